@@ -1,0 +1,26 @@
+# zk_add_room(<target> [LIBS ...]): one static library per room, built from every
+# .cpp in the room's folder. Include paths start at the top of the tree, so a
+# header is always named by its room ("engine/core/zk_log.h").
+function(zk_add_room target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# zk_add_test(<name> LABEL <label> [HOST fake|sdl] SOURCES ... [LIBS ...])
+# A GoogleTest executable registered with CTest under one label. Unit tests link
+# the fake host; gl and e2e tests the real one.
+function(zk_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL;HOST" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_HOST)
+    set(ARG_HOST fake)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zk_test_support zk_host_${ARG_HOST}
+                        GTest::gtest GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL}
+                       ENVIRONMENT "ZK_VSYNC=0;SDL_AUDIODRIVER=dummy")
+endfunction()

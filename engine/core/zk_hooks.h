@@ -1,0 +1,17 @@
+#pragma once
+// Where the engine reaches the game. The game installs these at start-up; the
+// engine calls them exactly where it would have called the game directly, and
+// knows no game symbol. A hook left null is skipped.
+
+class ZKApplication;
+class ZKIRenderSystem;
+
+struct ZKGameHooks {
+    int (*pFrame)(ZKApplication* pApp, ZKIRenderSystem* pRender);  // 0 ends the loop
+    void (*pActivate)();       // the application became active again
+    void (*pDeactivate)();     // the application lost activation
+    void (*pButtonClick)();    // a push button was pressed
+    int (*pIsParticleEditor)();
+    int (*pWorldState)();      // -1 when there is no game world
+};
+extern ZKGameHooks g_ZKGameHooks;

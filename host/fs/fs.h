@@ -1,0 +1,52 @@
+#pragma once
+// Files as the engine names them. Names stay in Windows form ("Data\ps\PS_SNOW")
+// everywhere inside; these functions turn '\' into '/' at the edge to the OS and
+// resolve each path component case-insensitively when the exact name is missing.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The native path for a Windows-form name. Components that exist under another
+// case are replaced by their on-disk spelling; missing ones are kept as given.
+std::string NativePath(const std::string& name);
+
+// fopen over NativePath. Reading refuses anything that is not a regular file;
+// writing refuses a name that exists as something other than a regular file.
+FILE* OpenFile(const std::string& name, const char* mode);
+
+bool IsRegularFile(const std::string& name);
+bool IsDirectory(const std::string& name);
+
+struct DirEntry {
+    std::string name;   // the entry's own name, no folder
+    bool isDirectory;
+};
+// The entries of a folder (no "." or ".."), sorted by case-folded name. Symbolic
+// links to folders are left out; links to regular files are listed as files.
+bool ListDirectory(const std::string& folder, std::vector<DirEntry>* pEntries);
+
+// Writes a file so that nothing is lost on failure: the data goes to a temporary
+// file in the target's folder, which replaces the target by rename only when
+// every write and the close succeeded.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();                      // abandons an uncommitted write
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool Open(const std::string& name, bool text = false);
+    FILE* Stream() const { return m_pStream; }
+    bool Write(const void* pData, size_t size);
+    bool Commit();                      // false when any write failed; the old file stays
+    void Abandon();
+
+private:
+    FILE* m_pStream = nullptr;
+    std::string m_Target;
+    std::string m_Temp;
+};
+
+}  // namespace host
