@@ -1,0 +1,82 @@
+#include "game/world/vkt_callbacks.h"
+
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_hooks.h"
+#include "engine/core/zk_log.h"
+#include "engine/core/zk_startup_params.h"
+#include "game/world/vkt_game_world.h"
+
+VKTGameWorld* g_pGameWorld = nullptr;
+int g_bEditorMode = 0;
+int g_bPSEditorMode = 0;
+VKTParticleEditorApp* g_pPSEditor = nullptr;
+
+namespace {
+
+void OnActivate() {
+    if (g_pGameWorld) g_pGameWorld->App_Activate();
+}
+
+void OnDeactivate() {
+    if (g_pGameWorld) g_pGameWorld->App_Deactivate();
+}
+
+int IsParticleEditor() { return g_bPSEditorMode; }
+
+int WorldState() { return g_pGameWorld ? g_pGameWorld->m_State : -1; }
+
+void InstallEngineHooks() {
+    g_ZKGameHooks.pFrame = GameFrame;
+    g_ZKGameHooks.pActivate = OnActivate;
+    g_ZKGameHooks.pDeactivate = OnDeactivate;
+    g_ZKGameHooks.pIsParticleEditor = IsParticleEditor;
+    g_ZKGameHooks.pWorldState = WorldState;
+}
+
+// Sizes and colour depths of zero or less (a typo on the command line reads as
+// 0) would divide by zero in the resize and layout code.
+void KeepPositive(int* pValue, int fallback, const char* name) {
+    if (*pValue > 0) return;
+    GetLog()->Warning("GameConfigure() - %s %d is not valid, using %d.", name, *pValue, fallback);
+    *pValue = fallback;
+}
+
+}  // namespace
+
+void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& commandLine) {
+    g_pGameWorld = new VKTGameWorld;
+    if (!g_pGameWorld->Options_Load(VKT_OPTIONS_FILE)) g_pGameWorld->Options_Save(VKT_OPTIONS_FILE);
+
+    pParams->m_Caption = "Brindor      ";
+    pParams->m_FullScreen = g_pGameWorld->m_bFullscreen;
+    pParams->m_Width = g_pGameWorld->m_Width;
+    pParams->m_Height = g_pGameWorld->m_Height;
+    pParams->m_FOV = 60.0f;
+    pParams->m_Near = 0.1f;
+    pParams->m_Far = 50.0f;
+    pParams->m_ColorBits = g_pGameWorld->m_Bpp;
+    pParams->m_DepthBits = 24;
+    pParams->m_StencilBits = 0;
+    pParams->m_RenderClass = g_pGameWorld->m_RenderClassID;
+    pParams->m_ExclusiveMouse = 1;
+
+    ApplyCommandLine(pParams, commandLine);
+    KeepPositive(&pParams->m_Width, 1024, "width");
+    KeepPositive(&pParams->m_Height, 768, "height");
+    KeepPositive(&pParams->m_ColorBits, 32, "colour bits");
+    InstallEngineHooks();
+}
+
+void GameInit(ZKApplication*) {
+    GetLog()->Message("%s", "Brindor v1.0      ");
+}
+
+int GameFrame(ZKApplication*, ZKIRenderSystem*) { return 1; }
+
+void GameShutdown(ZKApplication*) {
+    if (g_bPSEditorMode) return;
+    if (!g_pGameWorld) return;
+    g_pGameWorld->Release();
+    delete g_pGameWorld;
+    g_pGameWorld = nullptr;
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_hooks.h"
+#include "engine/core/zk_startup_params.h"
+#include "game/world/vkt_callbacks.h"
+#include "game/world/vkt_game_world.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+TEST(CommandLine, KeysAndValues) {
+    const struct {
+        const char* line;
+        int render, width, height, bpp, fullscreen, editor, pseditor;
+    } cases[] = {
+        {"", 6, 800, 600, 32, 1, 0, 0},
+        {"     ", 6, 800, 600, 32, 1, 0, 0},
+        {"-render gl -windowed", 5, 800, 600, 32, 0, 0, 0},
+        {"-render d3d8", 6, 800, 600, 32, 1, 0, 0},
+        {"-render GL", 6, 800, 600, 32, 1, 0, 0},
+        {"-render", 6, 800, 600, 32, 1, 0, 0},
+        {"-width", 6, 800, 600, 32, 1, 0, 0},
+        {"-width 1280 -height 1024", 6, 1280, 1024, 32, 1, 0, 0},
+        {"-width 1280 600", 6, 1280, 600, 32, 1, 0, 0},
+        {"-width abc", 6, 0, 600, 32, 1, 0, 0},
+        {"-bpp 16", 6, 800, 600, 16, 1, 0, 0},
+        {"-fullscreen -windowed", 6, 800, 600, 32, 0, 0, 0},
+        {"-windowed -fullscreen", 6, 800, 600, 32, 1, 0, 0},
+        {"-editor -pseditor", 6, 800, 600, 32, 1, 1, 1},
+        {"junk before -windowed", 6, 800, 600, 32, 0, 0, 0},
+        {"-width -1 -height 5", 6, 800, 5, 32, 1, 0, 0},  // a value starting with '-' is the next key
+        {"-Render gl -WINDOWED -unknown 3", 6, 800, 600, 32, 1, 0, 0},
+        {"-render   gl", 5, 800, 600, 32, 1, 0, 0},
+        {"- -windowed", 6, 800, 600, 32, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ZKStartupParams params;
+        g_bEditorMode = g_bPSEditorMode = 0;
+        ApplyCommandLine(&params, c.line);
+        EXPECT_EQ(params.m_RenderClass, c.render) << c.line;
+        EXPECT_EQ(params.m_Width, c.width) << c.line;
+        EXPECT_EQ(params.m_Height, c.height) << c.line;
+        EXPECT_EQ(params.m_ColorBits, c.bpp) << c.line;
+        EXPECT_EQ(params.m_FullScreen, c.fullscreen) << c.line;
+        EXPECT_EQ(g_bEditorMode, c.editor) << c.line;
+        EXPECT_EQ(g_bPSEditorMode, c.pseditor) << c.line;
+    }
+    g_bEditorMode = g_bPSEditorMode = 0;
+}
+
+class CallbacksTest : public zktest::TempDirTest {
+protected:
+    void TearDown() override {
+        GameShutdown(nullptr);
+        g_ZKGameHooks = ZKGameHooks{};
+        TempDirTest::TearDown();
+    }
+};
+
+TEST_F(CallbacksTest, ConfigureWritesDefaultsAndFillsTheEngineSettings) {
+    ZKStartupParams params;
+    GameConfigure(nullptr, &params, "-render gl");
+    EXPECT_EQ(zktest::ReadFile("options.ini"),
+              "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\n"
+              "RENDER : DX8\nFULLSCREEN : 0\n");
+    ASSERT_NE(g_pGameWorld, nullptr);
+    EXPECT_STREQ(params.m_Caption, "Brindor      ");
+    EXPECT_EQ(params.m_Width, 1024);
+    EXPECT_EQ(params.m_Height, 768);
+    EXPECT_EQ(params.m_FullScreen, 0);
+    EXPECT_EQ(params.m_ColorBits, 32);
+    EXPECT_EQ(params.m_DepthBits, 24);
+    EXPECT_EQ(params.m_StencilBits, 0);
+    EXPECT_FLOAT_EQ(params.m_FOV, 60.0f);
+    EXPECT_FLOAT_EQ(params.m_Near, 0.1f);
+    EXPECT_FLOAT_EQ(params.m_Far, 50.0f);
+    EXPECT_EQ(params.m_ExclusiveMouse, 1);
+    // The command line changes this run only, never the settings file.
+    EXPECT_EQ(params.m_RenderClass, ZK_CLASS_RENDER_GL);
+    EXPECT_EQ(g_pGameWorld->m_RenderClassID, ZK_CLASS_RENDER_D3D8);
+    EXPECT_EQ(zktest::ReadFile("options.ini").find("OGL"), std::string::npos);
+    EXPECT_EQ(g_ZKGameHooks.pFrame(nullptr, nullptr), 1);
+}
+
+TEST_F(CallbacksTest, NonPositiveSizesFallBackToTheDefaults) {
+    zktest::TakeLogText();
+    ZKStartupParams params;
+    GameConfigure(nullptr, &params, "-width abc -height 0 -bpp -5");
+    EXPECT_EQ(params.m_Width, 1024);
+    EXPECT_EQ(params.m_Height, 768);
+    EXPECT_EQ(params.m_ColorBits, 32);
+    EXPECT_NE(zktest::TakeLogText().find("Warning: GameConfigure() - width 0 is not valid, using 1024."),
+              std::string::npos);
+}
+
+TEST_F(CallbacksTest, ActivationHooksReachTheWorld) {
+    ZKStartupParams params;
+    GameConfigure(nullptr, &params, "");
+    g_ZKGameHooks.pDeactivate();
+    EXPECT_EQ(g_pGameWorld->m_bInactive, 1);
+    g_ZKGameHooks.pActivate();
+    EXPECT_EQ(g_pGameWorld->m_bInactive, 0);
+    EXPECT_EQ(g_ZKGameHooks.pWorldState(), STATE_TITLE);
+    GameShutdown(nullptr);
+    EXPECT_EQ(g_pGameWorld, nullptr);
+    EXPECT_EQ(g_ZKGameHooks.pWorldState(), -1);
+}
+
+}  // namespace
