@@ -1,0 +1,108 @@
+// The program's entry: builds the command line, creates the window, input and
+// render system through the class factory, hands control to the game's
+// callbacks and the message loop, and tears the three objects down again.
+#include <string>
+
+#include "app/zk_statics.h"
+#include "engine/core/zk_class_factory.h"
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/core/zk_math.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/platform/zk_input.h"
+#include "engine/platform/zk_window.h"
+#include "engine/render/zk_render_system.h"
+#include "game/world/vkt_callbacks.h"
+
+namespace {
+
+void SetDefaultRenderStates(ZKIRenderSystem* pRender) {
+    pRender->DisableLighting();
+    pRender->SetClearColor(ZKColor(0x60, 0x80, 0x80, 0xFF));
+    pRender->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
+    pRender->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
+    pRender->EnableAlphaTest();
+    pRender->EnableBlending();
+    pRender->DisableTexturing();
+}
+
+bool CreateWindowObject(ZKStartupParams* pParams) {
+    ZKIWindow* pWindow = static_cast<ZKIWindow*>(ZKClassFactory::GetClassObject(ZK_CLASS_WINDOW));
+    g_ZKSingletons.pWindow = pWindow;
+    if (!pWindow) {
+        GetLog()->Error("(ZKIWindow*)ZKClassFactory::GetClassObject(ZK_CLASS_WINDOW) failed.");
+        return false;
+    }
+    return pWindow->Create(pParams, pParams);
+}
+
+bool CreateInputObject() {
+    ZKIInput* pInput = static_cast<ZKIInput*>(ZKClassFactory::GetClassObject(ZK_CLASS_INPUT));
+    g_ZKSingletons.pInput = pInput;
+    if (!pInput) {
+        GetLog()->Error("(ZKIInput*)ZKClassFactory::GetClassObject(ZK_CLASS_INPUT) failed.");
+        return false;
+    }
+    return pInput->Init();
+}
+
+bool CreateRenderObject(int renderClass) {
+    // Only the two render classes may come from the settings; any other id would
+    // make the factory build an object of an unrelated class.
+    if (renderClass != ZK_CLASS_RENDER_GL && renderClass != ZK_CLASS_RENDER_D3D8) {
+        GetLog()->Error("Render class %d is not a render system.", renderClass);
+        return false;
+    }
+    ZKIRenderSystem* pRender = static_cast<ZKIRenderSystem*>(ZKClassFactory::GetClassObject(renderClass));
+    g_ZKSingletons.pRenderSystem = pRender;
+    if (!pRender) {
+        GetLog()->Error(renderClass == ZK_CLASS_RENDER_GL
+                            ? "(ZKIRenderSystem*)ZKClassFactory::GetClassObject(ZK_CLASS_RENDER_GL) failed."
+                            : "(ZKIRenderSystem*)ZKClassFactory::GetClassObject(ZK_CLASS_RENDER_D3D8) failed.");
+        return false;
+    }
+    return pRender->Init();
+}
+
+void ReleaseEngineObjects() {
+    ZKClassFactory::ReleaseObject(GetInput());
+    g_ZKSingletons.pInput = nullptr;
+    ZKClassFactory::ReleaseObject(GetWindow());
+    g_ZKSingletons.pWindow = nullptr;
+    ZKClassFactory::ReleaseObject(GetRenderSystem());
+    g_ZKSingletons.pRenderSystem = nullptr;
+}
+
+}  // namespace
+
+int WinMain(ZKHandle hInstance, ZKHandle, const char* pCommandLine, int) {
+    RegisterCodecs();
+    RegisterEngineClasses();
+    ZKStartupParams* pParams = GetStartupParams();
+    pParams->m_hInstance = hInstance;
+    InitMathFunctions(ZK_MATH_AUTO);
+
+    GameConfigure(GetApplication(), pParams, pCommandLine);
+    // A failure here ends the program at once; what was made stays until exit.
+    if (!CreateWindowObject(pParams)) return 0;
+    if (!CreateInputObject()) return 0;
+    if (!CreateRenderObject(pParams->m_RenderClass)) return 0;
+
+    GetWindow()->Show();
+    SetDefaultRenderStates(GetRenderSystem());
+    GameInit(GetApplication());
+    GetWindow()->Run();
+    GameShutdown(GetApplication());
+    ReleaseEngineObjects();
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return WinMain(nullptr, nullptr, commandLine.c_str(), 1);
+}

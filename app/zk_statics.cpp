@@ -1,0 +1,69 @@
+// Every static engine and game object, in the order the system builds them:
+// codecs first, then the log and the application (which opens the log, so the
+// head and banner come before anything else), the settings, the processor
+// table, display modes and the managers. Destroyed in reverse order at exit;
+// the log is a heap object and is never destroyed, so late lines still land.
+#include "app/zk_statics.h"
+
+#include "engine/core/zk_application.h"
+#include "engine/core/zk_class_factory.h"
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_cpu_info.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/files/zk_archive_codec.h"
+#include "engine/files/zk_files_manager.h"
+#include "engine/image/zk_image_codec.h"
+#include "engine/image/zk_image_codecs.h"
+#include "engine/platform/zk_display_modes.h"
+#include "engine/platform/zk_input.h"
+#include "engine/platform/zk_window.h"
+
+namespace {
+
+template <class T, class U>
+T* Register(T* pObject, U** ppSlot) {
+    *ppSlot = pObject;
+    return pObject;
+}
+
+ZKArchiveCodecZIP s_ZipCodec;
+ZKArchiveCodecIMP s_ImpCodec;
+ZKImageCodecBMP s_BmpCodec;
+ZKImageCodecJPG s_JpgCodec;
+ZKImageCodecPNG s_PngCodec;
+ZKImageCodecTGA s_TgaCodec;
+
+ZKILog* const s_pLog =
+    Register(static_cast<ZKILog*>(ZKClassFactory::GetClassObject(ZK_CLASS_LOG)), &g_ZKSingletons.pLog);
+ZKApplication s_Application;
+ZKApplication* const s_pApplication = Register(&s_Application, &g_ZKSingletons.pApplication);
+ZKStartupParams s_StartupParams;
+ZKStartupParams* const s_pStartupParams = Register(&s_StartupParams, &g_ZKSingletons.pStartupParams);
+ZKCPUInfo s_CPUInfo;
+ZKCPUInfo* const s_pCPUInfo = Register(&s_CPUInfo, &g_ZKSingletons.pCPUInfo);
+ZKDisplayModesManager s_DisplayModes;
+ZKDisplayModesManager* const s_pDisplayModes =
+    Register(&s_DisplayModes, &g_ZKSingletons.pDisplayModesManager);
+ZKFilesManager s_FilesManager;
+ZKFilesManager* const s_pFilesManager = Register(&s_FilesManager, &g_ZKSingletons.pFilesManager);
+ZKImageCodecManager s_ImageCodecManager;
+ZKImageCodecManager* const s_pImageCodecManager =
+    Register(&s_ImageCodecManager, &g_ZKSingletons.pImageCodecManager);
+
+}  // namespace
+
+void RegisterEngineClasses() {
+    ZKRegisterClass<ZKIWindow>(ZK_CLASS_WINDOW);
+    ZKRegisterClass<ZKIInput>(ZK_CLASS_INPUT);
+}
+
+void RegisterCodecs() {
+    s_pFilesManager->RegisterCodec(&s_ZipCodec);
+    s_pFilesManager->RegisterCodec(&s_ImpCodec);
+    s_pImageCodecManager->RegisterCodec(&s_BmpCodec);
+    s_pImageCodecManager->RegisterCodec(&s_JpgCodec);
+    s_pImageCodecManager->RegisterCodec(&s_PngCodec);
+    s_pImageCodecManager->RegisterCodec(&s_TgaCodec);
+}
