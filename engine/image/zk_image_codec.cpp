@@ -1,0 +1,50 @@
+#include "engine/image/zk_image_codec.h"
+
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/core/zk_string.h"
+#include "engine/files/zk_file.h"
+#include "engine/files/zk_files_manager.h"
+
+ZKImageCodecManager::~ZKImageCodecManager() {
+    ZKImageCodecManager::Release();
+}
+
+void ZKImageCodecManager::Release() {
+    m_Codecs.clear();
+}
+
+bool ZKImageCodecManager::RegisterCodec(ZKImageCodec* pCodec) {
+    for (const ZKImageCodec* pKnown : m_Codecs) {
+        if (pKnown->m_Name == pCodec->m_Name) {
+            GetLog()->Warning("Image codec %s was already registered.", pCodec->m_Name.c_str());
+            return false;
+        }
+    }
+    m_Codecs.push_back(pCodec);
+    return true;
+}
+
+ZKImage* ZKImageCodecManager::LoadImage(const std::string& name) {
+    const std::string extension = ToUpper(GetFileExtension(name));
+    for (ZKImageCodec* pCodec : m_Codecs) {
+        if (extension != ToUpper(pCodec->m_Extension)) continue;
+        if (ZKImage* pImage = pCodec->LoadImage(name)) return pImage;
+    }
+    for (ZKImageCodec* pCodec : m_Codecs) {
+        if (!pCodec->CanLoad(name)) continue;
+        if (ZKImage* pImage = pCodec->LoadImage(name)) return pImage;
+    }
+    return nullptr;
+}
+
+ZKFile* ZKOpenImageFile(const std::string& name, int mode) {
+    ZKFilesManager* pFiles = GetFilesManager();
+    return pFiles ? pFiles->OpenFile(name, mode) : nullptr;
+}
+
+bool ZKCloseImageFile(ZKFile* pFile) {
+    const bool saved = pFile->Close();
+    delete pFile;
+    return saved;
+}

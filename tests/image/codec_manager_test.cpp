@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_constants.h"
+#include "tests/image/codec_fixture.h"
+
+namespace zkimagetest {
+namespace {
+
+class CodecManagerTest : public CodecTest {};
+
+std::string SmallPng() {
+    PngSpec spec;
+    spec.width = 2;
+    spec.height = 1;
+    spec.rows = {1, 2, 3, 4, 5, 6};
+    return MakePng(spec);
+}
+
+std::string SmallJpeg() {
+    return MakeJpeg(8, 8, 3, Gradient(8, 8, 3));
+}
+
+std::string SmallBmp() {
+    return MakeBmp(1, 1, {3, 2, 1});
+}
+
+std::string SmallTga() {
+    TgaFields f;
+    return MakeTga(f, {3, 2, 1});
+}
+
+struct DispatchCase {
+    const char* name;
+    std::string bytes;
+    bool loads;
+    int width;
+};
+
+TEST_F(CodecManagerTest, ExtensionFirstThenContentProbe) {
+    const DispatchCase cases[] = {
+        {"logo.JPG", SmallJpeg(), true, 8},
+        {"a.Png", SmallPng(), true, 2},
+        {"a.bmp", SmallBmp(), true, 1},
+        {"a.tga", SmallTga(), true, 1},
+        {"png.dat", SmallPng(), true, 2},     // found by its signature
+        {"bmp.dat", SmallBmp(), true, 1},     // found by "BM"
+        {"bmp.png", SmallBmp(), true, 1},     // PNG loader fails, the BMP probe takes it
+        {"jpg.dat", SmallJpeg(), false, 0},   // JPEG has no content probe
+        {"tga.dat", SmallTga(), false, 0},    // neither has TGA
+        {"photo.jpeg", SmallJpeg(), false, 0},
+        {"noext", SmallPng(), true, 2},
+    };
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<ZKImage> image = Load(c.name, c.bytes);
+        ASSERT_EQ(image != nullptr, c.loads);
+        if (image) {
+            EXPECT_EQ(image->GetLevelCount(), 1);
+            EXPECT_EQ(image->GetLevel(0).width, c.width);
+        }
+    }
+}
+
+TEST_F(CodecManagerTest, MissingPngIsReportedOncePerOpen) {
+    EXPECT_EQ(m_Manager.LoadImage("a.png"), nullptr);
+    const std::string log = zktest::TakeLogText();
+    // The PNG loader, then the BMP and PNG probes.
+    EXPECT_EQ(CountOf(log, "Can't open file a.png."), 3) << log;
+    EXPECT_EQ(CountOf(log, "Can't open file"), 3);
+}
+
+TEST_F(CodecManagerTest, RegisteringTheSameNameTwiceIsRefused) {
+    ZKImageCodecBMP second;
+    EXPECT_FALSE(m_Manager.RegisterCodec(&second));
+    EXPECT_EQ(m_Manager.GetCodecs().size(), 4u);
+    EXPECT_EQ(CountOf(zktest::TakeLogText(), "Image codec BMPCodec was already registered."), 1);
+    m_Manager.Release();
+    EXPECT_TRUE(m_Manager.GetCodecs().empty());
+}
+
+TEST_F(CodecManagerTest, CodecsNameTheirFormats) {
+    const ZKImageCodec* codecs[] = {&m_Bmp, &m_Jpg, &m_Png, &m_Tga};
+    const char* names[][2] = {{"BMPCodec", "BMP"}, {"JPGCodec", "JPG"}, {"PNGCodec", "PNG"}, {"TGACodec", "TGA"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(codecs[i]->m_Name, names[i][0]);
+        EXPECT_EQ(codecs[i]->m_Extension, names[i][1]);
+    }
+    zktest::WriteFile("x.jpg", SmallJpeg());
+    zktest::WriteFile("x.tga", SmallTga());
+    EXPECT_FALSE(m_Jpg.CanLoad("x.jpg"));
+    EXPECT_FALSE(m_Tga.CanLoad("x.tga"));
+    ZKImage image;
+    AddLevel(&image, 1, 1, {1, 2, 3});
+    EXPECT_FALSE(m_Jpg.SaveImage("y.jpg", &image));
+    EXPECT_FALSE(m_Png.SaveImage("y.png", &image));
+    EXPECT_FALSE(m_Tga.SaveImage("y.tga", &image));
+    m_Tga.Release();
+    EXPECT_TRUE(m_Tga.m_Name.empty());
+    EXPECT_TRUE(m_Tga.m_Extension.empty());
+}
+
+}  // namespace
+}  // namespace zkimagetest
