@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include "engine/core/zk_object.h"
+#include "host/video/video.h"
+
+struct ZKStartupParams;
+
+// The engine's one window and its message loop. While the application is
+// active the loop runs a frame whenever no message is waiting; while it is
+// inactive it sleeps until a message comes. Losing the activation pauses the
+// game, minimises the window and gives the desktop its mode back; regaining it
+// undoes all three.
+class ZKIWindow : public ZKObject {
+public:
+    ZKIWindow() = default;
+    ~ZKIWindow() override;
+    void Release() override;
+    void Serialize() override {}
+
+    // Registers the window class and creates the window, hidden. The window
+    // settings are read from pSettings (caption on), the instance and class
+    // name from pParams; the engine passes its one record for both.
+    virtual bool Create(const ZKStartupParams* pSettings, const ZKStartupParams* pParams);
+    virtual void Run();
+    virtual void Quit();
+    virtual void Show();
+    virtual void Hide();
+    virtual int IsActive();
+    virtual void SetActive(int bActive);
+    virtual bool ApplyDisplayMode();
+    virtual void RestoreDisplayMode();
+
+    host::WindowHandle GetHWND() const { return m_hWnd; }
+    host::DeviceContext GetHDC() const { return m_hDC; }
+
+    static intptr_t WndProc(host::WindowHandle hWnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+private:
+    intptr_t OnSize(host::WindowHandle hWnd, uintptr_t wParam, intptr_t lParam);
+    intptr_t OnActivate(host::WindowHandle hWnd, uintptr_t wParam, intptr_t lParam);
+    int RunFrame();
+
+    int m_bActive = 0;
+    int m_bQuit = 0;
+    host::WindowHandle m_hWnd = nullptr;
+    host::DeviceContext m_hDC = nullptr;
+};

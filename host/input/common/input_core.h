@@ -1,0 +1,39 @@
+#pragma once
+// What the input devices share between backends: the keyboard's key state, the
+// mouse FIFO and the window focus. The window layer and the backends feed it;
+// the devices of input.h read it. Internal to host/.
+#include <cstdint>
+#include "host/input/input.h"
+
+namespace host::input_core {
+
+constexpr DWORD kMouseFifoItems = 256;
+
+// The engine window gained or lost the focus: foreground devices lose their
+// acquisition, an exclusive mouse leaves or re-enters relative mode.
+void SetFocus(bool focused);
+bool HasFocus();
+
+void SetKey(uint8_t code, bool down);
+void SetKeyboardState(const uint8_t state[256]);
+
+// Queues one mouse item while a mouse is acquired; false when it was dropped
+// (no acquired mouse, or the FIFO is full and the overflow is now flagged).
+bool PushMouseItem(DWORD offset, DWORD data, DWORD timeStamp);
+
+// Forgets keys, items and focus (tests start from here).
+void Reset();
+int LiveObjects();
+
+}  // namespace host::input_core
+
+// Supplied by each backend.
+namespace host::input_backend {
+
+// Every device call passes here first with its name ("Keyboard.Acquire",
+// "Mouse.GetDeviceData", "DirectInput8Create", ...). True with *pResult set
+// replaces the call's own work by that result.
+bool InterceptCall(const char* call, HRESULT* pResult);
+void SetRelativeMouse(bool on);
+
+}  // namespace host::input_backend

@@ -1,0 +1,36 @@
+#pragma once
+// Controls of the fake input backend, for unit tests: inject keyboard states
+// and mouse items, give the window focus, and replace the result of any one
+// device call.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "host/input/input.h"
+
+namespace host::fake {
+
+// Back to the start: no keys down, no items, no scripts, no recorded calls,
+// and the engine window focused. Devices that exist keep their state.
+void ResetInput();
+void SetInputFocus(bool focused);
+
+void SetKeyboardState(const uint8_t state[256]);
+void SetKey(uint8_t code, bool down);
+// Queues one mouse item; false when no acquired mouse took it or the FIFO is full.
+bool PushMouseItem(DWORD offset, DWORD data);
+
+// The next `times` calls named `call` answer `result` without doing anything.
+// Names: "DirectInput8Create", "Release", "Keyboard.CreateDevice", and
+// "Keyboard." or "Mouse." followed by SetDataFormat, SetCooperativeLevel,
+// SetProperty, Acquire, Unacquire, GetDeviceState, GetDeviceData, Release.
+void ScriptResult(const std::string& call, HRESULT result, int times = 1);
+
+// Every device call made since the reset, by the names above.
+std::vector<std::string> InputCalls();
+void ClearInputCalls();
+int CountInputCalls(const std::string& call);
+// Input objects and devices created and not yet released.
+int LiveInputObjects();
+bool RelativeMouseMode();
+
+}  // namespace host::fake

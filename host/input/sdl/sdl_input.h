@@ -1,0 +1,16 @@
+#pragma once
+// How the SDL window layer hands keyboard and mouse events to the devices.
+// Internal to host/ (it names SDL types).
+#include <SDL.h>
+#include <cstdint>
+
+namespace host::sdl_input {
+
+// Key code of an SDL scancode; 0 for keys the keyboard state has no place for.
+uint8_t KeyCodeOf(SDL_Scancode scancode);
+
+// Keyboard and mouse events update the key state and queue mouse items;
+// any other event is ignored. True when the event was one of ours.
+bool HandleEvent(const SDL_Event& event);
+
+}  // namespace host::sdl_input

@@ -1,0 +1,221 @@
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "host/input/common/input_core.h"
+#include "host/input/sdl/sdl_input.h"
+#include "host/video/sdl/sdl_video.h"
+
+namespace host {
+
+struct Window {
+    SDL_Window* pSdl;
+    WindowProc proc;
+    void* pUserData;
+    bool bActive;
+    // The last size message delivered, so repeats of it are not sent again.
+    int lastSizeKind, lastWidth, lastHeight;
+};
+
+namespace {
+
+std::map<std::string, WindowClass> s_Classes;
+std::vector<Window*> s_Windows;
+
+Window* WindowOfId(uint32_t id) {
+    for (Window* pWindow : s_Windows)
+        if (SDL_GetWindowID(pWindow->pSdl) == id) return pWindow;
+    return nullptr;
+}
+
+void SetGLAttributes(const WindowSettings& settings) {
+    const int channel = settings.colorBits <= 16 ? 5 : 8;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, settings.colorBits <= 16 ? 6 : 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, settings.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+// A size message worth delivering: not empty (unless minimised) and not the
+// one delivered last.
+bool TakeSize(Window* pWindow, int kind, int width, int height, Message* pMessage) {
+    if (kind != SIZE_MINIMIZED && (width <= 0 || height <= 0)) return false;
+    if (kind == pWindow->lastSizeKind && width == pWindow->lastWidth && height == pWindow->lastHeight)
+        return false;
+    pWindow->lastSizeKind = kind;
+    pWindow->lastWidth = width;
+    pWindow->lastHeight = height;
+    *pMessage = {pWindow, MSG_SIZE, uintptr_t(kind), MakeSizeParam(width, height)};
+    return true;
+}
+
+bool TakeCurrentSize(Window* pWindow, int kind, Message* pMessage) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(pWindow->pSdl, &width, &height);
+    return TakeSize(pWindow, kind, width, height, pMessage);
+}
+
+// Activation changes only; the focus also decides whether input devices run.
+bool TakeActivation(Window* pWindow, bool active, Message* pMessage) {
+    input_core::SetFocus(active);
+    if (pWindow->bActive == active) return false;
+    pWindow->bActive = active;
+    *pMessage = {pWindow, MSG_ACTIVATE, uintptr_t(active ? ACTIVATE_ACTIVE : ACTIVATE_INACTIVE), 0};
+    return true;
+}
+
+bool TranslateWindowEvent(const SDL_WindowEvent& event, Message* pMessage) {
+    Window* pWindow = WindowOfId(event.windowID);
+    if (!pWindow) return false;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const bool maximized = SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_MAXIMIZED;
+            return TakeSize(pWindow, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, event.data1, event.data2,
+                            pMessage);
+        }
+        case SDL_WINDOWEVENT_MINIMIZED: return TakeSize(pWindow, SIZE_MINIMIZED, 0, 0, pMessage);
+        case SDL_WINDOWEVENT_MAXIMIZED: return TakeCurrentSize(pWindow, SIZE_MAXIMIZED, pMessage);
+        case SDL_WINDOWEVENT_RESTORED: return TakeCurrentSize(pWindow, SIZE_RESTORED, pMessage);
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return TakeActivation(pWindow, true, pMessage);
+        case SDL_WINDOWEVENT_FOCUS_LOST: return TakeActivation(pWindow, false, pMessage);
+        case SDL_WINDOWEVENT_CLOSE: *pMessage = {pWindow, MSG_CLOSE, 0, 0}; return true;
+        default: return false;
+    }
+}
+
+bool Translate(const SDL_Event& event, Message* pMessage) {
+    if (event.type == SDL_QUIT) {
+        WindowHandle window = sdl_video::MainWindow();
+        if (!window) return false;
+        *pMessage = {window, MSG_CLOSE, 0, 0};
+        return true;
+    }
+    if (event.type == SDL_WINDOWEVENT) return TranslateWindowEvent(event.window, pMessage);
+    sdl_input::HandleEvent(event);
+    return false;
+}
+
+intptr_t Send(const Message& message) { return DispatchMessage(message); }
+
+}  // namespace
+
+namespace sdl_video {
+
+bool EnsureVideo() {
+    static bool s_bStarted = false;
+    if (!s_bStarted) s_bStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return s_bStarted;
+}
+
+SDL_Window* SdlWindowOf(WindowHandle window) { return window ? window->pSdl : nullptr; }
+
+WindowHandle MainWindow() { return s_Windows.empty() ? nullptr : s_Windows.back(); }
+
+}  // namespace sdl_video
+
+bool RegisterWindowClass(const WindowClass& windowClass) {
+    if (!windowClass.className || !windowClass.proc) return false;
+    s_Classes[windowClass.className] = windowClass;
+    return true;
+}
+
+WindowHandle CreateWindow(const char* className, const WindowSettings& settings, void* pCreateParam) {
+    auto it = s_Classes.find(className ? className : "");
+    if (it == s_Classes.end() || !sdl_video::EnsureVideo()) return nullptr;
+    SetGLAttributes(settings);
+    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
+                           (settings.fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    SDL_Window* pSdl = SDL_CreateWindow(settings.caption ? settings.caption : "", 0, 0, settings.width,
+                                        settings.height, flags);
+    if (!pSdl) return nullptr;
+    Window* pWindow = new (std::nothrow) Window{pSdl, it->second.proc, nullptr, false, -1, 0, 0};
+    if (!pWindow) {
+        SDL_DestroyWindow(pSdl);
+        return nullptr;
+    }
+    s_Windows.push_back(pWindow);
+    Send({pWindow, MSG_CREATE, 0, reinterpret_cast<intptr_t>(pCreateParam)});
+    return pWindow;
+}
+
+void DestroyWindow(WindowHandle window) {
+    if (!window) return;
+    for (auto it = s_Windows.begin(); it != s_Windows.end(); ++it)
+        if (*it == window) {
+            s_Windows.erase(it);
+            break;
+        }
+    sdl_video::OnWindowDestroyed(window->pSdl);
+    if (window->bActive) input_core::SetFocus(false);
+    SDL_DestroyWindow(window->pSdl);
+    delete window;
+}
+
+void SetWindowUserData(WindowHandle window, void* pData) {
+    if (window) window->pUserData = pData;
+}
+
+void* GetWindowUserData(WindowHandle window) { return window ? window->pUserData : nullptr; }
+
+DeviceContext GetDC(WindowHandle window) { return reinterpret_cast<DeviceContext>(window); }
+
+void ReleaseDC(WindowHandle, DeviceContext) {}
+
+void ShowWindow(WindowHandle window, ShowCommand command) {
+    if (!window) return;
+    switch (command) {
+        case SHOW_HIDE: SDL_HideWindow(window->pSdl); break;
+        case SHOW_MINIMIZE: SDL_MinimizeWindow(window->pSdl); break;
+        case SHOW_RESTORE: SDL_RestoreWindow(window->pSdl); break;
+        case SHOW_NORMAL: {
+            SDL_ShowWindow(window->pSdl);
+            // Sent, not queued: the caller relies on being active when this returns.
+            Message message;
+            if (TakeActivation(window, true, &message)) Send(message);
+            if (TakeCurrentSize(window, SIZE_RESTORED, &message)) Send(message);
+            break;
+        }
+    }
+}
+
+void RaiseWindow(WindowHandle window) {
+    if (window) SDL_RaiseWindow(window->pSdl);
+}
+
+void GetClientSize(WindowHandle window, int* pWidth, int* pHeight) {
+    int width = 0, height = 0;
+    if (window) SDL_GetWindowSize(window->pSdl, &width, &height);
+    if (pWidth) *pWidth = width;
+    if (pHeight) *pHeight = height;
+}
+
+bool PeekMessage(Message* pMessage) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (Translate(event, pMessage)) return true;
+    return false;
+}
+
+bool WaitForMessage(Message* pMessage) {
+    SDL_Event event;
+    for (;;) {
+        if (!SDL_WaitEvent(&event)) {
+            SDL_Delay(10);     // no busy loop when the event system is gone
+            return false;
+        }
+        if (Translate(event, pMessage)) return true;
+    }
+}
+
+intptr_t DispatchMessage(const Message& message) {
+    if (!message.window || !message.window->proc) return 0;
+    return message.window->proc(message.window, message.message, message.wParam, message.lParam);
+}
+
+intptr_t DefaultWindowProc(WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+}  // namespace host

@@ -1,0 +1,288 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/zk_globals.h"
+#include "engine/platform/zk_input.h"
+#include "engine/platform/zk_window.h"
+#include "host/input/fake/fake_input.h"
+#include "tests/platform/platform_fixture.h"
+#include "tests/support/test_env.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+bool operator==(const ZKInputEvent& a, const ZKInputEvent& b) {
+    return a.m_Type == b.m_Type && a.m_Code == b.m_Code && a.m_Value == b.m_Value;
+}
+std::ostream& operator<<(std::ostream& out, const ZKInputEvent& e) {
+    return out << "{" << e.m_Type << ", " << e.m_Code << ", " << e.m_Value << "}";
+}
+
+namespace {
+
+// Input over the fake devices, with an engine window for the exclusive mouse.
+class InputTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        Params().m_ExclusiveMouse = 1;
+        ASSERT_TRUE(m_Window.Create(&Params(), &Params()));
+        g_ZKSingletons.pWindow = &m_Window;
+        g_ZKSingletons.pInput = &m_Input;
+    }
+    void TearDown() override {
+        m_Input.Release();
+        m_Window.Release();
+        PlatformTest::TearDown();
+    }
+    void Init() {
+        ASSERT_TRUE(m_Input.Init());
+        host::fake::ClearInputCalls();
+    }
+    // The queue, oldest first.
+    std::vector<ZKInputEvent> Queue() {
+        std::vector<ZKInputEvent> events;
+        for (int i = m_Input.GetEventCount() - 1; i >= 0; --i) {
+            ZKInputEvent e;
+            EXPECT_TRUE(m_Input.PeekEvent(&e, i));
+            events.push_back(e);
+        }
+        return events;
+    }
+    void Drain() {
+        while (m_Input.PopEvent(nullptr)) {
+        }
+    }
+
+    ZKIWindow m_Window;
+    ZKIInput m_Input;
+};
+
+TEST_F(InputTest, InitSetsUpKeyboardThenMouse) {
+    ASSERT_TRUE(m_Input.Init());
+    EXPECT_THAT(host::fake::InputCalls(),
+                ElementsAre("DirectInput8Create", "Keyboard.CreateDevice", "Keyboard.SetDataFormat",
+                            "Keyboard.Acquire", "Mouse.CreateDevice", "Mouse.SetDataFormat",
+                            "Mouse.SetCooperativeLevel", "Mouse.SetProperty", "Mouse.Acquire"));
+    EXPECT_TRUE(host::fake::RelativeMouseMode());   // exclusive and acquired
+    EXPECT_EQ(host::fake::LiveInputObjects(), 3);
+
+    // The buffer holds exactly 256 items.
+    for (int i = 0; i < 256; ++i) ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_X, 1));
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_X, 1));
+}
+
+TEST_F(InputTest, ASharedMouseGetsNoCooperativeLevelAndNoRelativeMode) {
+    Params().m_ExclusiveMouse = 0;
+    ASSERT_TRUE(m_Input.Init());
+    EXPECT_EQ(host::fake::CountInputCalls("Mouse.SetCooperativeLevel"), 0);
+    EXPECT_FALSE(host::fake::RelativeMouseMode());
+}
+
+TEST_F(InputTest, EachInitFailureIsLoggedAndReleasesWhatTheStepMade) {
+    struct Case {
+        const char* call;
+        const char* logText;
+        int liveAfter;          // the input object and devices still held
+        bool keyboardUnacquired;
+    };
+    const Case cases[] = {
+        {"DirectInput8Create", "Error: Can't init input library. DirectInput 8 not available.", 0, false},
+        {"Keyboard.CreateDevice", "Error: Can't create keyboard. CreateDevice() failed.", 1, false},
+        {"Keyboard.SetDataFormat", "Error: Can't create ZKKeyboard. SetDataFormat() failed.", 1, false},
+        {"Keyboard.Acquire", "Error: Can't create ZKKeyboard. Acquire() failed.", 1, false},
+        {"Mouse.CreateDevice", "Error: Can't create mouse. CreateDevice() failed.", 2, false},
+        {"Mouse.SetDataFormat", "Error: Can't create mouse. SetDataFormat() failed.", 1, true},
+        {"Mouse.SetCooperativeLevel", "Error: Can't create mouse. SetCooperativeLevel() failed.", 1, true},
+        {"Mouse.SetProperty", "Error: Can't create mouse. SetProperty(DIPROP_BUFFERSIZE,...) failed.", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        host::fake::ResetInput();
+        host::fake::ScriptResult(c.call, host::E_FAIL);
+        ZKIInput input;
+        EXPECT_FALSE(input.Init());
+        EXPECT_THAT(zktest::TakeLogText(), HasSubstr(c.logText));
+        EXPECT_EQ(host::fake::LiveInputObjects(), c.liveAfter);
+        EXPECT_EQ(host::fake::CountInputCalls("Keyboard.Unacquire"), c.keyboardUnacquired ? 1 : 0);
+        input.Release();
+        EXPECT_EQ(host::fake::LiveInputObjects(), 0);
+    }
+}
+
+TEST_F(InputTest, ASuccessfulInitStillSucceedsWhenTheMouseCannotBeAcquiredYet) {
+    host::fake::SetInputFocus(false);   // before the window is shown
+    EXPECT_TRUE(m_Input.Init());
+    EXPECT_FALSE(host::fake::RelativeMouseMode());
+}
+
+TEST_F(InputTest, KeyEventsComeFromStateChangesInCodeOrder) {
+    Init();
+    uint8_t state[256] = {};
+    state[host::DIK_SPACE] = 0x80;
+    state[host::DIK_ESCAPE] = 0x80;
+    state[host::DIK_RCONTROL] = 0x80;
+    host::fake::SetKeyboardState(state);
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_DOWN, 1, 0}, ZKInputEvent{ZK_EVENT_KEY_DOWN, 57, 0},
+                                     ZKInputEvent{ZK_EVENT_KEY_DOWN, 0x9D, 0}));
+    EXPECT_EQ(m_Input.GetKey(57), 0x80);
+    EXPECT_EQ(m_Input.GetKey(57 + 256), 0x80);   // only the low byte counts
+    EXPECT_EQ(m_Input.GetKey(28), 0);
+    Drain();
+
+    m_Input.Update();   // held keys repeat nothing
+    EXPECT_EQ(m_Input.GetEventCount(), 0);
+
+    host::fake::SetKey(host::DIK_SPACE, false);
+    host::fake::SetKey(host::DIK_RETURN, true);
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_DOWN, 28, 0}, ZKInputEvent{ZK_EVENT_KEY_UP, 57, 0}));
+}
+
+TEST_F(InputTest, TheQueueIsReadNewestFirst) {
+    Init();
+    ZKInputEvent untouched = {9, 9, 9}, e = untouched;
+    EXPECT_FALSE(m_Input.PopEvent(&e));
+    EXPECT_FALSE(m_Input.PeekEvent(&e, 0));
+    EXPECT_EQ(e, untouched);
+
+    host::fake::PushMouseItem(host::DIMOFS_X, 5);                          // A
+    host::fake::PushMouseItem(host::DIMOFS_Y, host::DWORD(-3));            // B
+    host::fake::PushMouseItem(host::DIMOFS_Z, 120);                        // C, newest
+    m_Input.Update();
+    const ZKInputEvent a = {ZK_EVENT_MOUSE_MOVE, 5, 0}, b = {ZK_EVENT_MOUSE_MOVE, 0, -3},
+                       c = {ZK_EVENT_MOUSE_WHEEL, 120, 0};
+    ASSERT_TRUE(m_Input.PeekEvent(&e, 0));
+    EXPECT_EQ(e, c);
+    ASSERT_TRUE(m_Input.PeekEvent(&e, 2));
+    EXPECT_EQ(e, a);
+    e = untouched;
+    EXPECT_FALSE(m_Input.PeekEvent(&e, 3));
+    EXPECT_FALSE(m_Input.PeekEvent(&e, -1));
+    EXPECT_EQ(e, untouched);
+
+    ASSERT_TRUE(m_Input.PopEvent(&e));
+    EXPECT_EQ(e, c);
+    EXPECT_THAT(Queue(), ElementsAre(a, b));
+
+    // Update only appends: what is left is seen again after the new events.
+    host::fake::SetKey(host::DIK_TAB, true);
+    m_Input.Update();
+    ASSERT_TRUE(m_Input.PopEvent(&e));
+    EXPECT_EQ(e, (ZKInputEvent{ZK_EVENT_KEY_DOWN, 15, 0}));
+    EXPECT_THAT(Queue(), ElementsAre(a, b));
+}
+
+TEST_F(InputTest, MouseItemsBecomeEventsAndButtonStates) {
+    Init();
+    struct Row {
+        host::DWORD offset, data;
+        ZKInputEvent event;
+        int left, right, middle;   // states after the item
+    };
+    const Row rows[] = {
+        {host::DIMOFS_X, host::DWORD(-7), {ZK_EVENT_MOUSE_MOVE, -7, 0}, 0, 0, 0},
+        {host::DIMOFS_Y, 4, {ZK_EVENT_MOUSE_MOVE, 0, 4}, 0, 0, 0},
+        {host::DIMOFS_Z, host::DWORD(-240), {ZK_EVENT_MOUSE_WHEEL, -240, 0}, 0, 0, 0},
+        {host::DIMOFS_BUTTON0, 0x80, {ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_LEFT, 0}, 1, 0, 0},
+        {host::DIMOFS_BUTTON1, 0x80, {ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_RIGHT, 0}, 1, 1, 0},
+        {host::DIMOFS_BUTTON2, 0x80, {ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_MIDDLE, 0}, 1, 1, 1},
+        {host::DIMOFS_BUTTON3, 0x80, {ZK_EVENT_MOUSE_DOWN, 0, 0}, 1, 1, 1},
+        {host::DIMOFS_BUTTON0, 0x00, {ZK_EVENT_MOUSE_UP, ZK_MOUSE_LEFT, 0}, 0, 1, 1},
+        {host::DIMOFS_BUTTON1, 0x7F, {ZK_EVENT_MOUSE_UP, ZK_MOUSE_RIGHT, 0}, 0, 0, 1},
+        {host::DIMOFS_BUTTON2, 0x00, {ZK_EVENT_MOUSE_UP, ZK_MOUSE_MIDDLE, 0}, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.event);
+        host::fake::PushMouseItem(row.offset, row.data);
+        m_Input.Update();
+        ZKInputEvent e;
+        ASSERT_EQ(m_Input.GetEventCount(), 1);
+        ASSERT_TRUE(m_Input.PopEvent(&e));
+        EXPECT_EQ(e, row.event);
+        EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), row.left);
+        EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_RIGHT), row.right);
+        EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_MIDDLE + 0x100), row.middle);
+    }
+    EXPECT_EQ(m_Input.GetMouseButton(0), 0);
+    EXPECT_EQ(m_Input.GetMouseButton(4), 0);
+}
+
+TEST_F(InputTest, KeyboardEventsOfAFrameComeBeforeItsMouseEvents) {
+    Init();
+    host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80);
+    host::fake::SetKey(host::DIK_A, true);
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_DOWN, 0x1E, 0},
+                                     ZKInputEvent{ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_LEFT, 0}));
+}
+
+TEST_F(InputTest, AFailedKeyboardReadReacquiresUntilInputIsNoLongerLost) {
+    Init();
+    host::fake::SetKey(host::DIK_Q, true);
+    m_Input.Update();
+    Drain();
+    host::fake::SetKey(host::DIK_Q, false);
+    host::fake::ScriptResult("Keyboard.GetDeviceState", host::DIERR_INPUTLOST);
+    host::fake::ScriptResult("Keyboard.Acquire", host::DIERR_INPUTLOST, 2);
+    m_Input.Update();
+    EXPECT_EQ(host::fake::CountInputCalls("Keyboard.Acquire"), 3);
+    EXPECT_EQ(m_Input.GetEventCount(), 0);     // compared against the state it still holds
+    EXPECT_EQ(m_Input.GetKey(host::DIK_Q), 0x80);
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_UP, 0x10, 0}));
+}
+
+TEST_F(InputTest, AnOverflowedMouseBufferGivesNoMouseEventsThatFrame) {
+    Init();
+    for (int i = 0; i < 256; ++i) host::fake::PushMouseItem(host::DIMOFS_X, 1);
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_X, 1));
+    host::fake::SetKey(host::DIK_W, true);
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_DOWN, 0x11, 0}));
+    EXPECT_EQ(host::fake::CountInputCalls("Mouse.Acquire"), 1);
+    Drain();
+    host::fake::PushMouseItem(host::DIMOFS_Y, 2);
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 0, 2}));
+}
+
+TEST_F(InputTest, LosingTheFocusStopsTheMouseUntilItComesBack) {
+    Init();
+    host::fake::SetInputFocus(false);
+    EXPECT_FALSE(host::fake::RelativeMouseMode());
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_X, 3));   // not acquired: dropped
+
+    for (int frame = 0; frame < 2; ++frame) {   // "lost", then "not acquired": each ends after one Acquire
+        m_Input.Update();
+        EXPECT_EQ(host::fake::CountInputCalls("Mouse.Acquire"), frame + 1);
+    }
+    EXPECT_EQ(m_Input.GetEventCount(), 0);
+
+    host::fake::SetInputFocus(true);
+    m_Input.Update();   // re-acquires
+    EXPECT_TRUE(host::fake::RelativeMouseMode());
+    host::fake::PushMouseItem(host::DIMOFS_X, 3);
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 3, 0}));
+}
+
+TEST_F(InputTest, ReleaseFreesMouseThenKeyboardAndKeepsTheQueue) {
+    Init();
+    host::fake::SetKey(host::DIK_E, true);
+    host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80);
+    m_Input.Update();
+    host::fake::ClearInputCalls();
+    m_Input.Release();
+    EXPECT_THAT(host::fake::InputCalls(), ElementsAre("Mouse.Unacquire", "Mouse.Release", "Keyboard.Unacquire",
+                                                      "Keyboard.Release", "Release"));
+    EXPECT_EQ(host::fake::LiveInputObjects(), 0);
+    EXPECT_EQ(m_Input.GetEventCount(), 2);
+    EXPECT_EQ(m_Input.GetKey(host::DIK_E), 0);
+    EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), 0);
+    m_Input.Update();   // no devices: nothing happens
+    EXPECT_EQ(m_Input.GetEventCount(), 2);
+}
+
+}  // namespace

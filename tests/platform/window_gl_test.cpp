@@ -1,0 +1,203 @@
+// The real desktop (under Xvfb): a window with an OpenGL context, activation
+// at Show without any focus event, frames from the loop, input through the
+// scancode table and the mouse FIFO, and the close paths.
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_hooks.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/platform/zk_display_modes.h"
+#include "engine/platform/zk_input.h"
+#include "engine/platform/zk_window.h"
+#include "engine/render/zk_render_system.h"
+#include "host/video/video.h"
+
+namespace {
+
+class CountingRenderSystem : public ZKIRenderSystem {
+public:
+    bool Init() override { return true; }
+    void OnWndResize() override { ++m_Resizes; }
+    void SetClearColor(ZKColor) override {}
+    void SetAlphaFunc(int, float) override {}
+    void SetBlendFunc(int, int) override {}
+    void EnableAlphaTest() override {}
+    void EnableBlending() override {}
+    void DisableTexturing() override {}
+    void DisableLighting() override {}
+    int m_Resizes = 0;
+};
+
+struct KeyRow {
+    SDL_Scancode scancode;
+    int code;
+};
+const KeyRow kKeys[] = {
+    {SDL_SCANCODE_ESCAPE, 1},     {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_TAB, 15},
+    {SDL_SCANCODE_RETURN, 28},    {SDL_SCANCODE_LSHIFT, 42},    {SDL_SCANCODE_RSHIFT, 54},
+    {SDL_SCANCODE_SPACE, 57},     {SDL_SCANCODE_CAPSLOCK, 58},  {SDL_SCANCODE_A, 0x1E},
+    {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RCTRL, 0x9D},  {SDL_SCANCODE_UP, 0xC8},
+    {SDL_SCANCODE_LEFT, 0xCB},    {SDL_SCANCODE_RIGHT, 0xCD},   {SDL_SCANCODE_DOWN, 0xD0},
+};
+
+void PushKey(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+}
+
+void PushButton(uint8_t button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void PushMouseEvents() {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = 5;
+    event.motion.yrel = -3;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = 1;
+    SDL_PushEvent(&event);
+    PushButton(SDL_BUTTON_LEFT, true);
+    PushButton(SDL_BUTTON_RIGHT, false);
+    PushButton(SDL_BUTTON_MIDDLE, true);
+    PushButton(SDL_BUTTON_X1, true);
+}
+
+std::vector<ZKInputEvent> TakeEvents(ZKIInput* pInput) {
+    std::vector<ZKInputEvent> events(size_t(pInput->GetEventCount()));
+    for (auto it = events.rbegin(); it != events.rend(); ++it) pInput->PopEvent(&*it);
+    return events;
+}
+
+struct Scene {
+    ZKIInput* pInput;
+    int frames;
+    int closeAtFrame;
+    bool closeWithWindowEvent;
+    std::vector<ZKInputEvent> events;   // read at frame 2
+    uint32_t clearedPixel;
+};
+Scene s_Scene;
+
+int Frame(ZKApplication*, ZKIRenderSystem*) {
+    Scene& s = s_Scene;
+    ++s.frames;
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &s.clearedPixel);
+    host::SwapBuffers(GetWindow()->GetHWND());
+    if (s.frames == 1) {
+        s.pInput->Update();   // acquires the mouse, now that the window is shown
+        TakeEvents(s.pInput);
+        for (const KeyRow& key : kKeys) PushKey(key.scancode, true);
+        PushMouseEvents();
+    }
+    if (s.frames == 2) {
+        s.pInput->Update();
+        s.events = TakeEvents(s.pInput);
+        for (const KeyRow& key : kKeys) PushKey(key.scancode, false);
+    }
+    if (s.frames == s.closeAtFrame) {
+        SDL_Event event{};
+        if (s.closeWithWindowEvent) {
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        } else {
+            event.type = SDL_QUIT;
+        }
+        SDL_PushEvent(&event);
+    }
+    return s.frames < 100 ? 1 : 0;   // a lost close still ends the test
+}
+
+TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
+    ZKStartupParams& params = *GetStartupParams();
+    params.m_Caption = "Brindor test";
+    params.m_Width = 320;
+    params.m_Height = 240;
+    params.m_FullScreen = 0;
+    params.m_RenderClass = ZK_CLASS_RENDER_GL;
+    params.m_StencilBits = 0;
+    params.m_ExclusiveMouse = 1;
+
+    ZKDisplayModesManager modes;
+    ZKIWindow window;
+    ZKIInput input;
+    CountingRenderSystem render;
+    g_ZKSingletons.pDisplayModesManager = &modes;
+    g_ZKSingletons.pWindow = &window;
+    g_ZKSingletons.pInput = &input;
+    g_ZKSingletons.pRenderSystem = &render;
+    g_ZKGameHooks = {};
+    g_ZKGameHooks.pFrame = Frame;
+
+    ASSERT_TRUE(window.Create(&params, &params));
+    ASSERT_TRUE(input.Init());
+    host::GLContext context = host::CreateGLContext(window.GetHWND());
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(host::MakeCurrent(window.GetHWND(), context));
+    EXPECT_NE(host::GetGLProcAddress("glGenBuffers"), nullptr);
+
+    EXPECT_EQ(window.IsActive(), 0);
+    window.Show();
+    EXPECT_EQ(window.IsActive(), 1);
+    EXPECT_EQ(params.m_Width, 320);
+    EXPECT_EQ(params.m_Height, 240);
+    EXPECT_EQ(render.m_Resizes, 1);
+
+    s_Scene = {&input, 0, 4, false, {}, 0};
+    window.Run();
+    EXPECT_EQ(s_Scene.frames, 4);
+    EXPECT_EQ(s_Scene.clearedPixel, 0xFF00FF00u);   // R 0, G 255, B 0, A 255 in memory order
+
+    std::vector<ZKInputEvent> expected;
+    for (int code = 0; code < 256; ++code)
+        for (const KeyRow& key : kKeys)
+            if (key.code == code) expected.push_back({ZK_EVENT_KEY_DOWN, code, 0});
+    const std::vector<ZKInputEvent> mouse = {
+        {ZK_EVENT_MOUSE_MOVE, 5, 0}, {ZK_EVENT_MOUSE_MOVE, 0, -3},      {ZK_EVENT_MOUSE_WHEEL, 120, 0},
+        {ZK_EVENT_MOUSE_DOWN, 1, 0}, {ZK_EVENT_MOUSE_UP, 2, 0},         {ZK_EVENT_MOUSE_DOWN, 3, 0},
+        {ZK_EVENT_MOUSE_DOWN, 0, 0},
+    };
+    expected.insert(expected.end(), mouse.begin(), mouse.end());
+    ASSERT_EQ(s_Scene.events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s_Scene.events[i].m_Type, expected[i].m_Type);
+        EXPECT_EQ(s_Scene.events[i].m_Code, expected[i].m_Code);
+        EXPECT_EQ(s_Scene.events[i].m_Value, expected[i].m_Value);
+    }
+    EXPECT_EQ(input.GetMouseButton(ZK_MOUSE_LEFT), 1);
+    EXPECT_EQ(input.GetMouseButton(ZK_MOUSE_MIDDLE), 1);
+
+    // The window's own close message ends a second run the same way.
+    s_Scene = {&input, 0, 2, true, {}, 0};
+    window.Run();
+    EXPECT_EQ(s_Scene.frames, 2);
+
+    host::DeleteGLContext(context);
+    input.Release();
+    window.Release();
+    g_ZKSingletons.pDisplayModesManager = nullptr;
+    g_ZKSingletons.pWindow = nullptr;
+    g_ZKSingletons.pInput = nullptr;
+    g_ZKSingletons.pRenderSystem = nullptr;
+    g_ZKGameHooks = {};
+}
+
+}  // namespace
