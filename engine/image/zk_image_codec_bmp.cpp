@@ -113,6 +113,7 @@ ZKImage* ZKImageCodecBMP::LoadImage(const std::string& name) {
 
 ZKImage* ZKImageCodecBMP::Decode(ZKFile* pFile, const std::string& name) {
     const char* pName = name.c_str();
+    const long long available = static_cast<long long>(pFile->GetSize()) - pFile->GetPos();
     unsigned char header[BMP_FILE_HEADER_SIZE + BMP_MAX_INFO_HEADER_SIZE];
     if (!ReadExactly(pFile, header, BMP_FILE_HEADER_SIZE) || header[0] != 'B' || header[1] != 'M') {
         GetLog()->Error("ZKImageCodecBMP::LoadImage() %s is not a valid bitmap.", pName);
@@ -145,6 +146,10 @@ ZKImage* ZKImageCodecBMP::Decode(ZKFile* pFile, const std::string& name) {
     if (!ZKImage::BlockSize(width, height, ZK_FORMAT_RGB, &size)) {
         GetLog()->Error("ZKImageCodecBMP::LoadImage() Bad bitmap size %d x %d. Loading %s failed.",
                         width, height, pName);
+        return nullptr;
+    }
+    if (available - BMP_FILE_HEADER_SIZE - static_cast<long long>(infoSize) < static_cast<long long>(size)) {
+        GetLog()->Error("ZKImageCodecBMP::LoadImage() %s is truncated.", pName);
         return nullptr;
     }
     unsigned char* pPixels = static_cast<unsigned char*>(calloc(size, 1));

@@ -113,8 +113,11 @@ void InstallSource(j_decompress_ptr pInfo, ZKFile* pFile) {
     pInfo->src = &pSrc->pub;
 }
 
-bool SourceRanDry(j_decompress_ptr pInfo) {
-    return reinterpret_cast<JpegSource*>(pInfo->src)->bRanDry != FALSE;
+// The file ended inside the image data: what follows would be made-up pixels.
+bool DataCutShort(j_decompress_ptr pInfo) {
+    const JpegSource* pSrc = reinterpret_cast<const JpegSource*>(pInfo->src);
+    const JpegErrorManager* pErr = reinterpret_cast<const JpegErrorManager*>(pInfo->err);
+    return pSrc->bRanDry && pErr->bDataMissing;
 }
 
 // Rows come out top first; each goes to the mirrored row so the block is bottom-up.
@@ -124,7 +127,7 @@ void ReadRows(j_decompress_ptr pInfo, unsigned char* pPixels) {
                                                   static_cast<JDIMENSION>(rowBytes), 1);
     while (pInfo->output_scanline < pInfo->output_height) {
         const JDIMENSION line = pInfo->output_scanline;
-        if (jpeg_read_scanlines(pInfo, pRow, 1) != 1) break;
+        if (DataCutShort(pInfo) || jpeg_read_scanlines(pInfo, pRow, 1) != 1) break;
         memcpy(pPixels + static_cast<size_t>(pInfo->output_height - 1 - line) * rowBytes, pRow[0], rowBytes);
     }
 }
@@ -169,7 +172,7 @@ bool DecodeJpeg(ZKFile* pFile, const char* pName, JpegResult* pResult) {
     ReadRows(&info, pPixels);
     // A file that only lacks its end marker still decodes; one cut inside the
     // image data is refused rather than shown half grey.
-    if (info.output_scanline < info.output_height || (SourceRanDry(&info) && err.bDataMissing)) {
+    if (info.output_scanline < info.output_height || DataCutShort(&info)) {
         GetLog()->Error("ZKImageCodecJPG::LoadImage() %s is truncated.", pName);
         free(pPixels);
         jpeg_destroy_decompress(&info);

@@ -109,6 +109,11 @@ bool TgaReader::CheckHeader() {
     size_t size = 0;
     if (!ZKImage::BlockSize(h.width, h.height, ZK_FORMAT_GRAY, &size)) return Fail("bad image size");
     m_PixelCount = size;
+    // Checked before the pixel block is allocated: a packet of 1 + m_FileBpp
+    // bytes gives at most 128 pixels.
+    const size_t left = m_Size - m_Pos;
+    if (IsRLE() ? m_PixelCount / 128 > left / (1 + m_FileBpp) : m_PixelCount > left / m_FileBpp)
+        return Fail("the pixels run past the end of the file");
     return true;
 }
 
@@ -140,7 +145,6 @@ void TgaReader::StorePixel(const unsigned char* pFilePixel, size_t index) {
 }
 
 bool TgaReader::ReadPixels() {
-    if (m_PixelCount > (m_Size - m_Pos) / m_FileBpp) return Fail("the pixels run past the end of the file");
     for (size_t i = 0; i < m_PixelCount; ++i) {
         const unsigned char* pFilePixel = m_pData + m_Pos + i * m_FileBpp;
         if (m_pMap != nullptr && pFilePixel[0] >= m_Header.mapLength) return Fail("colour index outside the map");
