@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <csignal>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_render_system.h"
 #include "host/video/video.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -112,15 +114,15 @@ int Frame(ZKApplication*, ZKIRenderSystem*) {
         for (const KeyRow& key : kKeys) PushKey(key.scancode, false);
     }
     if (s.frames == s.closeAtFrame) {
-        SDL_Event event{};
         if (s.closeWithWindowEvent) {
+            SDL_Event event{};
             event.type = SDL_WINDOWEVENT;
             event.window.event = SDL_WINDOWEVENT_CLOSE;
             event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            SDL_PushEvent(&event);
         } else {
-            event.type = SDL_QUIT;
+            std::raise(SIGTERM);   // must arrive as the close message, not end the process
         }
-        SDL_PushEvent(&event);
     }
     return s.frames < 100 ? 1 : 0;   // a lost close still ends the test
 }
@@ -185,7 +187,7 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
     EXPECT_EQ(input.GetMouseButton(ZK_MOUSE_LEFT), 1);
     EXPECT_EQ(input.GetMouseButton(ZK_MOUSE_MIDDLE), 1);
 
-    // The window's own close message ends a second run the same way.
+    // The window's close box ends a second run the same way.
     s_Scene = {&input, 0, 2, true, {}, 0};
     window.Run();
     EXPECT_EQ(s_Scene.frames, 2);
@@ -198,6 +200,45 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
     g_ZKSingletons.pInput = nullptr;
     g_ZKSingletons.pRenderSystem = nullptr;
     g_ZKGameHooks = {};
+}
+
+TEST(PlatformGL, FullScreenOpenGLSwitchesToAListedModeAndGivesTheDesktopBack) {
+    ZKDisplayModesManager modes;
+    ASSERT_FALSE(modes.GetModes().empty());
+    for (const ZKDisplayMode& mode : modes.GetModes()) {
+        EXPECT_TRUE(mode.bpp == 16 || mode.bpp == 32) << mode.bpp;
+        EXPECT_GE(mode.frequency, 60);
+    }
+    const ZKDisplayMode target = modes.GetModes().front();
+    ZKStartupParams& params = *GetStartupParams();
+    params.m_Width = target.width;
+    params.m_Height = target.height;
+    params.m_ColorBits = target.bpp;
+    params.m_FullScreen = 1;
+    params.m_RenderClass = ZK_CLASS_RENDER_GL;
+    params.m_ExclusiveMouse = 0;
+    g_ZKSingletons.pDisplayModesManager = &modes;
+    g_ZKGameHooks = {};
+    zktest::TakeLogText();
+
+    ZKIWindow window;
+    ASSERT_TRUE(window.Create(&params, &params));
+    SDL_Window* pSdl = nullptr;   // the one live window: earlier ones are destroyed
+    for (uint32_t id = 1; id < 16 && !pSdl; ++id) pSdl = SDL_GetWindowFromID(id);
+    ASSERT_NE(pSdl, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(pSdl) & SDL_WINDOW_BORDERLESS);
+    window.Show();   // activation applies the mode
+    char line[96];
+    std::snprintf(line, sizeof(line), "SetDisplayMode(%dx%dx%d %dHz) - Ok", target.width, target.height,
+                  target.bpp, target.frequency);
+    EXPECT_NE(zktest::TakeLogText().find(line), std::string::npos) << line;
+    EXPECT_TRUE(SDL_GetWindowFlags(pSdl) & SDL_WINDOW_FULLSCREEN);
+
+    host::DispatchMessage({window.GetHWND(), host::MSG_ACTIVATE, host::ACTIVATE_INACTIVE, 0});
+    EXPECT_EQ(window.IsActive(), 0);
+    EXPECT_FALSE(SDL_GetWindowFlags(pSdl) & SDL_WINDOW_FULLSCREEN);
+    window.Release();
+    g_ZKSingletons.pDisplayModesManager = nullptr;
 }
 
 }  // namespace
