@@ -368,23 +368,39 @@ Bytes LZBlock(const std::vector<LZToken>& tokens, size_t unpacked, bool last, ui
 
 namespace {
 
-// Suffix array of text + a sentinel smaller than every byte (prefix doubling).
+// Suffix array of text + a sentinel smaller than every byte: prefix doubling
+// with two counting-sort passes per round.
 std::vector<uint32_t> SuffixArray(const Bytes& text) {
     const size_t n = text.size() + 1;
-    std::vector<uint32_t> sa(n), rank(n), tmp(n);
-    for (size_t i = 0; i < n; ++i) {
-        sa[i] = static_cast<uint32_t>(i);
-        rank[i] = i + 1 < n ? text[i] + 1u : 0u;
-    }
+    std::vector<uint32_t> sa(n), rank(n), tmp(n), second(n);
+    for (size_t i = 0; i < n; ++i) rank[i] = i + 1 < n ? text[i] + 1u : 0u;
+    size_t classes = 257;
+    auto countingSort = [&](const std::vector<uint32_t>& order, std::vector<uint32_t>* pOut) {
+        std::vector<uint32_t> count(std::max(classes, n) + 1, 0);
+        for (uint32_t i : order) ++count[rank[i] + 1];
+        for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+        for (uint32_t i : order) (*pOut)[count[rank[i]]++] = i;
+    };
+    std::vector<uint32_t> identity(n);
+    std::iota(identity.begin(), identity.end(), 0u);
+    countingSort(identity, &sa);
     for (size_t k = 1;; k <<= 1) {
-        auto key = [&](uint32_t i) {
-            return std::make_pair(rank[i], i + k < n ? static_cast<int64_t>(rank[i + k]) : -1);
-        };
-        std::sort(sa.begin(), sa.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+        // Order by the rank k positions further on (suffixes that run out first), then by rank.
+        size_t p = 0;
+        for (size_t i = n - std::min(k, n); i < n; ++i) second[p++] = static_cast<uint32_t>(i);
+        for (uint32_t i : sa) {
+            if (i >= k) second[p++] = static_cast<uint32_t>(i - k);
+        }
+        countingSort(second, &sa);
+        auto key2 = [&](uint32_t i) { return i + k < n ? static_cast<int64_t>(rank[i + k]) : -1; };
         tmp[sa[0]] = 0;
-        for (size_t i = 1; i < n; ++i) tmp[sa[i]] = tmp[sa[i - 1]] + (key(sa[i - 1]) < key(sa[i]) ? 1 : 0);
-        rank = tmp;
-        if (rank[sa[n - 1]] == n - 1) break;
+        for (size_t i = 1; i < n; ++i) {
+            const bool same = rank[sa[i]] == rank[sa[i - 1]] && key2(sa[i]) == key2(sa[i - 1]);
+            tmp[sa[i]] = tmp[sa[i - 1]] + (same ? 0 : 1);
+        }
+        rank.swap(tmp);
+        classes = rank[sa[n - 1]] + 1;
+        if (classes == n) break;
     }
     return sa;
 }
