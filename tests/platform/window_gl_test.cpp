@@ -157,7 +157,7 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
 
     EXPECT_EQ(window.IsActive(), 0);
     window.Show();
-    EXPECT_EQ(window.IsActive(), 1);
+    ASSERT_EQ(window.IsActive(), 1);   // else the loop would wait for a focus that never comes
     EXPECT_EQ(params.m_Width, 320);
     EXPECT_EQ(params.m_Height, 240);
     EXPECT_EQ(render.m_Resizes, 1);
