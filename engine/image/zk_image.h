@@ -19,7 +19,11 @@ struct ZKPixelRGB {
 };
 
 // Largest side any image may have; keeps every block size far from overflow.
-const int ZK_IMAGE_MAX_SIDE = 16384;
+// Fuzz builds lower it so that small files cannot ask for huge pictures.
+#ifndef ZK_IMAGE_SIDE_LIMIT
+#define ZK_IMAGE_SIDE_LIMIT 16384
+#endif
+const int ZK_IMAGE_MAX_SIDE = ZK_IMAGE_SIDE_LIMIT;
 
 // The engine's in-memory picture: level 0 and optional mipmaps, all in one
 // pixel format (ZK_FORMAT_GRAY, ZK_FORMAT_RGB or ZK_FORMAT_RGBA).

@@ -28,13 +28,16 @@ const std::string& FuzzImageFolder() {
     return s_Folder;
 }
 
+// The first and last byte of every level: a block shorter than its level's
+// size shows up as an ASan report.
 void FuzzImageConsume(ZKImage* pImage) {
     if (pImage == nullptr) return;
     volatile unsigned sum = 0;
     for (const ZKImageLevel& level : pImage->GetLevels()) {
         const size_t size = static_cast<size_t>(level.width) * level.height *
                             ZKImage::BytesPerPixel(pImage->GetFormat());
-        for (size_t i = 0; i < size; ++i) sum = sum + level.pixels[i];
+        if (size == 0) abort();
+        sum = sum + level.pixels[0] + level.pixels[size - 1];
     }
     delete pImage;
 }

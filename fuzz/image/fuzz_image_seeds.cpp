@@ -1,5 +1,6 @@
 // Writes small valid pictures of every kind the image fuzz targets read, one
-// folder per target, as starting corpora: fuzz_image_seeds <folder>.
+// folder per target (fuzz_image_<kind>), as starting corpora:
+// fuzz_image_seeds fuzz/corpus
 #include <sys/stat.h>
 #include <cstdio>
 #include <string>
@@ -17,8 +18,8 @@ static void Put(const std::string& folder, const std::string& name, const std::s
 
 static void PutBoth(const std::string& root, const char* kind, char extension, const std::string& name,
                     const std::string& bytes) {
-    Put(root + "/" + kind, name, bytes);
-    Put(root + "/load", std::string(kind) + "-" + name, std::string(1, extension) + bytes);
+    Put(root + "/fuzz_image_" + kind, name, bytes);
+    Put(root + "/fuzz_image_load", std::string(kind) + "-" + name, std::string(1, extension) + bytes);
 }
 
 int main(int argc, char** argv) {
