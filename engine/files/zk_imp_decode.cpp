@@ -15,7 +15,6 @@ const int kDist1Symbols = 14;
 const int kDist2Symbols = 28;
 const int kPreSymbols = 21;
 const int kBwtSymbols = 258;
-const int kMaxSets = 63;
 const size_t kSlack = 512;
 const size_t kMaxHistory = 524288;
 const size_t kDirectoryBlockMax = 8192;
@@ -158,7 +157,7 @@ FileSource::FileSource(FILE* pStream) : m_pStream(pStream) {
 }
 
 size_t FileSource::ReadAt(uint64_t pos, void* pDst, size_t size) {
-    if (pos >= m_Size) return 0;
+    if (pos >= m_Size || size == 0) return 0;
     if (fseeko(m_pStream, static_cast<off_t>(pos), SEEK_SET) != 0) return 0;
     return fread(pDst, 1, size, m_pStream);
 }
@@ -169,7 +168,7 @@ MemorySource::MemorySource(const void* pData, size_t size)
 }
 
 size_t MemorySource::ReadAt(uint64_t pos, void* pDst, size_t size) {
-    if (pos >= m_Size) return 0;
+    if (pos >= m_Size || size == 0) return 0;
     const size_t count = static_cast<size_t>(std::min<uint64_t>(size, m_Size - pos));
     memcpy(pDst, m_pData + pos, count);
     return count;

@@ -103,7 +103,7 @@ void UndoDelta(Window* pWindow, size_t blockEnd, const std::vector<DeltaRegion>&
 // The data blocks of one chain, decoded block by block into a window.
 class ChainDecoder {
 public:
-    explicit ChainDecoder(Source* pSource) : m_pSource(pSource), m_Bits(pSource) {}
+    explicit ChainDecoder(Source* pSource) : m_Bits(pSource) {}
     // Decodes the block at pos. On success the new output is
     // [*pNewStart, m_Window.m_Len) of m_Window, in its final form.
     int DecodeBlock(uint64_t pos, size_t* pNewStart, bool* pLast, uint64_t* pNextPos);
@@ -114,7 +114,6 @@ public:
 private:
     int DecodeBody(int type, size_t unpacked, size_t* pProduced);
 
-    Source* m_pSource;
     BitReader m_Bits;
     bool m_First = true;
     size_t m_BlockStart = 0;

@@ -6,6 +6,8 @@
 
 #include "engine/files/zk_imp.h"
 
+volatile uint8_t g_Sink;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     if (size < 1) return 0;
     const size_t nameLen = pData[0];
@@ -18,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     int blockSize = 0;
     if (IMPExtractMemory(pArchive, archiveSize, 0, &pBlock, name.c_str(), &blockSize) == IMP_OK && pBlock) {
         // Touch every byte so a short block shows up under the sanitizers.
-        volatile uint8_t sum = 0;
+        uint8_t sum = 0;
         for (int i = 0; i < blockSize; ++i) sum += static_cast<uint8_t*>(pBlock)[i];
+        g_Sink = sum;
     }
     free(pBlock);
     return 0;

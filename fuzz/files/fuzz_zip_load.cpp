@@ -24,6 +24,8 @@ struct TempFile {
 
 }  // namespace
 
+volatile uint8_t g_Sink;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     static const TempFile s_File;
     const std::string& path = s_File.m_Path;
@@ -37,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
         int blockSize = 0;
         void* pBlock = codec.Load(path, name, &blockSize);
         if (pBlock) {
-            volatile uint8_t sum = 0;
+            uint8_t sum = 0;
             for (int i = 0; i < blockSize; ++i) sum += static_cast<uint8_t*>(pBlock)[i];
+            g_Sink = sum;
         }
         free(pBlock);
     }
