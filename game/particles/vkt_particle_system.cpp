@@ -1,0 +1,65 @@
+#include "game/particles/vkt_particle_system.h"
+
+#include "game/particles/vkt_particle_emitter.h"
+
+static const float kDefaultLifetime = 10.0f;
+
+VKTParticleSystem::VKTParticleSystem()
+    : m_bFinished(0), m_bAutoRemove(0), m_Lifetime(kDefaultLifetime), m_RunSecondsBefore(0.0f) {
+    m_Timer.Start();
+}
+
+VKTParticleSystem::~VKTParticleSystem() { Clear(); }
+
+void VKTParticleSystem::Clear() {
+    for (VKTParticleEmitter* pEmitter : m_Emitters) {
+        pEmitter->Reset();
+        delete pEmitter;
+    }
+    m_Emitters.clear();
+    m_bFinished = 0;
+    m_Lifetime = kDefaultLifetime;
+    m_Timer.Stop();
+}
+
+void VKTParticleSystem::SetStartPos(float xMin, float yMin, float xMax, float yMax) {
+    for (VKTParticleEmitter* pEmitter : m_Emitters) {
+        pEmitter->SetStartPosMin(xMin, yMin);
+        pEmitter->SetStartPosMax(xMax, yMax);
+    }
+}
+
+void VKTParticleSystem::Restart() {
+    for (VKTParticleEmitter* pEmitter : m_Emitters) {
+        pEmitter->m_Particles.clear();
+        pEmitter->m_Timer.Start();
+        pEmitter->m_EmitAccum = 0.0f;
+        pEmitter->m_bEmitting = 1;
+    }
+    m_Timer.Start();
+    m_RunSecondsBefore = 0.0f;
+    m_bFinished = 0;
+}
+
+void VKTParticleSystem::Update() {
+    m_Timer.Update();
+    bool bAlive = false;
+    for (VKTParticleEmitter* pEmitter : m_Emitters) {
+        pEmitter->Update();
+        // Counted before the stop below, so the frame in which the lifetime runs
+        // out still counts as alive.
+        if (!pEmitter->m_Particles.empty() || pEmitter->m_bEmitting) bAlive = true;
+        if (m_Lifetime >= 0.0f && GetRunSeconds() >= m_Lifetime) pEmitter->m_bEmitting = 0;
+    }
+    if (!bAlive) m_bFinished = 1;
+}
+
+void VKTParticleSystem::Render() {
+    for (VKTParticleEmitter* pEmitter : m_Emitters) pEmitter->Render();
+}
+
+void VKTParticleSystem::ResetTimers() {
+    m_RunSecondsBefore += m_Timer.GetElapsedSeconds();
+    m_Timer.Reset();
+    for (VKTParticleEmitter* pEmitter : m_Emitters) pEmitter->ResetTimer();
+}
