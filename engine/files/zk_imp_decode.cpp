@@ -447,12 +447,16 @@ void InverseBwt(const std::vector<uint8_t>& last, size_t origin, uint8_t add, ui
         start[b] = sum;
         sum += count[b];
     }
-    std::vector<uint32_t> link(n);
-    for (size_t i = 0; i < n; ++i) link[i] = i == origin ? 0 : start[last[i]]++;
-    size_t row = 0;
+    // Each entry holds its link and its byte, so the walk makes one load a step.
+    std::vector<uint32_t> entries(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t link = i == origin ? 0 : start[last[i]]++;
+        entries[i] = link << 8 | last[i];
+    }
+    uint32_t entry = entries[0];
     for (size_t k = n - 1; k-- > 0;) {
-        pDst[k] = static_cast<uint8_t>(last[row] + add);
-        row = link[row];
+        pDst[k] = static_cast<uint8_t>(entry + add);
+        entry = entries[entry >> 8];
     }
 }
 
