@@ -14,6 +14,8 @@ struct EmissionCase {
     std::vector<size_t> counts;  // particles after each step
 };
 
+void PrintTo(const EmissionCase& c, std::ostream* pOut) { *pOut << c.name; }
+
 class EmissionTest : public ParticleTest, public ::testing::WithParamInterface<EmissionCase> {};
 
 TEST_P(EmissionTest, SpawnsBatchesOfOneMoreThanTheAccumulatorPaysFor) {
