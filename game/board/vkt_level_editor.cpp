@@ -1,0 +1,204 @@
+#include "game/board/vkt_level_editor.h"
+#include "engine/core/zk_math.h"
+#include "game/board/vkt_board_host.h"
+#include "game/board/vkt_game_field.h"
+
+namespace {
+
+const char* const kToolNewDel = "EDITOR_LEVELNEWDEL";
+const char* const kToolBreaked = "EDITOR_LEVELBREAKED";
+const char* const kToolSetItem = "EDITOR_LEVELSETITEM";
+const char* const kEditFile = "EDITOR_EDITFILE";
+const char* const kLockSlider = "EDITOR_QUEST_LOCKSLIDER";
+
+VKTGameField* s_pField = nullptr;
+
+bool IsBusy(const VKTGameField& field) {
+    if (field.m_bDragging) return true;
+    for (const VKTFieldItem* pCell : field.m_Cells) {
+        if (pCell && (pCell->m_State == ITEM_SLIDING || pCell->m_State == ITEM_HELD)) return true;
+    }
+    return false;
+}
+
+// The place under a point, whether or not it has a cell; -1 off the board.
+int PlaceAt(const VKTGameField& field, int x, int y) {
+    const int dx = x - field.m_OriginX;
+    const int dy = y - field.m_OriginY;
+    if (field.m_CellW <= 0 || field.m_CellH <= 0 || dx < 0 || dy < 0) return -1;
+    const int column = dx / field.m_CellW;
+    const int row = dy / field.m_CellH;
+    if (column >= VKT_FIELD_SIZE || row >= VKT_FIELD_SIZE) return -1;
+    return VKTFieldIndex(column, row);
+}
+
+VKTFieldItem* CellAt(const VKTGameField& field, int x, int y) {
+    if (IsBusy(field)) return nullptr;
+    const int index = PlaceAt(field, x, y);
+    return index < 0 ? nullptr : field.m_Cells[index];
+}
+
+void AddIce(VKTFieldItem* pCell, int delta) {
+    const int ice = pCell->m_Ice + delta;
+    pCell->m_Ice = ice < 0 ? 0 : ice > VKT_MAX_ICE ? VKT_MAX_ICE : ice;
+}
+
+void AddIceToAll(VKTGameField& field, int delta) {
+    if (IsBusy(field)) return;
+    for (VKTFieldItem* pCell : field.m_Cells) {
+        if (pCell) AddIce(pCell, delta);
+    }
+}
+
+void SaveKinds(const VKTGameField& field, int* pLayout) {
+    if (IsBusy(field)) return;
+    for (int i = 0; i < VKT_FIELD_PLACES; ++i) pLayout[i] = field.m_Cells[i] ? field.m_Cells[i]->m_Kind : -1;
+}
+
+void LoadKinds(VKTGameField& field, const int* pLayout) {
+    if (IsBusy(field)) return;
+    for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
+        if (field.m_Cells[i]) field.m_Cells[i]->m_Kind = pLayout[i];
+    }
+}
+
+void PutAtHome(VKTFieldItem* pCell) {
+    pCell->m_X = static_cast<float>(pCell->m_HomeX);
+    pCell->m_Y = static_cast<float>(pCell->m_HomeY);
+    pCell->m_State = ITEM_IDLE;
+}
+
+// Of the three tool boxes at most one stays ticked.
+void UntickOthers(const char* pTicked) {
+    if (!s_pField) return;
+    VKTBoardHost* pHost = s_pField->GetHost();
+    if (!pHost->CheckBox_IsChecked(pTicked)) return;
+    for (const char* pId : {kToolNewDel, kToolBreaked, kToolSetItem}) {
+        if (pId != pTicked && pHost->Window_Exists(pId)) pHost->CheckBox_SetChecked(pId, 0);
+    }
+}
+
+int RunOnField(void (*pCommand)(VKTGameField&)) {
+    if (s_pField) pCommand(*s_pField);
+    return 1;
+}
+
+}  // namespace
+
+void Editor_CreateCellAt(VKTGameField& field, int x, int y) {
+    if (IsBusy(field)) return;
+    const int index = PlaceAt(field, x, y);
+    if (index < 0 || field.m_Cells[index]) return;
+    field.CreateCell(index % 10, 9 - index / 10);
+    field.RebuildBorders();
+}
+
+void Editor_DeleteCellAt(VKTGameField& field, int x, int y) {
+    if (IsBusy(field)) return;
+    const int index = PlaceAt(field, x, y);
+    if (index < 0 || !field.m_Cells[index]) return;
+    field.DeleteCell(index);
+    field.RebuildBorders();
+}
+
+void Editor_BreakAt(VKTGameField& field, int x, int y) {
+    if (VKTFieldItem* pCell = CellAt(field, x, y)) AddIce(pCell, -1);
+}
+
+void Editor_UnbreakAt(VKTGameField& field, int x, int y) {
+    if (VKTFieldItem* pCell = CellAt(field, x, y)) AddIce(pCell, 1);
+}
+
+void Editor_SetItemAt(VKTGameField& field, int x, int y, int kind) {
+    VKTFieldItem* pCell = CellAt(field, x, y);
+    if (!pCell || kind < -1 || kind >= VKT_KIND_COUNT) return;
+    pCell->m_Kind = kind;
+    PutAtHome(pCell);
+}
+
+void Editor_RemoveItemAt(VKTGameField& field, int x, int y) {
+    if (VKTFieldItem* pCell = CellAt(field, x, y)) pCell->m_Kind = -1;
+}
+
+void Editor_ClearAll(VKTGameField& field) {
+    if (IsBusy(field)) return;
+    field.DeleteAllCells();
+    field.RebuildBorders();
+}
+
+void Editor_FillAll(VKTGameField& field) {
+    if (IsBusy(field)) return;
+    for (int column = 0; column < VKT_FIELD_SIZE; ++column) {
+        for (int row = VKT_FIELD_SIZE - 1; row >= 0; --row) field.CreateCell(column, row);
+    }
+    field.RebuildBorders();
+}
+
+void Editor_BreakAll(VKTGameField& field) { AddIceToAll(field, -1); }
+
+void Editor_UnbreakAll(VKTGameField& field) { AddIceToAll(field, 1); }
+
+void Editor_SaveLayout(VKTGameField& field) { SaveKinds(field, field.m_TargetLayout); }
+
+void Editor_LoadLayout(VKTGameField& field) { LoadKinds(field, field.m_TargetLayout); }
+
+void Editor_SaveShuffle(VKTGameField& field) { SaveKinds(field, field.m_StartLayout); }
+
+void Editor_LoadShuffle(VKTGameField& field) { LoadKinds(field, field.m_StartLayout); }
+
+void Editor_SetRandomItems(VKTGameField& field) {
+    if (IsBusy(field)) return;
+    for (VKTFieldItem* pCell : field.m_Cells) {
+        if (!pCell) continue;
+        const int kind = static_cast<int>(g_pMath->RandRange(0.0f, 8.0f));
+        pCell->m_Kind = kind >= VKT_KIND_COUNT ? VKT_KIND_COUNT - 1 : kind;
+        PutAtHome(pCell);
+    }
+}
+
+void EditorWnd_SetField(VKTGameField* pField) { s_pField = pField; }
+
+int EditorWnd_OnClearAll(ZKGUIWindow*, int, int) { return RunOnField(Editor_ClearAll); }
+int EditorWnd_OnFillAll(ZKGUIWindow*, int, int) { return RunOnField(Editor_FillAll); }
+int EditorWnd_OnBreakAll(ZKGUIWindow*, int, int) { return RunOnField(Editor_BreakAll); }
+int EditorWnd_OnUnbreakAll(ZKGUIWindow*, int, int) { return RunOnField(Editor_UnbreakAll); }
+int EditorWnd_OnSaveLayout(ZKGUIWindow*, int, int) { return RunOnField(Editor_SaveLayout); }
+int EditorWnd_OnLoadLayout(ZKGUIWindow*, int, int) { return RunOnField(Editor_LoadLayout); }
+int EditorWnd_OnSaveShuffle(ZKGUIWindow*, int, int) { return RunOnField(Editor_SaveShuffle); }
+int EditorWnd_OnLoadShuffle(ZKGUIWindow*, int, int) { return RunOnField(Editor_LoadShuffle); }
+int EditorWnd_OnSetRandom(ZKGUIWindow*, int, int) { return RunOnField(Editor_SetRandomItems); }
+
+int EditorWnd_OnSaveFile(ZKGUIWindow*, int, int) {
+    if (s_pField && !IsBusy(*s_pField)) s_pField->SaveLevel(s_pField->GetHost()->Window_GetCaption(kEditFile));
+    return 1;
+}
+
+int EditorWnd_OnLoadFile(ZKGUIWindow*, int, int) {
+    if (!s_pField || IsBusy(*s_pField)) return 1;
+    VKTBoardHost* pHost = s_pField->GetHost();
+    s_pField->LoadLevel(pHost->Window_GetCaption(kEditFile));
+    if (s_pField->GetMode() == BOARD_MODE_QUEST) {
+        pHost->Slider_SetValue(kLockSlider, static_cast<float>(s_pField->m_LockSensitivity));
+    }
+    return 1;
+}
+
+int EditorWnd_OnLockSlider(ZKGUIWindow*, int, int) {
+    if (s_pField) s_pField->m_LockSensitivity = static_cast<int>(s_pField->GetHost()->Slider_GetValue(kLockSlider));
+    return 1;
+}
+
+int EditorWnd_OnNewDelCheck(ZKGUIWindow*, int, int) {
+    UntickOthers(kToolNewDel);
+    return 1;
+}
+
+int EditorWnd_OnBreakedCheck(ZKGUIWindow*, int, int) {
+    UntickOthers(kToolBreaked);
+    return 1;
+}
+
+int EditorWnd_OnSetItemCheck(ZKGUIWindow*, int, int) {
+    UntickOthers(kToolSetItem);
+    return 1;
+}

@@ -1,0 +1,110 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include "engine/files/zk_files_manager.h"
+#include "game/board/vkt_board_host.h"
+#include "game/board/vkt_game_field.h"
+#include "game/board/vkt_game_rules.h"
+#include "tests/support/test_env.h"
+
+// Records what the board asks of the game and answers from settable state.
+class FakeBoardHost : public VKTBoardHost {
+public:
+    int Screen_GetWidth() override { return m_Width; }
+    int Screen_GetHeight() override { return m_Height; }
+    float Timer_GetDeltaSeconds() override { return m_Dt; }
+    void Cursor_GetPos(int* pX, int* pY) override { *pX = m_CursorX; *pY = m_CursorY; }
+    int Key_IsDown(int code) override { return m_Keys.count(code) ? 1 : 0; }
+    int World_GetMode() override { return m_Mode; }
+    int World_IsEditorMode() override { return m_bEditor; }
+    int World_IsBonusArmed() override { return m_bBonusArmed; }
+    int World_IsTrophyPopupShowing() override { return m_bTrophyPopup; }
+    const std::vector<std::string>& LevelList_Get(int mode) override { return m_Lists[mode]; }
+    int Profile_AddCounter(int counter, int amount) override { return m_Counters[counter] += amount; }
+    int Profile_GetBonusCount(int kind) override { return m_Bonuses[kind]; }
+    void Profile_SetBonusCount(int kind, int count) override { m_Bonuses[kind] = count; }
+    int Profile_IsLogicSolved(int level) override { return m_Solved.count(level) ? 1 : 0; }
+    int SavedGame_Read(int mode, VKTSavedBoard* pOut) override;
+    void SavedGame_SetBadMove(int mode) override { m_BadMoves.push_back(mode); }
+    int SavedGame_TakeCleanStreak(int mode) override;
+    void Sound_Play(const char* id) override { m_Sounds.push_back(id); }
+    void Trophy_GetStart(int index) override { m_Trophies.push_back(index); }
+    int Penguin_Release() override { m_Calls.push_back("Penguin_Release"); return m_bPenguinLeft; }
+    void Bonus_Award(int kind, int x, int y) override;
+    int Effect_IsFinished(VKTParticleSystem* pSystem) override { return m_Finished.count(pSystem) ? 1 : 0; }
+    void Effect_Update(VKTParticleSystem* pSystem) override { m_Updated.push_back(pSystem); }
+    void Effect_Destroy(VKTParticleSystem* pSystem) override { m_Destroyed.push_back(pSystem); }
+    int Window_Exists(const char* id) override { return m_Windows.count(id) ? 1 : 0; }
+    std::string Window_GetCaption(const char* id) override { return m_Captions[id]; }
+    void Button_SetType(const char* id, int type) override { m_ButtonTypes[id] = type; }
+    int CheckBox_IsChecked(const char* id) override { return m_Checked[id]; }
+    void CheckBox_SetChecked(const char* id, int bChecked) override { m_Checked[id] = bChecked; }
+    float Slider_GetValue(const char* id) override { return m_Sliders[id]; }
+    void Slider_SetValue(const char* id, float value) override { m_Sliders[id] = value; }
+    void Control_CreateButtonBonusFly() override { m_Calls.push_back("Control_CreateButtonBonusFly"); }
+    void Dialog_GameMenuLogic_UpdateLevels() override { m_Calls.push_back("UpdateLevels"); }
+    void Dialog_GameMenuLogic_UpdatePages() override { m_Calls.push_back("UpdatePages"); }
+    void Dialog_LogicSolved_Show() override { m_Calls.push_back("Dialog_LogicSolved_Show"); }
+
+    int m_Width = 1024, m_Height = 768;
+    float m_Dt = 0.02f;
+    int m_CursorX = -1000, m_CursorY = -1000;
+    std::set<int> m_Keys;
+    int m_Mode = BOARD_MODE_QUEST;
+    int m_bEditor = 0, m_bBonusArmed = 0, m_bTrophyPopup = 0, m_bPenguinLeft = 1;
+    std::vector<std::string> m_Lists[4];
+    std::map<int, int> m_Counters;
+    int m_Bonuses[5] = {0, 0, 0, 0, 0};
+    std::set<int> m_Solved;
+    bool m_bHasSave = false;
+    VKTSavedBoard m_Save{};
+    std::vector<int> m_BadMoves;
+    int m_CleanLevels = 0;
+    std::vector<std::string> m_Sounds;
+    std::vector<int> m_Trophies;
+    std::vector<std::string> m_Calls;
+    std::vector<int> m_Awards;  // bonus kinds asked for
+    std::set<VKTParticleSystem*> m_Finished;
+    std::vector<VKTParticleSystem*> m_Updated, m_Destroyed;
+    std::set<std::string> m_Windows;
+    std::map<std::string, std::string> m_Captions;
+    std::map<std::string, int> m_ButtonTypes;
+    std::map<std::string, int> m_Checked;
+    std::map<std::string, float> m_Sliders;
+};
+
+// A board of the world's size, started in a mode and filled from a text
+// picture: one line per row, top row first, the last line is row 0; one
+// character per place from column 0: '#' hole, '.' cell without crystal,
+// '0'..'7' crystal, 'A'..'H' locked crystal of kind 0..7. Places the picture
+// leaves out are holes. An optional ice picture of digits has the same shape.
+class BoardTest : public zktest::TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a new game of the mode without the fly-in.
+    void Start(int mode, const VKTGameRules* pRules);
+    void StartPlay(int mode) { Start(mode, VKTGameRules_Choose(mode, 0)); }
+    void Load(const std::string& picture, const std::string& ice = "");
+    // The kinds in the loaded picture's shape, rows joined by spaces.
+    std::string Kinds() const;
+    std::string Ice() const;
+    void Step(int frames, float dt = 0.02f);
+    int CentreX(int column) const { return m_Field.m_OriginX + column * m_Field.m_CellW + m_Field.m_CellW / 2; }
+    int CentreY(int row) const { return m_Field.m_OriginY + row * m_Field.m_CellH + m_Field.m_CellH / 2; }
+    VKTFieldItem* Cell(int column, int row) const { return m_Field.GetItem(column, row); }
+    // A whole drag: press at (x, y), move by (dx, dy) in steps, release.
+    void Drag(int x, int y, int dx, int dy, int steps = 4);
+    void DragCell(int column, int row, int dx, int dy) { Drag(CentreX(column), CentreY(row), dx, dy); }
+
+    FakeBoardHost m_Host;
+    VKTGameField m_Field{&m_Host};
+    ZKFilesManager m_Files;
+    int m_PictureW = 0, m_PictureH = 0;
+    ZKFilesManager* m_pOldFiles = nullptr;
+};
+
+std::vector<std::string> SplitRows(const std::string& picture);
