@@ -319,8 +319,3 @@ int IMPDecodeChain(const void* pData, size_t size, size_t maxBytes,
     }
     return IMP_OK;
 }
-
-unsigned IMPCrc32Update(unsigned crc, const void* pData, size_t size) {
-    static const CrcTable table;
-    return table.Update(crc, static_cast<const uint8_t*>(pData), size);
-}

@@ -29,6 +29,3 @@ int IMPExtractMemory(const void* pArchive, size_t archiveSize, int checkOnly, vo
 // the unpacked stream to *pStream, up to maxBytes. For tests and fuzzing.
 int IMPDecodeChain(const void* pData, size_t size, size_t maxBytes,
                    std::vector<unsigned char>* pStream);
-
-// The reflected CRC-32 register update (start 0xFFFFFFFF, complement at the end).
-unsigned IMPCrc32Update(unsigned crc, const void* pData, size_t size);

@@ -140,6 +140,7 @@ TEST(ImpGoldenTest, CorruptedBlocksFail) {
         {"BWT with no tables", kBwt, 6, 0x02, IMP_E_DATA},   // T's three bits cleared
         {"packed size below the header", kStored, 3, 0x02, IMP_E_DATA},
         {"stored data past the end", kStored, 1, 0x10, IMP_E_READ},  // unpacked 133
+        {"window class 3 on a later LZ block", kDelta, 28, 0x60, IMP_E_DATA},
     };
     for (const Case& c : cases) {
         Bytes blocks(c.blocks);
@@ -148,6 +149,14 @@ TEST(ImpGoldenTest, CorruptedBlocksFail) {
         Decode(blocks, &result);
         EXPECT_EQ(result, c.want) << c.name;
     }
+}
+
+TEST(ImpGoldenTest, BlockType3IsLZ) {
+    Bytes blocks(kLZDefault);
+    blocks[0] = 0x53;
+    int result = 1;
+    EXPECT_EQ(Decode(blocks, &result), Text("abcabcabcX"));
+    EXPECT_EQ(result, IMP_OK);
 }
 
 TEST(ImpGoldenTest, DistanceBeforeTheWindowIsInvalid) {
