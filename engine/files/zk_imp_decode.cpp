@@ -328,7 +328,14 @@ int DecodeLZBody(BitReader* pBits, Window* pWindow, size_t outSize,
             if (BuildSet(lengths.data() + setIndex * setSize, mode, &tables) != IMP_OK) return IMP_E_DATA;
         } else if (symbol == 287) {
             if (!pRegions) return IMP_E_DATA;
-            pRegions->push_back({pos, static_cast<int>(pBits->Read(3))});
+            const int distance = static_cast<int>(pBits->Read(3));
+            // A region that starts where the previous one starts replaces it, so
+            // the list never outgrows the block.
+            if (!pRegions->empty() && pRegions->back().m_Start == pos) {
+                pRegions->back().m_Distance = distance;
+            } else {
+                pRegions->push_back({pos, distance});
+            }
         } else {
             const int length = MatchLength(pBits, symbol);
             // A mode-1 block has a single distance table for every match.
@@ -498,14 +505,9 @@ int DecodeStored(BitReader* pBits, Window* pWindow, size_t outSize) {
 
 int ChainDecoder::DecodeBody(int type, size_t unpacked, size_t* pProduced) {
     *pProduced = 0;
-    int result = IMP_OK;
-    if (type == 1 || type == 3) {
-        m_Regions.clear();
-        result = DecodeLZBody(&m_Bits, &m_Window, unpacked, &m_Regions, pProduced);
-        return result;
-    }
-    result = type == 0 ? DecodeStored(&m_Bits, &m_Window, unpacked)
-                       : DecodeBwtBody(&m_Bits, &m_Window, unpacked);
+    if (type == 1 || type == 3) return DecodeLZBody(&m_Bits, &m_Window, unpacked, &m_Regions, pProduced);
+    const int result = type == 0 ? DecodeStored(&m_Bits, &m_Window, unpacked)
+                                 : DecodeBwtBody(&m_Bits, &m_Window, unpacked);
     if (result == IMP_OK) *pProduced = unpacked;
     return result;
 }
