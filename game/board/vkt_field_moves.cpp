@@ -165,21 +165,20 @@ int VKTGameField::GetSlideCells(int offsetX, int offsetY, int* pCells) {
 // Rotates the run's kinds, positions and (lock, frame) pairs by shift cells
 // toward its right (or top) end; the rest stays with the cells.
 void VKTGameField::RotateRun(int column, int row, bool bRow, int shift) {
-    std::vector<VKTFieldItem*> run;
+    VKTFieldItem* run[VKT_FIELD_SIZE];
+    int n = 0;
     if (bRow) {
-        for (int c = GetRunLeft(column, row); GetItem(c, row); ++c) run.push_back(GetItem(c, row));
+        for (int c = GetRunLeft(column, row); GetItem(c, row); ++c) run[n++] = GetItem(c, row);
     } else {
-        for (int r = GetRunBottom(column, row); GetItem(column, r); ++r) run.push_back(GetItem(column, r));
+        for (int r = GetRunBottom(column, row); GetItem(column, r); ++r) run[n++] = GetItem(column, r);
     }
-    const int n = static_cast<int>(run.size());
-    if (n == 0 || shift == 0) return;
-    if (shift < 0) shift += n;
-    shift %= n;
-    if (shift <= 0) return;
+    if (n == 0) return;
+    shift = ((shift % n) + n) % n;
+    if (shift == 0) return;
     struct Carried { int kind; float x, y; int locked, frame; };
-    std::vector<Carried> carried;
-    for (const VKTFieldItem* pCell : run) {
-        carried.push_back({pCell->m_Kind, pCell->m_X, pCell->m_Y, pCell->m_bLocked, pCell->m_Frame});
+    Carried carried[VKT_FIELD_SIZE];
+    for (int i = 0; i < n; ++i) {
+        carried[i] = {run[i]->m_Kind, run[i]->m_X, run[i]->m_Y, run[i]->m_bLocked, run[i]->m_Frame};
     }
     for (int i = 0; i < n; ++i) {
         const Carried& from = carried[(i - shift + n) % n];
