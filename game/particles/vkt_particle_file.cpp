@@ -144,6 +144,8 @@ bool ParticleScanner::ReadWord(std::string* pValue) {
     const char* pStart = m_pCur;
     while (m_pCur < m_pEnd && !IsBlank(*m_pCur)) {
         if (static_cast<size_t>(m_pCur - pStart) == kVKTParticleMaxName) return Fail("a name is too long");
+        // A zero byte would end the name wherever it is used as a C string.
+        if (*m_pCur == '\0') return Fail("a name holds a zero byte");
         ++m_pCur;
     }
     pValue->assign(pStart, m_pCur);
