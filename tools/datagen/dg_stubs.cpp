@@ -1,9 +1,6 @@
 #include "tools/datagen/dg_generators.h"
 #include "tools/datagen/dg_screens.h"
 #include "tools/datagen/dg_art.h"
-void DGDrawPenguin(cairo_t*, double, double, double, int, double) {}
-void DGMakeCreatures(DGOutput&) {}
-void DGMakeBoardArt(DGOutput&) {}
 void DGMakeSounds(DGOutput&) {}
 void DGMakeParticles(DGOutput&) {}
 void DGMakeLevels(DGOutput&) {}
