@@ -4,4 +4,3 @@
 void DGMakeSounds(DGOutput&) {}
 void DGMakeParticles(DGOutput&) {}
 void DGMakeLevels(DGOutput&) {}
-void DGMakeFullScreenDialogs(DGOutput&) {}

@@ -1,0 +1,255 @@
+// Full-screen pages: the world map, the three help pages and the trophy shelf.
+// Their explanations and headings live in the pictures; the places where the
+// game puts its own controls are kept calm.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+#include "tools/datagen/dg_art.h"
+#include "tools/datagen/dg_generators.h"
+#include "tools/datagen/dg_screens.h"
+
+namespace {
+
+// Layout units (1024 x 768, y up) onto a 1024 x 1024 picture.
+void EnterScreen(cairo_t* cr) {
+    cairo_translate(cr, 0, 1024);
+    cairo_scale(cr, 1.0, -4.0 / 3.0);
+}
+
+// Text at layout (x, y) baseline, y up.
+void TextAt(cairo_t* cr, const std::string& text, double x, double y, DGAlign align, const DGTextStyle& style,
+            double maxWidth) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1, -1);
+    DGTextFit(cr, text, 0, 0, align, style, maxWidth);
+    cairo_restore(cr);
+}
+
+DGTextStyle BodyStyle(double size) {
+    DGTextStyle s;
+    s.size = size;
+    s.top = DGRgb(255, 255, 255);
+    s.bottom = DGRgb(200, 230, 255);
+    s.outline = DGRgb(5, 20, 60);
+    s.outlineWidth = 2.2;
+    s.shadow = 1.5;
+    return s;
+}
+
+DGTextStyle AccentStyle(double size) {
+    DGTextStyle s = BodyStyle(size);
+    s.top = DGRgb(255, 255, 230);
+    s.bottom = DGRgb(255, 205, 60);
+    s.outline = DGRgb(60, 25, 5);
+    return s;
+}
+
+void Lines(cairo_t* cr, const std::vector<std::string>& lines, double x, double y, double size, double width) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        TextAt(cr, lines[i], x, y - i * size * 1.35, DG_LEFT, i == 0 ? AccentStyle(size) : BodyStyle(size), width);
+}
+
+// A rounded translucent plate in layout units.
+void Plate(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_save(cr);
+    DGRoundRect(cr, x, y, w, h, 18);
+    cairo_set_source_rgba(cr, 0.02, 0.08, 0.25, 0.6);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.7, 0.85, 1, 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void HelpBackground(DGCanvas& canvas, int look) {
+    DGPaintSkyAndScene(canvas, look, 520);
+    cairo_t* cr = canvas.Cr();
+    cairo_set_source_rgba(cr, 0, 0.03, 0.12, 0.45);
+    cairo_paint(cr);
+}
+
+void MakeHelpRelaxOrQuest(DGOutput& out, bool quest) {
+    DGCanvas canvas(1024, 1024);
+    HelpBackground(canvas, quest ? 3 : 0);
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    EnterScreen(cr);
+    // Plates behind the three demonstration boards.
+    Plate(cr, 50, 446, 241, 241);
+    Plate(cr, 541, 519, 241, 170);
+    Plate(cr, 50, 133, 241, 241);
+    Lines(cr, {"SLIDE CRYSTALS", "Drag a row or a", "column with the", "mouse: crystals go", "round end to end."},
+          302, 650, 21, 240);
+    Lines(cr, {"MAKE GROUPS", "Three or more of a", "kind side by side", "pop and score."}, 792, 660, 21, 225);
+    if (quest) {
+        Plate(cr, 500, 96, 286, 286);
+        Lines(cr, {"BREAK THE ICE", "Groups melt the ice", "below them. Clear", "all the ice before", "the time runs out!"},
+              300, 330, 20, 205);
+        Lines(cr, {"FREE THE CREATURE", "Every cleared level", "cracks the ice cube.", "Five levels set one", "creature free. A hint",
+               "costs 30 seconds."},
+              792, 360, 20, 225);
+    } else {
+        Lines(cr, {"CLEAR THE ICE", "Groups melt the ice below them.", "When all the ice is gone the",
+                   "level is complete. There is no", "timer: just play and relax!",
+                   "Long chains win bonus tools."},
+              305, 330, 24, 520);
+    }
+    cairo_restore(cr);
+    out.WriteJpeg(quest ? "gui/help_quest_back.jpg" : "gui/help_relax_back.jpg", canvas);
+}
+
+void MakeHelpLogic(DGOutput& out) {
+    DGCanvas canvas(1024, 1024);
+    HelpBackground(canvas, 8);
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    EnterScreen(cr);
+    Plate(cr, 50, 368, 314, 314);
+    Lines(cr, {"MATCH THE GOAL", "Slide rows and columns of", "crystals until the board looks", "exactly like the goal picture",
+               "in the panel on the right."},
+          390, 650, 24, 600);
+    Lines(cr, {"SOLVED PUZZLES", "get a tick."}, 480, 430, 22, 255);
+    Lines(cr, {"PAGES OF PUZZLES", "Solve three puzzles of a page to open the next one.",
+               "There are 100 puzzles on 20 pages. A crystal that slides",
+               "off one end of a row comes back in at the other end."},
+          65, 320, 24, 900);
+    cairo_restore(cr);
+    out.WriteJpeg("gui/help_logic_back.jpg", canvas);
+}
+
+// World map: an icy island with ten location spots (bottom-left corners given
+// in layout units) joined by a dotted path in order.
+void MakeMap(DGOutput& out) {
+    static const int kSpots[10][2] = {{190, 365}, {145, 120}, {336, 217}, {663, 256}, {820, 120},
+                                      {763, 400}, {830, 560}, {617, 450}, {400, 470}, {202, 580}};
+    DGCanvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    // Sea.
+    DGVertical(cr, 0, 1024, DGRgb(20, 70, 140), DGRgb(10, 40, 100));
+    cairo_paint(cr);
+    cairo_save(cr);
+    EnterScreen(cr);
+    // Island from noise around the spots.
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        for (int k = 0; k <= 180; ++k) {
+            const double a = k * 2 * M_PI / 180;
+            const double r = 1.0 + 0.12 * DGFractal(std::cos(a) * 3 + 5, std::sin(a) * 3 + 5, 0, 0, 3, 31) - pass * 0.04;
+            cairo_line_to(cr, 500 + std::cos(a) * 460 * r, 360 + std::sin(a) * 320 * r);
+        }
+        cairo_close_path(cr);
+        if (pass == 0) {
+            cairo_set_source_rgba(cr, 0.6, 0.85, 1, 0.6);
+            cairo_fill(cr);
+        } else {
+            DGRadial(cr, 480, 420, 520, DGRgb(250, 253, 255), DGRgb(175, 210, 240));
+            cairo_fill(cr);
+        }
+    }
+    // Mountains and trees as landmarks.
+    DGRand rand(8);
+    for (int i = 0; i < 26; ++i) {
+        const double x = 120 + rand.Unit() * 760, y = 110 + rand.Unit() * 520;
+        cairo_move_to(cr, x - 22, y);
+        cairo_line_to(cr, x, y + 34);
+        cairo_line_to(cr, x + 22, y);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.45, 0.6, 0.8, 0.55);
+        cairo_fill(cr);
+        cairo_move_to(cr, x - 8, y + 22);
+        cairo_line_to(cr, x, y + 34);
+        cairo_line_to(cr, x + 8, y + 22);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_fill(cr);
+    }
+    // Path through the spots, in order.
+    cairo_new_path(cr);
+    for (const auto& s : kSpots) cairo_line_to(cr, s[0] + 32, s[1] + 32);
+    const double dash[2] = {10, 8};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_source_rgba(cr, 0.55, 0.3, 0.1, 0.85);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // Landing places under the spots, where the game draws its buttons.
+    for (const auto& s : kSpots) {
+        cairo_save(cr);
+        cairo_translate(cr, s[0] + 32, s[1] + 28);
+        cairo_scale(cr, 1, 0.45);
+        cairo_arc(cr, 0, 0, 40, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0.1, 0.25, 0.5, 0.35);
+        cairo_fill(cr);
+    }
+    TextAt(cr, "WORLD MAP", 980, 715, DG_RIGHT, AccentStyle(34), 400);
+    cairo_restore(cr);
+    out.WriteJpeg("gui/dlg_map.jpg", canvas);
+}
+
+// Trophy shelf: 16 niches at the places the game puts the trophies.
+void MakeAchievements(DGOutput& out) {
+    static const int kPlaces[16][4] = {
+        {35, 162, 81, 251},   {863, 990, 564, 733}, {683, 810, 81, 251},  {35, 162, 565, 735},
+        {35, 162, 316, 485},  {227, 354, 80, 249},  {388, 643, 141, 481}, {225, 352, 565, 735},
+        {863, 990, 319, 488}, {865, 992, 81, 251},  {676, 803, 317, 487}, {388, 643, 609, 779},
+        {676, 803, 565, 735}, {223, 350, 316, 485}, {35, 162, 835, 1004}, {863, 990, 831, 1000}};
+    DGCanvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    DGRoundRect(cr, 8, 8, 1008, 1008, 30);
+    DGVertical(cr, 0, 1024, DGRgb(60, 35, 20, 0.88), DGRgb(30, 18, 10, 0.9));
+    cairo_fill(cr);
+    DGRoundRect(cr, 8, 8, 1008, 1008, 30);
+    DGSetColor(cr, DGRgb(220, 170, 90));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    for (const auto& p : kPlaces) {
+        const double x = p[0] - 6, y = p[2] - 6, w = p[1] - p[0] + 12, h = p[3] - p[2] + 12;
+        DGRoundRect(cr, x, y, w, h, 16);
+        DGVertical(cr, y, y + h, DGRgb(20, 12, 6, 0.9), DGRgb(70, 45, 25, 0.9));
+        cairo_fill(cr);
+        DGRoundRect(cr, x, y, w, h, 16);
+        DGSetColor(cr, DGRgb(200, 150, 80));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        // Shelf board under the trophy.
+        DGVertical(cr, y + h - 18, y + h, DGRgb(170, 110, 60), DGRgb(90, 55, 25));
+        cairo_rectangle(cr, x + 4, y + h - 18, w - 8, 14);
+        cairo_fill(cr);
+        // A faint outline of the cup that belongs here.
+        const double cx = (p[0] + p[1]) / 2.0, cy = (p[2] + p[3]) / 2.0, s = (p[1] - p[0]) / 127.0;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, s * 0.45, s * 0.45);
+        cairo_move_to(cr, -66, -78);
+        cairo_line_to(cr, 66, -78);
+        cairo_curve_to(cr, 66, -10, 40, 18, 0, 22);
+        cairo_curve_to(cr, -40, 18, -66, -10, -66, -78);
+        cairo_close_path(cr);
+        cairo_rectangle(cr, -10, 22, 20, 28);
+        cairo_rectangle(cr, -50, 50, 100, 36);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 1, 0.9, 0.7, 0.12);
+        cairo_fill(cr);
+    }
+    DGTextStyle s;
+    s.size = 52;
+    s.top = DGRgb(255, 250, 220);
+    s.bottom = DGRgb(255, 200, 60);
+    s.outline = DGRgb(60, 25, 5);
+    s.outlineWidth = 4;
+    s.shadow = 3;
+    DGText(cr, "TROPHY ROOM", 515, 66, DG_CENTER, s);
+    out.WritePair("gui/dlg_achievements", canvas);
+}
+
+}  // namespace
+
+void DGMakeFullScreenDialogs(DGOutput& out) {
+    MakeMap(out);
+    MakeHelpLogic(out);
+    MakeHelpRelaxOrQuest(out, false);
+    MakeHelpRelaxOrQuest(out, true);
+    MakeAchievements(out);
+}
