@@ -145,6 +145,10 @@ void TgaReader::StorePixel(const unsigned char* pFilePixel, size_t index) {
 }
 
 bool TgaReader::ReadPixels() {
+    if (m_pMap == nullptr && m_FileBpp == m_OutBpp) {
+        memcpy(m_pPixels, m_pData + m_Pos, m_PixelCount * m_OutBpp);  // sizes checked with the header
+        return true;
+    }
     for (size_t i = 0; i < m_PixelCount; ++i) {
         const unsigned char* pFilePixel = m_pData + m_Pos + i * m_FileBpp;
         if (m_pMap != nullptr && pFilePixel[0] >= m_Header.mapLength) return Fail("colour index outside the map");
@@ -174,14 +178,19 @@ bool TgaReader::ReadPixelsRLE() {
     return true;
 }
 
-void TgaReader::SwapRedBlue() {
-    if (m_OutBpp < 3) return;
-    for (size_t i = 0; i < m_PixelCount; ++i) {
-        unsigned char* p = m_pPixels + i * m_OutBpp;
-        const unsigned char blue = p[0];
-        p[0] = p[2];
-        p[2] = blue;
+// B, G, R(, A) to R, G, B(, A); the stride is a constant so the loop vectorises.
+template <size_t STRIDE>
+void SwapFirstAndThird(unsigned char* pPixels, size_t count) {
+    for (size_t i = 0; i < count * STRIDE; i += STRIDE) {
+        const unsigned char blue = pPixels[i];
+        pPixels[i] = pPixels[i + 2];
+        pPixels[i + 2] = blue;
     }
+}
+
+void TgaReader::SwapRedBlue() {
+    if (m_OutBpp == 3) SwapFirstAndThird<3>(m_pPixels, m_PixelCount);
+    if (m_OutBpp == 4) SwapFirstAndThird<4>(m_pPixels, m_PixelCount);
 }
 
 ZKImage* TgaReader::Decode() {
