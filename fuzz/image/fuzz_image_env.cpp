@@ -1,5 +1,6 @@
 #include "fuzz/image/fuzz_image_env.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
@@ -24,6 +25,7 @@ const std::string& FuzzImageFolder() {
         char pattern[] = "/tmp/zkfuzzimageXXXXXX";
         if (mkdtemp(pattern) == nullptr) abort();
         s_Folder = pattern;
+        atexit([] { rmdir(s_Folder.c_str()); });
     }
     return s_Folder;
 }
