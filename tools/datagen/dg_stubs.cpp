@@ -1,6 +1,4 @@
 #include "tools/datagen/dg_generators.h"
 #include "tools/datagen/dg_screens.h"
 #include "tools/datagen/dg_art.h"
-void DGMakeSounds(DGOutput&) {}
-void DGMakeParticles(DGOutput&) {}
 void DGMakeLevels(DGOutput&) {}
