@@ -69,6 +69,12 @@ void VKTGameField::CheckRunLocks(int column, int row) {
 
 void VKTGameField::DragMove(int x, int y) {
     if (!m_pRules || !m_pRules->CanDrag() || !m_bDragging) return;
+    VKTFieldItem* pGrabbed = GetItem(m_DragCol, m_DragRow);
+    if (!pGrabbed) {
+        // The grabbed cell went with its level: the drag is over.
+        m_bDragging = 0;
+        return;
+    }
     int tx = x - m_DragStartX, ty = y - m_DragStartY;
     int dx = x - m_DragLastX, dy = y - m_DragLastY;
     if (m_bRowRunLocked && dx != 0) tx = dx = 0;
@@ -82,13 +88,12 @@ void VKTGameField::DragMove(int x, int y) {
                 m_bAxisChosen = 1;
                 m_bHorizontal = std::abs(tx) > std::abs(ty) ? 1 : 0;
                 bRow = m_bHorizontal != 0;
-                VKTFieldItem* pGrabbed = GetItem(m_DragCol, m_DragRow);
                 pGrabbed->UpdatePosition(*this, !bRow, bRow);
                 ResetRun(m_DragCol, m_DragRow, bRow ? 0 : 1, 0);
             }
         }
         // The grabbed crystal first, then outward to one end, then to the other.
-        GetItem(m_DragCol, m_DragRow)->Move(*this, bRow ? dx : 0, bRow ? 0 : dy);
+        pGrabbed->Move(*this, bRow ? dx : 0, bRow ? 0 : dy);
         if (bRow) {
             for (int c = m_DragCol - 1; GetItem(c, m_DragRow); --c) GetItem(c, m_DragRow)->Move(*this, dx, 0);
             for (int c = m_DragCol + 1; GetItem(c, m_DragRow); ++c) GetItem(c, m_DragRow)->Move(*this, dx, 0);

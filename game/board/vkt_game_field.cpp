@@ -98,6 +98,7 @@ VKTFieldItem* VKTGameField::CreateCell(int column, int row) {
 }
 
 void VKTGameField::Clear() {
+    m_bDragging = 0;
     DeleteAllCells();
     RemoveBonusButtonEffect();
 }
@@ -139,6 +140,7 @@ int VKTGameField::StartGame(int bContinue, const VKTGameRules* pRules) {
     m_bBonusFlying = 0;
     m_ScorePopups.clear();
     m_pRules = pRules;
+    m_bDragging = 0;
     // A game left while the board was flying must not fly on (a fly-out would
     // change the level of the next game).
     m_bFlyingIn = m_bFlyingOut = 0;

@@ -87,7 +87,9 @@ TEST_F(BoardGroupsTest, RemovalPopsScoresAndAimsTheBonus) {
         EXPECT_TRUE(m_Field.m_BonusFlyFromY == Cell(0, 0)->m_HomeY);
         // A score pop-up per group from the second step on.
         EXPECT_EQ(m_Field.m_ScorePopups.size(), c.chain >= 1 ? 1u : 0u);
-        if (c.chain >= 1) EXPECT_EQ(m_Field.m_ScorePopups.front().image, c.chain - 1);
+        if (c.chain >= 1) {
+            EXPECT_EQ(m_Field.m_ScorePopups.front().image, c.chain - 1);
+        }
     }
 }
 
@@ -297,7 +299,9 @@ TEST_F(BoardGroupsTest, QuestOutOfMoves) {
         m_Host.m_Calls.clear();
         m_Field.m_bWasMoving = 1;
         Step(1);
-        if (c.noMoves) EXPECT_TRUE(m_Host.m_Calls.empty());
+        if (c.noMoves) {
+            EXPECT_TRUE(m_Host.m_Calls.empty());
+        }
     }
 }
 

@@ -73,7 +73,9 @@ TEST_F(BoardLevelTest, SaveAndLoadEachMode) {
         ASSERT_EQ(bytes.size(), c.size) << c.mode;
         EXPECT_EQ(IntAt(bytes, 0), c.mode);
         const size_t places = c.mode == BOARD_MODE_QUEST ? 8 : 4;
-        if (c.mode == BOARD_MODE_QUEST) EXPECT_EQ(IntAt(bytes, 4), 7);
+        if (c.mode == BOARD_MODE_QUEST) {
+            EXPECT_EQ(IntAt(bytes, 4), 7);
+        }
         // Row 9 first: its places are holes, one zero byte each.
         EXPECT_EQ(bytes.substr(places, 70), std::string(70, '\0'));
         // Places 70 and 71, cells (0, 2) and (1, 2): present, ice, kind.

@@ -205,6 +205,20 @@ TEST_F(BoardMovesTest, DragStartIsRefused) {
     EXPECT_EQ(m_Field.m_bDragging, 0);
 }
 
+TEST_F(BoardMovesTest, ADragWhoseCellIsGoneEnds) {
+    StartPlay(BOARD_MODE_LOGIC);
+    Load("0123");
+    m_Field.BeginDrag(CentreX(3), CentreY(0));
+    m_Field.Clear();
+    EXPECT_EQ(m_Field.m_bDragging, 0);
+    Load("0123");
+    m_Field.BeginDrag(CentreX(3), CentreY(0));
+    Load("0");
+    m_Field.DragMove(CentreX(3) + 40, CentreY(0));
+    EXPECT_EQ(m_Field.m_bDragging, 0);
+    EXPECT_EQ(Cell(0, 0)->m_X, static_cast<float>(CentreX(0)));
+}
+
 TEST_F(BoardMovesTest, HintFadesOnPressAndHidesOnRelease) {
     StartPlay(BOARD_MODE_LOGIC);
     Load("0123");

@@ -2,6 +2,7 @@
 #include <random>
 #include <set>
 #include <tuple>
+#include "tests/board/board_brute_force.h"
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -140,60 +141,6 @@ TEST_F(BoardSearchTest, PropertyEveryFoundMoveMakesAGroup) {
     EXPECT_GT(moves, 10000);
 }
 
-// The brute force: every rotation of every unlocked run in the copy (runs end
-// at holes and empty places) that leaves any place of the run in a group.
-using RunShift = std::tuple<int, int, int, int>;  // axis, line, run start, rotation
-
-int Kind(const int kinds[10][10], int column, int row) {
-    if (column < 0 || column > 9 || row < 0 || row > 9) return -1;
-    return kinds[column][row];
-}
-
-int GroupSize(int kinds[10][10], int column, int row, int kind) {
-    if (Kind(kinds, column, row) != kind) return 0;
-    kinds[column][row] = -2;
-    return 1 + GroupSize(kinds, column + 1, row, kind) + GroupSize(kinds, column - 1, row, kind) +
-           GroupSize(kinds, column, row + 1, kind) + GroupSize(kinds, column, row - 1, kind);
-}
-
-std::set<RunShift> BruteForce(const int kinds[10][10], const int locks[10][10], int minSize) {
-    std::set<RunShift> found;
-    for (int axis = 0; axis < 2; ++axis) {
-        for (int line = 0; line < 10; ++line) {
-            int start = 0;
-            while (start < 10) {
-                auto at = [&](int i, int (*pGrid)[10]) -> int& { return axis == 0 ? pGrid[i][line] : pGrid[line][i]; };
-                int copy[10][10];
-                std::memcpy(copy, kinds, sizeof(copy));
-                int locked[10][10];
-                std::memcpy(locked, locks, sizeof(locked));
-                if (at(start, copy) == -1) { ++start; continue; }
-                int end = start;
-                bool bLocked = false;
-                while (end < 10 && at(end, copy) != -1) bLocked |= at(end++, locked) != 0;
-                const int n = end - start;
-                for (int k = 1; k < n && !bLocked; ++k) {
-                    int rotated[10][10];
-                    std::memcpy(rotated, kinds, sizeof(rotated));
-                    for (int i = 0; i < n; ++i) at(start + i, rotated) = at(start + (i - k + n) % n, copy);
-                    for (int i = 0; i < n; ++i) {
-                        int scratch[10][10];
-                        std::memcpy(scratch, rotated, sizeof(scratch));
-                        const int column = axis == 0 ? start + i : line;
-                        const int row = axis == 0 ? line : start + i;
-                        if (GroupSize(scratch, column, row, rotated[column][row]) >= minSize) {
-                            found.insert({axis, line, start, k});
-                            break;
-                        }
-                    }
-                }
-                start = end;
-            }
-        }
-    }
-    return found;
-}
-
 TEST_F(BoardSearchTest, PropertyEverySlideThatMakesAGroupIsFound) {
     std::mt19937 rng(7);
     int slides = 0;
@@ -209,9 +156,9 @@ TEST_F(BoardSearchTest, PropertyEverySlideThatMakesAGroupIsFound) {
                 locks[column][row] = pCell ? pCell->m_bLocked : 0;
             }
         }
-        const std::set<RunShift> expected = BruteForce(kinds, locks, bEditor ? 2 : 3);
+        const std::set<boardref::RunShift> expected = boardref::BruteForce(kinds, locks, bEditor ? 2 : 3);
         m_Field.FindMoves(1);
-        std::set<RunShift> found;
+        std::set<boardref::RunShift> found;
         for (const VKTMove& move : m_Field.m_Moves) {
             const int axis = move.fromRow == move.toRow ? 0 : 1;
             const int line = axis == 0 ? move.fromRow : move.fromCol;
