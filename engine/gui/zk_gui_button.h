@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+#include "engine/gui/zk_gui_window.h"
+
+// A push button. A press plays the click sound; a release over the pressed,
+// enabled button calls the click handler as its very last step, so the
+// handler may destroy the button together with its dialog.
+class ZKGUIButton : public ZKGUIWindow {
+public:
+    ZKGUIButton();
+    ~ZKGUIButton() override;
+
+    void Release() override;
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int OnMouseEnter(int a, int b) override;
+    int OnMouseLeave(int a, int b) override;
+    void Draw() override;
+    virtual void SetOnClick(ZKGUICallback handler);
+
+protected:
+    ZKGUICallback m_OnClick;
+    int m_bPressed;
+    int m_bMouseOver;
+    int m_TextSize;
+    std::string m_FontName;
+
+private:
+    void ResetButton();
+};
+
+// A check box: a complete click (press and release over it while enabled)
+// toggles the state and calls the change handler.
+class ZKGUICheckBox : public ZKGUIWindow {
+public:
+    ZKGUICheckBox();
+    ~ZKGUICheckBox() override;
+
+    void Release() override;
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int OnMouseEnter(int a, int b) override;
+    int OnMouseLeave(int a, int b) override;
+    void Draw() override;
+    virtual void SetOnChange(ZKGUICallback handler);
+    virtual int IsChecked();
+    virtual void SetChecked(int checked);
+
+    void SetTextSize(int size) { m_TextSize = size; }
+    int GetTextSize() const { return m_TextSize; }
+
+protected:
+    ZKGUICallback m_OnChange;
+    int m_bPressed;
+    int m_bMouseOver;
+    int m_bChecked;
+    int m_TextSize;
+    std::string m_FontName;
+
+private:
+    void ResetCheckBox();
+};
+
+// A one-line text box: printable keys append to the caption, Backspace takes
+// the last character off, and every key release calls the change handler.
+// No caret, no selection, no length limit (derived widgets add one).
+class ZKGUIEdit : public ZKGUIWindow {
+public:
+    ZKGUIEdit();
+    ~ZKGUIEdit() override;
+
+    void Release() override;
+    int OnKeyDown(char ch, int keyCode) override;
+    int OnKeyUp(char ch, int keyCode) override;
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int OnMouseEnter(int a, int b) override;
+    int OnMouseLeave(int a, int b) override;
+    void Draw() override;
+    virtual void SetOnChange(ZKGUICallback handler);
+
+protected:
+    ZKGUICallback m_OnChange;
+    int m_bPressed;
+    int m_bMouseOver;
+    int m_TextSize;
+    std::string m_FontName;
+
+private:
+    void ResetEdit();
+};

@@ -1,0 +1,343 @@
+#include "engine/gui/zk_gui_static.h"
+
+#include <cstdint>
+#include <cstdio>
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/render/zk_gui_font.h"
+#include "host/system/system.h"
+
+namespace {
+
+const ZKColor kNoColor(0, 0, 0, 255);
+const ZKColor kOpaqueWhite(255, 255, 255, 255);
+
+// The text centred in the box at the font's current size.
+void DrawCenteredText(ZKGUIFont* pFont, const ZKPoint& at, int w, int h, const std::string& text) {
+    const float tx = at.x + w * 0.5f - pFont->GetTextWidth(text.c_str()) * 0.5f;
+    const int ty = zkgui::CenteredTextY(at.y, h, pFont->GetSize());
+    zkgui::DrawPlainText(pFont, tx, float(ty), text);
+}
+
+}  // namespace
+
+// --- Static text ---
+
+ZKGUIStatic::ZKGUIStatic() : m_bCentered(0) { ResetStatic(); }
+
+ZKGUIStatic::~ZKGUIStatic() { ResetStatic(); }
+
+// The centred flag survives a release.
+void ZKGUIStatic::ResetStatic() {
+    m_Width = 0;
+    m_Height = 0;
+    m_TextSize = 16;
+    m_FontName.clear();
+    m_Color = kNoColor;
+    m_Style |= ZK_GUI_STYLE_PANEL | ZK_GUI_STYLE_CHILD;
+}
+
+void ZKGUIStatic::Release() {
+    ZKGUIWindow::Release();
+    ResetStatic();
+}
+
+void ZKGUIStatic::SetTextSize(int size) { m_TextSize = size; }
+int ZKGUIStatic::GetTextSize() { return m_TextSize; }
+void ZKGUIStatic::SetFontName(const std::string& name) { m_FontName = name; }
+std::string ZKGUIStatic::GetFontName() { return m_FontName; }
+
+ZKGUIFont* ZKGUIStatic::SelectOwnFont() { return GetGUIManager()->SelectFont(m_FontName); }
+
+// Draws no background and no children, and leaves the colour opaque white.
+void ZKGUIStatic::Draw() {
+    ZKIRenderSystem* pRender = zkgui::Render();
+    if (!pRender || !GetGUIManager()) return;
+    ZKGUIFont* pFont = SelectOwnFont();
+    const ZKPoint at = GetDrawPosition();
+    if (m_Color != kNoColor)
+        pRender->SetColor(m_Color);
+    else
+        zkgui::SetNamedColor(IsEnabled() ? "COLOR_WND_CAPTION" : "COLOR_WND_CAPTION_INACTIVE");
+    if (pFont) {
+        const int oldSize = zkgui::BeginText(pFont, m_TextSize);
+        if (m_bCentered)
+            DrawCenteredText(pFont, at, m_Width, m_Height, m_Caption);
+        else
+            zkgui::DrawPlainText(pFont, float(at.x), float(at.y), m_Caption);
+        pFont->SetSize(oldSize);
+    }
+    pRender->SetColor(kOpaqueWhite);
+}
+
+// --- Hyperlink ---
+
+ZKGUIHyperlink::ZKGUIHyperlink() { ResetHyperlink(); }
+
+ZKGUIHyperlink::~ZKGUIHyperlink() { ResetHyperlink(); }
+
+void ZKGUIHyperlink::ResetHyperlink() {
+    m_bPressed = 0;
+    m_bMouseOver = 0;
+    m_URL.clear();
+    m_FontName.clear();
+}
+
+void ZKGUIHyperlink::Release() {
+    ZKGUIStatic::Release();
+    ResetHyperlink();
+}
+
+void ZKGUIHyperlink::SetColorName(const std::string& name) { m_ColorName = name; }
+std::string ZKGUIHyperlink::GetColorName() { return m_ColorName; }
+void ZKGUIHyperlink::SetHoverColorName(const std::string& name) { m_HoverColorName = name; }
+std::string ZKGUIHyperlink::GetHoverColorName() { return m_HoverColorName; }
+void ZKGUIHyperlink::SetURL(const std::string& url) { m_URL = url; }
+std::string ZKGUIHyperlink::GetURL() { return m_URL; }
+
+int ZKGUIHyperlink::OnMouseEnter(int a, int b) {
+    m_bMouseOver = 1;
+    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
+}
+
+int ZKGUIHyperlink::OnMouseLeave(int a, int b) {
+    m_bPressed = 0;
+    m_bMouseOver = 0;
+    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
+}
+
+int ZKGUIHyperlink::OnLButtonDown(int x, int y) {
+    if (m_bMouseOver) m_bPressed = 1;
+    return Call(ZK_GUI_CB_LBUTTONDOWN, x, y);
+}
+
+// The host opens http, https and mailto links only; anything else is refused.
+int ZKGUIHyperlink::OnLButtonUp(int x, int y) {
+    if (m_bMouseOver && m_bPressed) {
+        m_bPressed = 0;
+        const std::string target = m_URL.empty() ? m_Caption : m_URL;
+        if (!host::OpenUrl(target))
+            GetLog()->Warning("ZKGUIHyperlink::OnLButtonUp() Can't open the link %s.", target.c_str());
+    }
+    return Call(ZK_GUI_CB_LBUTTONUP, x, y);
+}
+
+const char* ZKGUIHyperlink::CurrentColorName() {
+    ZKGUIWindow* pTop = GetTopAncestor();
+    if (!IsEnabled() || (pTop && !pTop->IsFocused())) return "COLOR_WND_CAPTION_INACTIVE";
+    if (m_bMouseOver) return m_HoverColorName.empty() ? "COLOR_LIGHT_BLUE" : m_HoverColorName.c_str();
+    return m_ColorName.empty() ? "COLOR_DARK_BLUE" : m_ColorName.c_str();
+}
+
+// Every draw fits the window to the caption, so the hit area is the text.
+void ZKGUIHyperlink::Draw() {
+    if (!zkgui::Render() || !GetGUIManager()) return;
+    ZKGUIFont* pFont = SelectOwnFont();
+    if (!pFont) return;
+    const int oldSize = pFont->GetSize();
+    pFont->SetSize(m_TextSize);
+    SetSize(pFont->GetTextWidth(m_Caption.c_str()), m_TextSize);
+    const ZKPoint at = GetDrawPosition();
+    zkgui::SetNamedColor(CurrentColorName());
+    zkgui::BindFont(pFont);
+    zkgui::DrawPlainText(pFont, float(at.x), float(at.y), m_Caption);
+    pFont->SetSize(oldSize);
+}
+
+// --- Progress bar ---
+
+ZKGUIProgressBar::ZKGUIProgressBar() { ResetProgressBar(); }
+
+ZKGUIProgressBar::~ZKGUIProgressBar() { ResetProgressBar(); }
+
+void ZKGUIProgressBar::ResetProgressBar() {
+    m_Max = 100.0f;
+    m_Min = 0.0f;
+    m_Value = 0.0f;
+    m_bHorizontal = 1;
+    m_bShowText = 1;
+    m_BarColorName = "COLOR_WND_CAPTION_INACTIVE";
+    m_Width = 250;
+    m_Height = 20;
+}
+
+void ZKGUIProgressBar::Release() {
+    ZKGUIStatic::Release();
+    ResetProgressBar();
+}
+
+void ZKGUIProgressBar::SetHorizontal() { m_bHorizontal = 1; }
+void ZKGUIProgressBar::SetVertical() { m_bHorizontal = 0; }
+void ZKGUIProgressBar::SetMax(float max) { m_Max = max; }
+void ZKGUIProgressBar::SetMin(float min) { m_Min = min; }
+
+void ZKGUIProgressBar::SetValue(float value) {
+    if (value > m_Max)
+        m_Value = m_Max;
+    else if (value < m_Min)
+        m_Value = m_Min;
+    else
+        m_Value = value;
+    char text[64];
+    std::snprintf(text, sizeof(text), "%2.1f", GetPercent());
+    SetCaption(text);
+}
+
+float ZKGUIProgressBar::GetMax() { return m_Max; }
+float ZKGUIProgressBar::GetMin() { return m_Min; }
+float ZKGUIProgressBar::GetValue() { return m_Value; }
+void ZKGUIProgressBar::SetPercent(float percent) { m_Value = m_Min + (m_Max - m_Min) * percent / 100.0f; }
+
+float ZKGUIProgressBar::GetPercent() {
+    const float range = m_Max - m_Min;
+    return range != 0.0f ? (m_Value - m_Min) * 100.0f / range : 0.0f;
+}
+
+void ZKGUIProgressBar::ShowText(int show) { m_bShowText = show; }
+int ZKGUIProgressBar::IsTextShown() { return m_bShowText; }
+
+void ZKGUIProgressBar::Draw() {
+    ZKIRenderSystem* pRender = zkgui::Render();
+    if (!pRender || !GetGUIManager()) return;
+    const ZKPoint at = GetDrawPosition();
+    const int x = at.x, y = at.y, w = m_Width, h = m_Height;
+    const float share = GetPercent() * 0.01f;
+    pRender->DisableTexturing();
+    zkgui::SetNamedColor("COLOR_WND_BACK");
+    pRender->DrawRect(x, y, x + w, y + h, 1, 0.0f);
+    zkgui::SetNamedColor(m_BarColorName.c_str());
+    if (m_bHorizontal) {
+        const int length = zkgui::TruncToInt((w - 2) * share);
+        pRender->DrawRect(x + 2, y + 2, x + length, y + h - 2, 1, 0.0f);
+    } else {
+        const int length = zkgui::TruncToInt((h - 2) * share);
+        pRender->DrawRect(x + 2, y + 2, x + w - 4, y + 2 + length, 1, 0.0f);
+    }
+    zkgui::SetNamedColor("COLOR_WND_BORDER");
+    pRender->EnableLineSmooth();
+    pRender->DrawRect(x, y, x + w, y + h, 0, 0.0f);
+    pRender->DisableLineSmooth();
+    pRender->EnableTexturing();
+    if (!m_bShowText) return;
+    ZKGUIFont* pFont = SelectOwnFont();
+    if (!pFont) return;
+    // Without a top ancestor the border colour stays.
+    if (ZKGUIWindow* pTop = GetTopAncestor())
+        zkgui::SetNamedColor(pTop->IsFocused() ? "COLOR_WND_CAPTION" : "COLOR_WND_CAPTION_INACTIVE");
+    const int oldSize = zkgui::BeginText(pFont, m_TextSize);
+    DrawCenteredText(pFont, at, w, h, m_Caption);
+    pFont->SetSize(oldSize);
+}
+
+// --- Slider ---
+
+ZKGUISlider::ZKGUISlider() { ResetSlider(); }
+
+ZKGUISlider::~ZKGUISlider() { ResetSlider(); }
+
+void ZKGUISlider::ResetSlider() {
+    m_Max = 100.0f;
+    m_Min = 0.0f;
+    m_Value = 0.0f;
+    m_bDragging = 0;
+    m_bMouseOver = 0;
+    m_OnChange = nullptr;
+    m_Width = 250;
+    m_Height = 20;
+    m_Style |= ZK_GUI_STYLE_PANEL | ZK_GUI_STYLE_CHILD;
+}
+
+void ZKGUISlider::Release() {
+    ZKGUIWindow::Release();
+    ResetSlider();
+}
+
+void ZKGUISlider::SetOnChange(ZKGUICallback handler) { m_OnChange = handler; }
+void ZKGUISlider::SetMax(float max) { m_Max = max; }
+void ZKGUISlider::SetMin(float min) { m_Min = min; }
+void ZKGUISlider::SetValue(float value) { m_Value = value; }
+float ZKGUISlider::GetMax() { return m_Max; }
+float ZKGUISlider::GetMin() { return m_Min; }
+float ZKGUISlider::GetValue() { return m_Value; }
+
+int ZKGUISlider::OnMouseEnter(int a, int b) {
+    m_bMouseOver = 1;
+    if (zkgui::LeftButtonUp()) m_bDragging = 0;
+    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
+}
+
+int ZKGUISlider::OnMouseLeave(int a, int b) {
+    m_bMouseOver = 0;
+    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
+}
+
+// The move handler (a derived one too) sets the value at the click.
+int ZKGUISlider::OnLButtonDown(int x, int y) {
+    m_bDragging = 1;
+    OnMouseMove(x, y);
+    return Call(ZK_GUI_CB_LBUTTONDOWN, x, y);
+}
+
+int ZKGUISlider::OnLButtonUp(int x, int y) {
+    m_bDragging = 0;
+    return Call(ZK_GUI_CB_LBUTTONUP, x, y);
+}
+
+// The thumb's centre runs from 8 pixels in from the left edge to 8 in from the right.
+int ZKGUISlider::OnMouseMove(int x, int y) {
+    if (m_bDragging && IsEnabled()) {
+        const int track = m_Width - 16;
+        float t = 0.0f;
+        if (x > m_Width - 8)
+            t = 1.0f;
+        else if (x >= 8 && track > 0)
+            t = float(x - 8) / float(track);
+        m_Value = m_Min + (m_Max - m_Min) * t;
+        if (m_OnChange) m_OnChange(this, 0, 0);
+    }
+    return Call(ZK_GUI_CB_MOUSEMOVE, x, y);
+}
+
+void ZKGUISlider::Draw() {
+    ZKIRenderSystem* pRender = zkgui::Render();
+    if (!pRender || !GetGUIManager()) return;
+    const ZKPoint at = GetDrawPosition();
+    const int x = at.x, right = at.x + m_Width, cy = at.y + m_Height / 2;
+    pRender->DisableTexturing();
+    pRender->EnableLineSmooth();
+    const float range = m_Max - m_Min;
+    const double share = range != 0.0f ? double(m_Width - 16) * (m_Value - m_Min) / range : 0.0;
+    const int tx = zkgui::TruncToInt(double(x) + 8 + zkgui::TruncToInt(share));
+    if (!IsEnabled())
+        zkgui::SetNamedColor("COLOR_WND_BACK");
+    else
+        zkgui::SetNamedColor(m_bMouseOver ? "COLOR_WND_CAPTION_INACTIVE" : "COLOR_WND_BACK_MOUSE_OVER");
+    pRender->DrawCircle(tx, cy, 7, 1, 0.0f);
+    zkgui::SetNamedColor(IsEnabled() ? "COLOR_WND_BORDER" : "COLOR_WND_CAPTION_INACTIVE");
+    pRender->DrawCircle(tx, cy, 7, 0, 0.0f);
+    DrawTrack(tx, cy, x, right);
+    pRender->DisableLineSmooth();
+    pRender->EnableTexturing();
+}
+
+// A groove 4 pixels high on each side of the thumb, with rounded ends.
+void ZKGUISlider::DrawTrack(int tx, int cy, int left, int right) {
+    ZKIRenderSystem* pRender = zkgui::Render();
+    if (int64_t(right) - 16 > tx) {
+        pRender->DrawLine(tx + 7, cy + 2, right - 11, cy + 2, 0.0f);
+        pRender->DrawLine(right - 11, cy + 2, right - 8, cy + 1, 0.0f);
+        pRender->DrawLine(right - 8, cy + 1, right - 7, cy, 0.0f);
+        pRender->DrawLine(right - 7, cy, right - 8, cy - 1, 0.0f);
+        pRender->DrawLine(right - 8, cy - 1, right - 11, cy - 2, 0.0f);
+        pRender->DrawLine(right - 11, cy - 2, tx + 7, cy - 2, 0.0f);
+    }
+    if (int64_t(left) + 16 < tx) {
+        pRender->DrawLine(tx - 7, cy + 2, left + 11, cy + 2, 0.0f);
+        pRender->DrawLine(left + 11, cy + 2, left + 8, cy + 1, 0.0f);
+        pRender->DrawLine(left + 8, cy + 1, left + 7, cy, 0.0f);
+        pRender->DrawLine(left + 7, cy, left + 8, cy - 1, 0.0f);
+        pRender->DrawLine(left + 8, cy - 1, left + 11, cy - 2, 0.0f);
+        pRender->DrawLine(left + 11, cy - 2, tx - 7, cy - 2, 0.0f);
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+#include <string>
+#include "engine/gui/zk_gui_window.h"
+
+// A text label; the game's picture widgets derive from it. Opaque black as
+// the colour means none: the caption colours apply.
+class ZKGUIStatic : public ZKGUIWindow {
+public:
+    ZKGUIStatic();
+    ~ZKGUIStatic() override;
+
+    void Release() override;
+    void Draw() override;
+    virtual void SetTextSize(int size);
+    virtual int GetTextSize();
+    virtual void SetFontName(const std::string& name);
+    virtual std::string GetFontName();
+
+    void SetColor(ZKColor color) { m_Color = color; }
+    void SetCentered(int centered) { m_bCentered = centered; }
+
+protected:
+    // Selects the own font or the default one.
+    ZKGUIFont* SelectOwnFont();
+
+    int m_bCentered;
+    int m_TextSize;
+    std::string m_FontName;
+    ZKColor m_Color;
+
+private:
+    void ResetStatic();
+};
+
+// A text that opens its URL (or, without one, its caption) when clicked:
+// pressed and released while the mouse is over it.
+class ZKGUIHyperlink : public ZKGUIStatic {
+public:
+    ZKGUIHyperlink();
+    ~ZKGUIHyperlink() override;
+
+    void Release() override;
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int OnMouseEnter(int a, int b) override;
+    int OnMouseLeave(int a, int b) override;
+    void Draw() override;
+    virtual void SetColorName(const std::string& name);
+    virtual std::string GetColorName();
+    virtual void SetHoverColorName(const std::string& name);
+    virtual std::string GetHoverColorName();
+    virtual void SetURL(const std::string& url);
+    virtual std::string GetURL();
+
+protected:
+    int m_bPressed;
+    int m_bMouseOver;
+    std::string m_URL;
+    std::string m_ColorName;
+    std::string m_HoverColorName;
+
+private:
+    void ResetHyperlink();
+    const char* CurrentColorName();
+};
+
+// A bar filled by the share of the value in its range, with the percentage
+// as its caption.
+class ZKGUIProgressBar : public ZKGUIStatic {
+public:
+    ZKGUIProgressBar();
+    ~ZKGUIProgressBar() override;
+
+    void Release() override;
+    void Draw() override;
+    virtual void SetHorizontal();
+    virtual void SetVertical();
+    virtual void SetMax(float max);
+    virtual void SetMin(float min);
+    // Clamps to the range and writes the percentage into the caption.
+    virtual void SetValue(float value);
+    virtual float GetMax();
+    virtual float GetMin();
+    virtual float GetValue();
+    // Stores min + range x p / 100, unclamped, leaving the caption.
+    virtual void SetPercent(float percent);
+    // 0 for an empty range.
+    virtual float GetPercent();
+    virtual void ShowText(int show);
+    virtual int IsTextShown();
+
+protected:
+    float m_Max;
+    float m_Min;
+    float m_Value;
+    int m_bHorizontal;
+    int m_bShowText;
+    std::string m_BarColorName;
+
+private:
+    void ResetProgressBar();
+};
+
+// A float slider: a press starts dragging and moves the value to the click;
+// dragging ends with a release over it or on entering it with the button up.
+class ZKGUISlider : public ZKGUIWindow {
+public:
+    ZKGUISlider();
+    ~ZKGUISlider() override;
+
+    void Release() override;
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int OnMouseMove(int x, int y) override;
+    int OnMouseEnter(int a, int b) override;
+    int OnMouseLeave(int a, int b) override;
+    void Draw() override;
+    virtual void SetOnChange(ZKGUICallback handler);
+    virtual void SetMax(float max);
+    virtual void SetMin(float min);
+    // Stored as given: no clamping, no handler.
+    virtual void SetValue(float value);
+    virtual float GetMax();
+    virtual float GetMin();
+    virtual float GetValue();
+
+protected:
+    void DrawTrack(int tx, int cy, int left, int right);
+
+    float m_Max;
+    float m_Min;
+    float m_Value;
+    int m_bDragging;
+    int m_bMouseOver;
+    ZKGUICallback m_OnChange;
+
+private:
+    void ResetSlider();
+};
