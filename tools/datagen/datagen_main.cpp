@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
 #include "tools/datagen/dg_generators.h"
 
 namespace {
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: datagen <output folder>  (writes <output folder>/Data)\n");
         return 2;
     }
+    // The game code used for levels logs its complaints; nobody reads them here.
+    static ZKILog log;
+    log.Open("/dev/null");
+    g_ZKSingletons.pLog = &log;
     DGOutput out(argv[1]);
     const auto start = std::chrono::steady_clock::now();
     try {
