@@ -35,6 +35,30 @@ TEST_F(BoardCellsTest, NewGameFliesInOutsideLogic) {
     }
 }
 
+TEST_F(BoardCellsTest, StartGameSetsUpThePanels) {
+    struct Case { int mode; std::vector<std::string> calls; };
+    const Case cases[] = {
+        {BOARD_MODE_QUEST, {"Control_CreateButtonBonusFly"}},
+        {BOARD_MODE_RELAX, {"Control_CreateButtonBonusFly"}},
+        {BOARD_MODE_LOGIC, {"UpdateLevels", "UpdatePages"}},
+    };
+    for (const Case& c : cases) {
+        m_Host.m_Calls.clear();
+        m_Host.m_Mode = c.mode;
+        m_Field.m_ScorePopups.push_back({});
+        m_Field.m_Effects.push_back(nullptr);
+        EXPECT_EQ(m_Field.StartGame(0, VKTGameRules_Choose(c.mode, 0)), 1);
+        EXPECT_EQ(m_Host.m_Calls, c.calls) << c.mode;
+        EXPECT_TRUE(m_Field.m_ScorePopups.empty());
+        EXPECT_TRUE(m_Field.m_Effects.empty());
+    }
+    // The editor rule sets have no bonuses.
+    m_Host.m_Calls.clear();
+    m_Host.m_Mode = BOARD_MODE_QUEST;
+    m_Field.StartGame(0, VKTGameRules_Choose(BOARD_MODE_QUEST, 1));
+    EXPECT_TRUE(m_Host.m_Calls.empty());
+}
+
 TEST_F(BoardCellsTest, CellUnderPoint) {
     VKTGameField unstarted(&m_Host);
     int column = 0, row = 0;
@@ -189,6 +213,36 @@ TEST_F(BoardCellsTest, HoverLoopFinishesAfterCursorLeaves) {
     pCell->Update(m_Field, 0.1f);
     EXPECT_EQ(pCell->m_Dir, DIR_NONE);
     EXPECT_EQ(pCell->m_Frame, 0);
+}
+
+TEST_F(BoardCellsTest, LockAndMotionFrames) {
+    StartPlay(BOARD_MODE_QUEST);
+    Load("A0");
+    std::vector<int> lockFrames;
+    for (int i = 0; i < 5; ++i) {
+        Cell(0, 0)->Update(m_Field, 0.2f);
+        lockFrames.push_back(Cell(0, 0)->m_Frame);
+    }
+    EXPECT_EQ(lockFrames, (std::vector<int>{5, 6, 7, 4, 5}));
+
+    // A moved crystal shows its motion, then runs its frames down once still.
+    VKTFieldItem* pCell = Cell(1, 0);
+    pCell->Move(m_Field, 0, 12);
+    EXPECT_EQ(pCell->m_Dir, DIR_UP);
+    EXPECT_EQ(pCell->m_Motion, 10);
+    EXPECT_EQ(pCell->m_Frame, 7);
+    pCell->Update(m_Field, 0.05f);   // motion 10 - 9: the clock is held
+    EXPECT_EQ(pCell->m_Motion, 1);
+    EXPECT_EQ(pCell->m_Frame, 7);
+    pCell->Update(m_Field, 0.05f);
+    EXPECT_EQ(pCell->m_Motion, 0);
+    std::vector<int> frames;
+    for (int i = 0; i < 8; ++i) {
+        pCell->Update(m_Field, 0.05f);
+        frames.push_back(pCell->m_Frame);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{6, 5, 4, 3, 2, 1, 0, 0}));
+    EXPECT_EQ(pCell->m_Dir, DIR_NONE);
 }
 
 TEST_F(BoardCellsTest, SlideMovesAtFixedSpeedAndSnapsHome) {
