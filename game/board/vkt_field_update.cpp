@@ -130,8 +130,8 @@ void VKTGameField::CheckRest() {
 void VKTGameField::ChainStep() {
     int count = 0, largest = 0;
     RemoveGroups(&count, &largest, 1);
-    if (GetMode() == BOARD_MODE_RELAX) m_pHost->Profile_AddCounter(COUNTER_RELAX_GROUPS, count);
     if (count <= 0) return;
+    if (GetMode() == BOARD_MODE_RELAX) m_pHost->Profile_AddCounter(COUNTER_RELAX_GROUPS, count);
     if (count == 2 || count == 3) {
         AddScorePopup(static_cast<float>(Screen_ScaleX(220)), static_cast<float>(Screen_ScaleY(320)),
                       static_cast<float>(Screen_ScaleX(384)), static_cast<float>(Screen_ScaleY(96)), 1.0f, 9);

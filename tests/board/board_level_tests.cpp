@@ -177,7 +177,6 @@ TEST_F(BoardLevelTest, DamagedFilesAreRefusedAndTheBoardStays) {
 TEST_F(BoardLevelTest, NamesMayNotLeaveTheLevelsFolder) {
     StartPlay(BOARD_MODE_QUEST);
     Load("01");
-    mkdir("Data", 0755);
     for (const char* name : {"..\\x", "a/b", "a\\b", "..", "x..y"}) {
         EXPECT_EQ(m_Field.SaveLevel(name), 0) << name;
         EXPECT_EQ(m_Field.LoadLevel(name), 0) << name;
