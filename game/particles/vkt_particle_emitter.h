@@ -94,7 +94,7 @@ public:
 
     // More than this many live particles are never kept; a batch that would go
     // beyond it is cut short.
-    static const int kMaxParticles = 200000;
+    static constexpr int kMaxParticles = 200000;
 
     std::string m_Name;
     int32_t m_bRenderable;
