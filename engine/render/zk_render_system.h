@@ -1,6 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include "engine/core/zk_constants.h"
 #include "engine/core/zk_object.h"
+
+class ZKImage;
+class ZKGUIFont;
 
 // Four bytes R, G, B, A, passed as one 32-bit value with R in the low byte.
 struct ZKColor {
@@ -8,19 +13,142 @@ struct ZKColor {
     ZKColor() = default;
     ZKColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) : r(red), g(green), b(blue), a(alpha) {}
     uint32_t ToUint() const { return r | (g << 8) | (b << 16) | (uint32_t(a) << 24); }
+    static ZKColor FromUint(uint32_t packed) {
+        return ZKColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF, packed >> 24);
+    }
+    bool operator==(const ZKColor& other) const { return ToUint() == other.ToUint(); }
+    bool operator!=(const ZKColor& other) const { return ToUint() != other.ToUint(); }
 };
 
-// The render interface shared by both back ends. 2D drawing uses screen pixels
-// with the origin at the bottom left and y up.
+struct ZKPoint {
+    int x, y;
+};
+
+// A rectangle in texture coordinates: left u, bottom v, right u, top v.
+struct ZKTextureRect {
+    float u1, v1, u2, v2;
+};
+
+// Sampling of a texture. A code outside its group leaves that setting at the
+// device default.
+struct ZKTextureParams {
+    int m_MinFilter = ZK_FILTER_LINEAR_MIPMAP_LINEAR;
+    int m_MagFilter = ZK_FILTER_LINEAR;
+    int m_WrapU = ZK_WRAP_REPEAT;
+    int m_WrapV = ZK_WRAP_REPEAT;
+    int m_BuildMipmaps = 1;
+    ZKTextureParams() = default;
+    ZKTextureParams(int minFilter, int magFilter, int wrapU, int wrapV, int buildMipmaps)
+        : m_MinFilter(minFilter), m_MagFilter(magFilter), m_WrapU(wrapU), m_WrapV(wrapV), m_BuildMipmaps(buildMipmaps) {}
+};
+
+// A texture made by a render system from an image whose sides are powers of
+// two from 4 up. Texture coordinate (0, 0) is the first pixel of row 0, the
+// bottom-left pixel of the picture.
+class ZKRenderTexture : public ZKObject {
+public:
+    ~ZKRenderTexture() override = default;
+    void Release() override;
+    void Serialize() override {}
+    virtual bool Create(ZKImage* pImage, const ZKTextureParams* pParams) = 0;
+    virtual void Bind() = 0;
+    virtual int GetWidth() { return m_Width; }
+    virtual int GetHeight() { return m_Height; }
+    virtual int GetFormat() { return m_Format; }
+
+protected:
+    // The checks every back end makes before it touches the device: an image
+    // with pixels, and level 0 with both sides powers of two from 4. Logs the
+    // reason (naming pClassName) and answers false.
+    static bool CheckImage(const ZKImage* pImage, const char* pClassName);
+    // Width, height and format from level 0 of a checked image.
+    void TakeSize(const ZKImage* pImage);
+
+    int m_Width = 0;
+    int m_Height = 0;
+    int m_Format = ZK_FORMAT_RGB;
+};
+
+// The one drawing interface of the engine. A frame is cleared, begun, switched
+// to the 2D projection (screen pixels, origin at the bottom left, y up), drawn,
+// switched back and ended. A textured draw first makes a non-null texture
+// current through SetTexture and otherwise draws with whatever is current.
+//
+// The operations stand in their fixed order. Where the design has two slots
+// with the same arguments, the second takes float coordinates. Every
+// operation has a do-nothing body so that a test double overrides only what
+// it watches; the back ends and the recording render system override them all.
 class ZKIRenderSystem : public ZKObject {
 public:
-    virtual bool Init() = 0;
-    virtual void OnWndResize() = 0;
-    virtual void SetClearColor(ZKColor color) = 0;
-    virtual void SetAlphaFunc(int compare, float reference) = 0;
-    virtual void SetBlendFunc(int source, int destination) = 0;
-    virtual void EnableAlphaTest() = 0;
-    virtual void EnableBlending() = 0;
-    virtual void DisableTexturing() = 0;
-    virtual void DisableLighting() = 0;
+    ~ZKIRenderSystem() override = default;
+
+    virtual bool Init() { return false; }
+    virtual int BeginFrame() { return 0; }
+    virtual void EndFrame() {}
+    virtual bool IsSupported(int /*capability*/) { return false; }
+    virtual int GetValue(int /*id*/) { return 0; }
+    virtual void ClearColorBuffer() {}
+    virtual void ClearDepthBuffer() {}
+    virtual void ClearStencilBuffer() {}
+    virtual void SetClearColor(ZKColor /*color*/) {}
+    // 0 when done, non-zero for a code other than the three projection modes.
+    virtual int SetProjectionMode(int mode) { return mode - ZK_PROJECTION_END_2D; }
+    virtual void OnWndResize() {}
+    virtual void SetPerspective(float /*fov*/, float /*aspect*/, float /*zNear*/, float /*zFar*/) {}
+    virtual void PushMatrix() {}
+    virtual void Translate(float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void PopMatrix() {}
+    virtual void EnableDepthTest() {}
+    virtual void DisableDepthTest() {}
+    virtual void EnableDepthWrite() {}
+    virtual void DisableDepthWrite() {}
+    virtual void SetDepthFunc(int /*compare*/) {}
+    virtual void EnableTexturing() {}
+    virtual void DisableTexturing() {}
+    virtual void EnableLighting() {}
+    virtual void DisableLighting() {}
+    virtual void EnableAlphaTest() {}
+    virtual void DisableAlphaTest() {}
+    virtual void SetAlphaFunc(int /*compare*/, float /*reference*/) {}
+    virtual void EnableBlending() {}
+    virtual void DisableBlending() {}
+    virtual void SetBlendFunc(int /*source*/, int /*destination*/) {}
+    virtual void EnableLineSmooth() {}
+    virtual void DisableLineSmooth() {}
+    virtual ZKRenderTexture* CreateTexture(ZKImage* /*pImage*/, const ZKTextureParams* /*pParams*/) { return nullptr; }
+    virtual void SetTexture(ZKRenderTexture* /*pTexture*/) {}
+    virtual ZKGUIFont* CreateFont(const std::string& /*name*/, ZKImage* /*pImage*/) { return nullptr; }
+    virtual void SetColor(const ZKColor* /*pColor*/) {}
+    virtual void SetColor(ZKColor /*color*/) {}
+    virtual void DrawPoint(int /*x*/, int /*y*/, float /*z*/) {}
+    virtual void DrawPoint(float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void DrawLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, float /*z*/) {}
+    virtual void DrawLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, float /*z*/) {}
+    virtual void DrawQuad(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*x3*/, int /*y3*/, int /*x4*/,
+                          int /*y4*/, int /*filled*/, float /*z*/) {}
+    // Corners 1 to 4 get (u1, v1), (u2, v1), (u2, v2), (u1, v2).
+    virtual void DrawTexturedQuad(ZKRenderTexture* /*pTexture*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                                  int /*x3*/, int /*y3*/, int /*x4*/, int /*y4*/, const ZKTextureRect* /*pRect*/,
+                                  float /*z*/) {}
+    virtual void DrawTexturedQuad(ZKRenderTexture* /*pTexture*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                                  int /*x3*/, int /*y3*/, int /*x4*/, int /*y4*/, float /*z*/) {}
+    // horizontal: c1 on the x1 side, c2 on the x2 side; otherwise c1 along y1, c2 along y2.
+    virtual void DrawGradientRect(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, ZKColor /*c1*/, ZKColor /*c2*/,
+                                  int /*horizontal*/, float /*z*/) {}
+    virtual void DrawRect(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*filled*/, float /*z*/) {}
+    virtual void DrawRect(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int /*filled*/, float /*z*/) {}
+    virtual void DrawTexturedRect(ZKRenderTexture* /*pTexture*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                                  const ZKTextureRect* /*pRect*/, float /*z*/) {}
+    virtual void DrawTexturedRect(ZKRenderTexture* /*pTexture*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                                  float /*z*/) {}
+    virtual void DrawTexturedRect(ZKRenderTexture* /*pTexture*/, float /*x1*/, float /*y1*/, float /*x2*/,
+                                  float /*y2*/, float /*z*/) {}
+    virtual void DrawTexture(ZKRenderTexture* /*pTexture*/, int /*x*/, int /*y*/, float /*z*/) {}
+    virtual void DrawTexture(ZKRenderTexture* /*pTexture*/, float /*x*/, float /*y*/, float /*z*/) {}
+    // Through the 19 points (cx + r sin a, cy + r cos a), a = 0, 20, ... 360
+    // degrees: the outline starts at the top and runs clockwise.
+    virtual void DrawCircle(int /*cx*/, int /*cy*/, int /*radius*/, int /*filled*/, float /*z*/) {}
+    virtual void DrawCircle(float /*cx*/, float /*cy*/, float /*radius*/, int /*filled*/, float /*z*/) {}
+    virtual void DrawPolygon(const ZKPoint* /*pPoints*/, int /*count*/, int /*filled*/, float /*z*/) {}
+    virtual void DrawRoundRect(int /*x*/, int /*y*/, int /*width*/, int /*height*/, int /*filled*/, float /*z*/) {}
 };

@@ -1,0 +1,100 @@
+#include <GL/gl.h>
+
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/image/zk_image.h"
+#include "engine/render/zk_gl_codes.h"
+#include "engine/render/zk_gl_render_system.h"
+
+namespace {
+
+struct UploadLayout {
+    GLint components;
+    GLenum format;
+};
+
+// Grey pictures become luminance textures; the game makes none.
+UploadLayout LayoutOf(int format) {
+    switch (format) {
+        case ZK_FORMAT_RGBA: return {4, GL_RGBA};
+        case ZK_FORMAT_GRAY: return {1, GL_LUMINANCE};
+        default: return {3, GL_RGB};
+    }
+}
+
+void UploadLevel(int index, const ZKImageLevel& level, const UploadLayout& layout) {
+    glTexImage2D(GL_TEXTURE_2D, index, layout.components, level.width, level.height, 0, layout.format,
+                 GL_UNSIGNED_BYTE, level.pixels);
+}
+
+void UploadAllLevels(const ZKImage& image, const UploadLayout& layout) {
+    for (int i = 0; i < image.GetLevelCount(); ++i) UploadLevel(i, image.GetLevel(i), layout);
+}
+
+}  // namespace
+
+ZKGLRenderTexture::~ZKGLRenderTexture() { ZKGLRenderTexture::Release(); }
+
+void ZKGLRenderTexture::Release() {
+    ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive();
+    // With the context gone its texture objects went with it.
+    if (m_TextureID && pSystem) glDeleteTextures(1, &m_TextureID);
+    m_TextureID = 0;
+    if (pSystem) pSystem->ForgetTexture(this);
+    ZKRenderTexture::Release();
+}
+
+bool ZKGLRenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams) {
+    Release();
+    if (!CheckImage(pImage, "ZKGLRenderTexture")) return false;
+    glGenTextures(1, &m_TextureID);
+    if (!m_TextureID) {
+        GetLog()->Error("ZKGLRenderTexture::Create(ZKImage *pImage)::glGenTextures(1, &m_TextureID) failed.");
+        return false;
+    }
+    Bind();
+    TakeSize(pImage);
+    const ZKTextureParams params = pParams ? *pParams : ZKTextureParams();
+    SetParameters(&params);
+    return Upload(pImage, &params);
+}
+
+void ZKGLRenderTexture::SetParameters(const ZKTextureParams* pParams) {
+    if (const GLenum mag = ZKGLFilter(pParams->m_MagFilter)) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLfloat(mag));
+    if (const GLenum min = ZKGLFilter(pParams->m_MinFilter)) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLfloat(min));
+    if (const GLenum wrapS = ZKGLWrap(pParams->m_WrapU)) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrapS));
+    if (const GLenum wrapT = ZKGLWrap(pParams->m_WrapV)) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrapT));
+}
+
+// Several levels go up as they are; one level gets its mipmaps from the
+// driver where it can make them, else from the image, which is given back
+// with its single level.
+bool ZKGLRenderTexture::Upload(ZKImage* pImage, const ZKTextureParams* pParams) {
+    const UploadLayout layout = LayoutOf(pImage->GetFormat());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (pImage->GetLevelCount() > 1 || !pParams->m_BuildMipmaps) {
+        UploadAllLevels(*pImage, layout);
+        return true;
+    }
+    ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive();
+    if (pSystem && pSystem->IsSupported(ZK_AUTO_MIPMAP)) {
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
+        glHint(GL_GENERATE_MIPMAP_HINT_SGIS, GL_NICEST);
+        UploadLevel(0, pImage->GetLevel(0), layout);
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_FALSE);
+        return true;
+    }
+    // A texture without its levels would sample as nothing: refuse it.
+    if (!pImage->BuildMipLevels()) {
+        GetLog()->Error("ZKGLRenderTexture::Create() Can't build the mip levels.");
+        return false;
+    }
+    UploadAllLevels(*pImage, layout);
+    pImage->DropMipLevels();
+    return true;
+}
+
+void ZKGLRenderTexture::Bind() {
+    glBindTexture(GL_TEXTURE_2D, m_TextureID);
+    if (ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive()) pSystem->NoteBound(this);
+}

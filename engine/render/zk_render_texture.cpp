@@ -1,0 +1,35 @@
+#include "engine/render/zk_render_system.h"
+
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/core/zk_math.h"
+#include "engine/image/zk_image.h"
+
+void ZKRenderTexture::Release() {
+    m_Width = 0;
+    m_Height = 0;
+    m_Format = ZK_FORMAT_RGB;
+}
+
+bool ZKRenderTexture::CheckImage(const ZKImage* pImage, const char* pClassName) {
+    if (!pImage || pImage->GetLevelCount() < 1 || !pImage->GetLevel(0).pixels) {
+        GetLog()->Error("%s::Create() Image has no pixels.", pClassName);
+        return false;
+    }
+    if (ZKImage::BytesPerPixel(pImage->GetFormat()) == 0) {
+        GetLog()->Error("%s::Create() Unknown pixel format %d.", pClassName, pImage->GetFormat());
+        return false;
+    }
+    const ZKImageLevel& level = pImage->GetLevel(0);
+    if (!g_pMath->IsPowerOfTwo(level.width) || !g_pMath->IsPowerOfTwo(level.height)) {
+        GetLog()->Warning("Texture has invalid dimensions.");
+        return false;
+    }
+    return true;
+}
+
+void ZKRenderTexture::TakeSize(const ZKImage* pImage) {
+    m_Width = pImage->GetLevel(0).width;
+    m_Height = pImage->GetLevel(0).height;
+    m_Format = pImage->GetFormat();
+}

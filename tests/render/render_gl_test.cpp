@@ -1,0 +1,410 @@
+// The OpenGL back end on a real window (Xvfb, Mesa): a scripted 2D frame read
+// back pixel by pixel, texture creation with and without the driver's mipmap
+// generation, the current-texture record, the GPU info table and the 2D
+// bracket's state.
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/platform/zk_window.h"
+#include "engine/render/zk_gl_render_system.h"
+#include "tests/render/render_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace rendertest {
+namespace {
+
+const int WIDTH = 256;
+const int HEIGHT = 256;
+const uint32_t RED = 0xFF0000FF, GREEN = 0xFF00FF00, BLUE = 0xFFFF0000, WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel ReadPixel(int x, int y) {
+    unsigned char bytes[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+    return Pixel{bytes[0], bytes[1], bytes[2]};
+}
+
+std::string Describe(const Pixel& p) {
+    return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
+
+// Exact colour (R in the low byte).
+::testing::AssertionResult IsColour(int x, int y, uint32_t colour) {
+    const Pixel p = ReadPixel(x, y);
+    const Pixel want{int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
+    if (p.r == want.r && p.g == want.g && p.b == want.b) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << Describe(p) << ", want "
+                                         << Describe(want);
+}
+
+bool AutoMipmapHidden() {
+    const char* pOverride = std::getenv("MESA_EXTENSION_OVERRIDE");
+    return pOverride && std::strstr(pOverride, "-GL_SGIS_generate_mipmap");
+}
+
+// One window and one GL render system for the whole suite, as the game has.
+class GLRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Params = *GetStartupParams();
+        ZKStartupParams* pParams = GetStartupParams();
+        pParams->m_Width = WIDTH;
+        pParams->m_Height = HEIGHT;
+        pParams->m_FullScreen = 0;
+        pParams->m_Caption = "render gl test";
+        s_pWindow = new ZKIWindow;
+        g_ZKSingletons.pWindow = s_pWindow;
+        ASSERT_TRUE(s_pWindow->Create(pParams, pParams));
+        zktest::TakeLogText();
+        s_pRender = new ZKGLRenderSystem;
+        g_ZKSingletons.pRenderSystem = s_pRender;
+        ASSERT_TRUE(s_pRender->Init());
+        s_InitLog = zktest::TakeLogText();
+        s_pWindow->Show();
+    }
+
+    static void TearDownTestSuite() {
+        g_ZKSingletons.pRenderSystem = nullptr;
+        delete s_pRender;
+        s_pRender = nullptr;
+        g_ZKSingletons.pWindow = nullptr;
+        delete s_pWindow;
+        s_pWindow = nullptr;
+        *GetStartupParams() = s_Params;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(s_pRender, nullptr);
+        ZKIRenderSystem* r = s_pRender;
+        r->DisableLighting();
+        r->SetClearColor(ZKColor(0, 0, 0, 255));
+        r->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
+        r->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
+        r->EnableAlphaTest();
+        r->EnableBlending();
+        r->DisableTexturing();
+        r->ClearColorBuffer();
+        r->ClearDepthBuffer();
+        r->BeginFrame();
+        r->SetProjectionMode(ZK_PROJECTION_2D);
+    }
+
+    void TearDown() override {
+        s_pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
+        s_pRender->EndFrame();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    ZKRenderTexture* MakeTexture(ZKImage* pImage, int filter) {
+        const ZKTextureParams params(filter, filter, ZK_WRAP_CLAMP, ZK_WRAP_CLAMP, 0);
+        return s_pRender->CreateTexture(pImage, &params);
+    }
+
+    // Repeating, so that the border colour GL_CLAMP blends in never shows.
+    ZKRenderTexture* MakeMipmappedTexture(ZKImage* pImage) {
+        const ZKTextureParams params(ZK_FILTER_LINEAR_MIPMAP_LINEAR, ZK_FILTER_LINEAR, ZK_WRAP_REPEAT, ZK_WRAP_REPEAT, 1);
+        return s_pRender->CreateTexture(pImage, &params);
+    }
+
+    // A font picture whose 'A' is solid ink in columns 2 to 13 of its cell.
+    static std::unique_ptr<ZKImage> FontPicture() {
+        auto picture = MakeImage(256, 256, ZK_FORMAT_RGBA, 0x00000000);
+        PaintGlyph(*picture, 'A', 2, 12, WHITE);
+        return picture;
+    }
+
+    static ZKStartupParams s_Params;
+    static ZKIWindow* s_pWindow;
+    static ZKGLRenderSystem* s_pRender;
+    static std::string s_InitLog;
+};
+
+ZKStartupParams GLRenderTest::s_Params;
+ZKIWindow* GLRenderTest::s_pWindow = nullptr;
+ZKGLRenderSystem* GLRenderTest::s_pRender = nullptr;
+std::string GLRenderTest::s_InitLog;
+
+TEST_F(GLRenderTest, InitWritesTheGpuInfoTableAndReadsTheDriver) {
+    for (const char* row : {"GPU info", "Render API", "OpenGL", "Device", "Vendor", "Version", "Max texture width",
+                            "Max texture units", "Anisotropy", "Auto mipmap generation", "Cube maps", "Texture DOT3",
+                            "Texture compression", "VBO", "Stencil buffer depth"}) {
+        EXPECT_NE(s_InitLog.find(row), std::string::npos) << row;
+    }
+    EXPECT_GE(s_pRender->GetValue(ZK_MAX_TEXTURE_WIDTH), 1024);
+    EXPECT_EQ(s_pRender->GetValue(ZK_MAX_TEXTURE_HEIGHT), s_pRender->GetValue(ZK_MAX_TEXTURE_WIDTH));
+    EXPECT_GE(s_pRender->GetValue(ZK_MAX_TEXTURE_UNITS), 1);
+    EXPECT_EQ(s_pRender->GetValue(ZK_STENCIL_BITS), GetStartupParams()->m_StencilBits);
+    EXPECT_EQ(s_pRender->GetValue(99), 0);
+    EXPECT_FALSE(s_pRender->IsSupported(ZK_STENCIL_BITS));
+    EXPECT_EQ(s_pRender->IsSupported(ZK_AUTO_MIPMAP), !AutoMipmapHidden());
+    const bool anisotropy = s_pRender->IsSupported(ZK_ANISOTROPY);
+    EXPECT_EQ(anisotropy, s_pRender->GetValue(ZK_ANISOTROPY) > 0);
+    EXPECT_EQ(s_InitLog.find("Unavailable") != std::string::npos, !anisotropy);
+}
+
+TEST_F(GLRenderTest, ScriptedFrameLandsOnTheExpectedPixels) {
+    ZKIRenderSystem* r = s_pRender;
+    r->SetColor(ZKColor(255, 0, 0));
+    r->DrawRect(10, 10, 40, 40, 1, 0.0f);
+    r->SetColor(ZKColor(0, 255, 0));
+    r->DrawRect(50, 10, 80, 40, 0, 0.0f);
+    r->DrawGradientRect(10, 50, 110, 60, ZKColor(0, 0, 0), ZKColor(255, 255, 255), 1, 0.0f);
+    r->SetColor(ZKColor(0, 0, 255));
+    r->DrawCircle(150, 30, 20, 1, 0.0f);
+    r->SetColor(ZKColor(255, 255, 255));
+    r->DrawCircle(150, 100, 10, 0, 0.0f);
+    // An L: concave, filled as the fan from its first corner.
+    const ZKPoint corner[] = {{200, 10}, {240, 10}, {240, 20}, {210, 20}, {210, 50}, {200, 50}};
+    r->SetColor(ZKColor(255, 255, 0));
+    r->DrawPolygon(corner, 6, 1, 0.0f);
+
+    // Filled rectangle: pixels x1..x2-1, y1..y2-1.
+    EXPECT_TRUE(IsColour(10, 10, RED));
+    EXPECT_TRUE(IsColour(39, 39, RED));
+    EXPECT_TRUE(IsColour(40, 25, BLACK));
+    EXPECT_TRUE(IsColour(25, 40, BLACK));
+    EXPECT_TRUE(IsColour(9, 25, BLACK));
+    // Outline: the edges of the same pixels, hollow inside.
+    EXPECT_TRUE(IsColour(65, 10, GREEN));
+    EXPECT_TRUE(IsColour(65, 39, GREEN));
+    EXPECT_TRUE(IsColour(50, 25, GREEN));
+    EXPECT_TRUE(IsColour(79, 25, GREEN));
+    EXPECT_TRUE(IsColour(65, 25, BLACK));
+    EXPECT_TRUE(IsColour(80, 25, BLACK));
+    EXPECT_TRUE(IsColour(65, 40, BLACK));
+    // Gradient: dark at x1, bright at x2, grey between.
+    EXPECT_LT(ReadPixel(11, 55).r, 16);
+    EXPECT_GT(ReadPixel(108, 55).r, 240);
+    const Pixel middle = ReadPixel(60, 55);
+    EXPECT_NEAR(middle.r, 128, 8);
+    EXPECT_EQ(middle.r, middle.b);
+    // Filled circle and the outline starting at the top.
+    EXPECT_TRUE(IsColour(150, 30, BLUE));
+    EXPECT_TRUE(IsColour(150, 48, BLUE));
+    EXPECT_TRUE(IsColour(132, 30, BLUE));
+    EXPECT_TRUE(IsColour(150, 52, BLACK));
+    EXPECT_TRUE(IsColour(150, 110, WHITE));
+    EXPECT_TRUE(IsColour(150, 100, BLACK));
+    // The L: both bars filled, the notch between them empty.
+    EXPECT_TRUE(IsColour(230, 15, 0xFF00FFFF));
+    EXPECT_TRUE(IsColour(205, 45, 0xFF00FFFF));
+    EXPECT_TRUE(IsColour(225, 35, BLACK));
+}
+
+TEST_F(GLRenderTest, TexturesShowUprightWithTheirFilters) {
+    // 4 x 4: row 0 (the bottom) red, the top row white, blue between;
+    // the sharp edge samples half black, half white.
+    auto picture = MakeImage(4, 4, ZK_FORMAT_RGB, 0x00FF0000);
+    for (int x = 0; x < 4; ++x) {
+        picture->SetPixel(x, 0, RED);
+        picture->SetPixel(x, 3, WHITE);
+    }
+    auto edge = MakeImage(4, 4, ZK_FORMAT_RGB, 0);
+    for (int y = 0; y < 4; ++y) {
+        edge->SetPixel(2, y, WHITE);
+        edge->SetPixel(3, y, WHITE);
+    }
+    ZKRenderTexture* pNearest = MakeTexture(picture.get(), ZK_FILTER_NEAREST);
+    ZKRenderTexture* pLinear = MakeTexture(edge.get(), ZK_FILTER_LINEAR);
+    ZKRenderTexture* pSharp = MakeTexture(edge.get(), ZK_FILTER_NEAREST);
+    ASSERT_TRUE(pNearest && pLinear && pSharp);
+    ZKIRenderSystem* r = s_pRender;
+    r->EnableTexturing();
+    r->SetColor(ZKColor(255, 255, 255));
+    r->DrawTexturedRect(pNearest, 10, 70, 42, 102, 0.0f);
+    r->DrawTexturedRect(pLinear, 60, 70, 124, 102, 0.0f);
+    r->DrawTexturedRect(pSharp, 130, 70, 194, 102, 0.0f);
+    // The particles give their quads counter-clockwise; the colour modulates.
+    r->SetColor(ZKColor(255, 0, 255));
+    r->DrawTexturedQuad(pNearest, 200, 70, 240, 70, 240, 110, 200, 110, 0.0f);
+    r->SetColor(ZKColor(255, 255, 255));
+    const ZKTextureRect topRow = {0.0f, 0.75f, 1.0f, 1.0f};
+    r->DrawTexturedRect(pNearest, 10, 110, 26, 126, &topRow, 0.0f);
+    r->DrawTexture(pNearest, 40, 110, 0.0f);
+
+    EXPECT_TRUE(IsColour(12, 71, RED));
+    EXPECT_TRUE(IsColour(41, 77, RED));
+    EXPECT_TRUE(IsColour(20, 78, BLUE));
+    EXPECT_TRUE(IsColour(20, 101, WHITE));
+    EXPECT_TRUE(IsColour(42, 80, BLACK));
+    // LINEAR blends across the edge; NEAREST keeps it sharp.
+    const Pixel blended = ReadPixel(92, 85);
+    EXPECT_GT(blended.r, 40);
+    EXPECT_LT(blended.r, 215);
+    EXPECT_TRUE(IsColour(161, 85, BLACK));
+    EXPECT_TRUE(IsColour(162, 85, WHITE));
+    // Counter-clockwise quad: drawn, bottom row red times magenta.
+    EXPECT_TRUE(IsColour(220, 72, RED));
+    EXPECT_TRUE(IsColour(220, 92, BLUE));
+    EXPECT_TRUE(IsColour(220, 108, 0xFFFF00FF));
+    // A texture rectangle picks the top row; DrawTexture draws at its own size.
+    EXPECT_TRUE(IsColour(18, 112, WHITE));
+    EXPECT_TRUE(IsColour(40, 110, RED));
+    EXPECT_TRUE(IsColour(43, 113, WHITE));
+    EXPECT_TRUE(IsColour(44, 113, BLACK));
+    for (ZKRenderTexture* pTexture : {pNearest, pLinear, pSharp}) delete pTexture;
+}
+
+TEST_F(GLRenderTest, TextDrawsEachGlyphAtItsInkWidthWithTwoPixelsBetween) {
+    auto picture = FontPicture();
+    ZKGUIFont* pFont = s_pRender->CreateFont("FONT_GL", picture.get());
+    ASSERT_NE(pFont, nullptr);
+    ZKIRenderSystem* r = s_pRender;
+    r->SetTexture(pFont->GetTexture());
+    r->EnableTexturing();
+    r->SetColor(ZKColor(255, 255, 255));
+    pFont->DrawText(100.0f, 150.0f, "%s", "AA");
+    pFont->SetSize(32);
+    r->SetColor(ZKColor(0, 255, 0));
+    pFont->DrawText(100.0f, 180.0f, "A");
+    // 12 ink pixels, 2 of spacing, 12 more.
+    EXPECT_TRUE(IsColour(99, 155, BLACK));
+    EXPECT_TRUE(IsColour(100, 150, WHITE));
+    EXPECT_TRUE(IsColour(111, 165, WHITE));
+    EXPECT_TRUE(IsColour(112, 155, BLACK));
+    EXPECT_TRUE(IsColour(113, 155, BLACK));
+    EXPECT_TRUE(IsColour(114, 155, WHITE));
+    EXPECT_TRUE(IsColour(125, 155, WHITE));
+    EXPECT_TRUE(IsColour(126, 155, BLACK));
+    EXPECT_TRUE(IsColour(110, 166, BLACK));
+    // Twice the size: 24 pixels wide, 32 high, in the current colour.
+    EXPECT_TRUE(IsColour(120, 200, GREEN));
+    EXPECT_TRUE(IsColour(124, 195, BLACK));
+    EXPECT_TRUE(IsColour(110, 212, BLACK));
+    EXPECT_EQ(pFont->GetTextWidth("AA"), 2 * (12 + 12 + 2));
+    delete pFont;
+}
+
+TEST_F(GLRenderTest, SetTextureRebindsAfterAnotherTextureWasBoundOrMade) {
+    auto picture = FontPicture();
+    ZKGUIFont* pFont = s_pRender->CreateFont("FONT_STALE", picture.get());
+    auto boardPicture = MakeImage(16, 16, ZK_FORMAT_RGBA, RED);
+    ZKRenderTexture* pBoard = MakeTexture(boardPicture.get(), ZK_FILTER_NEAREST);
+    ASSERT_TRUE(pFont && pBoard);
+    ZKIRenderSystem* r = s_pRender;
+    r->EnableTexturing();
+    r->SetColor(ZKColor(255, 255, 255));
+
+    // The board binds its texture itself, then text is drawn.
+    r->SetTexture(pFont->GetTexture());
+    pBoard->Bind();
+    r->SetTexture(pFont->GetTexture());
+    pFont->DrawText(10.0f, 200.0f, "A");
+    // A texture made between two uses of the font.
+    r->SetTexture(pFont->GetTexture());
+    ZKRenderTexture* pMade = MakeTexture(boardPicture.get(), ZK_FILTER_NEAREST);
+    r->SetTexture(pFont->GetTexture());
+    pFont->DrawText(40.0f, 200.0f, "A");
+    EXPECT_TRUE(IsColour(15, 205, WHITE));
+    EXPECT_TRUE(IsColour(45, 205, WHITE));
+    EXPECT_TRUE(IsColour(30, 205, BLACK));
+
+    // Twice the same texture binds once; a released texture is forgotten.
+    r->SetTexture(pBoard);
+    EXPECT_EQ(s_pRender->GetCurrentTexture(), pBoard);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    r->SetTexture(pBoard);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+    pBoard->Release();
+    EXPECT_EQ(s_pRender->GetCurrentTexture(), nullptr);
+    delete pBoard;
+    delete pMade;
+    delete pFont;
+}
+
+TEST_F(GLRenderTest, MipmapsComeFromTheDriverOrFromTheImage) {
+    auto picture = MakeImage(64, 64, ZK_FORMAT_RGB, RED);
+    ZKRenderTexture* pTexture = MakeMipmappedTexture(picture.get());
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_EQ(picture->GetLevelCount(), 1);
+    GLint smallest = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 6, GL_TEXTURE_WIDTH, &smallest);
+    EXPECT_EQ(smallest, 1);
+    // Without a full chain the texture would be incomplete and draw white.
+    s_pRender->EnableTexturing();
+    s_pRender->SetColor(ZKColor(255, 255, 255));
+    s_pRender->DrawTexturedRect(pTexture, 10, 10, 18, 18, 0.0f);
+    EXPECT_TRUE(IsColour(13, 13, RED));
+    delete pTexture;
+
+    // An image with its own levels goes up level by level, unchanged.
+    auto levels = MakeImage(8, 8, ZK_FORMAT_RGB, RED);
+    ASSERT_TRUE(levels->BuildMipLevels());
+    for (int i = 1; i < levels->GetLevelCount(); ++i) {
+        ZKImageLevel& level = levels->GetLevel(i);
+        for (int p = 0; p < level.width * level.height; ++p) std::memcpy(level.pixels + p * 3, "\x00\xFF\x00", 3);
+    }
+    pTexture = MakeMipmappedTexture(levels.get());
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_EQ(levels->GetLevelCount(), 4);
+    s_pRender->DrawTexturedRect(pTexture, 30, 10, 32, 12, 0.0f);
+    EXPECT_TRUE(IsColour(30, 10, GREEN));
+    delete pTexture;
+}
+
+TEST_F(GLRenderTest, InvalidSidesAreRefusedBeforeAnyTextureObjectIsMade) {
+    auto picture = MakeImage(100, 64, ZK_FORMAT_RGB, RED);
+    GLuint probe = 0;
+    glGenTextures(1, &probe);
+    glDeleteTextures(1, &probe);
+    EXPECT_EQ(MakeTexture(picture.get(), ZK_FILTER_NEAREST), nullptr);
+    EXPECT_NE(zktest::TakeLogText().find("Warning: Texture has invalid dimensions."), std::string::npos);
+    GLuint next = 0;
+    glGenTextures(1, &next);
+    // Mesa hands out names in order and does not reuse them at once.
+    EXPECT_EQ(next, probe + 1);
+    glDeleteTextures(1, &next);
+}
+
+TEST_F(GLRenderTest, LeavingTwoDRestoresTheStateOfItsEntry) {
+    ZKIRenderSystem* r = s_pRender;
+    r->SetProjectionMode(ZK_PROJECTION_END_2D);
+    r->EnableTexturing();
+    r->EnableDepthTest();
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    ASSERT_EQ(r->SetProjectionMode(ZK_PROJECTION_2D), 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    r->DisableTexturing();
+    ASSERT_EQ(r->SetProjectionMode(ZK_PROJECTION_3D), 0);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLfloat after[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, after);
+    EXPECT_EQ(std::memcmp(projection, after, sizeof(after)), 0);
+    // 3D after 3D does nothing; unknown codes answer non-zero.
+    EXPECT_EQ(r->SetProjectionMode(ZK_PROJECTION_3D), 0);
+    EXPECT_EQ(r->SetProjectionMode(70), 3);
+    r->DisableDepthTest();
+    r->DisableTexturing();
+    r->SetProjectionMode(ZK_PROJECTION_2D);
+}
+
+TEST_F(GLRenderTest, AnEmptyClientAreaNeverReachesTheProjection) {
+    GLint before[4];
+    glGetIntegerv(GL_VIEWPORT, before);
+    ZKStartupParams* pParams = GetStartupParams();
+    pParams->m_Height = 0;
+    s_pRender->OnWndResize();
+    pParams->m_Height = HEIGHT;
+    GLint after[4];
+    glGetIntegerv(GL_VIEWPORT, after);
+    EXPECT_EQ(std::memcmp(before, after, sizeof(after)), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace rendertest
