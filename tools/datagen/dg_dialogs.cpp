@@ -187,11 +187,11 @@ void MakeTimer(DGOutput& out) {
     DGCanvas canvas(256, 128);
     cairo_t* cr = canvas.Cr();
     DGDrawPanel(cr, 0, 0, 256, 64, 18);
-    DGRoundRect(cr, 10, 27, 198, 17, 6);
+    cairo_rectangle(cr, 10, 27, 198, 17);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    DGRoundRect(cr, 9, 26, 200, 19, 7);
+    cairo_rectangle(cr, 9.25, 26.25, 199.5, 18.5);
     cairo_set_source_rgb(cr, 0.85, 0.93, 1.0);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);

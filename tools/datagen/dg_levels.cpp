@@ -166,6 +166,17 @@ std::vector<DGSlide> BuildLogic(VKTGameField* pField, int index) {
         for (auto it = scramble.rbegin(); it != scramble.rend(); ++it)
             solution.push_back(DGSlide{it->bRow, it->column, it->row,
                                        RunLength(*pField, it->column, it->row, it->bRow != 0) - it->shift});
+        // The puzzle must not come out early on the way: replay, then restore the start.
+        bool early = false;
+        for (size_t s = 0; s < solution.size(); ++s) {
+            early = early || MatchesTarget(*pField);
+            Slide(pField, solution[s]);
+        }
+        const bool solved = MatchesTarget(*pField);
+        for (int r = 0; r < kSide; ++r)
+            for (int c = 0; c < kSide; ++c)
+                if (VKTFieldItem* pCell = pField->GetItem(c, r)) pCell->m_Kind = pField->m_StartLayout[Index(c, r)];
+        if (early || !solved) continue;
         return solution;
     }
 }

@@ -42,12 +42,14 @@ double Bell(double f, double t) { return Tone(f, t) + 0.4 * Tone(f * 2.01, t) * 
 
 std::vector<uint8_t> EncodeOgg(const std::vector<float>& pcm, int channels, uint32_t serial);
 
-// Normalises to the peak and fades the last few samples out.
+// Normalises to the peak and fades the last few samples out; very short
+// sounds get a tail of silence, since the decoder needs whole blocks.
 std::vector<float> Finish(Samples s, double peak) {
-    double m = 1e-9;
-    for (double v : s) m = std::max(m, std::fabs(v));
     const size_t fade = std::min<size_t>(s.size(), 200);
     for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / fade;
+    if (s.size() < kRate / 8) s.resize(kRate / 8, 0.0);
+    double m = 1e-9;
+    for (double v : s) m = std::max(m, std::fabs(v));
     std::vector<float> out(s.size());
     for (size_t i = 0; i < s.size(); ++i) out[i] = static_cast<float>(s[i] / m * peak);
     return out;
