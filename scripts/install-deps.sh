@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
+  libcairo2-dev libfreetype-dev libvorbis-dev fonts-dejavu-core
 )
 
 missing=()
