@@ -1,0 +1,333 @@
+// One window with a control of each kind, drawn through the OpenGL back end
+// under Xvfb and compared with the expected colours at chosen points, then
+// driven by real X input from xdotool (one command, then frames before the
+// next): a click on the button and two keys typed into the edit.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_hooks.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/gui/zk_gui_button.h"
+#include "engine/gui/zk_gui_font_manager.h"
+#include "engine/gui/zk_gui_listbox.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/gui/zk_gui_static.h"
+#include "engine/image/zk_image.h"
+#include "engine/platform/zk_display_modes.h"
+#include "engine/platform/zk_input.h"
+#include "engine/platform/zk_window.h"
+#include "engine/render/zk_gl_render_system.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+const int kWidth = 320;
+const int kHeight = 240;
+const char* kCaption = "Brindor GUI test";
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Source over destination with the source's alpha, as the frame blends.
+Rgb Over(ZKColor src, Rgb dst) {
+    const double a = src.a / 255.0;
+    return Rgb{int(std::lround(src.r * a + dst.r * (1 - a))), int(std::lround(src.g * a + dst.g * (1 - a))),
+               int(std::lround(src.b * a + dst.b * (1 - a)))};
+}
+
+std::string Xdotool(const std::string& args) {
+    std::string out;
+    FILE* pipe = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe)) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+int s_Clicks = 0;
+
+// The scene's script: one step a frame until it answers true, then the next.
+struct Scene {
+    ZKGUIManager* pGUI = nullptr;
+    ZKIInput* pInput = nullptr;
+    ZKIRenderSystem* pRender = nullptr;
+    std::vector<std::function<bool()>> steps;
+    size_t step = 0;
+    int frames = 0;
+    int framesInStep = 0;
+    std::string window;
+    int pointerX = 0, pointerY = 0;   // the X pointer in window coordinates (y down)
+    std::map<std::string, Rgb> pixels;
+    std::vector<std::string> failures;
+};
+Scene s_Scene;
+
+Rgb ReadPixel(int x, int y) {
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return Rgb{rgba[0], rgba[1], rgba[2]};
+}
+
+void DrawFrame(ZKIRenderSystem* pRender) {
+    pRender->ClearColorBuffer();
+    pRender->ClearDepthBuffer();
+    pRender->BeginFrame();
+    pRender->SetProjectionMode(ZK_PROJECTION_2D);
+    pRender->SetColor(ZKColor(255, 255, 255, 255));
+    pRender->EnableTexturing();
+    s_Scene.pGUI->Draw();
+    pRender->DisableTexturing();
+    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
+}
+
+int Frame(ZKApplication*, ZKIRenderSystem*) {
+    Scene& s = s_Scene;
+    ++s.frames;
+    s.pInput->Update();
+    s.pGUI->ProcessInput(true);
+    DrawFrame(s.pRender);
+    if (s.step < s.steps.size() && s.steps[s.step]()) {
+        ++s.step;
+        s.framesInStep = 0;
+    } else {
+        ++s.framesInStep;
+    }
+    s.pRender->EndFrame();
+    if (s.framesInStep > 120) s.failures.push_back("step " + std::to_string(s.step) + " timed out");
+    return s.step < s.steps.size() && s.failures.empty() ? 1 : 0;
+}
+
+// --- Script steps ---
+
+std::function<bool()> WaitFrames(int count) {
+    return [count] { return s_Scene.framesInStep + 1 >= count; };
+}
+
+// One xdotool command, then two frames for the X server and SDL to pass it on.
+std::function<bool()> Xdo(const std::string& args) {
+    return [args] {
+        if (s_Scene.framesInStep == 0) Xdotool(args);
+        return s_Scene.framesInStep >= 2;
+    };
+}
+
+std::function<bool()> PointerTo(int x, int y) {
+    return [x, y] {
+        Scene& s = s_Scene;
+        if (s.framesInStep == 0) {
+            Xdotool("mousemove --window " + s.window + " " + std::to_string(x) + " " + std::to_string(y));
+            s.pointerX = x;
+            s.pointerY = y;
+        }
+        return s.framesInStep >= 3;
+    };
+}
+
+// The GUI cursor moves by 1.1 times the pointer's motion, y up: steer the X
+// pointer with absolute moves until the cursor stands on the target.
+std::function<bool()> CursorTo(int tx, int ty) {
+    return [tx, ty] {
+        Scene& s = s_Scene;
+        const ZKPoint at = s.pGUI->GetCursorPos();
+        if (at.x == tx && at.y == ty) return true;
+        if (s.framesInStep % 3 != 0) return false;
+        const int dx = int(std::lround((tx - at.x) / 1.1)), dy = -int(std::lround((ty - at.y) / 1.1));
+        s.pointerX += dx;
+        s.pointerY += dy;
+        Xdotool("mousemove --window " + s.window + " " + std::to_string(s.pointerX) + " " +
+                std::to_string(s.pointerY));
+        return false;
+    };
+}
+
+std::function<bool()> Capture(const std::string& name, int x, int y) {
+    return [name, x, y] {
+        s_Scene.pixels[name] = ReadPixel(x, y);
+        return true;
+    };
+}
+
+// --- The window ---
+
+ZKImage* NewSolidFontPicture() {
+    auto* pImage = new ZKImage();
+    pImage->GetFormat() = ZK_FORMAT_RGBA;
+    auto* pPixels = static_cast<unsigned char*>(std::malloc(64 * 64 * 4));
+    for (int i = 0; i < 64 * 64 * 4; ++i) pPixels[i] = 0xFF;
+    pImage->GetLevels().push_back(ZKImageLevel{64, 64, pPixels});
+    return pImage;
+}
+
+template <class T>
+T* Make(ZKGUIManager& gui, ZKGUIWindowType type, const char* id, int x, int y, int w, int h, ZKGUIWindow* pParent,
+        const char* caption = "") {
+    return static_cast<T*>(gui.CreateGUIWindow(type, id, caption, x, y, w, h, pParent, 0));
+}
+
+void BuildWindows(ZKGUIManager& gui) {
+    gui.CreateGUIWindow(ZK_GUI_WINDOW, "GL_OTHER", "", 0, 0, 5, 5, nullptr, 0);   // keys need two windows
+    ZKGUIWindow* pDialog = gui.CreateGUIWindow(ZK_GUI_WINDOW, "GL_DLG", "Controls", 0, 0, kWidth, kHeight, nullptr, 0);
+    Make<ZKGUIButton>(gui, ZK_GUI_BUTTON, "GL_OK", 10, 190, 80, 20, pDialog, "OK")
+        ->SetOnClick([](ZKGUIWindow*, int, int) { return ++s_Clicks; });
+    Make<ZKGUICheckBox>(gui, ZK_GUI_CHECKBOX, "GL_CHECK", 100, 190, 100, 20, pDialog, "Check")->SetChecked(1);
+    Make<ZKGUIEdit>(gui, ZK_GUI_EDIT, "GL_EDIT", 10, 160, 160, 20, pDialog);
+    Make<ZKGUIStatic>(gui, ZK_GUI_STATIC, "GL_TEXT", 200, 160, -1, -1, pDialog, "Red")
+        ->SetColor(ZKColor(255, 0, 0, 255));
+    Make<ZKGUIHyperlink>(gui, ZK_GUI_HYPERLINK, "GL_LINK", 200, 130, -1, -1, pDialog, "mailto:a@b")->SetTextSize(8);
+    Make<ZKGUIProgressBar>(gui, ZK_GUI_PROGRESSBAR, "GL_PROGRESS", 10, 130, 150, 20, pDialog)->SetValue(50);
+    Make<ZKGUISlider>(gui, ZK_GUI_SLIDER, "GL_SLIDER", 10, 100, 150, 20, pDialog)->SetValue(50);
+    Make<ZKGUIScrollBar>(gui, ZK_GUI_SCROLLBAR, "GL_BAR", 10, 70, 150, 20, pDialog);
+    auto* pList = Make<ZKGUIListBox>(gui, ZK_GUI_LISTBOX, "GL_LIST", 170, 10, 140, 110, pDialog);
+    for (const char* item : {"a", "b", "c"}) pList->AddItem(item);
+    pList->SetSelectedIndex(1);
+    gui.ActivateWindow(pDialog);
+}
+
+void Expect(const char* name, Rgb expected, int tolerance = 2) {
+    const auto found = s_Scene.pixels.find(name);
+    ASSERT_NE(found, s_Scene.pixels.end()) << name;
+    const Rgb got = found->second;
+    EXPECT_NEAR(got.r, expected.r, tolerance) << name;
+    EXPECT_NEAR(got.g, expected.g, tolerance) << name;
+    EXPECT_NEAR(got.b, expected.b, tolerance) << name;
+}
+
+TEST(GUIGL, ControlsDrawAndAnswerRealMouseAndKeys) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is needed";
+
+    ZKStartupParams& params = *GetStartupParams();
+    params.m_Caption = kCaption;
+    params.m_Width = kWidth;
+    params.m_Height = kHeight;
+    params.m_FullScreen = 0;
+    params.m_RenderClass = ZK_CLASS_RENDER_GL;
+    params.m_StencilBits = 0;
+    params.m_ExclusiveMouse = 0;
+
+    ZKDisplayModesManager modes;
+    ZKIWindow window;
+    ZKIInput input;
+    ZKGLRenderSystem render;
+    ZKGUIFontManager fonts;
+    ZKGUIManager gui;
+    g_ZKSingletons.pDisplayModesManager = &modes;
+    g_ZKSingletons.pWindow = &window;
+    g_ZKSingletons.pInput = &input;
+    g_ZKSingletons.pRenderSystem = &render;
+    g_ZKSingletons.pGUIFontManager = &fonts;
+    g_ZKSingletons.pGUIManager = &gui;
+    g_ZKGameHooks = {};
+    g_ZKGameHooks.pFrame = Frame;
+
+    ASSERT_TRUE(window.Create(&params, &params));
+    ASSERT_TRUE(render.Init());
+    ASSERT_TRUE(input.Init());
+    render.DisableLighting();
+    render.SetClearColor(ZKColor(0x60, 0x80, 0x80, 0xFF));
+    render.SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
+    render.SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
+    render.EnableAlphaTest();
+    render.EnableBlending();
+    render.DisableTexturing();
+    ZKImage* pPicture = NewSolidFontPicture();
+    ASSERT_TRUE(fonts.AddFont("FONT_BASE_1", pPicture));
+    delete pPicture;
+    gui.SetDefaultFontName("FONT_BASE_1");
+    BuildWindows(gui);
+    window.Show();
+    ASSERT_EQ(window.IsActive(), 1);
+
+    s_Scene = Scene();
+    s_Scene.pGUI = &gui;
+    s_Scene.pInput = &input;
+    s_Scene.pRender = &render;
+    s_Scene.window = Xdotool("search --sync --name '^" + std::string(kCaption) + "$'");
+    while (!s_Scene.window.empty() && (s_Scene.window.back() == '\n' || s_Scene.window.back() == ' '))
+        s_Scene.window.pop_back();
+    s_Scene.window = s_Scene.window.substr(0, s_Scene.window.find('\n'));
+    ASSERT_FALSE(s_Scene.window.empty()) << "the window was not found";
+    s_Clicks = 0;
+
+    s_Scene.steps = {
+        WaitFrames(3),
+        Xdo("windowfocus --sync " + s_Scene.window),
+        PointerTo(160, 120),
+        [] {
+            s_Scene.pGUI->SetCursorPos(160, kHeight - 120);
+            return true;
+        },
+        // Still pictures, with the cursor on an empty part of the dialog.
+        CursorTo(100, 40),
+        WaitFrames(2),
+        Capture("dialog", 100, 40),
+        Capture("progress bar", 20, 140),
+        Capture("static text", 208, 168),
+        Capture("hyperlink", 204, 134),
+        Capture("slider thumb", 85, 110),
+        Capture("selected row", 250, 95),
+        Capture("row text", 180, 110),
+        Capture("check box caption", 123, 200),
+        Capture("scroll bar track", 40, 80),
+        // A click on the button: move, press, release, a frame or more between each.
+        CursorTo(50, 200),
+        WaitFrames(2),
+        Capture("button under the mouse", 20, 195),
+        Xdo("mousedown 1"),
+        Xdo("mouseup 1"),
+        // Two keys into the edit.
+        CursorTo(30, 170),
+        Xdo("keydown h"),
+        Xdo("keyup h"),
+        Xdo("keydown i"),
+        Xdo("keyup i"),
+        WaitFrames(2),
+        Capture("edit under the mouse", 15, 170),
+        Capture("edit text", 78, 170),
+    };
+    window.Run();
+    EXPECT_TRUE(s_Scene.failures.empty()) << s_Scene.failures.front();
+    EXPECT_EQ(s_Scene.step, s_Scene.steps.size());
+
+    const Rgb clear = {0x60, 0x80, 0x80};
+    const Rgb dialog = Over(gui.GetColor("COLOR_WND_BACK"), clear);
+    const ZKColor hover = gui.GetColor("COLOR_WND_BACK_MOUSE_OVER");
+    Expect("dialog", dialog);
+    Expect("progress bar", Rgb{128, 128, 128});
+    Expect("static text", Rgb{255, 0, 0});
+    Expect("hyperlink", Rgb{0, 0, 128});
+    Expect("slider thumb", Over(hover, dialog));
+    Expect("selected row", Over(hover, Over(gui.GetColor("COLOR_WND_BACK"), dialog)));
+    Expect("row text", Rgb{0, 0, 0});
+    Expect("check box caption", Rgb{0, 0, 0});
+    Expect("scroll bar track", Over(gui.GetColor("COLOR_WND_BACK"), dialog));
+    Expect("button under the mouse", Over(hover, dialog));
+    Expect("edit under the mouse", Rgb{255, 255, 255});
+    Expect("edit text", Rgb{0, 0, 0});
+
+    EXPECT_EQ(s_Clicks, 1);
+    EXPECT_EQ(gui.FindWindow("GL_EDIT")->GetCaption(), "hi");
+
+    gui.Release();
+    fonts.Release();
+    input.Release();
+    render.Release();
+    window.Release();
+    g_ZKSingletons = ZKEngineSingletons{GetLog(), nullptr, nullptr, GetStartupParams(), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    g_ZKGameHooks = {};
+}
+
+}  // namespace
