@@ -406,5 +406,38 @@ TEST_F(GLRenderTest, AnEmptyClientAreaNeverReachesTheProjection) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The particle editor's font is released at static destruction, after the
+// render system: textures and fonts must not reach back into it.
+TEST(GLLifetimeTest, TexturesAndFontsReleasedAfterTheRenderSystemTouchNothing) {
+    ZKStartupParams saved = *GetStartupParams();
+    GetStartupParams()->m_FullScreen = 0;
+    GetStartupParams()->m_Width = 64;
+    GetStartupParams()->m_Height = 64;
+    auto* pWindow = new ZKIWindow;
+    g_ZKSingletons.pWindow = pWindow;
+    ASSERT_TRUE(pWindow->Create(GetStartupParams(), GetStartupParams()));
+    auto* pRender = new ZKGLRenderSystem;
+    g_ZKSingletons.pRenderSystem = pRender;
+    ASSERT_TRUE(pRender->Init());
+    auto picture = MakeImage(256, 256, ZK_FORMAT_RGBA, 0xFFFFFFFF);
+    ZKGUIFont* pFont = pRender->CreateFont("FONT_LATE", picture.get());
+    ZKRenderTexture* pTexture = pRender->CreateTexture(picture.get(), nullptr);
+    ASSERT_TRUE(pFont && pTexture);
+    pRender->SetTexture(pTexture);
+
+    g_ZKSingletons.pRenderSystem = nullptr;
+    delete pRender;
+    EXPECT_EQ(ZKGLRenderSystem::GetActive(), nullptr);
+    zktest::TakeLogText();
+    pTexture->Release();
+    delete pTexture;
+    delete pFont;
+    EXPECT_EQ(zktest::TakeLogText().find("Error"), std::string::npos);
+
+    g_ZKSingletons.pWindow = nullptr;
+    delete pWindow;
+    *GetStartupParams() = saved;
+}
+
 }  // namespace
 }  // namespace rendertest
