@@ -1,4 +1,6 @@
 // List box rows and selection, and the scroll bar's arrows, thumb and drag.
+#include <algorithm>
+
 #include "engine/gui/zk_gui_listbox.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/test_env.h"
@@ -146,6 +148,27 @@ TEST_F(GUIListTest, RowsDrawFromTheScrollPositionWithTheSelectionMarked) {
     const std::vector<std::string> scrolled = DrawCalls(m_pList);
     EXPECT_THAT(scrolled, Contains("DrawText(FONT_BASE_1,16,102,282,\"item 1\")"));
     EXPECT_THAT(scrolled, Contains("DrawText(FONT_BASE_1,16,102,106,\"item 12\")"));
+}
+
+// The entry just before the first one equal to call.
+std::string Before(const std::vector<std::string>& calls, const std::string& call) {
+    const auto found = std::find(calls.begin(), calls.end(), call);
+    return found == calls.end() || found == calls.begin() ? "" : *(found - 1);
+}
+
+TEST_F(GUIListTest, TheArrowUnderThePressedMouseIsLitAndSunk) {
+    Fill(20);
+    MoveTo(100 + 188, 100 + 12);   // onto the list, over the bar's bottom arrow
+    Move(1, 0);                    // the bar's enter
+    Move(1, 0);                    // the bar's move
+    Press();
+    const std::vector<std::string> calls = DrawCalls(m_pList);
+    EXPECT_EQ(Before(calls, "DrawRect(280,104,296,124,0,0)"), "SetColor(#000000FF)");
+    EXPECT_EQ(Before(calls, "DrawRect(280,276,296,296,0,0)"), "SetColor(#808080FF)");
+    EXPECT_THAT(calls, Contains("DrawLine(284,113,289,108,0)"));   // down arrow at (4, 5): sunk
+    EXPECT_THAT(calls, Contains("DrawLine(283,284,288,289,0)"));   // up arrow at (3, 7)
+    EXPECT_EQ(Before(calls, "DrawRect(280,102,298,298,0,0)"), "");
+    EXPECT_THAT(calls, Contains("DrawRect(278,102,298,298,0,0)"));
 }
 
 TEST_F(GUIListTest, ItemIndexesAreCheckedAgainstBothEnds) {

@@ -178,6 +178,21 @@ TEST_F(GUIManagerTest, ADisabledWindowSwallowsTheMouseAndADisabledChildPassesToI
     EXPECT_THAT(g_Events, ElementsAre("DLG_LEFT:Enter(0,0)", "DLG_LEFT:LDown(20,15)", "DLG_LEFT:LUp(20,15)"));
 }
 
+TEST_F(GUIManagerTest, RightButtonsReachTheClientOnlyAndTheMiddleButtonNobody) {
+    ZKGUIWindow* pDialog = Create(ZK_GUI_WINDOW, "DLG", 100, 100, 300, 150);
+    Watch(pDialog);
+    MoveTo(150, 150);   // client
+    Press(2);
+    Release(2);
+    Press(3);
+    Release(3);
+    MoveTo(150, 240);   // caption
+    Press(2);
+    Release(2);
+    EXPECT_THAT(g_Events, ElementsAre("DLG:Enter(0,0)", "DLG:RDown(50,50)", "DLG:RUp(50,50)", "DLG:Move(50,140)"));
+    EXPECT_TRUE(pDialog->IsFocused());
+}
+
 TEST_F(GUIManagerTest, TheCloseBoxClosesOnReleaseOnly) {
     ZKGUIWindow* pDialog = Create(ZK_GUI_WINDOW, "DLG", 100, 100, 300, 150);
     Create(ZK_GUI_BUTTON, "DLG_OK", 10, 10, 80, 20, pDialog);
