@@ -19,6 +19,7 @@
 #include "engine/platform/zk_display_modes.h"
 #include "engine/platform/zk_input.h"
 #include "engine/platform/zk_window.h"
+#include "game/particles/vkt_particle_manager.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ T* Register(T* pObject, U** ppSlot) {
     *ppSlot = pObject;
     return pObject;
 }
+
+// Created once and never destroyed: effects may still be released late at exit.
+VKTParticleManager* const s_pParticleManager = Register(new VKTParticleManager, &g_pParticleManager);
 
 ZKArchiveCodecZIP s_ZipCodec;
 ZKArchiveCodecIMP s_ImpCodec;
