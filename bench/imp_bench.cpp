@@ -49,22 +49,22 @@ struct Archives {
     size_t impSize = 0;
 
     Archives() {
-        imptest::ArchiveSpec spec;
+        imptest::ArchiveLayout layout;
         std::vector<ZipEntry> zipEntries;
         for (int i = 0; i < kFiles; ++i) {
             imptest::EntrySpec e;
             e.name = "Data\\file" + std::to_string(i) + ".bin";
             e.data = FileData(static_cast<uint32_t>(i + 1));
             e.chain = i;
-            spec.entries.push_back(e);
+            layout.entries.push_back(e);
             // Half the files in LZ blocks, half in Burrows-Wheeler blocks.
             const imptest::BlockType type = i % 2 ? imptest::BLOCK_BWT : imptest::BLOCK_LZ;
-            spec.chains.push_back({{type, 256 * 1024, 30, 4}, {type, 0, 30, 4}});
+            layout.chains.push_back({{type, 256 * 1024, 30, 4}, {type, 0, 30, 4}});
             names.push_back(e.name);
             zipEntries.push_back({"Data/file" + std::to_string(i) + ".bin",
                                   std::string(e.data.begin(), e.data.end()), true});
         }
-        const imptest::Bytes imp = imptest::Archive(spec);
+        const imptest::Bytes imp = imptest::Archive(layout);
         impSize = imp.size();
         FILE* pFile = fopen(impPath.c_str(), "wb");
         fwrite(imp.data(), 1, imp.size(), pFile);

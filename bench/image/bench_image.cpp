@@ -43,12 +43,12 @@ const std::string& JpegBytes() {
 
 const std::string& PngBytes() {
     static const std::string s_Bytes = [] {
-        zkimagetest::PngSpec spec;
-        spec.width = 1024;
-        spec.height = 1024;
-        spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-        spec.rows = Picture(1024, 1024, 4);
-        return zkimagetest::MakePng(spec);
+        zkimagetest::PngLayout layout;
+        layout.width = 1024;
+        layout.height = 1024;
+        layout.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+        layout.rows = Picture(1024, 1024, 4);
+        return zkimagetest::MakePng(layout);
     }();
     return s_Bytes;
 }

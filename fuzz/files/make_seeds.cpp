@@ -39,10 +39,10 @@ EntrySpec Entry(const std::string& name, const Bytes& data, uint8_t attributes =
 }
 
 // The extract target's input: name length, name, archive.
-void SaveExtract(const std::string& path, const std::string& name, const ArchiveSpec& spec) {
+void SaveExtract(const std::string& path, const std::string& name, const ArchiveLayout& layout) {
     Bytes input(1, static_cast<uint8_t>(name.size()));
     input.insert(input.end(), name.begin(), name.end());
-    const Bytes archive = Archive(spec);
+    const Bytes archive = Archive(layout);
     input.insert(input.end(), archive.begin(), archive.end());
     Save(path, input);
 }
@@ -56,19 +56,19 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(root + "/" + target);
     }
     const std::string ex = root + "/fuzz_imp_extract/";
-    ArchiveSpec spec;
-    spec.entries = {Entry("a.txt", Sample(600, 1)), Entry("Gui\\B.png", Sample(300, 2))};
-    SaveExtract(ex + "stored", "a.txt", spec);
-    spec.chains = {{{BLOCK_LZ, 0}}};
-    SaveExtract(ex + "lz", "gui\\b.png", spec);
-    spec.chains = {{{BLOCK_BWT, 400, 0, 3}, {BLOCK_LZ, 0, 2}}};
-    SaveExtract(ex + "bwt_lz", "gui\\b.png", spec);
-    spec.compressDirectory = true;
-    spec.hasComment = true;
-    spec.comment = "comment";
-    spec.junk = Bytes(30, 'j');
-    SaveExtract(ex + "junk_comment_lzdir", "a.txt", spec);
-    ArchiveSpec filters;
+    ArchiveLayout layout;
+    layout.entries = {Entry("a.txt", Sample(600, 1)), Entry("Gui\\B.png", Sample(300, 2))};
+    SaveExtract(ex + "stored", "a.txt", layout);
+    layout.chains = {{{BLOCK_LZ, 0}}};
+    SaveExtract(ex + "lz", "gui\\b.png", layout);
+    layout.chains = {{{BLOCK_BWT, 400, 0, 3}, {BLOCK_LZ, 0, 2}}};
+    SaveExtract(ex + "bwt_lz", "gui\\b.png", layout);
+    layout.compressDirectory = true;
+    layout.hasComment = true;
+    layout.comment = "comment";
+    layout.junk = Bytes(30, 'j');
+    SaveExtract(ex + "junk_comment_lzdir", "a.txt", layout);
+    ArchiveLayout filters;
     filters.entries = {Entry("f16", Sample(200, 3), 2), Entry("f32", Sample(200, 4), 4), Entry("dir", {}, 1)};
     filters.chains = {{{BLOCK_LZ, 0}}};
     SaveExtract(ex + "filters", "f32", filters);

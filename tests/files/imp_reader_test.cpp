@@ -11,7 +11,7 @@
 
 namespace {
 
-using imptest::ArchiveSpec;
+using imptest::ArchiveLayout;
 using imptest::BlockPlan;
 using imptest::Bytes;
 using imptest::EntrySpec;
@@ -59,9 +59,9 @@ Extracted Extract(const Bytes& archive, const std::string& name) {
     return out;
 }
 
-void ExpectAllEntries(const ArchiveSpec& spec, const char* label) {
-    const Bytes archive = imptest::Archive(spec);
-    for (const EntrySpec& e : spec.entries) {
+void ExpectAllEntries(const ArchiveLayout& layout, const char* label) {
+    const Bytes archive = imptest::Archive(layout);
+    for (const EntrySpec& e : layout.entries) {
         const Extracted got = Extract(archive, e.name);
         EXPECT_EQ(got.result, IMP_OK) << label << ": " << e.name;
         EXPECT_EQ(got.data, e.output.empty() ? e.data : e.output) << label << ": " << e.name;
@@ -85,32 +85,32 @@ TEST(ImpReaderTest, ChainsOfEveryBlockKindRoundTrip) {
                          {BLOCK_LZ, 60000, 29}, {BLOCK_STORED, 5000}, {BLOCK_LZ, 0, 30}}},
     };
     for (const Case& c : cases) {
-        ArchiveSpec spec;
-        spec.entries = {Entry("first.bin", SampleData(90000, 1)), Entry("Gui\\second.txt", SampleData(50000, 2)),
+        ArchiveLayout layout;
+        layout.entries = {Entry("first.bin", SampleData(90000, 1)), Entry("Gui\\second.txt", SampleData(50000, 2)),
                         Entry("empty", {}), Entry("third", SampleData(100000, 1))};
-        spec.chains = {c.plan};
-        ExpectAllEntries(spec, c.label);
+        layout.chains = {c.plan};
+        ExpectAllEntries(layout, c.label);
     }
 }
 
 TEST(ImpReaderTest, DirectoryInSeveralCompressedBlocksAndSeveralChains) {
-    ArchiveSpec spec;
+    ArchiveLayout layout;
     for (int i = 0; i < 40; ++i) {
         EntrySpec e = Entry("Levels\\level" + std::to_string(i) + ".lvl", SampleData(300 + i * 37, i), i % 3);
         e.secondText = "t" + std::to_string(i);
         e.extra = Bytes(static_cast<size_t>(i % 5), 0x5A);
         e.localExtra = static_cast<uint16_t>(i % 4 * 3);
-        spec.entries.push_back(e);
+        layout.entries.push_back(e);
     }
-    spec.entries.push_back(Entry("Levels", {}, 0));
-    spec.entries.back().attributes = 1;
-    spec.chains = {{{imptest::BLOCK_LZ, 0}}, {{imptest::BLOCK_BWT, 0}}, {}};
-    spec.compressDirectory = true;
-    spec.directoryBlockMax = 300;
-    spec.entries.pop_back();
-    ExpectAllEntries(spec, "compressed directory");
-    spec.compressDirectory = false;
-    ExpectAllEntries(spec, "stored directory");
+    layout.entries.push_back(Entry("Levels", {}, 0));
+    layout.entries.back().attributes = 1;
+    layout.chains = {{{imptest::BLOCK_LZ, 0}}, {{imptest::BLOCK_BWT, 0}}, {}};
+    layout.compressDirectory = true;
+    layout.directoryBlockMax = 300;
+    layout.entries.pop_back();
+    ExpectAllEntries(layout, "compressed directory");
+    layout.compressDirectory = false;
+    ExpectAllEntries(layout, "stored directory");
 }
 
 // Reads the 32-bit little-endian value at o.
@@ -145,23 +145,23 @@ TEST(ImpReaderTest, CallFilters) {
     out16[16384] = 0x34; out16[16385] = 0xD2;  // 0x1234 - 16384
     ASSERT_EQ(Get32(out32, 16382), 0xFFFFC102u);
 
-    ArchiveSpec spec;
+    ArchiveLayout layout;
     EntrySpec e32 = Entry("code32.bin", in32);
     e32.attributes = 4;
     e32.output = out32;
     EntrySpec e16 = Entry("code16.bin", in16);
     e16.attributes = 2;
     e16.output = out16;
-    spec.entries = {e32, e16, Entry("plain.bin", in16)};
-    spec.chains = {{{imptest::BLOCK_LZ, 0}}};
-    ExpectAllEntries(spec, "filters");
+    layout.entries = {e32, e16, Entry("plain.bin", in16)};
+    layout.chains = {{{imptest::BLOCK_LZ, 0}}};
+    ExpectAllEntries(layout, "filters");
 }
 
-ArchiveSpec SmallSpec() {
-    ArchiveSpec spec;
-    spec.entries = {Entry("a.txt", SampleData(3000, 7)), Entry("b.txt", SampleData(10, 8))};
-    spec.chains = {{{imptest::BLOCK_LZ, 0}}};
-    return spec;
+ArchiveLayout SmallSpec() {
+    ArchiveLayout layout;
+    layout.entries = {Entry("a.txt", SampleData(3000, 7)), Entry("b.txt", SampleData(10, 8))};
+    layout.chains = {{{imptest::BLOCK_LZ, 0}}};
+    return layout;
 }
 
 // Sets a header field and writes the header check again.
@@ -177,8 +177,8 @@ Bytes WithHeaderField(Bytes archive, size_t h, size_t offset, uint32_t value) {
 
 TEST(ImpReaderTest, ResultCodes) {
     const Bytes good = imptest::Archive(SmallSpec());
-    auto spec = [](void (*edit)(ArchiveSpec*)) {
-        ArchiveSpec s = SmallSpec();
+    auto layout = [](void (*edit)(ArchiveLayout*)) {
+        ArchiveLayout s = SmallSpec();
         edit(&s);
         return imptest::Archive(s);
     };
@@ -193,29 +193,29 @@ TEST(ImpReaderTest, ResultCodes) {
     } cases[] = {
         {"found", good, "A.TXT", IMP_OK},
         {"no such entry", good, "c.txt", IMP_E_OPEN},
-        {"newer version", spec([](ArchiveSpec* s) { s->entries[1].version = 267; }), "b.txt", IMP_E_OPEN},
-        {"version's high bits ignored", spec([](ArchiveSpec* s) { s->entries[1].version = 0xF000 | 266; }),
+        {"newer version", layout([](ArchiveLayout* s) { s->entries[1].version = 267; }), "b.txt", IMP_E_OPEN},
+        {"version's high bits ignored", layout([](ArchiveLayout* s) { s->entries[1].version = 0xF000 | 266; }),
          "b.txt", IMP_OK},
         {"shorter than 44 bytes", Bytes(good.begin(), good.begin() + 43), "a.txt", IMP_E_NOT_IMP},
         {"magic only after 32768 bytes", noMagicEarly, "a.txt", IMP_E_NOT_IMP},
-        {"header check", spec([](ArchiveSpec* s) { s->wrongHeaderCheck = true; }), "a.txt", IMP_E_DATA},
-        {"entry check", spec([](ArchiveSpec* s) { s->entries[0].wrongCheck = true; }), "b.txt", IMP_E_DIRECTORY},
-        {"directory block above 8192", spec([](ArchiveSpec* s) {
+        {"header check", layout([](ArchiveLayout* s) { s->wrongHeaderCheck = true; }), "a.txt", IMP_E_DATA},
+        {"entry check", layout([](ArchiveLayout* s) { s->entries[0].wrongCheck = true; }), "b.txt", IMP_E_DIRECTORY},
+        {"directory block above 8192", layout([](ArchiveLayout* s) {
              for (int i = 0; i < 300; ++i) s->entries.push_back(Entry("pad" + std::to_string(i), {}));
              s->directoryBlockMax = 20000;
          }), "a.txt", IMP_E_DIRECTORY},
         {"comment beyond the end", WithHeaderField(good, 0, 16, 0x100000), "a.txt", IMP_E_READ},
         {"directory beyond the end", WithHeaderField(good, 0, 4, static_cast<uint32_t>(good.size())),
          "a.txt", IMP_E_READ},
-        {"entry data ends short", spec([](ArchiveSpec* s) { s->entries[1].sizeOverride = 20; }), "b.txt",
+        {"entry data ends short", layout([](ArchiveLayout* s) { s->entries[1].sizeOverride = 20; }), "b.txt",
          IMP_E_READ},
         {"truncated archive", truncated, "a.txt", IMP_E_READ},
-        {"flag bit 2", spec([](ArchiveSpec* s) { s->flags = 4; }), "a.txt", IMP_E_FLAG2},
-        {"flag bit 0", spec([](ArchiveSpec* s) { s->flags = 5; }), "a.txt", IMP_E_FLAG0},
-        {"other flags", spec([](ArchiveSpec* s) { s->flags = 0xFF0A; }), "a.txt", IMP_OK},
-        {"entry too large", spec([](ArchiveSpec* s) { s->entries[0].sizeOverride = 300 << 20; }), "a.txt",
+        {"flag bit 2", layout([](ArchiveLayout* s) { s->flags = 4; }), "a.txt", IMP_E_FLAG2},
+        {"flag bit 0", layout([](ArchiveLayout* s) { s->flags = 5; }), "a.txt", IMP_E_FLAG0},
+        {"other flags", layout([](ArchiveLayout* s) { s->flags = 0xFF0A; }), "a.txt", IMP_OK},
+        {"entry too large", layout([](ArchiveLayout* s) { s->entries[0].sizeOverride = 300 << 20; }), "a.txt",
          IMP_E_MEMORY},
-        {"comment", spec([](ArchiveSpec* s) { s->hasComment = true; s->comment = "%s%n not a format"; }),
+        {"comment", layout([](ArchiveLayout* s) { s->hasComment = true; s->comment = "%s%n not a format"; }),
          "a.txt", IMP_OK},
     };
     for (const Case& c : cases) {
@@ -232,33 +232,33 @@ TEST(ImpReaderTest, ResultCodes) {
 
 TEST(ImpReaderTest, NoEntriesGivesSuccessWithoutData) {
     for (int32_t count : {0, -3}) {
-        ArchiveSpec spec = SmallSpec();
-        spec.overrideEntryCount = true;
-        spec.entryCount = count;
-        const Extracted got = Extract(imptest::Archive(spec), "a.txt");
+        ArchiveLayout layout = SmallSpec();
+        layout.overrideEntryCount = true;
+        layout.entryCount = count;
+        const Extracted got = Extract(imptest::Archive(layout), "a.txt");
         EXPECT_EQ(got.result, IMP_OK);
         EXPECT_TRUE(got.holderNull);
     }
 }
 
 TEST(ImpReaderTest, CrcMismatchStillReturnsData) {
-    ArchiveSpec spec = SmallSpec();
-    spec.entries[0].wrongCrc = true;
+    ArchiveLayout layout = SmallSpec();
+    layout.entries[0].wrongCrc = true;
     testing::internal::CaptureStderr();
-    const Extracted got = Extract(imptest::Archive(spec), "a.txt");
+    const Extracted got = Extract(imptest::Archive(layout), "a.txt");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "File fails CRC error check\n");
     EXPECT_EQ(got.result, IMP_OK);
-    EXPECT_EQ(got.data, spec.entries[0].data);
+    EXPECT_EQ(got.data, layout.entries[0].data);
 }
 
 class ImpCodecTest : public zktest::TempDirTest {};
 
 TEST_F(ImpCodecTest, CodecReadsArchiveFilesAfterJunk) {
-    ArchiveSpec spec = SmallSpec();
-    spec.junk = Bytes(100, 'j');
-    spec.entries.push_back(Entry("GUI\\BTN.JPG", SampleData(500, 3)));
-    spec.entries.push_back(Entry("btn.jpg", SampleData(7, 4)));
-    const Bytes archive = imptest::Archive(spec);
+    ArchiveLayout layout = SmallSpec();
+    layout.junk = Bytes(100, 'j');
+    layout.entries.push_back(Entry("GUI\\BTN.JPG", SampleData(500, 3)));
+    layout.entries.push_back(Entry("btn.jpg", SampleData(7, 4)));
+    const Bytes archive = imptest::Archive(layout);
     zktest::WriteFile("data.pak", std::string(archive.begin(), archive.end()));
     zktest::WriteFile("text.txt", "IMP\n but nothing more");
     ZKArchiveCodecIMP codec;
@@ -269,7 +269,7 @@ TEST_F(ImpCodecTest, CodecReadsArchiveFilesAfterJunk) {
     int size = 0;
     void* pBlock = codec.Load("data.pak", "gui\\btn.jpg", &size);
     ASSERT_NE(pBlock, nullptr);
-    EXPECT_EQ(Bytes(static_cast<uint8_t*>(pBlock), static_cast<uint8_t*>(pBlock) + size), spec.entries[2].data);
+    EXPECT_EQ(Bytes(static_cast<uint8_t*>(pBlock), static_cast<uint8_t*>(pBlock) + size), layout.entries[2].data);
     free(pBlock);
     EXPECT_EQ(codec.Load("data.pak", "missing", &size), nullptr);
     EXPECT_EQ(codec.Load("data.pak", std::string(256, 'n'), &size), nullptr);

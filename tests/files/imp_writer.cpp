@@ -525,9 +525,9 @@ uint32_t Crc32(const Bytes& data) {
     return ~crc;
 }
 
-Bytes ChainStream(const ArchiveSpec& spec, int chain) {
+Bytes ChainStream(const ArchiveLayout& layout, int chain) {
     Bytes stream;
-    for (const EntrySpec& e : spec.entries) {
+    for (const EntrySpec& e : layout.entries) {
         if (e.chain != chain || (e.attributes & 1)) continue;
         Bytes record(11, 0);
         SetLE(&record, 4, e.localExtra, 2);
@@ -622,53 +622,53 @@ Bytes DirectoryBlock(const Bytes& body, bool compress) {
 
 }  // namespace
 
-Bytes Archive(const ArchiveSpec& spec) {
-    Bytes file(spec.junk);
+Bytes Archive(const ArchiveLayout& layout) {
+    Bytes file(layout.junk);
     const size_t h = file.size();
     file.resize(h + 42, 0);
-    if (spec.hasComment) {
+    if (layout.hasComment) {
         SetLE(&file, h + 16, static_cast<uint32_t>(file.size() - h), 4);
-        const Bytes text(spec.comment.begin(), spec.comment.end());
+        const Bytes text(layout.comment.begin(), layout.comment.end());
         PutLE(&file, static_cast<uint32_t>(text.size()), 2);
         PutLE(&file, Crc32(text) & 0xFFFF, 2);
         file.insert(file.end(), text.begin(), text.end());
     }
     std::vector<uint32_t> chainOffsets;
-    size_t chainCount = std::max<size_t>(spec.chains.size(), 1);
-    for (const EntrySpec& e : spec.entries) chainCount = std::max(chainCount, static_cast<size_t>(e.chain) + 1);
+    size_t chainCount = std::max<size_t>(layout.chains.size(), 1);
+    for (const EntrySpec& e : layout.entries) chainCount = std::max(chainCount, static_cast<size_t>(e.chain) + 1);
     for (size_t c = 0; c < chainCount; ++c) {
         chainOffsets.push_back(static_cast<uint32_t>(file.size() - h));
         for (char ch : std::string("CHAIN\n")) file.push_back(static_cast<uint8_t>(ch));
-        const Bytes blocks = ChainBlocks(ChainStream(spec, static_cast<int>(c)),
-                                         c < spec.chains.size() ? spec.chains[c] : std::vector<BlockPlan>{});
+        const Bytes blocks = ChainBlocks(ChainStream(layout, static_cast<int>(c)),
+                                         c < layout.chains.size() ? layout.chains[c] : std::vector<BlockPlan>{});
         file.insert(file.end(), blocks.begin(), blocks.end());
     }
     SetLE(&file, h + 4, static_cast<uint32_t>(file.size() - h), 4);
     std::vector<uint32_t> streamPos(chainOffsets.size(), 0);
     Bytes body;
-    for (const EntrySpec& e : spec.entries) {
+    for (const EntrySpec& e : layout.entries) {
         const uint32_t pos = streamPos[static_cast<size_t>(e.chain)];
         if (!(e.attributes & 1)) {
             streamPos[static_cast<size_t>(e.chain)] += static_cast<uint32_t>(11 + e.localExtra + e.data.size());
         }
         const Bytes record = EntryRecord(e, chainOffsets[static_cast<size_t>(e.chain)], pos);
-        if (!body.empty() && body.size() + record.size() > spec.directoryBlockMax) {
-            const Bytes block = DirectoryBlock(body, spec.compressDirectory);
+        if (!body.empty() && body.size() + record.size() > layout.directoryBlockMax) {
+            const Bytes block = DirectoryBlock(body, layout.compressDirectory);
             file.insert(file.end(), block.begin(), block.end());
             body.clear();
         }
         body.insert(body.end(), record.begin(), record.end());
     }
-    const Bytes block = DirectoryBlock(body, spec.compressDirectory);
+    const Bytes block = DirectoryBlock(body, layout.compressDirectory);
     file.insert(file.end(), block.begin(), block.end());
     const char magic[4] = {'I', 'M', 'P', '\n'};
     memcpy(&file[h], magic, 4);
-    const int32_t count = spec.overrideEntryCount ? spec.entryCount
-                                                  : static_cast<int32_t>(spec.entries.size());
+    const int32_t count = layout.overrideEntryCount ? layout.entryCount
+                                                  : static_cast<int32_t>(layout.entries.size());
     SetLE(&file, h + 8, static_cast<uint32_t>(count), 4);
-    SetLE(&file, h + 38, spec.flags, 2);
+    SetLE(&file, h + 38, layout.flags, 2);
     Bytes header(file.begin() + static_cast<long>(h), file.begin() + static_cast<long>(h + 42));
-    SetLE(&file, h + 40, Check16(header, 40) ^ (spec.wrongHeaderCheck ? 1u : 0u), 2);
+    SetLE(&file, h + 40, Check16(header, 40) ^ (layout.wrongHeaderCheck ? 1u : 0u), 2);
     return file;
 }
 

@@ -84,7 +84,7 @@ struct BlockPlan {
     int tables = 2;              // BWT
 };
 
-struct ArchiveSpec {
+struct ArchiveLayout {
     Bytes junk;                  // bytes before the header
     std::vector<EntrySpec> entries;
     std::vector<std::vector<BlockPlan>> chains;  // per chain; empty plan = one stored block
@@ -99,8 +99,8 @@ struct ArchiveSpec {
 };
 
 // The chain's stream as the entries lay it out.
-Bytes ChainStream(const ArchiveSpec& spec, int chain);
-Bytes Archive(const ArchiveSpec& spec);
+Bytes ChainStream(const ArchiveLayout& layout, int chain);
+Bytes Archive(const ArchiveLayout& layout);
 
 uint32_t Crc32(const Bytes& data);
 

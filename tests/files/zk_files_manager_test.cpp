@@ -17,14 +17,14 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ImpArchive(const std::vector<std::pair<std::string, std::string>>& files) {
-    imptest::ArchiveSpec spec;
+    imptest::ArchiveLayout layout;
     for (const auto& f : files) {
         imptest::EntrySpec e;
         e.name = f.first;
         e.data.assign(f.second.begin(), f.second.end());
-        spec.entries.push_back(e);
+        layout.entries.push_back(e);
     }
-    const imptest::Bytes bytes = imptest::Archive(spec);
+    const imptest::Bytes bytes = imptest::Archive(layout);
     return std::string(bytes.begin(), bytes.end());
 }
 
