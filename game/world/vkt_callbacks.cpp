@@ -4,6 +4,7 @@
 #include "engine/core/zk_hooks.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_startup_params.h"
+#include "game/audio/vkt_sound_manager.h"
 #include "game/world/vkt_game_world.h"
 
 VKTGameWorld* g_pGameWorld = nullptr;
@@ -14,12 +15,16 @@ VKTParticleEditorApp* g_pPSEditor = nullptr;
 namespace {
 
 void OnActivate() {
+    g_SoundManager.Resume();
     if (g_pGameWorld) g_pGameWorld->App_Activate();
 }
 
 void OnDeactivate() {
+    g_SoundManager.Pause();
     if (g_pGameWorld) g_pGameWorld->App_Deactivate();
 }
+
+void OnButtonClick() { g_SoundManager.PlaySample("SND_BTNCLICK"); }
 
 int IsParticleEditor() { return g_bPSEditorMode; }
 
@@ -29,6 +34,7 @@ void InstallEngineHooks() {
     g_ZKGameHooks.pFrame = GameFrame;
     g_ZKGameHooks.pActivate = OnActivate;
     g_ZKGameHooks.pDeactivate = OnDeactivate;
+    g_ZKGameHooks.pButtonClick = OnButtonClick;
     g_ZKGameHooks.pIsParticleEditor = IsParticleEditor;
     g_ZKGameHooks.pWorldState = WorldState;
 }
@@ -69,13 +75,21 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
 
 void GameInit(ZKApplication*) {
     GetLog()->Message("%s", "Brindor v1.0      ");
+    if (g_bPSEditorMode || !g_pGameWorld) return;
+    g_pGameWorld->Init();
 }
 
-int GameFrame(ZKApplication*, ZKIRenderSystem*) { return 1; }
+int GameFrame(ZKApplication*, ZKIRenderSystem*) {
+    if (g_bPSEditorMode || !g_pGameWorld) return 1;
+    g_pGameWorld->State_Update();
+    g_pGameWorld->State_Render();
+    return 1;
+}
 
 void GameShutdown(ZKApplication*) {
     if (g_bPSEditorMode) return;
     if (!g_pGameWorld) return;
+    if (g_pGameWorld->m_CurProfile != -1) g_pGameWorld->Profiles_Save(VKT_PROFILES_FILE);
     g_pGameWorld->Release();
     delete g_pGameWorld;
     g_pGameWorld = nullptr;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/files/zk_files_manager.h"
+#include "game/audio/vkt_sound_manager.h"
+#include "host/sound/fake/fake_sound.h"
 #include "engine/core/zk_hooks.h"
 #include "engine/core/zk_startup_params.h"
 #include "game/world/vkt_callbacks.h"
@@ -105,6 +111,58 @@ TEST_F(CallbacksTest, ActivationHooksReachTheWorld) {
     GameShutdown(nullptr);
     EXPECT_EQ(g_pGameWorld, nullptr);
     EXPECT_EQ(g_ZKGameHooks.pWorldState(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class CallbacksSoundTest : public CallbacksTest {
+protected:
+    void SetUp() override {
+        CallbacksTest::SetUp();
+        m_Saved = g_ZKSingletons;
+        g_ZKSingletons.pFilesManager = &m_Files;
+        host::fake::ResetSound();
+        zktest::WriteFile("10.wav", "RIFF");
+    }
+    void TearDown() override {
+        CallbacksTest::TearDown();
+        g_ZKSingletons = m_Saved;
+    }
+    ZKFilesManager m_Files;
+    ZKEngineSingletons m_Saved = {};
+};
+
+TEST_F(CallbacksSoundTest, HooksPauseResumeAndClickThroughTheSoundManager) {
+    ZKStartupParams params;
+    GameConfigure(nullptr, &params, "");
+    GameInit(nullptr);
+    ASSERT_TRUE(g_SoundManager.IsInitialised());
+    ASSERT_TRUE(g_SoundManager.LoadSample("10.wav", "SND_BTNCLICK"));
+    g_ZKGameHooks.pButtonClick();
+    ASSERT_EQ(host::fake::PlayingSoundChannels().size(), 1u);
+    g_ZKGameHooks.pDeactivate();
+    EXPECT_TRUE(host::fake::SoundPaused());
+    EXPECT_EQ(g_pGameWorld->m_bInactive, 1);
+    g_ZKGameHooks.pActivate();
+    EXPECT_FALSE(host::fake::SoundPaused());
+    EXPECT_EQ(g_pGameWorld->m_bInactive, 0);
+    EXPECT_EQ(g_ZKGameHooks.pFrame(nullptr, nullptr), 1);
+}
+
+TEST_F(CallbacksSoundTest, ShutdownSavesProfilesOnlyWithAProfileSelected) {
+    ZKStartupParams params;
+    GameConfigure(nullptr, &params, "");
+    g_pGameWorld->Profile_Add("Ann");
+    GameShutdown(nullptr);
+    EXPECT_FALSE(std::filesystem::exists("profiles.dat"));
+
+    GameConfigure(nullptr, &params, "");
+    g_pGameWorld->Profile_Add("Ann");
+    g_pGameWorld->m_CurProfile = 0;
+    GameShutdown(nullptr);
+    EXPECT_EQ(zktest::ReadFile("profiles.dat").size(), 8u + 4 + 3 + 2996);
 }
 
 }  // namespace

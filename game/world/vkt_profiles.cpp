@@ -1,0 +1,227 @@
+#include <cstring>
+
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/files/zk_files_manager.h"
+#include "game/board/vkt_field_item.h"
+#include "game/board/vkt_game_field.h"
+#include "game/world/vkt_game_world.h"
+
+namespace {
+
+// Reads little-endian fields out of a file held in memory; every read checks
+// that the bytes are there.
+class ByteReader {
+public:
+    ByteReader(const unsigned char* pData, size_t size) : m_pData(pData), m_Size(size) {}
+    size_t Left() const { return m_Size - m_Pos; }
+    bool ReadInt(int32_t* pValue) { return ReadBytes(pValue, sizeof(*pValue)); }
+    bool ReadBytes(void* pDst, size_t size) {
+        if (size > Left()) return false;
+        memcpy(pDst, m_pData + m_Pos, size);
+        m_Pos += size;
+        return true;
+    }
+    bool Skip(size_t size) {
+        if (size > Left()) return false;
+        m_Pos += size;
+        return true;
+    }
+
+private:
+    const unsigned char* m_pData;
+    size_t m_Size;
+    size_t m_Pos = 0;
+};
+
+const size_t kMinRecordSize = sizeof(int32_t) + sizeof(VKTProfileBody);
+
+// Largest LOGIC page: the menu shows five levels a page.
+const int kLogicPages = VKT_LOGIC_LEVELS / 5;
+// Levels in the QUEST list: ten locations of five.
+const int kQuestLevels = 50;
+// Saved games refer to a level list that is read later; keep the index sane.
+const int kMaxLevelIndex = 999;
+const int kMaxCreatures = 3;
+
+bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+bool SavedGameIsSound(const VKTSavedGame& game) {
+    if (!InRange(game.m_LevelIndex, 0, kMaxLevelIndex)) return false;
+    for (int32_t count : game.m_Bonuses) {
+        if (count < 0) return false;
+    }
+    for (const VKTSavedCell& cell : game.m_Cells) {
+        if (!InRange(cell.m_Kind, -1, 7) || !InRange(cell.m_Ice, 0, 3) || !InRange(cell.m_bLock, 0, 1)) return false;
+    }
+    return true;
+}
+
+void Warn(const char* path, int index, const char* what) {
+    GetLog()->Warning("VKTGameWorld::Profiles_Load() - %s, profile %d: %s out of range, reset.", path, index, what);
+}
+
+void KeepInRange(int32_t* pValue, int32_t low, int32_t high, int32_t fallback, const char* path, int index,
+                 const char* what) {
+    if (InRange(*pValue, low, high)) return;
+    Warn(path, index, what);
+    *pValue = fallback;
+}
+
+// Values that later index a table or size a list are brought back to their
+// defaults; a saved game with any bad value is dropped whole.
+void Validate(VKTProfile* pProfile, const char* path, int index) {
+    const VKTProfile fresh;
+    for (int32_t& count : pProfile->m_Bonuses) KeepInRange(&count, 0, INT32_MAX, 0, path, index, "bonus count");
+    KeepInRange(&pProfile->m_LogicPage, 0, kLogicPages - 1, 0, path, index, "LOGIC page");
+    KeepInRange(&pProfile->m_LogicLevel, 0, VKT_LOGIC_LEVELS - 1, 0, path, index, "LOGIC level");
+    KeepInRange(&pProfile->m_QuestProgress, 0, kQuestLevels, 0, path, index, "QUEST progress");
+    KeepInRange(&pProfile->m_QuestCreatures, 0, kMaxCreatures, fresh.m_QuestCreatures, path, index,
+                "QUEST creatures");
+    if (!SavedGameIsSound(pProfile->m_RelaxGame)) {
+        Warn(path, index, "RELAX saved game");
+        pProfile->m_RelaxGame = fresh.m_RelaxGame;
+    }
+    if (!SavedGameIsSound(pProfile->m_QuestGame)) {
+        Warn(path, index, "QUEST saved game");
+        pProfile->m_QuestGame = fresh.m_QuestGame;
+    }
+}
+
+void Fail(const char* path, const char* what) {
+    GetLog()->Error("VKTGameWorld::Profiles_Load() - %s: %s", path, what);
+}
+
+// One record: name length, name, body. False when the record is cut short.
+bool ReadProfile(ByteReader* pReader, VKTProfile* pProfile) {
+    int32_t length = 0;
+    if (!pReader->ReadInt(&length) || length < 0 || static_cast<size_t>(length) > pReader->Left()) return false;
+    char name[VKT_PROFILE_NAME_MAX + 1] = {};
+    const size_t kept = static_cast<size_t>(length) < VKT_PROFILE_NAME_MAX ? length : VKT_PROFILE_NAME_MAX;
+    pReader->ReadBytes(name, kept);
+    pReader->Skip(length - kept);
+    VKTProfileBody body;
+    if (!pReader->ReadBytes(&body, sizeof(body))) return false;
+    static_cast<VKTProfileBody&>(*pProfile) = body;
+    pProfile->m_Name = name;
+    return true;
+}
+
+}  // namespace
+
+void VKTClearSavedGame(VKTSavedGame* pGame, int hint) {
+    memset(pGame, 0, sizeof(*pGame));
+    pGame->m_bHint = hint;
+    for (VKTSavedCell& cell : pGame->m_Cells) cell.m_Kind = -1;
+}
+
+VKTProfile::VKTProfile(const std::string& name) : VKTProfileBody(), m_Name(name) {
+    m_bLogicHelp = 1;
+    m_bRelaxHelp = 1;
+    m_bQuestHelp = 1;
+    m_QuestCreatures = 3;
+    VKTClearSavedGame(&m_RelaxGame, 0);
+    VKTClearSavedGame(&m_QuestGame, 1);
+}
+
+VKTProfile* VKTGameWorld::CurrentProfile() {
+    if (m_CurProfile < 0 || m_CurProfile >= static_cast<int>(m_Profiles.size())) return nullptr;
+    return &m_Profiles[m_CurProfile];
+}
+
+std::string VKTGameWorld::Profiles_Serialize() const {
+    std::string bytes;
+    auto put = [&bytes](const void* pData, size_t size) { bytes.append(static_cast<const char*>(pData), size); };
+    const int32_t count = static_cast<int32_t>(m_Profiles.size());
+    const int32_t current = m_CurProfile;
+    put(&count, sizeof(count));
+    put(&current, sizeof(current));
+    for (const VKTProfile& profile : m_Profiles) {
+        const int32_t length = static_cast<int32_t>(profile.m_Name.size());
+        put(&length, sizeof(length));
+        put(profile.m_Name.data(), profile.m_Name.size());
+        put(static_cast<const VKTProfileBody*>(&profile), sizeof(VKTProfileBody));
+    }
+    return bytes;
+}
+
+bool VKTGameWorld::Profiles_Save(const char* path) {
+    ZKFilesManager* pFiles = GetFilesManager();
+    ZKFile* pFile = pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE) : nullptr;
+    if (!pFile) return false;
+    const std::string bytes = Profiles_Serialize();
+    pFile->Write(bytes.data(), static_cast<int>(bytes.size()));
+    const bool saved = pFile->Close();
+    delete pFile;
+    if (!saved) GetLog()->Error("VKTGameWorld::Profiles_Save() - Can't write file %s.", path);
+    return saved;
+}
+
+bool VKTGameWorld::Profiles_Load(const char* path) {
+    ZKFilesManager* pFiles = GetFilesManager();
+    ZKFile* pFile = pFiles ? pFiles->OpenFile(path, ZK_FILE_READ) : nullptr;
+    if (!pFile) return false;
+    pFile->LoadToMemory();
+    const size_t size = pFile->GetMemPtr() ? static_cast<size_t>(pFile->GetSize()) : 0;
+    const bool loaded = Profiles_Parse(static_cast<const unsigned char*>(pFile->GetMemPtr()), size, path);
+    pFile->Close();
+    delete pFile;
+    return loaded;
+}
+
+bool VKTGameWorld::Profiles_Parse(const unsigned char* pData, size_t size, const char* path) {
+    ByteReader reader(pData, size);
+    m_Profiles.clear();
+    int32_t count = 0;
+    int32_t current = -1;
+    if (!reader.ReadInt(&count) || !reader.ReadInt(&current)) {
+        Fail(path, "the header is cut short.");
+    } else if (count < 0) {
+        Fail(path, "the profile count is negative.");
+    } else {
+        // Every record takes at least its length field and body, which bounds
+        // the count by the size of the file.
+        if (static_cast<size_t>(count) > reader.Left() / kMinRecordSize) {
+            Fail(path, "the file is shorter than its profile count.");
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            VKTProfile profile;
+            if (!ReadProfile(&reader, &profile)) {
+                Fail(path, "a profile record is cut short.");
+                break;
+            }
+            Validate(&profile, path, i);
+            m_Profiles.push_back(profile);
+        }
+    }
+    const int loaded = static_cast<int>(m_Profiles.size());
+    m_CurProfile = current >= -1 && current < loaded ? current : 0;
+    if (loaded == 0) m_CurProfile = -1;
+    return loaded > 0;
+}
+
+int VKTGameWorld::Profile_Add(const std::string& name) {
+    m_Profiles.push_back(VKTProfile(name));
+    return 1;
+}
+
+bool VKTGameWorld::Profile_Delete(int index) {
+    if (m_Profiles.size() <= 1 || index < 0 || index >= static_cast<int>(m_Profiles.size())) return false;
+    m_Profiles.erase(m_Profiles.begin() + index);
+    return true;
+}
+
+void VKTGameWorld::Game_Save() {
+    VKTProfile* pProfile = CurrentProfile();
+    if (!pProfile || !m_pField || (m_Mode != MODE_QUEST && m_Mode != MODE_RELAX)) return;
+    VKTSavedGame& game = m_Mode == MODE_QUEST ? pProfile->m_QuestGame : pProfile->m_RelaxGame;
+    game.m_bSaved = 1;
+    for (int i = 0; i < VKT_BONUS_KINDS; ++i) game.m_Bonuses[i] = pProfile->m_Bonuses[i];
+    game.m_LevelIndex = m_pField->m_LevelIndex;
+    game.m_PlayTime = m_Mode == MODE_QUEST ? m_PlayTime : 0.0f;
+    for (int i = 0; i < VKT_BOARD_CELLS; ++i) {
+        const VKTFieldItem* pItem = m_pField->m_Cells[i];
+        game.m_Cells[i] = pItem ? VKTSavedCell{pItem->m_Kind, pItem->m_Ice, pItem->m_bLocked} : VKTSavedCell{-1, 0, 0};
+    }
+}

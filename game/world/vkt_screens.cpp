@@ -1,0 +1,55 @@
+// The frames of the four screens. Every update ticks the world timer, which
+// drives the fade and all animation; every render draws one whole frame. The
+// screens' own input handling and drawing go inside these frames.
+#include "engine/core/zk_globals.h"
+#include "engine/render/zk_render_system.h"
+#include "game/world/vkt_game_world.h"
+
+void VKTGameWorld::Title_Update() { m_Timer.Update(); }
+
+void VKTGameWorld::MainMenu_Update() { m_Timer.Update(); }
+
+void VKTGameWorld::Achievements_Update() { m_Timer.Update(); }
+
+void VKTGameWorld::Game_Update() {
+    // A deactivated game stands still: no time passes in it.
+    if (m_bInactive) return;
+    m_Timer.Update();
+}
+
+// The title screen is drawn on black and shows neither the GUI nor the fade.
+void VKTGameWorld::Title_Render() {
+    ZKIRenderSystem* pRender = GetRenderSystem();
+    if (!pRender) return;
+    pRender->SetClearColor(ZKColor(0, 0, 0, 255));
+    pRender->ClearColorBuffer();
+    pRender->ClearDepthBuffer();
+    pRender->BeginFrame();
+    pRender->SetProjectionMode(ZK_PROJECTION_2D);
+    pRender->EnableTexturing();
+    pRender->DisableTexturing();
+    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
+    pRender->EndFrame();
+}
+
+void VKTGameWorld::MainMenu_Render() { RenderScreenFrame(); }
+
+void VKTGameWorld::Achievements_Render() { RenderScreenFrame(); }
+
+void VKTGameWorld::Game_Render() { RenderScreenFrame(); }
+
+// The frame shared by the main menu, achievements and play screens, with the
+// fade drawn over everything.
+void VKTGameWorld::RenderScreenFrame() {
+    ZKIRenderSystem* pRender = GetRenderSystem();
+    if (!pRender) return;
+    pRender->ClearDepthBuffer();
+    pRender->BeginFrame();
+    pRender->SetProjectionMode(ZK_PROJECTION_2D);
+    pRender->SetColor(ZKColor(255, 255, 255, 255));
+    pRender->EnableTexturing();
+    Fade_Render();
+    pRender->DisableTexturing();
+    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
+    pRender->EndFrame();
+}

@@ -1,0 +1,52 @@
+#include "tests/world/world_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/zk_startup_params.h"
+#include "host/fs/fs.h"
+#include "host/sound/fake/fake_sound.h"
+#include "host/system/fake/fake_system.h"
+
+namespace worldtest {
+
+void WorldTest::SetUp() {
+    TempDirTest::SetUp();
+    m_Saved = g_ZKSingletons;
+    m_Codecs.RegisterCodec(&m_Bmp);
+    g_ZKSingletons.pFilesManager = &m_Files;
+    g_ZKSingletons.pImageCodecManager = &m_Codecs;
+    g_ZKSingletons.pRenderSystem = &m_Render;
+    SetScreen(1024, 768);
+    host::fake::SetTimeMs(1000);
+    host::fake::ResetSound();
+    m_pWorld = new VKTGameWorld;
+    zktest::TakeLogText();
+}
+
+void WorldTest::TearDown() {
+    delete m_pWorld;
+    EXPECT_EQ(m_Render.m_LiveTextures, 0) << "the world leaked textures";
+    g_ZKSingletons = m_Saved;
+    SetScreen(1024, 768);
+    TempDirTest::TearDown();
+}
+
+void WorldTest::SetScreen(int width, int height) {
+    GetStartupParams()->m_Width = width;
+    GetStartupParams()->m_Height = height;
+}
+
+void WorldTest::WritePicture(const std::string& name, int width, int height, unsigned char value) {
+    ZKImage image;
+    image.GetFormat() = ZK_FORMAT_RGB;
+    unsigned char* pPixels = static_cast<unsigned char*>(malloc(width * height * 3));
+    memset(pPixels, value, width * height * 3);
+    image.GetLevels().push_back({width, height, pPixels});
+    const size_t slash = name.rfind('\\');
+    if (slash != std::string::npos) std::filesystem::create_directories(host::NativePath(name.substr(0, slash)));
+    ASSERT_TRUE(m_Bmp.SaveImage(name, &image));
+}
+
+}  // namespace worldtest
