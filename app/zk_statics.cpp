@@ -15,6 +15,8 @@
 #include "engine/files/zk_archive_codec.h"
 #include "engine/files/zk_files_manager.h"
 #include "engine/image/zk_image_codec.h"
+#include "engine/gui/zk_gui_font_manager.h"
+#include "engine/gui/zk_gui_manager.h"
 #include "engine/image/zk_image_codecs.h"
 #include "engine/platform/zk_display_modes.h"
 #include "engine/platform/zk_input.h"
@@ -55,6 +57,10 @@ ZKFilesManager* const s_pFilesManager = Register(&s_FilesManager, &g_ZKSingleton
 ZKImageCodecManager s_ImageCodecManager;
 ZKImageCodecManager* const s_pImageCodecManager =
     Register(&s_ImageCodecManager, &g_ZKSingletons.pImageCodecManager);
+ZKGUIFontManager s_GUIFontManager;
+ZKGUIFontManager* const s_pGUIFontManager = Register(&s_GUIFontManager, &g_ZKSingletons.pGUIFontManager);
+ZKGUIManager s_GUIManager;
+ZKGUIManager* const s_pGUIManager = Register(&s_GUIManager, &g_ZKSingletons.pGUIManager);
 
 }  // namespace
 
