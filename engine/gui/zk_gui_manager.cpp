@@ -30,29 +30,6 @@ struct NamedColor {
     const char* name;
     ZKColor color;
 };
-const NamedColor kDefaultColors[] = {
-    {"COLOR_BLACK", ZKColor(0, 0, 0, 255)},
-    {"COLOR_WHITE", ZKColor(255, 255, 255, 255)},
-    {"COLOR_RED", ZKColor(255, 0, 0, 255)},
-    {"COLOR_GREEN", ZKColor(0, 255, 0, 255)},
-    {"COLOR_BLUE", ZKColor(0, 0, 255, 255)},
-    {"COLOR_DARK_BLUE", ZKColor(0, 0, 128, 255)},
-    {"COLOR_LIGHT_BLUE", ZKColor(0, 128, 255, 255)},
-    {"COLOR_YELLOW", ZKColor(255, 255, 0, 255)},
-    {"COLOR_MAGENTA", ZKColor(255, 0, 255, 255)},
-    {"COLOR_CYAN", ZKColor(0, 255, 255, 255)},
-    {"COLOR_ORANGE", ZKColor(255, 128, 0, 255)},
-    {"COLOR_VIOLET", ZKColor(128, 0, 255, 255)},
-    {"COLOR_DARK_GREY", ZKColor(128, 128, 128, 255)},
-    {"COLOR_LIGHT_GREY", ZKColor(192, 192, 192, 255)},
-    {"COLOR_WND_BACK", ZKColor(224, 223, 227, 230)},
-    {"COLOR_WND_BACK_MOUSE_OVER", ZKColor(204, 203, 207, 230)},
-    {"COLOR_WND_BORDER", ZKColor(0, 0, 0, 255)},
-    {"COLOR_WND_CAPTION", ZKColor(0, 0, 0, 255)},
-    {"COLOR_WND_CAPTION_INACTIVE", ZKColor(128, 128, 128, 255)},
-    {"COLOR_CURSOR_BORDER", ZKColor(192, 192, 192, 255)},
-    {"COLOR_CURSOR_BACK", ZKColor(64, 64, 64, 255)},
-};
 
 // The US layout: consecutive key codes from first, unshifted and shifted.
 struct KeyRange {
@@ -120,6 +97,31 @@ ZKGUIManager::ZKGUIManager()
 ZKGUIManager::~ZKGUIManager() { ZKGUIManager::Release(); }
 
 void ZKGUIManager::AddDefaultColors() {
+    // Built on first use: the manager is a static object of another unit and
+    // may be constructed before this file's own statics.
+    static const NamedColor kDefaultColors[] = {
+        {"COLOR_BLACK", ZKColor(0, 0, 0, 255)},
+        {"COLOR_WHITE", ZKColor(255, 255, 255, 255)},
+        {"COLOR_RED", ZKColor(255, 0, 0, 255)},
+        {"COLOR_GREEN", ZKColor(0, 255, 0, 255)},
+        {"COLOR_BLUE", ZKColor(0, 0, 255, 255)},
+        {"COLOR_DARK_BLUE", ZKColor(0, 0, 128, 255)},
+        {"COLOR_LIGHT_BLUE", ZKColor(0, 128, 255, 255)},
+        {"COLOR_YELLOW", ZKColor(255, 255, 0, 255)},
+        {"COLOR_MAGENTA", ZKColor(255, 0, 255, 255)},
+        {"COLOR_CYAN", ZKColor(0, 255, 255, 255)},
+        {"COLOR_ORANGE", ZKColor(255, 128, 0, 255)},
+        {"COLOR_VIOLET", ZKColor(128, 0, 255, 255)},
+        {"COLOR_DARK_GREY", ZKColor(128, 128, 128, 255)},
+        {"COLOR_LIGHT_GREY", ZKColor(192, 192, 192, 255)},
+        {"COLOR_WND_BACK", ZKColor(224, 223, 227, 230)},
+        {"COLOR_WND_BACK_MOUSE_OVER", ZKColor(204, 203, 207, 230)},
+        {"COLOR_WND_BORDER", ZKColor(0, 0, 0, 255)},
+        {"COLOR_WND_CAPTION", ZKColor(0, 0, 0, 255)},
+        {"COLOR_WND_CAPTION_INACTIVE", ZKColor(128, 128, 128, 255)},
+        {"COLOR_CURSOR_BORDER", ZKColor(192, 192, 192, 255)},
+        {"COLOR_CURSOR_BACK", ZKColor(64, 64, 64, 255)},
+    };
     for (const NamedColor& entry : kDefaultColors) AddColor(entry.name, entry.color);
 }
 
