@@ -2,6 +2,9 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_startup_params.h"
+#include "engine/gui/zk_gui_font_manager.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/gui/zk_gui_window.h"
 #include "engine/platform/zk_display_modes.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/particles/vkt_particle_manager.h"
@@ -40,6 +43,12 @@ void VKTGameWorld::Release() {
     m_Timer.Stop();
     Background_Free();
     ReleaseTextures();
+    if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->Release();
+    if (ZKGUIFontManager* pFonts = GetGUIFontManager()) {
+        for (const char* font : {"FONT_BASE_1", "FONT_BASE_2"}) {
+            if (pFonts->FontExists(font)) pFonts->DeleteFont(font);
+        }
+    }
 }
 
 void VKTGameWorld::State_Update() {
@@ -135,6 +144,11 @@ int VKTGameWorld::Screen_ScaleY(int y) const {
 int VKTGameWorld::Layout_ScaleX(int x) const { return static_cast<int>(x * m_ScaleX); }
 
 int VKTGameWorld::Layout_ScaleY(int y) const { return static_cast<int>(y * m_ScaleY); }
+
+void VKTGameWorld::Dialog_Center(ZKGUIWindow* pWindow) const {
+    const ZKPoint size = pWindow->GetSize();
+    pWindow->SetPosition(ScreenWidth() / 2 - size.x / 2, ScreenHeight() / 2 - size.y / 2);
+}
 
 void VKTGameWorld::IceCube_Set(int stage, int creature) {
     if (m_Mode != MODE_QUEST) return;

@@ -18,6 +18,7 @@ class ZKRenderTexture;
 struct ZKTextureParams;
 class VKTGameField;
 class VKTParticleSystem;
+class ZKGUIWindow;
 
 struct VKTPoint {
     int x;
@@ -80,6 +81,8 @@ public:
     int Screen_ScaleY(int y) const;
     int Layout_ScaleX(int x) const;
     int Layout_ScaleY(int y) const;
+    // Moves a window to the middle of the screen.
+    void Dialog_Center(ZKGUIWindow* pWindow) const;
 
     void Texture_Load(int selector, const std::string& path, const std::string& id, const ZKTextureParams& params);
     void Texture_LoadWithAlpha(int selector, const std::string& path, const std::string& id,

@@ -4,6 +4,8 @@
 
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_startup_params.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/gui/zk_gui_window.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/particles/vkt_particle_system.h"
 #include "host/system/fake/fake_system.h"
@@ -308,6 +310,25 @@ TEST_F(WorldTest, ActivationLeavesTheAbsenceOutOfEveryParticleSystem) {
     m_pWorld->m_pIceCubePS = nullptr;
     manager.DestroyAll();
     g_pParticleManager = pSaved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldTest, DialogsAreCentredAndReleaseEmptiesTheGUI) {
+    ZKGUIManager gui;
+    g_ZKSingletons.pGUIManager = &gui;
+    SetScreen(800, 600);
+    ZKGUIWindow* pDialog = new ZKGUIWindow;
+    ASSERT_TRUE(gui.AttachGUIWindow("DLG_TEST", "DLG_TEST", 0, 0, 301, 201, nullptr, 0, pDialog));
+    m_pWorld->Dialog_Center(pDialog);
+    EXPECT_EQ(pDialog->GetPosition().x, 400 - 150);
+    EXPECT_EQ(pDialog->GetPosition().y, 300 - 100);
+
+    m_pWorld->Release();
+    EXPECT_EQ(gui.FindWindow("DLG_TEST"), nullptr);
+    g_ZKSingletons.pGUIManager = nullptr;
 }
 
 }  // namespace
