@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     PutBoth(root, "jpg", 1, "rgb", MakeJpeg(16, 16, 3, Gradient(16, 16, 3)));
     PutBoth(root, "jpg", 1, "grey", MakeJpeg(9, 7, 1, Gradient(9, 7, 1)));
     PutBoth(root, "jpg", 1, "progressive", MakeJpeg(17, 9, 3, Gradient(17, 9, 3), true));
-    PngSpec png;
+    PngLayout png;
     png.width = 5;
     png.height = 3;
     png.rows = Gradient(5, 3, 3);
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     png.interlaced = true;
     png.gamma = 1.0;
     PutBoth(root, "png", 2, "interlaced", MakePng(png));
-    PngSpec palette;
+    PngLayout palette;
     palette.colorType = 3;
     palette.bitDepth = 2;
     palette.width = 4;
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     palette.palette = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     palette.transparency = {0, 128};
     PutBoth(root, "png", 2, "palette", MakePng(palette));
-    PngSpec grey16;
+    PngLayout grey16;
     grey16.colorType = 4;
     grey16.bitDepth = 16;
     grey16.width = 2;

@@ -9,11 +9,11 @@ namespace {
 class CodecManagerTest : public CodecTest {};
 
 std::string SmallPng() {
-    PngSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.rows = {1, 2, 3, 4, 5, 6};
-    return MakePng(spec);
+    PngLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.rows = {1, 2, 3, 4, 5, 6};
+    return MakePng(layout);
 }
 
 std::string SmallJpeg() {

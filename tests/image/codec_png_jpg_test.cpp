@@ -21,40 +21,40 @@ Bytes FlipRows(const Bytes& rows, int height) {
     return out;
 }
 
-PngSpec Spec(int colorType, int bitDepth, int width, int height, const Bytes& rows) {
-    PngSpec spec;
-    spec.colorType = colorType;
-    spec.bitDepth = bitDepth;
-    spec.width = width;
-    spec.height = height;
-    spec.rows = rows;
-    return spec;
+PngLayout Layout(int colorType, int bitDepth, int width, int height, const Bytes& rows) {
+    PngLayout layout;
+    layout.colorType = colorType;
+    layout.bitDepth = bitDepth;
+    layout.width = width;
+    layout.height = height;
+    layout.rows = rows;
+    return layout;
 }
 
-PngSpec WithPalette(PngSpec spec, const Bytes& palette, const Bytes& transparency) {
-    spec.palette = palette;
-    spec.transparency = transparency;
-    return spec;
+PngLayout WithPalette(PngLayout layout, const Bytes& palette, const Bytes& transparency) {
+    layout.palette = palette;
+    layout.transparency = transparency;
+    return layout;
 }
 
-PngSpec WithTransparency(PngSpec spec, const Bytes& key) {
-    spec.transparency = key;
-    return spec;
+PngLayout WithTransparency(PngLayout layout, const Bytes& key) {
+    layout.transparency = key;
+    return layout;
 }
 
-PngSpec WithGamma(PngSpec spec, double gamma) {
-    spec.gamma = gamma;
-    return spec;
+PngLayout WithGamma(PngLayout layout, double gamma) {
+    layout.gamma = gamma;
+    return layout;
 }
 
-PngSpec Interlaced(PngSpec spec) {
-    spec.interlaced = true;
-    return spec;
+PngLayout Interlaced(PngLayout layout) {
+    layout.interlaced = true;
+    return layout;
 }
 
 struct PngCase {
     const char* what;
-    PngSpec spec;
+    PngLayout layout;
     int format;
     Bytes pixels;  // top row first
 };
@@ -62,53 +62,53 @@ struct PngCase {
 TEST_F(PngTest, TransformationTable) {
     const Bytes rgb9x9 = Gradient(9, 9, 3);
     const PngCase cases[] = {
-        {"RGB", Spec(PNG_COLOR_TYPE_RGB, 8, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), ZK_FORMAT_RGB,
+        {"RGB", Layout(PNG_COLOR_TYPE_RGB, 8, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), ZK_FORMAT_RGB,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-        {"RGBA", Spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}), ZK_FORMAT_RGBA,
+        {"RGBA", Layout(PNG_COLOR_TYPE_RGB_ALPHA, 8, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}), ZK_FORMAT_RGBA,
          {1, 2, 3, 4, 5, 6, 7, 8}},
-        {"palette", WithPalette(Spec(PNG_COLOR_TYPE_PALETTE, 8, 3, 1, {1, 0, 1}), {10, 20, 30, 40, 50, 60}, {}),
+        {"palette", WithPalette(Layout(PNG_COLOR_TYPE_PALETTE, 8, 3, 1, {1, 0, 1}), {10, 20, 30, 40, 50, 60}, {}),
          ZK_FORMAT_RGB, {40, 50, 60, 10, 20, 30, 40, 50, 60}},
         {"palette + tRNS becomes RGBA",
-         WithPalette(Spec(PNG_COLOR_TYPE_PALETTE, 8, 2, 1, {0, 1}), {10, 20, 30, 40, 50, 60}, {128}),
+         WithPalette(Layout(PNG_COLOR_TYPE_PALETTE, 8, 2, 1, {0, 1}), {10, 20, 30, 40, 50, 60}, {128}),
          ZK_FORMAT_RGBA, {10, 20, 30, 128, 40, 50, 60, 255}},
-        {"4-bit palette", WithPalette(Spec(PNG_COLOR_TYPE_PALETTE, 4, 2, 1, {0x10}), {1, 2, 3, 4, 5, 6}, {}),
+        {"4-bit palette", WithPalette(Layout(PNG_COLOR_TYPE_PALETTE, 4, 2, 1, {0x10}), {1, 2, 3, 4, 5, 6}, {}),
          ZK_FORMAT_RGB, {4, 5, 6, 1, 2, 3}},
-        {"grey", Spec(PNG_COLOR_TYPE_GRAY, 8, 2, 1, {0, 200}), ZK_FORMAT_GRAY, {0, 200}},
-        {"grey + alpha keeps the grey byte", Spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 1, {10, 99, 20, 98}),
+        {"grey", Layout(PNG_COLOR_TYPE_GRAY, 8, 2, 1, {0, 200}), ZK_FORMAT_GRAY, {0, 200}},
+        {"grey + alpha keeps the grey byte", Layout(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 1, {10, 99, 20, 98}),
          ZK_FORMAT_GRAY, {10, 20}},
         {"grey + tRNS key drops the alpha",
-         WithTransparency(Spec(PNG_COLOR_TYPE_GRAY, 8, 2, 1, {5, 6}), {0, 5}), ZK_FORMAT_GRAY, {5, 6}},
+         WithTransparency(Layout(PNG_COLOR_TYPE_GRAY, 8, 2, 1, {5, 6}), {0, 5}), ZK_FORMAT_GRAY, {5, 6}},
         {"RGB + tRNS key becomes RGBA",
-         WithTransparency(Spec(PNG_COLOR_TYPE_RGB, 8, 2, 1, {1, 2, 3, 4, 5, 6}), {0, 1, 0, 2, 0, 3}),
+         WithTransparency(Layout(PNG_COLOR_TYPE_RGB, 8, 2, 1, {1, 2, 3, 4, 5, 6}), {0, 1, 0, 2, 0, 3}),
          ZK_FORMAT_RGBA, {1, 2, 3, 0, 4, 5, 6, 255}},
         {"16-bit keeps the high bytes",
-         Spec(PNG_COLOR_TYPE_RGB, 16, 1, 1, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), ZK_FORMAT_RGB,
+         Layout(PNG_COLOR_TYPE_RGB, 16, 1, 1, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), ZK_FORMAT_RGB,
          {0x12, 0x56, 0x9A}},
-        {"16-bit grey + alpha", Spec(PNG_COLOR_TYPE_GRAY_ALPHA, 16, 1, 1, {0xAB, 0xCD, 0x01, 0x02}),
+        {"16-bit grey + alpha", Layout(PNG_COLOR_TYPE_GRAY_ALPHA, 16, 1, 1, {0xAB, 0xCD, 0x01, 0x02}),
          ZK_FORMAT_GRAY, {0xAB}},
-        {"1-bit grey expands to 0 and 255", Spec(PNG_COLOR_TYPE_GRAY, 1, 4, 1, {0xA0}), ZK_FORMAT_GRAY,
+        {"1-bit grey expands to 0 and 255", Layout(PNG_COLOR_TYPE_GRAY, 1, 4, 1, {0xA0}), ZK_FORMAT_GRAY,
          {255, 0, 255, 0}},
-        {"2-bit grey", Spec(PNG_COLOR_TYPE_GRAY, 2, 4, 1, {0x1B}), ZK_FORMAT_GRAY, {0, 85, 170, 255}},
-        {"gAMA 0.45455 changes nothing", WithGamma(Spec(PNG_COLOR_TYPE_GRAY, 8, 2, 1, {64, 128}), 0.45455),
+        {"2-bit grey", Layout(PNG_COLOR_TYPE_GRAY, 2, 4, 1, {0x1B}), ZK_FORMAT_GRAY, {0, 85, 170, 255}},
+        {"gAMA 0.45455 changes nothing", WithGamma(Layout(PNG_COLOR_TYPE_GRAY, 8, 2, 1, {64, 128}), 0.45455),
          ZK_FORMAT_GRAY, {64, 128}},
-        {"interlaced equals plain", Interlaced(Spec(PNG_COLOR_TYPE_RGB, 8, 9, 9, rgb9x9)), ZK_FORMAT_RGB,
+        {"interlaced equals plain", Interlaced(Layout(PNG_COLOR_TYPE_RGB, 8, 9, 9, rgb9x9)), ZK_FORMAT_RGB,
          rgb9x9},
     };
     for (const PngCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::unique_ptr<ZKImage> image = Load("p.png", MakePng(c.spec));
+        const std::unique_ptr<ZKImage> image = Load("p.png", MakePng(c.layout));
         ASSERT_NE(image, nullptr) << zktest::TakeLogText();
         EXPECT_EQ(image->GetFormat(), c.format);
-        EXPECT_EQ(image->GetLevel(0).width, c.spec.width);
-        EXPECT_EQ(image->GetLevel(0).height, c.spec.height);
-        EXPECT_EQ(LevelBytes(*image, 0), FlipRows(c.pixels, c.spec.height));
+        EXPECT_EQ(image->GetLevel(0).width, c.layout.width);
+        EXPECT_EQ(image->GetLevel(0).height, c.layout.height);
+        EXPECT_EQ(LevelBytes(*image, 0), FlipRows(c.pixels, c.layout.height));
     }
 }
 
 TEST_F(PngTest, FileGammaIsCorrectedForTheScreen) {
     // A linear file (gamma 1.0) on a 2.2 screen: 255 x (v / 255) ^ (1 / 2.2).
     const std::unique_ptr<ZKImage> image =
-        Load("g.png", MakePng(WithGamma(Spec(PNG_COLOR_TYPE_GRAY, 8, 3, 1, {0, 64, 128}), 1.0)));
+        Load("g.png", MakePng(WithGamma(Layout(PNG_COLOR_TYPE_GRAY, 8, 3, 1, {0, 64, 128}), 1.0)));
     ASSERT_NE(image, nullptr);
     const Bytes pixels = LevelBytes(*image, 0);
     EXPECT_EQ(pixels[0], 0);
@@ -117,12 +117,12 @@ TEST_F(PngTest, FileGammaIsCorrectedForTheScreen) {
 }
 
 TEST_F(PngTest, CorruptAndTruncatedFilesGiveNullAndALogLine) {
-    const std::string good = MakePng(Spec(PNG_COLOR_TYPE_RGB, 8, 9, 9, Gradient(9, 9, 3)));
+    const std::string good = MakePng(Layout(PNG_COLOR_TYPE_RGB, 8, 9, 9, Gradient(9, 9, 3)));
     std::string badCrc = good;
     badCrc[29] ^= 0x01;  // inside the IHDR CRC
     std::string badData = good;
     for (size_t i = 41; i < badData.size() - 12; ++i) badData[i] = static_cast<char>(0x5A ^ i);
-    PngSpec huge = Spec(PNG_COLOR_TYPE_GRAY, 8, 1, 1, {0});
+    PngLayout huge = Layout(PNG_COLOR_TYPE_GRAY, 8, 1, 1, {0});
     std::string tooWide = MakePng(huge);
     tooWide[16] = 0;  // width 0x00010001 (> the side cap), CRC recomputed below
     tooWide[17] = 1;
@@ -149,7 +149,7 @@ TEST_F(PngTest, CorruptAndTruncatedFilesGiveNullAndALogLine) {
 }
 
 TEST_F(PngTest, DecodesFromAMemoryFile) {
-    const std::string bytes = MakePng(Spec(PNG_COLOR_TYPE_GRAY, 8, 1, 2, {1, 2}));
+    const std::string bytes = MakePng(Layout(PNG_COLOR_TYPE_GRAY, 8, 1, 2, {1, 2}));
     ZKFile file;
     ASSERT_TRUE(file.OpenMemoryCopy(bytes.data(), static_cast<int>(bytes.size())));
     const std::unique_ptr<ZKImage> image(ZKImageCodecPNG::Decode(&file, "memory"));

@@ -66,23 +66,23 @@ static void AppendPng(png_structp pPng, png_bytep pData, png_size_t size) {
 
 static void FlushNothing(png_structp) {}
 
-static void SetPngChunks(png_structp pPng, png_infop pInfo, const PngSpec& spec) {
-    png_set_IHDR(pPng, pInfo, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+static void SetPngChunks(png_structp pPng, png_infop pInfo, const PngLayout& layout) {
+    png_set_IHDR(pPng, pInfo, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        std::vector<png_color> colours(spec.palette.size() / 3);
+    if (!layout.palette.empty()) {
+        std::vector<png_color> colours(layout.palette.size() / 3);
         for (size_t i = 0; i < colours.size(); ++i)
-            colours[i] = png_color{spec.palette[3 * i], spec.palette[3 * i + 1], spec.palette[3 * i + 2]};
+            colours[i] = png_color{layout.palette[3 * i], layout.palette[3 * i + 1], layout.palette[3 * i + 2]};
         png_set_PLTE(pPng, pInfo, colours.data(), static_cast<int>(colours.size()));
     }
-    if (!spec.transparency.empty()) {
-        if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-            png_set_tRNS(pPng, pInfo, spec.transparency.data(), static_cast<int>(spec.transparency.size()),
+    if (!layout.transparency.empty()) {
+        if (layout.colorType == PNG_COLOR_TYPE_PALETTE) {
+            png_set_tRNS(pPng, pInfo, layout.transparency.data(), static_cast<int>(layout.transparency.size()),
                          nullptr);
         } else {
             png_color_16 key = {};
-            const Bytes& t = spec.transparency;
+            const Bytes& t = layout.transparency;
             key.gray = static_cast<png_uint_16>(t[0] << 8 | t[1]);
             if (t.size() >= 6) {
                 key.red = key.gray;
@@ -92,10 +92,10 @@ static void SetPngChunks(png_structp pPng, png_infop pInfo, const PngSpec& spec)
             png_set_tRNS(pPng, pInfo, nullptr, 0, &key);
         }
     }
-    if (spec.gamma > 0.0) png_set_gAMA(pPng, pInfo, spec.gamma);
+    if (layout.gamma > 0.0) png_set_gAMA(pPng, pInfo, layout.gamma);
 }
 
-std::string MakePng(const PngSpec& spec) {
+std::string MakePng(const PngLayout& layout) {
     std::string out;
     png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop pInfo = png_create_info_struct(pPng);
@@ -104,12 +104,12 @@ std::string MakePng(const PngSpec& spec) {
         return std::string();
     }
     png_set_write_fn(pPng, &out, AppendPng, FlushNothing);
-    SetPngChunks(pPng, pInfo, spec);
+    SetPngChunks(pPng, pInfo, layout);
     png_write_info(pPng, pInfo);
-    const size_t rowBytes = spec.rows.size() / static_cast<size_t>(spec.height);
-    std::vector<png_bytep> rows(static_cast<size_t>(spec.height));
-    for (int i = 0; i < spec.height; ++i)
-        rows[i] = const_cast<png_bytep>(spec.rows.data() + static_cast<size_t>(i) * rowBytes);
+    const size_t rowBytes = layout.rows.size() / static_cast<size_t>(layout.height);
+    std::vector<png_bytep> rows(static_cast<size_t>(layout.height));
+    for (int i = 0; i < layout.height; ++i)
+        rows[i] = const_cast<png_bytep>(layout.rows.data() + static_cast<size_t>(i) * rowBytes);
     png_write_image(pPng, rows.data());
     png_write_end(pPng, pInfo);
     png_destroy_write_struct(&pPng, &pInfo);

@@ -36,7 +36,7 @@ std::string MakeTga(const TgaFields& fields, const Bytes& body);
 
 // PNG written by libpng. rows: top row first, packed as the colour type and
 // bit depth say (16-bit samples big-endian).
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int colorType = 2;  // PNG_COLOR_TYPE_RGB
@@ -47,7 +47,7 @@ struct PngSpec {
     double gamma = 0.0;  // gAMA chunk when above 0
     bool interlaced = false;
 };
-std::string MakePng(const PngSpec& spec);
+std::string MakePng(const PngLayout& layout);
 
 // JPEG written by libjpeg at quality 95: components 3 (RGB), 1 (grey) or 4 (CMYK);
 // pixels top row first.
