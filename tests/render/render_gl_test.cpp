@@ -1,5 +1,5 @@
-// The OpenGL back end on a real window (Xvfb, Mesa): a scripted 2D frame read
-// back pixel by pixel, texture creation with and without the driver's mipmap
+// The OpenGL back end on a real window (Xvfb, Mesa): the scripted 2D frame
+// read back pixel by pixel, texture creation with and without the driver's mipmap
 // generation, the current-texture record, the GPU info table and the 2D
 // bracket's state.
 #include <GL/gl.h>
@@ -16,6 +16,7 @@
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/scripted_frame.h"
 #include "tests/support/test_env.h"
 
 namespace rendertest {
@@ -23,7 +24,7 @@ namespace {
 
 const int WIDTH = 256;
 const int HEIGHT = 256;
-const uint32_t RED = 0xFF0000FF, GREEN = 0xFF00FF00, BLUE = 0xFFFF0000, WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;
+const uint32_t RED = FRAME_RED, GREEN = FRAME_GREEN, WHITE = FRAME_WHITE, BLACK = FRAME_BLACK;
 
 struct Pixel {
     int r, g, b;
@@ -154,136 +155,23 @@ TEST_F(GLRenderTest, InitWritesTheGpuInfoTableAndReadsTheDriver) {
 }
 
 TEST_F(GLRenderTest, ScriptedFrameLandsOnTheExpectedPixels) {
-    ZKIRenderSystem* r = s_pRender;
-    r->SetColor(ZKColor(255, 0, 0));
-    r->DrawRect(10, 10, 40, 40, 1, 0.0f);
-    r->SetColor(ZKColor(0, 255, 0));
-    r->DrawRect(50, 10, 80, 40, 0, 0.0f);
-    r->DrawGradientRect(10, 50, 110, 60, ZKColor(0, 0, 0), ZKColor(255, 255, 255), 1, 0.0f);
-    r->SetColor(ZKColor(0, 0, 255));
-    r->DrawCircle(150, 30, 20, 1, 0.0f);
-    r->SetColor(ZKColor(255, 255, 255));
-    r->DrawCircle(150, 100, 10, 0, 0.0f);
-    // An L: concave, filled as the fan from its first corner.
-    const ZKPoint corner[] = {{200, 10}, {240, 10}, {240, 20}, {210, 20}, {210, 50}, {200, 50}};
-    r->SetColor(ZKColor(255, 255, 0));
-    r->DrawPolygon(corner, 6, 1, 0.0f);
-
-    // Filled rectangle: pixels x1..x2-1, y1..y2-1.
-    EXPECT_TRUE(IsColour(10, 10, RED));
-    EXPECT_TRUE(IsColour(39, 39, RED));
-    EXPECT_TRUE(IsColour(40, 25, BLACK));
-    EXPECT_TRUE(IsColour(25, 40, BLACK));
-    EXPECT_TRUE(IsColour(9, 25, BLACK));
-    // Outline: the edges of the same pixels, hollow inside.
-    EXPECT_TRUE(IsColour(65, 10, GREEN));
-    EXPECT_TRUE(IsColour(65, 39, GREEN));
-    EXPECT_TRUE(IsColour(50, 25, GREEN));
-    EXPECT_TRUE(IsColour(79, 25, GREEN));
-    EXPECT_TRUE(IsColour(65, 25, BLACK));
-    EXPECT_TRUE(IsColour(80, 25, BLACK));
-    EXPECT_TRUE(IsColour(65, 40, BLACK));
+    ScriptedFrame frame;
+    ASSERT_TRUE(frame.Prepare(s_pRender));
+    frame.Draw(s_pRender);
+    for (int i = 0; i < SCRIPTED_FRAME_PROBE_COUNT; ++i) {
+        const FrameProbe& probe = SCRIPTED_FRAME_PROBES[i];
+        EXPECT_TRUE(IsColour(probe.x, probe.y, probe.colour)) << probe.what;
+    }
     // Gradient: dark at x1, bright at x2, grey between.
-    EXPECT_LT(ReadPixel(11, 55).r, 16);
-    EXPECT_GT(ReadPixel(108, 55).r, 240);
-    const Pixel middle = ReadPixel(60, 55);
+    EXPECT_LT(ReadPixel(11, 65).r, 16);
+    EXPECT_GT(ReadPixel(108, 65).r, 240);
+    const Pixel middle = ReadPixel(60, 65);
     EXPECT_NEAR(middle.r, 128, 8);
     EXPECT_EQ(middle.r, middle.b);
-    // Filled circle and the outline starting at the top.
-    EXPECT_TRUE(IsColour(150, 30, BLUE));
-    EXPECT_TRUE(IsColour(150, 48, BLUE));
-    EXPECT_TRUE(IsColour(132, 30, BLUE));
-    EXPECT_TRUE(IsColour(150, 52, BLACK));
-    EXPECT_TRUE(IsColour(150, 110, WHITE));
-    EXPECT_TRUE(IsColour(150, 100, BLACK));
-    // The L: both bars filled, the notch between them empty.
-    EXPECT_TRUE(IsColour(230, 15, 0xFF00FFFF));
-    EXPECT_TRUE(IsColour(205, 45, 0xFF00FFFF));
-    EXPECT_TRUE(IsColour(225, 35, BLACK));
-}
-
-TEST_F(GLRenderTest, TexturesShowUprightWithTheirFilters) {
-    // 4 x 4: row 0 (the bottom) red, the top row white, blue between;
-    // the sharp edge samples half black, half white.
-    auto picture = MakeImage(4, 4, ZK_FORMAT_RGB, 0x00FF0000);
-    for (int x = 0; x < 4; ++x) {
-        picture->SetPixel(x, 0, RED);
-        picture->SetPixel(x, 3, WHITE);
-    }
-    auto edge = MakeImage(4, 4, ZK_FORMAT_RGB, 0);
-    for (int y = 0; y < 4; ++y) {
-        edge->SetPixel(2, y, WHITE);
-        edge->SetPixel(3, y, WHITE);
-    }
-    ZKRenderTexture* pNearest = MakeTexture(picture.get(), ZK_FILTER_NEAREST);
-    ZKRenderTexture* pLinear = MakeTexture(edge.get(), ZK_FILTER_LINEAR);
-    ZKRenderTexture* pSharp = MakeTexture(edge.get(), ZK_FILTER_NEAREST);
-    ASSERT_TRUE(pNearest && pLinear && pSharp);
-    ZKIRenderSystem* r = s_pRender;
-    r->EnableTexturing();
-    r->SetColor(ZKColor(255, 255, 255));
-    r->DrawTexturedRect(pNearest, 10, 70, 42, 102, 0.0f);
-    r->DrawTexturedRect(pLinear, 60, 70, 124, 102, 0.0f);
-    r->DrawTexturedRect(pSharp, 130, 70, 194, 102, 0.0f);
-    // The particles give their quads counter-clockwise; the colour modulates.
-    r->SetColor(ZKColor(255, 0, 255));
-    r->DrawTexturedQuad(pNearest, 200, 70, 240, 70, 240, 110, 200, 110, 0.0f);
-    r->SetColor(ZKColor(255, 255, 255));
-    const ZKTextureRect topRow = {0.0f, 0.75f, 1.0f, 1.0f};
-    r->DrawTexturedRect(pNearest, 10, 110, 26, 126, &topRow, 0.0f);
-    r->DrawTexture(pNearest, 40, 110, 0.0f);
-
-    EXPECT_TRUE(IsColour(12, 71, RED));
-    EXPECT_TRUE(IsColour(41, 77, RED));
-    EXPECT_TRUE(IsColour(20, 78, BLUE));
-    EXPECT_TRUE(IsColour(20, 101, WHITE));
-    EXPECT_TRUE(IsColour(42, 80, BLACK));
-    // LINEAR blends across the edge; NEAREST keeps it sharp.
-    const Pixel blended = ReadPixel(92, 85);
+    // LINEAR blends across the edge that NEAREST keeps sharp.
+    const Pixel blended = ReadPixel(92, 95);
     EXPECT_GT(blended.r, 40);
     EXPECT_LT(blended.r, 215);
-    EXPECT_TRUE(IsColour(161, 85, BLACK));
-    EXPECT_TRUE(IsColour(162, 85, WHITE));
-    // Counter-clockwise quad: drawn, bottom row red times magenta.
-    EXPECT_TRUE(IsColour(220, 72, RED));
-    EXPECT_TRUE(IsColour(220, 92, BLUE));
-    EXPECT_TRUE(IsColour(220, 108, 0xFFFF00FF));
-    // A texture rectangle picks the top row; DrawTexture draws at its own size.
-    EXPECT_TRUE(IsColour(18, 112, WHITE));
-    EXPECT_TRUE(IsColour(40, 110, RED));
-    EXPECT_TRUE(IsColour(43, 113, WHITE));
-    EXPECT_TRUE(IsColour(44, 113, BLACK));
-    for (ZKRenderTexture* pTexture : {pNearest, pLinear, pSharp}) delete pTexture;
-}
-
-TEST_F(GLRenderTest, TextDrawsEachGlyphAtItsInkWidthWithTwoPixelsBetween) {
-    auto picture = FontPicture();
-    ZKGUIFont* pFont = s_pRender->CreateFont("FONT_GL", picture.get());
-    ASSERT_NE(pFont, nullptr);
-    ZKIRenderSystem* r = s_pRender;
-    r->SetTexture(pFont->GetTexture());
-    r->EnableTexturing();
-    r->SetColor(ZKColor(255, 255, 255));
-    pFont->DrawText(100.0f, 150.0f, "%s", "AA");
-    pFont->SetSize(32);
-    r->SetColor(ZKColor(0, 255, 0));
-    pFont->DrawText(100.0f, 180.0f, "A");
-    // 12 ink pixels, 2 of spacing, 12 more.
-    EXPECT_TRUE(IsColour(99, 155, BLACK));
-    EXPECT_TRUE(IsColour(100, 150, WHITE));
-    EXPECT_TRUE(IsColour(111, 165, WHITE));
-    EXPECT_TRUE(IsColour(112, 155, BLACK));
-    EXPECT_TRUE(IsColour(113, 155, BLACK));
-    EXPECT_TRUE(IsColour(114, 155, WHITE));
-    EXPECT_TRUE(IsColour(125, 155, WHITE));
-    EXPECT_TRUE(IsColour(126, 155, BLACK));
-    EXPECT_TRUE(IsColour(110, 166, BLACK));
-    // Twice the size: 24 pixels wide, 32 high, in the current colour.
-    EXPECT_TRUE(IsColour(120, 200, GREEN));
-    EXPECT_TRUE(IsColour(124, 195, BLACK));
-    EXPECT_TRUE(IsColour(110, 212, BLACK));
-    EXPECT_EQ(pFont->GetTextWidth("AA"), 2 * (12 + 12 + 2));
-    delete pFont;
 }
 
 TEST_F(GLRenderTest, SetTextureRebindsAfterAnotherTextureWasBoundOrMade) {
