@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include "engine/core/zk_constants.h"
 #include "tests/image/codec_fixture.h"
 
@@ -76,6 +78,25 @@ TEST_F(CodecManagerTest, RegisteringTheSameNameTwiceIsRefused) {
     EXPECT_EQ(CountOf(zktest::TakeLogText(), "Image codec BMPCodec was already registered."), 1);
     m_Manager.Release();
     EXPECT_TRUE(m_Manager.GetCodecs().empty());
+}
+
+TEST_F(CodecManagerTest, JpegWithAPngMaskBecomesRgba) {
+    zktest::WriteFile("button.jpg", SmallJpeg());
+    PngLayout mask;
+    mask.width = 8;
+    mask.height = 8;
+    mask.colorType = PNG_COLOR_TYPE_GRAY;
+    mask.rows = Bytes(64, 0);
+    mask.rows[0] = 200;  // top-left pixel
+    zktest::WriteFile("button_alpha.png", MakePng(mask));
+    const std::unique_ptr<ZKImage> colour(m_Manager.LoadImage("button.jpg"));
+    const std::unique_ptr<ZKImage> alpha(m_Manager.LoadImage("button_alpha.png"));
+    ASSERT_NE(colour, nullptr);
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_TRUE(colour->SetAlphaFromImage(*alpha));
+    EXPECT_EQ(colour->GetFormat(), ZK_FORMAT_RGBA);
+    EXPECT_EQ(colour->GetAlpha(0, 7), 200);  // the top row is the last one in memory
+    EXPECT_EQ(colour->GetAlpha(0, 0), 0);
 }
 
 TEST_F(CodecManagerTest, CodecsNameTheirFormats) {
