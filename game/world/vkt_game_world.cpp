@@ -23,6 +23,13 @@ int ScreenHeight() { return GetStartupParams()->m_Height; }
 
 VKTGameWorld::~VKTGameWorld() { Release(); }
 
+void VKTGameWorld::DestroyParticleSystem(VKTParticleSystem** ppSystem) {
+    if (!*ppSystem) return;
+    (*ppSystem)->Clear();
+    delete *ppSystem;
+    *ppSystem = nullptr;
+}
+
 void VKTGameWorld::Init() {
     const int width = ScreenWidth();
     if (width >= 1024) {
@@ -43,6 +50,9 @@ void VKTGameWorld::Release() {
     m_Timer.Stop();
     Background_Free();
     ReleaseTextures();
+    for (VKTParticleSystem** ppSystem : {&m_pTrophyPS, &m_pIceCubePS, &m_pAchievementsPS, &m_pTrophyShowPS}) {
+        DestroyParticleSystem(ppSystem);
+    }
     if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->Release();
     if (ZKGUIFontManager* pFonts = GetGUIFontManager()) {
         for (const char* font : {"FONT_BASE_1", "FONT_BASE_2"}) {
@@ -164,6 +174,10 @@ void VKTGameWorld::IceCube_SlideOut() {
 
 void VKTGameWorld::IceCube_Update() {
     if (m_Mode != MODE_QUEST) return;
+    if (m_pIceCubePS) {
+        m_pIceCubePS->Update();
+        if (m_pIceCubePS->m_bFinished) DestroyParticleSystem(&m_pIceCubePS);
+    }
     const int width = ScreenWidth();
     if (m_bIceCubeIn) {
         m_IceCubeClock += m_Timer.GetDeltaSeconds();

@@ -91,6 +91,8 @@ public:
     VKTTextureMap& Textures(int selector) { return selector ? m_GameTextures : m_DialogTextures; }
     // Releases and destroys a texture the world owns and clears the pointer.
     static void ReleaseTexture(ZKRenderTexture** ppTexture);
+    // Clears and destroys a particle system the world took from the manager.
+    static void DestroyParticleSystem(VKTParticleSystem** ppSystem);
 
     void IceCube_Set(int stage, int creature);
     void IceCube_SlideOut();

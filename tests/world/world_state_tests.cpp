@@ -219,6 +219,7 @@ TEST_F(WorldTest, ReleaseFreesEveryTextureAndCanRunAgain) {
     m_pWorld->m_pBackgroundTex = new worldtest::RecordingTexture(&m_Render.m_LiveTextures);
     m_pWorld->m_pLogoTex = new worldtest::RecordingTexture(&m_Render.m_LiveTextures);
     m_pWorld->m_Backgrounds = {"back1.jpg", "back2.jpg"};
+    m_pWorld->m_pTrophyPS = new VKTParticleSystem;
     EXPECT_EQ(m_Render.m_LiveTextures, 4);
     m_pWorld->Release();
     EXPECT_EQ(m_Render.m_LiveTextures, 0);
@@ -226,6 +227,7 @@ TEST_F(WorldTest, ReleaseFreesEveryTextureAndCanRunAgain) {
     EXPECT_TRUE(m_pWorld->m_DialogTextures.empty());
     EXPECT_EQ(m_pWorld->m_pLogoTex, nullptr);
     EXPECT_TRUE(m_pWorld->m_Backgrounds.empty());
+    EXPECT_EQ(m_pWorld->m_pTrophyPS, nullptr);
     m_pWorld->Release();
 }
 
@@ -272,6 +274,11 @@ TEST_F(WorldTest, IceCubeSlidesOnlyInQuest) {
     m_pWorld->IceCube_Update();
     EXPECT_EQ(m_pWorld->m_bIceCubeIn, 0);
     EXPECT_EQ(m_pWorld->m_IceCubeX, 601);
+
+    // The ice-break effect runs until it has finished, then goes.
+    m_pWorld->m_pIceCubePS = new VKTParticleSystem;
+    m_pWorld->IceCube_Update();
+    EXPECT_EQ(m_pWorld->m_pIceCubePS, nullptr);
 
     m_pWorld->IceCube_SlideOut();
     host::fake::AdvanceTimeMs(1000);
