@@ -243,6 +243,34 @@ TEST_F(GLRenderTest, MipmapsComeFromTheDriverOrFromTheImage) {
     delete pTexture;
 }
 
+TEST_F(GLRenderTest, TextureParametersReachTheTextureObject) {
+    const struct {
+        ZKTextureParams params;
+        GLint min, mag, wrapS, wrapT;
+    } kCases[] = {
+        {ZKTextureParams(), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT},
+        {ZKTextureParams(40, 41, 45, 44, 0), GL_NEAREST, GL_LINEAR, GL_CLAMP, GL_REPEAT},
+        {ZKTextureParams(42, 40, 44, 45, 0), GL_LINEAR_MIPMAP_NEAREST, GL_NEAREST, GL_REPEAT, GL_CLAMP},
+        // Codes outside their group leave the driver's defaults.
+        {ZKTextureParams(44, 39, 43, 46, 0), GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT},
+    };
+    auto picture = MakeImage(4, 4, ZK_FORMAT_RGBA, RED);
+    for (const auto& c : kCases) {
+        ZKRenderTexture* pTexture = s_pRender->CreateTexture(picture.get(), &c.params);
+        ASSERT_NE(pTexture, nullptr);
+        GLint min = 0, mag = 0, wrapS = 0, wrapT = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+        EXPECT_EQ(min, c.min) << c.params.m_MinFilter;
+        EXPECT_EQ(mag, c.mag) << c.params.m_MagFilter;
+        EXPECT_EQ(wrapS, c.wrapS) << c.params.m_WrapU;
+        EXPECT_EQ(wrapT, c.wrapT) << c.params.m_WrapV;
+        delete pTexture;
+    }
+}
+
 TEST_F(GLRenderTest, InvalidSidesAreRefusedBeforeAnyTextureObjectIsMade) {
     auto picture = MakeImage(100, 64, ZK_FORMAT_RGB, RED);
     GLuint probe = 0;
