@@ -6,7 +6,8 @@
 // Textures are named T1, T2, ... in the order they are made ("null" for none);
 // colours are #RRGGBBAA; floats print with %g; the float twins of the drawing
 // operations carry an "f" ("DrawRectf(...)"). Textured draws bind a texture
-// that is not current ("Bind(Tn)") before their own entry.
+// that is not current ("Bind(Tn)") before their own entry; making a texture
+// binds it too, as the back ends do, so it is current afterwards.
 //
 // It keeps the state every caller may rely on: the projection mode with the
 // depth-test, depth-write and lighting states saved across 2D mode, the
