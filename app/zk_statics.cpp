@@ -21,6 +21,7 @@
 #include "engine/platform/zk_display_modes.h"
 #include "engine/platform/zk_input.h"
 #include "engine/platform/zk_window.h"
+#include "engine/render/zk_gl_render_system.h"
 #include "game/particles/vkt_particle_manager.h"
 
 namespace {
@@ -67,6 +68,7 @@ ZKGUIManager* const s_pGUIManager = Register(&s_GUIManager, &g_ZKSingletons.pGUI
 void RegisterEngineClasses() {
     ZKRegisterClass<ZKIWindow>(ZK_CLASS_WINDOW);
     ZKRegisterClass<ZKIInput>(ZK_CLASS_INPUT);
+    ZKRegisterClass<ZKGLRenderSystem>(ZK_CLASS_RENDER_GL);
 }
 
 void RegisterCodecs() {

@@ -1,56 +1,117 @@
 // The real game executable, started in a fresh folder under X.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/test_env.h"
 
+extern char** environ;
+
 namespace {
+
+const char* const kDefaultOptions =
+    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\n"
+    "RENDER : DX8\nFULLSCREEN : 0\n";
 
 class GameRunTest : public zktest::TempDirTest {
 protected:
-    // Runs the game with arguments; its standard error goes to stderr.txt.
-    int Run(const std::string& arguments) {
-        const std::string command = std::string("'") + BRINDOR_EXE + "' " + arguments + " 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    void SetUp() override {
+        TempDirTest::SetUp();
+        std::filesystem::create_directory("Data");
     }
+
+    pid_t Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args = {BRINDOR_EXE};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, BRINDOR_EXE, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+
+    // Exit code, or -1 when the game did not end by itself in time.
+    int Wait(pid_t pid, int seconds) {
+        for (int i = 0; i < seconds * 20; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+
+    bool WaitForLog(const std::string& text, int seconds) {
+        for (int i = 0; i < seconds * 20; ++i) {
+            if (Log().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::string Log() { return zktest::ReadFile("Data/g.html"); }
 };
 
 TEST_F(GameRunTest, FirstStartWritesTheLogAndTheDefaultSettings) {
-    const struct { const char* arguments; const char* failure; } cases[] = {
-        {"", "Error: (ZKIRenderSystem*)ZKClassFactory::GetClassObject(ZK_CLASS_RENDER_D3D8) failed."},
-        {"-render gl", "Error: (ZKIRenderSystem*)ZKClassFactory::GetClassObject(ZK_CLASS_RENDER_GL) failed."},
-    };
-    for (const auto& c : cases) {
-        std::filesystem::remove_all("Data");
-        std::filesystem::remove("options.ini");
-        std::filesystem::create_directory("Data");
-        ASSERT_EQ(Run(c.arguments), 0) << c.arguments;
-        const std::string log = zktest::ReadFile("Data/g.html");
-        EXPECT_EQ(log.rfind("<html>\n<head>\n<title>Log File</title>\n", 0), 0u);
-        const size_t banner = log.find("<font color = #0099FF><b>ZK Engine v0.1");
-        const size_t cpu = log.find("Your processor vendor is not supported") != std::string::npos
-                               ? log.find("Your processor vendor is not supported")
-                               : log.find("<b>CPU info</b>");
-        const size_t failure = log.find(c.failure);
-        ASSERT_NE(banner, std::string::npos);
-        ASSERT_NE(cpu, std::string::npos);
-        ASSERT_NE(failure, std::string::npos) << log;
-        EXPECT_LT(banner, cpu);
-        EXPECT_LT(cpu, failure);
-        // The version line is written by the game's start-up, which runs only
-        // once a render system exists.
-        EXPECT_EQ(log.find("Brindor v1.0"), std::string::npos);
-        EXPECT_EQ(zktest::ReadFile("options.ini"),
-                  "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\n"
-                  "RENDER : DX8\nFULLSCREEN : 0\n");
-    }
+    const pid_t pid = Start({"-render", "gl"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForLog("engine started", 30)) << Log();
+    // A window close (SIGTERM takes the same path) ends the loop and the game shuts down.
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid, 30), 0);
+
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("<html>\n<head>\n<title>Log File</title>\n", 0), 0u);
+    const size_t banner = log.find("<font color = #0099FF><b>ZK Engine v0.1");
+    const size_t cpu = log.find("Your processor vendor is not supported") != std::string::npos
+                           ? log.find("Your processor vendor is not supported")
+                           : log.find("<b>CPU info</b>");
+    const size_t version = log.find("<b>Brindor v1.0      </b>");
+    const size_t started = log.find("-------------------------- engine started --------------------------");
+    const size_t shutdown = log.find("------------------------- engine shutdown -------------------------");
+    ASSERT_NE(banner, std::string::npos);
+    ASSERT_NE(cpu, std::string::npos);
+    ASSERT_NE(version, std::string::npos) << log;
+    ASSERT_NE(started, std::string::npos);
+    ASSERT_NE(shutdown, std::string::npos) << log;
+    EXPECT_LT(banner, cpu);
+    EXPECT_LT(cpu, version);
+    EXPECT_LT(version, started);
+    EXPECT_LT(started, shutdown);
+    EXPECT_NE(log.find("<b>GPU info</b>"), std::string::npos);
+    EXPECT_EQ(zktest::ReadFile("options.ini"), kDefaultOptions);
+}
+
+TEST_F(GameRunTest, MissingRenderSystemEndsTheGameCleanly) {
+    // The settings ask for Direct3D 8, whose back end does not exist yet.
+    const pid_t pid = Start({});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(Wait(pid, 30), 0);
+    EXPECT_NE(Log().find("Error: (ZKIRenderSystem*)ZKClassFactory::GetClassObject(ZK_CLASS_RENDER_D3D8) failed."),
+              std::string::npos);
+    EXPECT_EQ(zktest::ReadFile("options.ini"), kDefaultOptions);
 }
 
 TEST_F(GameRunTest, WithoutADataFolderItSaysSoOnce) {
-    ASSERT_EQ(Run("-windowed"), 0);
+    std::filesystem::remove("Data");
+    const pid_t pid = Start({"-windowed"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(Wait(pid, 30), 0);
     const std::string err = zktest::ReadFile("stderr.txt");
     EXPECT_NE(err.find("cannot open the log file Data\\g.html"), std::string::npos) << err;
     EXPECT_EQ(err.find("cannot open", err.find("cannot open") + 1), std::string::npos);
