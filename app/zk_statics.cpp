@@ -21,6 +21,7 @@
 #include "engine/platform/zk_display_modes.h"
 #include "engine/platform/zk_input.h"
 #include "engine/platform/zk_window.h"
+#include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "game/particles/vkt_particle_manager.h"
 
@@ -69,6 +70,7 @@ void RegisterEngineClasses() {
     ZKRegisterClass<ZKIWindow>(ZK_CLASS_WINDOW);
     ZKRegisterClass<ZKIInput>(ZK_CLASS_INPUT);
     ZKRegisterClass<ZKGLRenderSystem>(ZK_CLASS_RENDER_GL);
+    ZKRegisterClass<ZKD3D8RenderSystem>(ZK_CLASS_RENDER_D3D8);
 }
 
 void RegisterCodecs() {

@@ -97,13 +97,22 @@ TEST_F(GameRunTest, FirstStartWritesTheLogAndTheDefaultSettings) {
     EXPECT_EQ(zktest::ReadFile("options.ini"), kDefaultOptions);
 }
 
-TEST_F(GameRunTest, MissingRenderSystemEndsTheGameCleanly) {
-    // The settings ask for Direct3D 8, whose back end does not exist yet.
+TEST_F(GameRunTest, DefaultSettingsRunOnDirect3D8AndEndCleanly) {
     const pid_t pid = Start({});
     ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForLog("engine started", 30)) << Log();
+    kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid, 30), 0);
-    EXPECT_NE(Log().find("Error: (ZKIRenderSystem*)ZKClassFactory::GetClassObject(ZK_CLASS_RENDER_D3D8) failed."),
-              std::string::npos);
+
+    const std::string log = Log();
+    const size_t table = log.find("<b>GPU info</b>");
+    ASSERT_NE(table, std::string::npos) << log;
+    EXPECT_NE(log.find("Direct3D 8", table), std::string::npos);
+    EXPECT_NE(log.find("Driver: ", table), std::string::npos);
+    EXPECT_NE(log.find("Product: ", table), std::string::npos);
+    EXPECT_EQ(log.find("ZK_CLASS_RENDER_D3D8) failed"), std::string::npos);
+    EXPECT_LT(table, log.find("-------------------------- engine started --------------------------"));
+    EXPECT_NE(log.find("------------------------- engine shutdown -------------------------"), std::string::npos);
     EXPECT_EQ(zktest::ReadFile("options.ini"), kDefaultOptions);
 }
 
@@ -111,6 +120,11 @@ TEST_F(GameRunTest, WithoutADataFolderItSaysSoOnce) {
     std::filesystem::remove("Data");
     const pid_t pid = Start({"-windowed"});
     ASSERT_GT(pid, 0);
+    // The game runs on without its log; a window close ends it.
+    for (int i = 0; i < 600 && zktest::ReadFile("stderr.txt").find("cannot open") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid, 30), 0);
     const std::string err = zktest::ReadFile("stderr.txt");
     EXPECT_NE(err.find("cannot open the log file Data\\g.html"), std::string::npos) << err;

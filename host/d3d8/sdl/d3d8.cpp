@@ -1,0 +1,689 @@
+// The D3D8-shaped device over OpenGL 1.x in the engine window. Direct3D's
+// conventions are turned into OpenGL's at the draw: row-vector matrices load
+// as they are (OpenGL reads them transposed), and one fixed clip-space matrix
+// moves pixel centres half a pixel right and down and maps depth 0..w onto
+// OpenGL's -w..w, so a frame lands on the pixels Direct3D would give it.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <set>
+#include <string>
+
+#include "host/d3d8/common/d3d8_core.h"
+#include "host/video/sdl/sdl_video.h"
+
+namespace host {
+namespace {
+
+using d3d8_core::DeviceCore;
+using d3d8_core::TextureCore;
+
+// What OpenGL reports, read once on a context of its own.
+struct Adapter {
+    bool bProbed = false;
+    bool bOk = false;
+    D3DCAPS8 caps{};
+    std::string renderer, vendor, version;
+};
+
+bool HasExtension(const char* pExtensions, const char* pName) {
+    return pExtensions && std::strstr(pExtensions, pName) != nullptr;
+}
+
+void ReadAdapter(Adapter* pAdapter) {
+    auto text = [](GLenum name) {
+        const GLubyte* p = glGetString(name);
+        return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+    };
+    pAdapter->renderer = text(GL_RENDERER);
+    pAdapter->vendor = text(GL_VENDOR);
+    pAdapter->version = text(GL_VERSION);
+    const char* pExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    GLint size = 0, units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    if (HasExtension(pExtensions, "GL_ARB_multitexture")) glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    D3DCAPS8& caps = pAdapter->caps;
+    caps.DeviceType = D3DDEVTYPE_HAL;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = uint32_t(std::max(size, 0));
+    caps.MaxSimultaneousTextures = uint32_t(std::min(std::max(units, 1), D3D_MAX_STAGES));
+    caps.TextureCaps = D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_MIPMAP;
+    caps.TextureOpCaps = D3DTEXOPCAPS_MODULATE;
+    caps.MaxAnisotropy = 1;
+    if (HasExtension(pExtensions, "GL_EXT_texture_filter_anisotropic")) {
+        GLfloat anisotropy = 0.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+        caps.RasterCaps |= D3DPRASTERCAPS_ANISOTROPY;
+        caps.MaxAnisotropy = uint32_t(anisotropy);
+    }
+    if (HasExtension(pExtensions, "GL_ARB_texture_cube_map")) caps.TextureCaps |= D3DPTEXTURECAPS_CUBEMAP;
+    if (HasExtension(pExtensions, "GL_ARB_texture_env_dot3")) caps.TextureOpCaps |= D3DTEXOPCAPS_DOTPRODUCT3;
+    pAdapter->bOk = size > 0;
+}
+
+// The capabilities are asked for before any device exists, as Direct3D
+// allows: a hidden window with a context of its own answers, and whatever
+// context was current before is current again afterwards.
+const Adapter& ProbeAdapter() {
+    static Adapter s_Adapter;
+    if (s_Adapter.bProbed) return s_Adapter;
+    s_Adapter.bProbed = true;
+    if (!sdl_video::EnsureVideo()) return s_Adapter;
+    SDL_Window* pPreviousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_Window* pWindow = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!pWindow) return s_Adapter;
+    if (SDL_GLContext context = SDL_GL_CreateContext(pWindow)) {
+        ReadAdapter(&s_Adapter);
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(pWindow);
+    if (previous) SDL_GL_MakeCurrent(pPreviousWindow, previous);
+    return s_Adapter;
+}
+
+// The leading numbers of the driver's version text, up to four, as the
+// product, version, sub-version and build fields.
+uint64_t VersionNumber(const std::string& text) {
+    uint64_t fields[4] = {};
+    int count = 0;
+    for (size_t i = 0; i < text.size() && count < 4;) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        uint64_t value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = std::min<uint64_t>(value * 10 + (text[i++] - '0'), 0xFFFF);
+        fields[count++] = value;
+    }
+    return (fields[0] << 48) | (fields[1] << 32) | (fields[2] << 16) | fields[3];
+}
+
+bool DesktopMode(D3DDISPLAYMODE* pMode) {
+    SDL_DisplayMode mode;
+    if (!sdl_video::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    const int bytes = SDL_BYTESPERPIXEL(mode.format);
+    *pMode = D3DDISPLAYMODE{uint32_t(mode.w), uint32_t(mode.h), uint32_t(mode.refresh_rate ? mode.refresh_rate : 60),
+                            bytes == 4 ? D3DFMT_X8R8G8B8 : bytes == 2 ? D3DFMT_R5G6B5 : D3DFMT_UNKNOWN};
+    return true;
+}
+
+GLenum CompareOf(uint32_t func) {
+    static const GLenum s_Map[] = {GL_NEVER, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return func < 9 ? s_Map[func] : GL_ALWAYS;
+}
+
+GLenum BlendOf(uint32_t blend) {
+    switch (blend) {
+        case D3DBLEND_ZERO: return GL_ZERO;
+        case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
+        default: return GL_ONE;
+    }
+}
+
+GLenum PrimitiveOf(D3DPRIMITIVETYPE type) {
+    switch (type) {
+        case D3DPT_POINTLIST: return GL_POINTS;
+        case D3DPT_LINELIST: return GL_LINES;
+        case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+        case D3DPT_TRIANGLELIST: return GL_TRIANGLES;
+        case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+        default: return GL_TRIANGLE_FAN;
+    }
+}
+
+// The sampling of a texture as a stage last set it on the texture object.
+struct Sampling {
+    uint32_t min, mag, mip, addressU, addressV;
+    bool operator!=(const Sampling& o) const {
+        return min != o.min || mag != o.mag || mip != o.mip || addressU != o.addressU || addressV != o.addressV;
+    }
+};
+
+GLint MinFilterOf(const Sampling& s) {
+    const bool linear = s.min >= D3DTEXF_LINEAR;
+    if (s.mip == D3DTEXF_NONE) return linear ? GL_LINEAR : GL_NEAREST;
+    if (s.mip == D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+GLint AddressOf(uint32_t address) {
+    switch (address) {
+        case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+        case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+        default: return GL_REPEAT;
+    }
+}
+
+class RealDevice;
+
+class RealTexture : public TextureCore {
+public:
+    RealTexture(RealDevice* pDevice, uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format, D3DPOOL pool);
+    GLuint Name() const { return m_Name; }
+    // The device is going: its context takes the texture object with it.
+    void Orphan() {
+        m_pDevice = nullptr;
+        m_Name = 0;
+    }
+    Sampling m_Applied{~0u, ~0u, ~0u, ~0u, ~0u};
+
+protected:
+    ~RealTexture() override;
+    void OnUnlock(uint32_t level) override;
+
+private:
+    RealDevice* m_pDevice;
+    GLuint m_Name = 0;
+};
+
+// Framebuffer-object entry points for the fixed-size back buffer.
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC gen = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC del = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRender = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC delRender = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRender = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC storage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC attach = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
+    bool Load() {
+        gen = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(GetGLProcAddress("glGenFramebuffers"));
+        del = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(GetGLProcAddress("glDeleteFramebuffers"));
+        bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(GetGLProcAddress("glBindFramebuffer"));
+        genRender = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(GetGLProcAddress("glGenRenderbuffers"));
+        delRender = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(GetGLProcAddress("glDeleteRenderbuffers"));
+        bindRender = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(GetGLProcAddress("glBindRenderbuffer"));
+        storage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(GetGLProcAddress("glRenderbufferStorage"));
+        attach = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(GetGLProcAddress("glFramebufferRenderbuffer"));
+        status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(GetGLProcAddress("glCheckFramebufferStatus"));
+        blit = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(GetGLProcAddress("glBlitFramebuffer"));
+        return gen && del && bind && genRender && delRender && bindRender && storage && attach && status && blit;
+    }
+};
+
+class RealDevice : public DeviceCore {
+public:
+    RealDevice(WindowHandle window, const D3DPRESENT_PARAMETERS& params)
+        : m_Window(window), m_pSdl(sdl_video::SdlWindowOf(window)), m_WindowId(SDL_GetWindowID(m_pSdl)) {
+        RestoreDefaults(params);
+    }
+    HRESULT Create();
+
+    HRESULT TestCooperativeLevel() override;
+    HRESULT GetDisplayMode(D3DDISPLAYMODE* pMode) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* pParams) override;
+    HRESULT Present(const RECT*, const RECT*, WindowHandle, const void*) override;
+    HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                          D3DPOOL pool, IDirect3DTexture8** ppTexture) override;
+    HRESULT Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3DCOLOR color, float z, uint32_t stencil) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* pMatrix) override {
+        m_bMatricesDirty = true;
+        return DeviceCore::SetTransform(state, pMatrix);
+    }
+    HRESULT SetViewport(const D3DVIEWPORT8* pViewport) override {
+        m_bMatricesDirty = true;
+        return DeviceCore::SetViewport(pViewport);
+    }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override {
+        m_bStatesDirty = true;
+        return DeviceCore::SetRenderState(state, value);
+    }
+    HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override {
+        m_bStagesDirty = true;
+        return DeviceCore::SetTextureStageState(stage, type, value);
+    }
+    HRESULT SetTexture(uint32_t stage, IDirect3DTexture8* pTexture) override {
+        m_bStagesDirty = true;
+        return DeviceCore::SetTexture(stage, pTexture);
+    }
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* pVertices,
+                            uint32_t stride) override;
+
+    // The engine releases its render system after its window: once the window
+    // is gone nothing is drawn and the context goes without being made current.
+    bool WindowAlive() const { return m_pSdl && SDL_GetWindowFromID(m_WindowId) == m_pSdl; }
+    void Use() {
+        if (SDL_GL_GetCurrentContext() != m_CurrentSdl && WindowAlive()) MakeCurrent(m_Window, m_Context);
+    }
+    void Forget(RealTexture* pTexture) { m_Textures.erase(pTexture); }
+    bool Alive() const { return m_Context != nullptr; }
+
+private:
+    ~RealDevice() override;
+    bool LostNow();
+    void SelectTarget();
+    void ApplyMatrices();
+    void ApplyStates();
+    void ApplyStage();
+    void Emit(GLenum mode, const unsigned char* pBytes, uint32_t count, uint32_t stride, bool lit);
+    void AllDirty() { m_bMatricesDirty = m_bStatesDirty = m_bStagesDirty = true; }
+
+    WindowHandle m_Window;
+    SDL_Window* m_pSdl;
+    uint32_t m_WindowId;
+    GLContext m_Context = nullptr;
+    SDL_GLContext m_CurrentSdl = nullptr;
+    FramebufferCalls m_Fbo;
+    bool m_bHaveFbo = false;
+    GLuint m_Framebuffer = 0, m_ColorBuffer = 0;
+    bool m_bUseFbo = false;
+    bool m_bSwitchedMode = false;
+    bool m_bEverFocused = false;
+    bool m_bNeedsReset = false;
+    bool m_bMatricesDirty = true, m_bStatesDirty = true, m_bStagesDirty = true;
+    std::set<RealTexture*> m_Textures;
+};
+
+RealTexture::RealTexture(RealDevice* pDevice, uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format,
+                         D3DPOOL pool)
+    : TextureCore(width, height, levels, format, pool, 0, 0), m_pDevice(pDevice) {
+    m_pDevice->Use();
+    glGenTextures(1, &m_Name);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels) - 1);
+    // X8R8G8B8 has no alpha: the texture object keeps none, so it samples opaque.
+    const GLint internal = format == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
+    for (uint32_t i = 0; i < levels; ++i)
+        glTexImage2D(GL_TEXTURE_2D, GLint(i), internal, GLsizei(GetLevel(i).width), GLsizei(GetLevel(i).height), 0,
+                     GL_BGRA, GL_UNSIGNED_BYTE, GetLevel(i).bytes.data());
+    // Stage 0's binding is set again at the next draw.
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+RealTexture::~RealTexture() {
+    if (!m_pDevice) return;
+    m_pDevice->Use();
+    if (m_pDevice->WindowAlive()) glDeleteTextures(1, &m_Name);
+    m_pDevice->Forget(this);
+}
+
+void RealTexture::OnUnlock(uint32_t level) {
+    if (!m_pDevice) return;
+    m_pDevice->Use();
+    const Level& data = GetLevel(level);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, data.pitch / 4);
+    glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(data.width), GLsizei(data.height), GL_BGRA,
+                    GL_UNSIGNED_BYTE, data.bytes.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+HRESULT RealDevice::Create() {
+    const D3DPRESENT_PARAMETERS params = PresentParams();
+    if (!params.Windowed) {
+        const DisplayModeInfo mode{int(params.BackBufferWidth), int(params.BackBufferHeight), 32,
+                                   int(params.FullScreen_RefreshRateInHz ? params.FullScreen_RefreshRateInHz : 60)};
+        if (!SetDisplayMode(mode)) return D3DERR_NOTAVAILABLE;
+        m_bSwitchedMode = true;
+    }
+    m_Context = CreateGLContext(m_Window);
+    if (!m_Context || !MakeCurrent(m_Window, m_Context)) return D3DERR_NOTAVAILABLE;
+    m_CurrentSdl = SDL_GL_GetCurrentContext();
+    m_bHaveFbo = m_Fbo.Load();
+    SelectTarget();
+    return D3D_OK;
+}
+
+RealDevice::~RealDevice() {
+    const bool alive = m_Context && WindowAlive();
+    if (alive) Use();
+    for (RealTexture* pTexture : m_Textures) {
+        GLuint name = pTexture->Name();
+        if (alive) glDeleteTextures(1, &name);
+        pTexture->Orphan();
+    }
+    m_Textures.clear();
+    if (alive) {
+        if (m_Framebuffer) m_Fbo.del(1, &m_Framebuffer);
+        if (m_ColorBuffer) m_Fbo.delRender(1, &m_ColorBuffer);
+    }
+    if (m_Context) DeleteGLContext(m_Context);
+    if (m_bSwitchedMode) RestoreDisplayMode();
+}
+
+// A full-screen device is lost while its window is minimised or has lost the
+// focus it once had; a window that never got focus (no window manager) is
+// not lost, nor is a windowed device.
+bool RealDevice::LostNow() {
+    if (!WindowAlive()) return true;
+    if (PresentParams().Windowed) return false;
+    const uint32_t flags = SDL_GetWindowFlags(m_pSdl);
+    const bool focused = flags & SDL_WINDOW_INPUT_FOCUS;
+    if (focused) m_bEverFocused = true;
+    return (flags & SDL_WINDOW_MINIMIZED) || (m_bEverFocused && !focused);
+}
+
+HRESULT RealDevice::TestCooperativeLevel() {
+    if (LostNow()) {
+        m_bNeedsReset = true;
+        return D3DERR_DEVICELOST;
+    }
+    return m_bNeedsReset ? D3DERR_DEVICENOTRESET : D3D_OK;
+}
+
+HRESULT RealDevice::GetDisplayMode(D3DDISPLAYMODE* pMode) {
+    if (!pMode) return D3DERR_INVALIDCALL;
+    const D3DPRESENT_PARAMETERS& params = PresentParams();
+    if (params.Windowed) return DesktopMode(pMode) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    *pMode = D3DDISPLAYMODE{params.BackBufferWidth, params.BackBufferHeight,
+                            params.FullScreen_RefreshRateInHz ? params.FullScreen_RefreshRateInHz : 60,
+                            params.BackBufferFormat};
+    return D3D_OK;
+}
+
+HRESULT RealDevice::Reset(D3DPRESENT_PARAMETERS* pParams) {
+    if (!pParams || pParams->BackBufferWidth == 0 || pParams->BackBufferHeight == 0) return D3DERR_INVALIDCALL;
+    if (LostNow()) return D3DERR_DEVICELOST;
+    RestoreDefaults(*pParams);
+    m_bNeedsReset = false;
+    Use();
+    SelectTarget();
+    AllDirty();
+    return D3D_OK;
+}
+
+// Draw straight into the window while it has the back buffer's size; otherwise
+// into a framebuffer object of that size, stretched onto the window by Present.
+void RealDevice::SelectTarget() {
+    const D3DPRESENT_PARAMETERS& params = PresentParams();
+    if (!WindowAlive()) return;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_pSdl, &width, &height);
+    const bool sameSize = uint32_t(width) == params.BackBufferWidth && uint32_t(height) == params.BackBufferHeight;
+    m_bUseFbo = m_bHaveFbo && !sameSize;
+    if (m_bUseFbo && !m_Framebuffer) {
+        m_Fbo.gen(1, &m_Framebuffer);
+        m_Fbo.genRender(1, &m_ColorBuffer);
+        m_Fbo.bindRender(GL_RENDERBUFFER, m_ColorBuffer);
+        m_Fbo.storage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(params.BackBufferWidth), GLsizei(params.BackBufferHeight));
+        m_Fbo.bind(GL_FRAMEBUFFER, m_Framebuffer);
+        m_Fbo.attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
+        if (m_Fbo.status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) m_bUseFbo = false;
+    }
+    if (m_bHaveFbo) m_Fbo.bind(GL_FRAMEBUFFER, m_bUseFbo ? m_Framebuffer : 0);
+}
+
+HRESULT RealDevice::Present(const RECT*, const RECT*, WindowHandle, const void*) {
+    if (InScene()) return D3DERR_INVALIDCALL;
+    if (m_bNeedsReset || LostNow()) {
+        m_bNeedsReset = true;
+        return D3DERR_DEVICELOST;
+    }
+    Use();
+    if (m_bUseFbo) {
+        const D3DPRESENT_PARAMETERS& params = PresentParams();
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(m_pSdl, &width, &height);
+        m_Fbo.bind(GL_READ_FRAMEBUFFER, m_Framebuffer);
+        m_Fbo.bind(GL_DRAW_FRAMEBUFFER, 0);
+        m_Fbo.blit(0, 0, GLint(params.BackBufferWidth), GLint(params.BackBufferHeight), 0, 0, width, height,
+                   GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    SwapBuffers(m_Window);
+    SelectTarget();
+    return D3D_OK;
+}
+
+HRESULT RealDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t /*usage*/,
+                                  D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** ppTexture) {
+    const D3DCAPS8& caps = ProbeAdapter().caps;
+    if (!ppTexture || width == 0 || height == 0 || width > caps.MaxTextureWidth || height > caps.MaxTextureHeight ||
+        (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8))
+        return D3DERR_INVALIDCALL;
+    if (!WindowAlive()) return D3DERR_NOTAVAILABLE;
+    const uint32_t chain = d3d8_core::FullChainLength(width, height);
+    RealTexture* pTexture = new (std::nothrow) RealTexture(this, width, height, levels && levels < chain ? levels : chain, format, pool);
+    if (!pTexture) return E_OUTOFMEMORY;
+    m_Textures.insert(pTexture);
+    *ppTexture = pTexture;
+    return D3D_OK;
+}
+
+// The whole viewport; depth and stencil only where the device has a buffer for them.
+HRESULT RealDevice::Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3DCOLOR color, float z,
+                          uint32_t stencil) {
+    if (count != 0 || pRects) return D3DERR_INVALIDCALL;
+    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !PresentParams().EnableAutoDepthStencil)
+        return D3DERR_INVALIDCALL;
+    if (m_bNeedsReset || !WindowAlive()) return D3D_OK;
+    Use();
+    ApplyMatrices();
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+                     (color >> 24) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        glClearDepth(z);
+        glDepthMask(GL_TRUE);
+        m_bStatesDirty = true;
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_STENCIL) {
+        glClearStencil(GLint(stencil));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    const D3DVIEWPORT8& vp = Viewport();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(vp.X), GLint(PresentParams().BackBufferHeight - vp.Y - vp.Height), GLsizei(vp.Width), GLsizei(vp.Height));
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+    return D3D_OK;
+}
+
+void RealDevice::ApplyMatrices() {
+    if (!m_bMatricesDirty) return;
+    m_bMatricesDirty = false;
+    const D3DVIEWPORT8& vp = Viewport();
+    const GLint bottom = GLint(PresentParams().BackBufferHeight) - GLint(vp.Y + vp.Height);
+    glViewport(GLint(vp.X), bottom, GLsizei(vp.Width), GLsizei(vp.Height));
+    glDepthRange(std::clamp(vp.MinZ, 0.0f, 1.0f), std::clamp(vp.MaxZ, 0.0f, 1.0f));
+    // Column-major: x + w / width, y - w / height, 2z - w.
+    const GLfloat toGL[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0,
+                              1.0f / float(vp.Width), -1.0f / float(vp.Height), -1, 1};
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(toGL);
+    glMultMatrixf(&Transform(D3DTS_PROJECTION).m[0][0]);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(&Transform(D3DTS_VIEW).m[0][0]);
+    glMultMatrixf(&Transform(D3DTS_WORLD).m[0][0]);
+}
+
+void RealDevice::ApplyStates() {
+    if (!m_bStatesDirty) return;
+    m_bStatesDirty = false;
+    const bool depth = PresentParams().EnableAutoDepthStencil && RenderState(D3DRS_ZENABLE);
+    depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    glDepthMask(RenderState(D3DRS_ZWRITEENABLE) ? GL_TRUE : GL_FALSE);
+    glDepthFunc(CompareOf(RenderState(D3DRS_ZFUNC)));
+    RenderState(D3DRS_ALPHATESTENABLE) ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
+    glAlphaFunc(CompareOf(RenderState(D3DRS_ALPHAFUNC)), float(RenderState(D3DRS_ALPHAREF) & 0xFF) / 255.0f);
+    RenderState(D3DRS_ALPHABLENDENABLE) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    glBlendFunc(BlendOf(RenderState(D3DRS_SRCBLEND)), BlendOf(RenderState(D3DRS_DESTBLEND)));
+    RenderState(D3DRS_EDGEANTIALIAS) ? glEnable(GL_LINE_SMOOTH) : glDisable(GL_LINE_SMOOTH);
+    // Direct3D's clockwise triangles (y down) are OpenGL's counter-clockwise ones (y up).
+    const uint32_t cull = RenderState(D3DRS_CULLMODE);
+    glFrontFace(GL_CCW);
+    if (cull == D3DCULL_CCW || cull == D3DCULL_CW) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(cull == D3DCULL_CCW ? GL_BACK : GL_FRONT);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glDisable(GL_LIGHTING);
+}
+
+GLint SourceOf(uint32_t argument) { return (argument & 0xF) == D3DTA_TEXTURE ? GL_TEXTURE : GL_PRIMARY_COLOR; }
+
+// One stage in OpenGL's combiner: MODULATE, SELECTARG1 and SELECTARG2 of
+// the texture and the diffuse colour.
+void CombineStage(GLenum combine, GLenum source0, GLenum source1, uint32_t op, uint32_t arg1, uint32_t arg2) {
+    if (op == D3DTOP_MODULATE) {
+        glTexEnvi(GL_TEXTURE_ENV, combine, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, source0, SourceOf(arg1));
+        glTexEnvi(GL_TEXTURE_ENV, source1, SourceOf(arg2));
+    } else {
+        glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, source0, SourceOf(op == D3DTOP_SELECTARG2 ? arg2 : arg1));
+    }
+}
+
+void RealDevice::ApplyStage() {
+    RealTexture* pTexture = static_cast<RealTexture*>(StageTexture(0));
+    const uint32_t colorOp = StageState(0, D3DTSS_COLOROP);
+    if (colorOp == D3DTOP_DISABLE || !pTexture || !pTexture->Name()) {
+        if (m_bStagesDirty) glDisable(GL_TEXTURE_2D);
+        m_bStagesDirty = false;
+        return;
+    }
+    // Sampling belongs to the stage: whatever texture is bound takes it.
+    const Sampling sampling{StageState(0, D3DTSS_MINFILTER), StageState(0, D3DTSS_MAGFILTER),
+                            StageState(0, D3DTSS_MIPFILTER), StageState(0, D3DTSS_ADDRESSU),
+                            StageState(0, D3DTSS_ADDRESSV)};
+    if (m_bStagesDirty) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, pTexture->Name());
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        CombineStage(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, colorOp, StageState(0, D3DTSS_COLORARG1),
+                     StageState(0, D3DTSS_COLORARG2));
+        const uint32_t alphaOp = StageState(0, D3DTSS_ALPHAOP);
+        CombineStage(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA,
+                     alphaOp == D3DTOP_DISABLE ? uint32_t(D3DTOP_SELECTARG2) : alphaOp, StageState(0, D3DTSS_ALPHAARG1),
+                     alphaOp == D3DTOP_DISABLE ? D3DTA_DIFFUSE : StageState(0, D3DTSS_ALPHAARG2));
+        m_bStagesDirty = false;
+    }
+    if (pTexture->m_Applied != sampling) {
+        pTexture->m_Applied = sampling;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling.mag >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterOf(sampling));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressOf(sampling.addressU));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressOf(sampling.addressV));
+    }
+}
+
+// With lighting on and no normals or lights, Direct3D lights every vertex
+// black; only the diffuse alpha goes through.
+void RealDevice::Emit(GLenum mode, const unsigned char* pBytes, uint32_t count, uint32_t stride, bool lit) {
+    glBegin(mode);
+    for (uint32_t i = 0; i < count; ++i, pBytes += stride) {
+        float position[3];
+        D3DCOLOR color;
+        std::memcpy(position, pBytes, sizeof(position));
+        std::memcpy(&color, pBytes + 12, sizeof(color));
+        if (lit) color &= 0xFF000000u;
+        glColor4ub(GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24));
+        if (stride == 24) {
+            float uv[2];
+            std::memcpy(uv, pBytes + 16, sizeof(uv));
+            glTexCoord2f(uv[0], uv[1]);
+        }
+        glVertex3fv(position);
+    }
+    glEnd();
+}
+
+HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* pVertices,
+                                    uint32_t stride) {
+    const uint32_t count = VertexCount(type, primitiveCount);
+    if (!pVertices || count == 0 || stride != StrideOf(VertexFormat()) || !InScene()) return D3DERR_INVALIDCALL;
+    if (m_bNeedsReset || !WindowAlive()) return D3D_OK;
+    Use();
+    ApplyMatrices();
+    ApplyStates();
+    ApplyStage();
+    const unsigned char* pBytes = static_cast<const unsigned char*>(pVertices);
+    const bool lit = RenderState(D3DRS_LIGHTING) != 0;
+    Emit(PrimitiveOf(type), pBytes, count, stride, lit);
+    // OpenGL leaves out a line's last pixel; Direct3D draws it unless told not to.
+    if (RenderState(D3DRS_LASTPIXEL) && (type == D3DPT_LINELIST || type == D3DPT_LINESTRIP)) {
+        const uint32_t step = type == D3DPT_LINELIST ? 2 : count;
+        for (uint32_t last = step - 1; last < count; last += step)
+            Emit(GL_POINTS, pBytes + size_t(last) * stride, 1, stride, lit);
+    }
+    return D3D_OK;
+}
+
+class RealDirect3D : public IDirect3D8 {
+public:
+    uint32_t AddRef() override { return ++m_RefCount; }
+    uint32_t Release() override {
+        const uint32_t count = --m_RefCount;
+        if (count == 0) delete this;
+        return count;
+    }
+    HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t /*flags*/, D3DADAPTER_IDENTIFIER8* pIdentifier) override {
+        const Adapter& probe = ProbeAdapter();
+        if (adapter != 0 || !pIdentifier) return D3DERR_INVALIDCALL;
+        if (!probe.bOk) return D3DERR_NOTAVAILABLE;
+        *pIdentifier = D3DADAPTER_IDENTIFIER8{};
+        std::snprintf(pIdentifier->Driver, sizeof(pIdentifier->Driver), "%s", probe.renderer.c_str());
+        std::snprintf(pIdentifier->Description, sizeof(pIdentifier->Description), "%s", probe.vendor.c_str());
+        pIdentifier->DriverVersion = VersionNumber(probe.version);
+        return D3D_OK;
+    }
+    HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* pMode) override {
+        if (adapter != 0 || !pMode) return D3DERR_INVALIDCALL;
+        return DesktopMode(pMode) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+    HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* pCaps) override {
+        const Adapter& probe = ProbeAdapter();
+        if (adapter != 0 || !pCaps || type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
+        if (!probe.bOk) return D3DERR_NOTAVAILABLE;
+        *pCaps = probe.caps;
+        return D3D_OK;
+    }
+    HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, WindowHandle hFocusWindow, uint32_t /*flags*/,
+                         D3DPRESENT_PARAMETERS* pParams, IDirect3DDevice8** ppDevice) override {
+        if (adapter != 0 || type != D3DDEVTYPE_HAL || !pParams || !ppDevice) return D3DERR_INVALIDCALL;
+        WindowHandle window = pParams->hDeviceWindow ? pParams->hDeviceWindow : hFocusWindow;
+        if (!sdl_video::SdlWindowOf(window) || pParams->BackBufferWidth == 0 || pParams->BackBufferHeight == 0)
+            return D3DERR_INVALIDCALL;
+        if (!ProbeAdapter().bOk) return D3DERR_NOTAVAILABLE;
+        RealDevice* pDevice = new (std::nothrow) RealDevice(window, *pParams);
+        if (!pDevice) return E_OUTOFMEMORY;
+        const HRESULT result = pDevice->Create();
+        if (result != D3D_OK) {
+            pDevice->Release();
+            return result;
+        }
+        *ppDevice = pDevice;
+        return D3D_OK;
+    }
+
+private:
+    ~RealDirect3D() override = default;
+    uint32_t m_RefCount = 1;
+};
+
+}  // namespace
+
+IDirect3D8* Direct3DCreate8(uint32_t sdkVersion) {
+    if (sdkVersion != D3D_SDK_VERSION || !sdl_video::EnsureVideo()) return nullptr;
+    return new (std::nothrow) RealDirect3D;
+}
+
+HRESULT D3DXCreateMatrixStack(uint32_t /*flags*/, ID3DXMatrixStack** ppStack) {
+    if (!ppStack) return D3DERR_INVALIDCALL;
+    *ppStack = d3d8_core::NewMatrixStack();
+    return *ppStack ? D3D_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace host
