@@ -26,6 +26,11 @@ function(zk_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zk_test_support zk_host_${ARG_HOST}
                         GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL}
+  # Tests with windows share one X display: one at a time, so no window takes
+  # another's focus or input. Every test has a time limit, so a hang fails.
+  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600
                        ENVIRONMENT "ZK_VSYNC=0;SDL_AUDIODRIVER=dummy")
+  if(ARG_LABEL STREQUAL "gl" OR ARG_LABEL STREQUAL "e2e")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+  endif()
 endfunction()
