@@ -7,11 +7,13 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/d3d8/common/d3d8_core.h"
 #include "host/video/sdl/sdl_video.h"
@@ -271,6 +273,9 @@ private:
     void ApplyStates();
     void ApplyStage();
     void Emit(GLenum mode, const unsigned char* pBytes, uint32_t count, uint32_t stride, bool lit);
+    void EmitLinesWithLastPixel(D3DPRIMITIVETYPE type, const unsigned char* pBytes, uint32_t count, uint32_t stride,
+                                bool lit);
+    void ToScreen(const float* pPosition, float* pScreen) const;
     void AllDirty() { m_bMatricesDirty = m_bStatesDirty = m_bStagesDirty = true; }
 
     WindowHandle m_Window;
@@ -600,6 +605,41 @@ void RealDevice::Emit(GLenum mode, const unsigned char* pBytes, uint32_t count, 
     glEnd();
 }
 
+// Where a position lands on the back buffer, in pixels.
+void RealDevice::ToScreen(const float* pPosition, float* pScreen) const {
+    D3DMATRIX all;
+    D3DXMatrixMultiply(&all, &Transform(D3DTS_WORLD), &Transform(D3DTS_VIEW));
+    D3DXMatrixMultiply(&all, &all, &Transform(D3DTS_PROJECTION));
+    float clip[4];
+    for (int c = 0; c < 4; ++c)
+        clip[c] = pPosition[0] * all.m[0][c] + pPosition[1] * all.m[1][c] + pPosition[2] * all.m[2][c] + all.m[3][c];
+    const float w = clip[3] != 0.0f ? clip[3] : 1.0f;
+    pScreen[0] = clip[0] / w * float(Viewport().Width) * 0.5f;
+    pScreen[1] = clip[1] / w * float(Viewport().Height) * 0.5f;
+}
+
+// OpenGL leaves out the pixel a line ends in; Direct3D draws it while
+// LASTPIXEL is on. The line's end is carried one pixel on (in the sum of
+// both axes) in its own direction, so the last pixel is drawn the way the
+// line's other pixels are.
+void RealDevice::EmitLinesWithLastPixel(D3DPRIMITIVETYPE type, const unsigned char* pBytes, uint32_t count,
+                                        uint32_t stride, bool lit) {
+    std::vector<unsigned char> copy(pBytes, pBytes + size_t(count) * stride);
+    const uint32_t step = type == D3DPT_LINELIST ? 2 : count;
+    for (uint32_t last = step - 1; last < count; last += step) {
+        float from[3], to[3], screenFrom[2], screenTo[2];
+        std::memcpy(from, &copy[size_t(last - 1) * stride], sizeof(from));
+        std::memcpy(to, &copy[size_t(last) * stride], sizeof(to));
+        ToScreen(from, screenFrom);
+        ToScreen(to, screenTo);
+        const float length = std::fabs(screenTo[0] - screenFrom[0]) + std::fabs(screenTo[1] - screenFrom[1]);
+        if (length < 1e-6f) continue;
+        for (int i = 0; i < 3; ++i) to[i] += (to[i] - from[i]) / length;
+        std::memcpy(&copy[size_t(last) * stride], to, sizeof(to));
+    }
+    Emit(PrimitiveOf(type), copy.data(), count, stride, lit);
+}
+
 HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* pVertices,
                                     uint32_t stride) {
     const uint32_t count = VertexCount(type, primitiveCount);
@@ -611,13 +651,11 @@ HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCou
     ApplyStage();
     const unsigned char* pBytes = static_cast<const unsigned char*>(pVertices);
     const bool lit = RenderState(D3DRS_LIGHTING) != 0;
-    Emit(PrimitiveOf(type), pBytes, count, stride, lit);
-    // OpenGL leaves out a line's last pixel; Direct3D draws it unless told not to.
     if (RenderState(D3DRS_LASTPIXEL) && (type == D3DPT_LINELIST || type == D3DPT_LINESTRIP)) {
-        const uint32_t step = type == D3DPT_LINELIST ? 2 : count;
-        for (uint32_t last = step - 1; last < count; last += step)
-            Emit(GL_POINTS, pBytes + size_t(last) * stride, 1, stride, lit);
+        EmitLinesWithLastPixel(type, pBytes, count, stride, lit);
+        return D3D_OK;
     }
+    Emit(PrimitiveOf(type), pBytes, count, stride, lit);
     return D3D_OK;
 }
 

@@ -1,0 +1,302 @@
+// The Direct3D 8 back end on its OpenGL-backed device against the OpenGL back
+// end: the same scripted frame drawn through both in one real window (Xvfb,
+// Mesa) and compared pixel by pixel. Where the two back ends are meant to
+// agree the frames are identical; the differences each back end's own
+// drawing rules make are listed in a table and each is checked to be exactly
+// that difference.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/platform/zk_window.h"
+#include "engine/render/zk_d3d8_render_system.h"
+#include "engine/render/zk_gl_render_system.h"
+#include "tests/render/scripted_frame.h"
+#include "tests/support/test_env.h"
+
+namespace rendertest {
+namespace {
+
+const int SIDE = 256;
+
+// The rows below the scripted frame hold what it does not draw: a round
+// rectangle, a rectangle drawn right after a gradient without a colour of its
+// own, and a horizontal line.
+void DrawExtras(ZKIRenderSystem* r) {
+    r->DisableTexturing();
+    r->SetColor(ZKColor(0, 255, 255));
+    r->DrawRoundRect(10, 220, 40, 20, 1, 0.0f);
+    r->SetColor(ZKColor(255, 255, 255));
+    r->DrawGradientRect(60, 220, 80, 240, ZKColor(255, 0, 0), ZKColor(0, 0, 255), 1, 0.0f);
+    r->DrawRect(90, 220, 110, 240, 1, 0.0f);
+    r->SetColor(ZKColor(255, 255, 0));
+    r->DrawLine(130, 230, 160, 230, 0.0f);
+}
+
+struct Image {
+    std::vector<unsigned char> rgba;
+    uint32_t At(int x, int y) const {
+        const unsigned char* p = &rgba[(size_t(y) * SIDE + x) * 4];
+        return 0xFF000000u | p[0] | (p[1] << 8) | (p[2] << 16);
+    }
+    int Red(int x, int y) const { return int(At(x, y) & 0xFF); }
+};
+
+// The engine's start-up states, then one frame read back before it is shown.
+Image RenderFrame(ZKIRenderSystem* r) {
+    r->DisableLighting();
+    r->SetClearColor(ZKColor(0, 0, 0, 255));
+    r->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
+    r->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
+    r->EnableAlphaTest();
+    r->EnableBlending();
+    r->DisableTexturing();
+    r->OnWndResize();
+    r->ClearColorBuffer();
+    r->ClearDepthBuffer();
+    Image image;
+    image.rgba.resize(size_t(SIDE) * SIDE * 4);
+    ScriptedFrame frame;
+    if (r->BeginFrame() != 0 || !frame.Prepare(r)) return image;
+    r->SetProjectionMode(ZK_PROJECTION_2D);
+    frame.Draw(r);
+    DrawExtras(r);
+    r->SetProjectionMode(ZK_PROJECTION_END_2D);
+    glFinish();
+    glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    r->EndFrame();
+    frame.Release();
+    return image;
+}
+
+std::string Hex(uint32_t colour) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%06X", colour & 0xFFFFFF);
+    return text;
+}
+
+class D3D8AgainstGLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Params = *GetStartupParams();
+        ZKStartupParams* pParams = GetStartupParams();
+        pParams->m_Width = SIDE;
+        pParams->m_Height = SIDE;
+        pParams->m_FullScreen = 0;
+        pParams->m_Caption = "d3d8 against gl";
+        s_pWindow = new ZKIWindow;
+        g_ZKSingletons.pWindow = s_pWindow;
+        ASSERT_TRUE(s_pWindow->Create(pParams, pParams));
+        s_pWindow->Show();
+        s_GL = RenderWith(new ZKGLRenderSystem, nullptr);
+        s_D3D8 = RenderWith(new ZKD3D8RenderSystem, &s_D3D8Log);
+    }
+
+    static Image RenderWith(ZKIRenderSystem* pRender, std::string* pInitLog) {
+        g_ZKSingletons.pRenderSystem = pRender;
+        zktest::TakeLogText();
+        Image image;
+        if (pRender->Init()) {
+            if (pInitLog) {
+                *pInitLog = zktest::TakeLogText();
+                s_D3D8MaxTexture = pRender->GetValue(ZK_MAX_TEXTURE_WIDTH);
+            }
+            image = RenderFrame(pRender);
+        }
+        g_ZKSingletons.pRenderSystem = nullptr;
+        pRender->Release();
+        delete pRender;
+        return image;
+    }
+
+    static void TearDownTestSuite() {
+        g_ZKSingletons.pWindow = nullptr;
+        delete s_pWindow;
+        s_pWindow = nullptr;
+        *GetStartupParams() = s_Params;
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(s_GL.rgba.size(), size_t(SIDE) * SIDE * 4);
+        ASSERT_EQ(s_D3D8.rgba.size(), size_t(SIDE) * SIDE * 4);
+    }
+
+    static ZKStartupParams s_Params;
+    static ZKIWindow* s_pWindow;
+    static Image s_GL, s_D3D8;
+    static std::string s_D3D8Log;
+    static int s_D3D8MaxTexture;
+};
+
+ZKStartupParams D3D8AgainstGLTest::s_Params;
+ZKIWindow* D3D8AgainstGLTest::s_pWindow = nullptr;
+Image D3D8AgainstGLTest::s_GL, D3D8AgainstGLTest::s_D3D8;
+std::string D3D8AgainstGLTest::s_D3D8Log;
+int D3D8AgainstGLTest::s_D3D8MaxTexture = 0;
+
+const uint32_t CYAN = 0xFFFFFF00, YELLOW = FRAME_YELLOW, GREEN = FRAME_GREEN, BLACK = FRAME_BLACK,
+               WHITE = FRAME_WHITE, RED = FRAME_RED;
+
+// Areas where the back ends are meant to differ; each is checked below.
+struct Area {
+    int x0, y0, x1, y1;   // x1, y1 exclusive
+};
+const Area OUTLINE_RECT = {48, 8, 82, 42}, GRADIENT = {10, 60, 110, 70}, LINEAR_TEXTURE = {60, 80, 124, 112},
+           EXTRAS = {0, 215, SIDE, SIDE};
+struct Ring {
+    int cx, cy, radius;
+};
+const Ring FILLED_CIRCLE = {110, 30, 18}, OUTLINE_CIRCLE = {160, 30, 10};
+
+bool In(const Area& a, int x, int y) { return x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1; }
+
+// Within 2.5 pixels of the circle's edge.
+bool OnRing(const Ring& r, int x, int y) {
+    const double distance = std::hypot(x + 0.5 - r.cx, y + 0.5 - r.cy);
+    return std::fabs(distance - r.radius) <= 2.5;
+}
+
+bool Expected(int x, int y) {
+    return In(OUTLINE_RECT, x, y) || In(GRADIENT, x, y) || In(LINEAR_TEXTURE, x, y) || In(EXTRAS, x, y) ||
+           OnRing(FILLED_CIRCLE, x, y) || OnRing(OUTLINE_CIRCLE, x, y);
+}
+
+::testing::AssertionResult Is(const Image& image, int x, int y, uint32_t colour) {
+    if (image.At(x, y) == colour) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << Hex(image.At(x, y)) << ", want "
+                                         << Hex(colour);
+}
+
+TEST_F(D3D8AgainstGLTest, InitLogsTheDeviceAndReportsTruthfulTextureSizes) {
+    for (const char* row : {"GPU info", "Direct3D 8", "Driver: ", "Product: ", "Max texture width", "Cube maps",
+                            "Stencil buffer depth"})
+        EXPECT_NE(s_D3D8Log.find(row), std::string::npos) << row;
+    EXPECT_GE(s_D3D8MaxTexture, 1024);
+}
+
+// Probes inside the areas of the difference table are checked there.
+TEST_F(D3D8AgainstGLTest, BothBackEndsPutTheProbedPixelsInPlace) {
+    for (int i = 0; i < SCRIPTED_FRAME_PROBE_COUNT; ++i) {
+        const FrameProbe& probe = SCRIPTED_FRAME_PROBES[i];
+        if (!Expected(probe.x, probe.y))
+            EXPECT_TRUE(Is(s_D3D8, probe.x, probe.y, probe.colour)) << "Direct3D 8: " << probe.what;
+        EXPECT_TRUE(Is(s_GL, probe.x, probe.y, probe.colour)) << "OpenGL: " << probe.what;
+    }
+}
+
+// Filled shapes, NEAREST textures (the counter-clockwise quad among them) and
+// text at scale 1 and 2 land on the same pixels in the same colours.
+TEST_F(D3D8AgainstGLTest, FramesAreIdenticalWhereTheBackEndsAgree) {
+    int differing = 0;
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            if (Expected(x, y) || s_GL.At(x, y) == s_D3D8.At(x, y)) continue;
+            if (++differing <= 10)
+                ADD_FAILURE() << "(" << x << ", " << y << ") OpenGL " << Hex(s_GL.At(x, y)) << ", Direct3D 8 "
+                              << Hex(s_D3D8.At(x, y));
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+struct Difference {
+    const char* what;
+    std::function<void(const Image& gl, const Image& d3d)> check;
+};
+
+const Difference DIFFERENCES[] = {
+    {"outlined rectangle: OpenGL keeps the edges inside the filled area, Direct3D 8 runs its strip over the "
+     "pixel corners, one pixel left of and below the left and bottom edges",
+     [](const Image& gl, const Image& d3d) {
+         EXPECT_TRUE(Is(gl, 50, 25, GREEN));
+         EXPECT_TRUE(Is(gl, 49, 25, BLACK));
+         EXPECT_TRUE(Is(d3d, 49, 25, GREEN));
+         EXPECT_TRUE(Is(d3d, 50, 25, BLACK));
+         EXPECT_TRUE(Is(gl, 65, 10, GREEN));
+         EXPECT_TRUE(Is(d3d, 65, 10, BLACK));
+         EXPECT_TRUE(Is(d3d, 65, 9, GREEN));
+         for (const Image* pImage : {&gl, &d3d}) {
+             EXPECT_TRUE(Is(*pImage, 79, 25, GREEN));
+             EXPECT_TRUE(Is(*pImage, 65, 39, GREEN));
+             EXPECT_TRUE(Is(*pImage, 65, 25, BLACK));
+         }
+     }},
+    {"line pixels: OpenGL's sub-pixel offset puts a line in the row above its y and leaves out its last pixel; "
+     "Direct3D 8's line lies on the corners, in the row below, and keeps its last pixel",
+     [](const Image& gl, const Image& d3d) {
+         for (int x = 130; x < 160; ++x) {
+             EXPECT_TRUE(Is(gl, x, 230, YELLOW));
+             EXPECT_TRUE(Is(d3d, x, 229, YELLOW));
+         }
+         EXPECT_TRUE(Is(gl, 160, 230, BLACK));
+         EXPECT_TRUE(Is(d3d, 160, 229, YELLOW));
+         EXPECT_TRUE(Is(d3d, 161, 229, BLACK));
+         EXPECT_TRUE(Is(d3d, 145, 230, BLACK));
+     }},
+    {"circles: Direct3D 8 truncates the points to whole pixels, so edge pixels differ and only there",
+     [](const Image& gl, const Image& d3d) {
+         int differing = 0;
+         for (int y = 0; y < 60; ++y)
+             for (int x = 80; x < 180; ++x)
+                 if (gl.At(x, y) != d3d.At(x, y)) {
+                     ++differing;
+                     EXPECT_TRUE(OnRing(FILLED_CIRCLE, x, y) || OnRing(OUTLINE_CIRCLE, x, y)) << x << ", " << y;
+                 }
+         EXPECT_GT(differing, 0);
+     }},
+    {"round rectangle: Direct3D 8 draws the plain rectangle, OpenGL cuts the corners",
+     [](const Image& gl, const Image& d3d) {
+         EXPECT_TRUE(Is(d3d, 10, 220, CYAN));
+         EXPECT_TRUE(Is(d3d, 49, 239, CYAN));
+         EXPECT_TRUE(Is(gl, 10, 220, BLACK));
+         EXPECT_TRUE(Is(gl, 49, 239, BLACK));
+         EXPECT_TRUE(Is(gl, 25, 230, CYAN));
+         EXPECT_TRUE(Is(d3d, 25, 230, CYAN));
+     }},
+    {"gradient colour state: OpenGL leaves its last corner colour current, Direct3D 8 keeps the drawing colour",
+     [](const Image& gl, const Image& d3d) {
+         EXPECT_TRUE(Is(gl, 100, 230, RED));
+         EXPECT_TRUE(Is(d3d, 100, 230, WHITE));
+     }},
+    {"gradient shading: the sub-pixel offsets differ, so the ramps differ by a step or two",
+     [](const Image& gl, const Image& d3d) {
+         for (int x = 10; x < 110; ++x) {
+             EXPECT_NEAR(gl.Red(x, 65), d3d.Red(x, 65), 3) << x;
+             if (x > 10) EXPECT_GE(d3d.Red(x, 65), d3d.Red(x - 1, 65)) << x;
+         }
+         EXPECT_LT(d3d.Red(11, 65), 16);
+         EXPECT_GT(d3d.Red(108, 65), 240);
+     }},
+    {"LINEAR sampling: OpenGL's clamp blends the border in at the edges, Direct3D 8 clamps to the edge texels; "
+     "both blend across the black-white edge",
+     [](const Image& gl, const Image& d3d) {
+         EXPECT_TRUE(Is(d3d, 123, 95, WHITE));
+         EXPECT_TRUE(Is(d3d, 110, 111, WHITE));
+         EXPECT_LT(gl.Red(123, 95), 255);
+         EXPECT_LT(gl.Red(110, 111), 255);
+         for (const Image* pImage : {&gl, &d3d}) {
+             EXPECT_GT(pImage->Red(92, 95), 40);
+             EXPECT_LT(pImage->Red(92, 95), 215);
+             EXPECT_TRUE(Is(*pImage, 62, 95, BLACK));
+         }
+     }},
+};
+
+TEST_F(D3D8AgainstGLTest, TheDifferencesAreTheOnesTheBackEndsRequire) {
+    for (const Difference& difference : DIFFERENCES) {
+        SCOPED_TRACE(difference.what);
+        difference.check(s_GL, s_D3D8);
+    }
+}
+
+}  // namespace
+}  // namespace rendertest
