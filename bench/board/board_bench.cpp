@@ -7,55 +7,13 @@
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_math.h"
-#include "game/board/vkt_board_host.h"
+#include "game/board/vkt_quiet_board_host.h"
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_game_rules.h"
 #include "tests/board/board_brute_force.h"
 
 namespace {
 
-// A RELAX world of 1024 by 768 at 50 frames a second that answers nothing else.
-class BenchHost : public VKTBoardHost {
-public:
-    int Screen_GetWidth() override { return 1024; }
-    int Screen_GetHeight() override { return 768; }
-    float Timer_GetDeltaSeconds() override { return 0.02f; }
-    void Cursor_GetPos(int* pX, int* pY) override { *pX = *pY = -1000; }
-    int Key_IsDown(int) override { return 0; }
-    int World_GetMode() override { return BOARD_MODE_RELAX; }
-    int World_IsEditorMode() override { return 0; }
-    int World_IsBonusArmed() override { return 0; }
-    int World_IsTrophyPopupShowing() override { return 0; }
-    const std::vector<std::string>& LevelList_Get(int) override { return m_NoLevels; }
-    int Profile_AddCounter(int, int) override { return 0; }
-    int Profile_GetBonusCount(int) override { return 0; }
-    void Profile_SetBonusCount(int, int) override {}
-    int Profile_IsLogicSolved(int) override { return 0; }
-    int SavedGame_Read(int, VKTSavedBoard*) override { return 0; }
-    void SavedGame_SetBadMove(int) override {}
-    int SavedGame_TakeCleanStreak(int) override { return 0; }
-    void Sound_Play(const char*) override {}
-    void Trophy_GetStart(int) override {}
-    int Penguin_Release() override { return 0; }
-    void Bonus_Award(int, int, int) override {}
-    int Effect_IsFinished(VKTParticleSystem*) override { return 1; }
-    void Effect_Update(VKTParticleSystem*) override {}
-    void Effect_Destroy(VKTParticleSystem*) override {}
-    int Window_Exists(const char*) override { return 0; }
-    std::string Window_GetCaption(const char*) override { return ""; }
-    void Button_SetType(const char*, int) override {}
-    int CheckBox_IsChecked(const char*) override { return 0; }
-    void CheckBox_SetChecked(const char*, int) override {}
-    float Slider_GetValue(const char*) override { return 0.0f; }
-    void Slider_SetValue(const char*, float) override {}
-    void Control_CreateButtonBonusFly() override {}
-    void Dialog_GameMenuLogic_UpdateLevels() override {}
-    void Dialog_GameMenuLogic_UpdatePages() override {}
-    void Dialog_LogicSolved_Show() override {}
-
-private:
-    std::vector<std::string> m_NoLevels;
-};
 
 // RELAX play whose level never ends, so that the board never flies away.
 class EndlessRelax : public VKTGameRulesRelax {
@@ -64,7 +22,8 @@ public:
 };
 
 ZKILog s_Log;
-BenchHost s_Host;
+// A RELAX world of 1024 by 768 at 50 frames a second that answers nothing else.
+VKTQuietBoardHost s_Host(BOARD_MODE_RELAX);
 const EndlessRelax s_Rules;
 
 struct Board {

@@ -1,52 +1,11 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "game/board/vkt_board_host.h"
+#include "game/board/vkt_quiet_board_host.h"
 
-// A board host with no game around it: no profile, no windows, no sounds.
-// The level generator and the level checks run the real board on it.
-class DGLevelHost : public VKTBoardHost {
-public:
-    explicit DGLevelHost(int mode) : m_Mode(mode) {}
-    int Screen_GetWidth() override { return 1024; }
-    int Screen_GetHeight() override { return 768; }
-    float Timer_GetDeltaSeconds() override { return 0.02f; }
-    void Cursor_GetPos(int* pX, int* pY) override { *pX = -1000; *pY = -1000; }
-    int Key_IsDown(int) override { return 0; }
-    int World_GetMode() override { return m_Mode; }
-    int World_IsEditorMode() override { return 0; }
-    int World_IsBonusArmed() override { return 0; }
-    int World_IsTrophyPopupShowing() override { return 0; }
-    const std::vector<std::string>& LevelList_Get(int) override { return m_List; }
-    int Profile_AddCounter(int, int amount) override { return amount; }
-    int Profile_GetBonusCount(int) override { return 0; }
-    void Profile_SetBonusCount(int, int) override {}
-    int Profile_IsLogicSolved(int) override { return 0; }
-    int SavedGame_Read(int, VKTSavedBoard*) override { return 0; }
-    void SavedGame_SetBadMove(int) override {}
-    int SavedGame_TakeCleanStreak(int) override { return 0; }
-    void Sound_Play(const char*) override {}
-    void Trophy_GetStart(int) override {}
-    int Penguin_Release() override { return 1; }
-    void Bonus_Award(int, int, int) override {}
-    int Effect_IsFinished(VKTParticleSystem*) override { return 1; }
-    void Effect_Update(VKTParticleSystem*) override {}
-    void Effect_Destroy(VKTParticleSystem*) override {}
-    int Window_Exists(const char*) override { return 0; }
-    std::string Window_GetCaption(const char*) override { return ""; }
-    void Button_SetType(const char*, int) override {}
-    int CheckBox_IsChecked(const char*) override { return 0; }
-    void CheckBox_SetChecked(const char*, int) override {}
-    float Slider_GetValue(const char*) override { return 0; }
-    void Slider_SetValue(const char*, float) override {}
-    void Control_CreateButtonBonusFly() override {}
-    void Dialog_GameMenuLogic_UpdateLevels() override {}
-    void Dialog_GameMenuLogic_UpdatePages() override {}
-    void Dialog_LogicSolved_Show() override {}
-
-    int m_Mode;
-    std::vector<std::string> m_List;
-};
+// The level generator and the level checks run the real board with no game
+// around it.
+typedef VKTQuietBoardHost DGLevelHost;
 
 // One slide of a LOGIC solution: the run through (column, row), row or column,
 // rotated by shift as the board's SlideRow / SlideColumn take it.
