@@ -1,0 +1,177 @@
+// The same frame through both render back ends in one window: the scripted
+// frame of the pixel tests plus a screenful of textured quads and lines of
+// text, cleared, drawn in 2D and shown, with frame pacing off (ZK_VSYNC=0).
+// Reports frames per second of each and the ratio Direct3D 8 over OpenGL,
+// which shows what the D3D8-shaped device adds over drawing straight through
+// OpenGL.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <benchmark/benchmark.h>
+
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/image/zk_image.h"
+#include "engine/platform/zk_window.h"
+#include "engine/render/zk_d3d8_render_system.h"
+#include "engine/render/zk_gl_render_system.h"
+#include "tests/render/scripted_frame.h"
+
+namespace {
+
+const int WIDTH = 640;
+const int HEIGHT = 480;
+const int QUADS_PER_FRAME = 300;
+const int TEXTS_PER_FRAME = 20;
+const char TEXT[] = "The quick brown fox 0123456789";
+
+std::unique_ptr<ZKImage> MakePicture(int side, bool glyphs) {
+    auto image = std::make_unique<ZKImage>();
+    image->GetFormat() = ZK_FORMAT_RGBA;
+    const size_t bytes = size_t(side) * side * 4;
+    auto* pPixels = static_cast<unsigned char*>(std::malloc(bytes));
+    std::memset(pPixels, 0xFF, bytes);
+    image->GetLevels().push_back(ZKImageLevel{side, side, pPixels});
+    if (!glyphs) return image;
+    const int cell = side / 16;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) pPixels[(size_t(y) * side + x) * 4 + 3] = x % cell >= 2 && x % cell < cell - 3 ? 255 : 0;
+    return image;
+}
+
+int QuadX(int i) { return (i * 37) % (WIDTH - 32); }
+int QuadY(int i) { return (i * 53) % (HEIGHT - 32); }
+
+// One back end, made and started as the engine does it, with the frame's
+// pictures; released when it goes.
+class Frame {
+public:
+    explicit Frame(ZKIRenderSystem* pRender) : m_pRender(pRender) {
+        g_ZKSingletons.pRenderSystem = pRender;
+        m_bReady = pRender->Init();
+        if (!m_bReady) return;
+        pRender->DisableLighting();
+        pRender->SetClearColor(ZKColor(0x60, 0x80, 0x80, 0xFF));
+        pRender->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
+        pRender->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
+        pRender->EnableAlphaTest();
+        pRender->EnableBlending();
+        pRender->DisableTexturing();
+        pRender->OnWndResize();
+        m_Quad = MakePicture(64, false);
+        m_Glyphs = MakePicture(256, true);
+        const ZKTextureParams nearest(ZK_FILTER_NEAREST, ZK_FILTER_NEAREST, ZK_WRAP_CLAMP, ZK_WRAP_CLAMP, 0);
+        m_pTexture = pRender->CreateTexture(m_Quad.get(), &nearest);
+        m_pFont = pRender->CreateFont("FONT_BENCH", m_Glyphs.get());
+        m_bReady = m_pTexture && m_pFont && m_Scripted.Prepare(pRender);
+    }
+    ~Frame() {
+        m_Scripted.Release();
+        delete m_pFont;
+        delete m_pTexture;
+        m_pRender->Release();
+        g_ZKSingletons.pRenderSystem = nullptr;
+        delete m_pRender;
+    }
+    bool Ready() const { return m_bReady; }
+
+    void Draw() {
+        ZKIRenderSystem* r = m_pRender;
+        r->ClearColorBuffer();
+        r->ClearDepthBuffer();
+        r->BeginFrame();
+        r->SetProjectionMode(ZK_PROJECTION_2D);
+        r->SetColor(ZKColor(255, 255, 255));
+        r->EnableTexturing();
+        for (int i = 0; i < QUADS_PER_FRAME; ++i)
+            r->DrawTexturedRect(m_pTexture, QuadX(i), QuadY(i), QuadX(i) + 32, QuadY(i) + 32, 0.0f);
+        r->SetTexture(m_pFont->GetTexture());
+        for (int i = 0; i < TEXTS_PER_FRAME; ++i) m_pFont->DrawText(float(QuadX(i)), float(QuadY(i)), "%s", TEXT);
+        m_Scripted.Draw(r);
+        r->SetProjectionMode(ZK_PROJECTION_END_2D);
+        r->EndFrame();
+    }
+
+private:
+    ZKIRenderSystem* m_pRender;
+    bool m_bReady = false;
+    std::unique_ptr<ZKImage> m_Quad, m_Glyphs;
+    ZKRenderTexture* m_pTexture = nullptr;
+    ZKGUIFont* m_pFont = nullptr;
+    rendertest::ScriptedFrame m_Scripted;
+};
+
+void RunFrames(benchmark::State& state, ZKIRenderSystem* pRender) {
+    Frame frame(pRender);
+    if (!frame.Ready()) {
+        state.SkipWithError("the render system did not start");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) frame.Draw();
+    for (auto _ : state) frame.Draw();
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FrameOpenGL(benchmark::State& state) { RunFrames(state, new ZKGLRenderSystem); }
+BENCHMARK(BM_FrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_FrameDirect3D8(benchmark::State& state) { RunFrames(state, new ZKD3D8RenderSystem); }
+BENCHMARK(BM_FrameDirect3D8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio() const {
+        const auto gl = m_Times.find("BM_FrameOpenGL");
+        const auto d3d8 = m_Times.find("BM_FrameDirect3D8");
+        if (gl == m_Times.end() || d3d8 == m_Times.end() || gl->second <= 0.0) return;
+        std::printf("frame: OpenGL %.3f ms, Direct3D 8 %.3f ms, Direct3D 8 / OpenGL %.3f\n", gl->second, d3d8->second,
+                    d3d8->second / gl->second);
+    }
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);
+    static ZKILog log;
+    static ZKStartupParams params;
+    static ZKIWindow window;
+    char logPath[] = "/tmp/bench-backends-log.XXXXXX";
+    const int fd = mkstemp(logPath);
+    if (fd >= 0) close(fd);
+    log.Open(logPath);
+    g_ZKSingletons.pLog = &log;
+    params.m_Width = WIDTH;
+    params.m_Height = HEIGHT;
+    params.m_FullScreen = 0;
+    params.m_Caption = "render back ends benchmark";
+    g_ZKSingletons.pStartupParams = &params;
+    g_ZKSingletons.pWindow = &window;
+    if (!window.Create(&params, &params)) {
+        std::fprintf(stderr, "bench_render_backends: no window (run it under X, e.g. xvfb-run -a)\n");
+        return 1;
+    }
+    window.Show();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    g_ZKSingletons.pWindow = nullptr;
+    window.Release();
+    benchmark::Shutdown();
+    return 0;
+}
