@@ -50,6 +50,8 @@ public:
     void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes);
     void WriteText(const std::string& name, const std::string& text);
 
+    // Files written by the game's own code (levels) into this output.
+    void CountWritten(int count) { m_FileCount += count; }
     int FileCount() const { return m_FileCount; }
 
 private:

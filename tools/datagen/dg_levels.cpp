@@ -360,4 +360,7 @@ void DGMakeLevels(DGOutput& out) {
     SaveList("Data/Levels/Quest.lst", set.names[BOARD_MODE_QUEST]);
     SaveList("Data/Levels/Relax.lst", set.names[BOARD_MODE_RELAX]);
     std::filesystem::current_path(oldDir);
+    int levels = 0;
+    for (const std::vector<std::string>& names : set.names) levels += int(names.size());
+    out.CountWritten(levels + 3);
 }
