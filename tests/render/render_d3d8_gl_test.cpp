@@ -5,6 +5,7 @@
 // drawing rules make are listed in a table and each is checked to be exactly
 // that difference.
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,8 +21,11 @@
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
+#include "host/video/video.h"
 #include "tests/render/scripted_frame.h"
 #include "tests/support/test_env.h"
+
+using namespace host;
 
 namespace rendertest {
 namespace {
@@ -296,6 +300,57 @@ TEST_F(D3D8AgainstGLTest, TheDifferencesAreTheOnesTheBackEndsRequire) {
         SCOPED_TRACE(difference.what);
         difference.check(s_GL, s_D3D8);
     }
+}
+
+// The device's back buffer keeps the size it was made with; Present stretches
+// it over a window of another size.
+TEST_F(D3D8AgainstGLTest, ABackBufferOfAnotherSizeIsStretchedOverTheWindow) {
+    IDirect3D8* pD3D = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(pD3D, nullptr);
+    D3DPRESENT_PARAMETERS params{};
+    params.BackBufferWidth = 64;
+    params.BackBufferHeight = 64;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.BackBufferCount = 1;
+    params.SwapEffect = D3DSWAPEFFECT_COPY;
+    params.hDeviceWindow = s_pWindow->GetHWND();
+    params.Windowed = 1;
+    IDirect3DDevice8* pDevice = nullptr;
+    ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, params.hDeviceWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params,
+                                 &pDevice),
+              D3D_OK);
+    D3DMATRIX projection;
+    D3DXMatrixOrthoOffCenterLH(&projection, 0.0f, 64.0f, 0.0f, 64.0f, 0.0f, 1.0f);
+    pDevice->SetTransform(D3DTS_PROJECTION, &projection);
+    pDevice->SetRenderState(D3DRS_LIGHTING, 0);
+    pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    struct Vertex {
+        float x, y, z;
+        D3DCOLOR color;
+    } const leftHalf[4] = {{0, 0, 0, 0xFF00FF00u}, {0, 64, 0, 0xFF00FF00u}, {32, 64, 0, 0xFF00FF00u}, {32, 0, 0, 0xFF00FF00u}};
+    ASSERT_EQ(pDevice->BeginScene(), D3D_OK);
+    EXPECT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3DERR_INVALIDCALL);
+    pDevice->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    EXPECT_EQ(pDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, leftHalf, sizeof(Vertex)), D3D_OK);
+    ASSERT_EQ(pDevice->EndScene(), D3D_OK);
+    ASSERT_EQ(pDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    Image shown;
+    shown.rgba.resize(size_t(SIDE) * SIDE * 4);
+    // The window's own buffer, not the device's back buffer; Mesa keeps its
+    // content across the swap, so what was shown can be read back.
+    auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(GetGLProcAddress("glBindFramebuffer"));
+    ASSERT_NE(bindFramebuffer, nullptr);
+    bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, shown.rgba.data());
+    EXPECT_TRUE(Is(shown, 10, 10, GREEN));
+    EXPECT_TRUE(Is(shown, 100, 240, GREEN));
+    EXPECT_TRUE(Is(shown, 160, 10, RED));
+    EXPECT_TRUE(Is(shown, 250, 250, RED));
+    EXPECT_EQ(pDevice->GetTextureStageState(0, D3DTSS_COLOROP, nullptr), D3DERR_INVALIDCALL);
+    pDevice->Release();
+    pD3D->Release();
 }
 
 }  // namespace
