@@ -105,12 +105,21 @@ uint64_t VersionNumber(const std::string& text) {
     return (fields[0] << 48) | (fields[1] << 32) | (fields[2] << 16) | fields[3];
 }
 
+// The desktop's pixel layout as a Direct3D format; palette modes have none.
+D3DFORMAT FormatOf(uint32_t sdlFormat) {
+    switch (SDL_BYTESPERPIXEL(sdlFormat)) {
+        case 4: return D3DFMT_X8R8G8B8;
+        case 3: return D3DFMT_R8G8B8;
+        case 2: return SDL_BITSPERPIXEL(sdlFormat) == 15 ? D3DFMT_X1R5G5B5 : D3DFMT_R5G6B5;
+        default: return D3DFMT_UNKNOWN;
+    }
+}
+
 bool DesktopMode(D3DDISPLAYMODE* pMode) {
     SDL_DisplayMode mode;
     if (!sdl_video::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
-    const int bytes = SDL_BYTESPERPIXEL(mode.format);
     *pMode = D3DDISPLAYMODE{uint32_t(mode.w), uint32_t(mode.h), uint32_t(mode.refresh_rate ? mode.refresh_rate : 60),
-                            bytes == 4 ? D3DFMT_X8R8G8B8 : bytes == 2 ? D3DFMT_R5G6B5 : D3DFMT_UNKNOWN};
+                            FormatOf(mode.format)};
     return true;
 }
 
