@@ -111,7 +111,13 @@ bool EnsureVideo() {
     return s_bStarted;
 }
 
-SDL_Window* SdlWindowOf(WindowHandle window) { return window ? window->pSdl : nullptr; }
+// A handle of a window already destroyed answers null: the render systems are
+// released after the window and still name it.
+SDL_Window* SdlWindowOf(WindowHandle window) {
+    for (WindowHandle live : s_Windows)
+        if (live == window) return live->pSdl;
+    return nullptr;
+}
 
 WindowHandle MainWindow() { return s_Windows.empty() ? nullptr : s_Windows.back(); }
 
