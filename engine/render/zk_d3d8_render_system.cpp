@@ -460,17 +460,8 @@ void ZKD3D8RenderSystem::EnableLineSmooth() { SetState(D3DRS_EDGEANTIALIAS, 1); 
 void ZKD3D8RenderSystem::DisableLineSmooth() { SetState(D3DRS_EDGEANTIALIAS, 0); }
 
 ZKRenderTexture* ZKD3D8RenderSystem::CreateTexture(ZKImage* pImage, const ZKTextureParams* pParams) {
-    ZKD3D8RenderTexture* pTexture = new (std::nothrow) ZKD3D8RenderTexture;
-    if (!pTexture) {
-        GetLog()->Error("ZKD3D8RenderSystem::CreateTexture() Can't allocate memory for ZKD3D8RenderTexture.");
-        return nullptr;
-    }
-    if (!pTexture->Create(pImage, pParams)) {
-        pTexture->Release();
-        delete pTexture;
-        return nullptr;
-    }
-    return pTexture;
+    return ZKRenderTexture::CreateOrDiscard(new (std::nothrow) ZKD3D8RenderTexture, pImage, pParams, "ZKD3D8RenderSystem",
+                                            "ZKD3D8RenderTexture");
 }
 
 void ZKD3D8RenderSystem::SetTexture(ZKRenderTexture* pTexture) {

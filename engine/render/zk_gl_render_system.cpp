@@ -276,17 +276,8 @@ void ZKGLRenderSystem::EnableLineSmooth() { glEnable(GL_LINE_SMOOTH); }
 void ZKGLRenderSystem::DisableLineSmooth() { glDisable(GL_LINE_SMOOTH); }
 
 ZKRenderTexture* ZKGLRenderSystem::CreateTexture(ZKImage* pImage, const ZKTextureParams* pParams) {
-    ZKGLRenderTexture* pTexture = new (std::nothrow) ZKGLRenderTexture;
-    if (!pTexture) {
-        GetLog()->Error("ZKGLRenderSystem::CreateTexture() Can't allocate memory for ZKGLRenderTexture.");
-        return nullptr;
-    }
-    if (!pTexture->Create(pImage, pParams)) {
-        pTexture->Release();
-        delete pTexture;
-        return nullptr;
-    }
-    return pTexture;
+    return ZKRenderTexture::CreateOrDiscard(new (std::nothrow) ZKGLRenderTexture, pImage, pParams, "ZKGLRenderSystem",
+                                            "ZKGLRenderTexture");
 }
 
 void ZKGLRenderSystem::SetTexture(ZKRenderTexture* pTexture) {

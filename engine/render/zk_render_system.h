@@ -56,6 +56,13 @@ public:
     virtual int GetHeight() { return m_Height; }
     virtual int GetFormat() { return m_Format; }
 
+    // A back end's CreateTexture: fills a newly allocated texture of the back
+    // end from the image, or discards it and answers null (a failed allocation
+    // is logged naming the render system and the texture class).
+    static ZKRenderTexture* CreateOrDiscard(ZKRenderTexture* pNew, ZKImage* pImage,
+                                            const ZKTextureParams* pParams, const char* pSystemName,
+                                            const char* pTextureName);
+
 protected:
     // The checks every back end makes before it touches the device: an image
     // with pixels, and level 0 with both sides powers of two from 4. Logs the

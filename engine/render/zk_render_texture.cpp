@@ -11,6 +11,21 @@ void ZKRenderTexture::Release() {
     m_Format = ZK_FORMAT_RGB;
 }
 
+ZKRenderTexture* ZKRenderTexture::CreateOrDiscard(ZKRenderTexture* pNew, ZKImage* pImage,
+                                                  const ZKTextureParams* pParams, const char* pSystemName,
+                                                  const char* pTextureName) {
+    if (!pNew) {
+        GetLog()->Error("%s::CreateTexture() Can't allocate memory for %s.", pSystemName, pTextureName);
+        return nullptr;
+    }
+    if (!pNew->Create(pImage, pParams)) {
+        pNew->Release();
+        delete pNew;
+        return nullptr;
+    }
+    return pNew;
+}
+
 bool ZKRenderTexture::CheckImage(const ZKImage* pImage, const char* pClassName) {
     if (!pImage || pImage->GetLevelCount() < 1 || !pImage->GetLevel(0).pixels) {
         GetLog()->Error("%s::Create() Image has no pixels.", pClassName);
