@@ -3,23 +3,13 @@
 
 using namespace host;
 
-namespace {
-const float CELL_UV = 0.0625f;  // one cell of the 16 by 16 grid
-}
-
 // The quad of character c: its ink width wide and a cell high, with the
 // texture coordinates of its ink in the picture.
 bool ZKD3D8GUIFont16x16::BuildGlyphs(int pictureWidth) {
-    const float picture = float(pictureWidth);
-    const float cell = float(m_CellSize);
     for (int code = 0; code < 256; ++code) {
         const ZKGlyph& glyph = m_Glyphs[code];
-        const float column = float(code % 16);
-        const float row = float(code / 16);
-        const float u1 = column * CELL_UV + float(glyph.left) / picture;
-        const float u2 = column * CELL_UV + float(glyph.left + glyph.width) / picture;
-        const float v2 = 1.0f - row * CELL_UV;
-        const float v1 = v2 - cell / picture;
+        const ZKTextureRect uv = GlyphTexCoords(code, pictureWidth);
+        const float u1 = uv.u1, u2 = uv.u2, v1 = uv.v1, v2 = uv.v2;
         const int width = glyph.width;
         m_Quads[code] = Quad{{0, width, width, 0}, {0, 0, m_CellSize, m_CellSize}, {u1, u2, u2, u1}, {v1, v1, v2, v2}};
     }

@@ -4,10 +4,6 @@
 #include "engine/core/zk_log.h"
 #include "engine/render/zk_gl_render_system.h"
 
-namespace {
-const float CELL_UV = 0.0625f;  // one cell of the 16 by 16 grid
-}
-
 ZKGLGUIFont16x16::~ZKGLGUIFont16x16() { ZKGLGUIFont16x16::Release(); }
 
 void ZKGLGUIFont16x16::Release() {
@@ -25,16 +21,11 @@ bool ZKGLGUIFont16x16::BuildGlyphs(int pictureWidth) {
         return false;
     }
     m_pTexture->Bind();
-    const float picture = float(pictureWidth);
     const float cell = float(m_CellSize);
     for (int code = 0; code < 256; ++code) {
         const ZKGlyph& glyph = m_Glyphs[code];
-        const float column = float(code % 16);
-        const float row = float(code / 16);
-        const float u1 = column * CELL_UV + float(glyph.left) / picture;
-        const float u2 = column * CELL_UV + float(glyph.left + glyph.width) / picture;
-        const float v2 = 1.0f - row * CELL_UV;
-        const float v1 = v2 - cell / picture;
+        const ZKTextureRect uv = GlyphTexCoords(code, pictureWidth);
+        const float u1 = uv.u1, u2 = uv.u2, v1 = uv.v1, v2 = uv.v2;
         const float width = float(glyph.width);
         glNewList(m_ListBase + code, GL_COMPILE);
         glBegin(GL_QUADS);

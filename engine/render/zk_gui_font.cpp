@@ -143,3 +143,17 @@ int ZKGUIFont16x16::GetTextWidth(const char* text) {
     const int spacing = int(float(length - 1) * m_Spacing);
     return int(m_Scale * float(inkWidth + spacing));
 }
+
+ZKTextureRect ZKGUIFont16x16::GlyphTexCoords(int code, int pictureWidth) const {
+    const float kCellUV = 0.0625f;  // one cell of the 16 by 16 grid
+    const float picture = float(pictureWidth);
+    const ZKGlyph& glyph = m_Glyphs[code];
+    const float column = float(code % 16);
+    const float row = float(code / 16);
+    ZKTextureRect rect;
+    rect.u1 = column * kCellUV + float(glyph.left) / picture;
+    rect.u2 = column * kCellUV + float(glyph.left + glyph.width) / picture;
+    rect.v2 = 1.0f - row * kCellUV;
+    rect.v1 = rect.v2 - float(m_CellSize) / picture;
+    return rect;
+}

@@ -3,9 +3,9 @@
 #include <string>
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_object.h"
+#include "engine/render/zk_render_system.h"
 
 class ZKImage;
-class ZKRenderTexture;
 
 // A bitmap font: the caller makes its texture current, switches texturing on
 // and sets the colour; DrawText then draws in the 2D projection with the
@@ -69,6 +69,9 @@ protected:
     virtual void DrawGlyphs(float x, float y, const unsigned char* pText, int length) = 0;
 
     void ClearGlyphs();
+    // Where character code's ink lies in the picture: its cell's column from the
+    // ink's left edge over its width, and the cell's full height.
+    ZKTextureRect GlyphTexCoords(int code, int pictureWidth) const;
 
     const char* m_pClassName;
     ZKGlyph m_Glyphs[256];
