@@ -40,8 +40,8 @@ EntrySpec Entry(const std::string& name, const Bytes& data, uint8_t attributes =
 
 // The extract target's input: name length, name, archive.
 void SaveExtract(const std::string& path, const std::string& name, const ArchiveLayout& layout) {
-    Bytes input(1, static_cast<uint8_t>(name.size()));
-    input.insert(input.end(), name.begin(), name.end());
+    Bytes input(name.begin(), name.end());
+    input.insert(input.begin(), static_cast<uint8_t>(name.size()));
     const Bytes archive = Archive(layout);
     input.insert(input.end(), archive.begin(), archive.end());
     Save(path, input);

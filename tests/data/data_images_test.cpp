@@ -52,7 +52,9 @@ TEST_F(DataImages, EveryPictureLoadsWithItsSizeAndFormat) {
             EXPECT_EQ(image->GetLevel(0).height, picture.height);
             EXPECT_EQ(image->GetFormat(), ExpectedFormat(picture.kind, i == 1));
         }
-        if (picture.kind == PIC_PAIR) EXPECT_NE(LoadPair(picture.name), nullptr);
+        if (picture.kind == PIC_PAIR) {
+            EXPECT_NE(LoadPair(picture.name), nullptr);
+        }
     }
 }
 

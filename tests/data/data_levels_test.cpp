@@ -120,12 +120,16 @@ TEST_F(DataLevels, LogicPuzzlesStartUnsolvedAndTheRecordedSlidesSolveThem) {
             const VKTFieldItem* pCell = field.m_Cells[p];
             EXPECT_EQ(pCell ? pCell->m_Kind : -1, field.m_StartLayout[p]);
             EXPECT_TRUE(field.m_TargetLayout[p] >= (pCell ? 0 : -1) && field.m_TargetLayout[p] <= (pCell ? 7 : -1));
-            if (pCell) EXPECT_EQ(pCell->m_Ice, 0);
+            if (pCell) {
+                EXPECT_EQ(pCell->m_Ice, 0);
+            }
         }
         EXPECT_FALSE(rules.IsLevelComplete(field));
         const std::vector<DGSlide>& solution = set.logicSolutions[i];
         ASSERT_FALSE(solution.empty());
-        if (i == 0) EXPECT_EQ(solution.size(), 1u);
+        if (i == 0) {
+            EXPECT_EQ(solution.size(), 1u);
+        }
         for (size_t s = 0; s < solution.size(); ++s) {
             EXPECT_FALSE(rules.IsLevelComplete(field)) << "solved before slide " << s;
             if (solution[s].bRow) {
@@ -167,8 +171,11 @@ TEST_F(DataLevels, RelaxLevelsAreLargeIcedBoardsThatFillFromAbove) {
     for (const std::string& name : ReadList("Data/Levels/Relax.lst")) {
         SCOPED_TRACE(name);
         ASSERT_EQ(field.LoadLevel(name), 1);
-        for (const VKTFieldItem* pCell : field.m_Cells)
-            if (pCell) EXPECT_EQ(pCell->m_Kind, -1);
+        for (const VKTFieldItem* pCell : field.m_Cells) {
+            if (pCell) {
+                EXPECT_EQ(pCell->m_Kind, -1);
+            }
+        }
         ExpectIceRules(field);
         EXPECT_GE(CellCount(field), 60);
     }

@@ -182,8 +182,8 @@ TEST(ImpReaderTest, ResultCodes) {
         edit(&s);
         return imptest::Archive(s);
     };
-    Bytes noMagicEarly(40000, 'x');
-    noMagicEarly.insert(noMagicEarly.end(), good.begin(), good.end());
+    Bytes noMagicEarly = good;
+    noMagicEarly.insert(noMagicEarly.begin(), 40000, 'x');
     Bytes truncated(good.begin(), good.end() - 20);
     struct Case {
         const char* label;

@@ -28,9 +28,6 @@ namespace {
 std::string State(const char* pName, uint32_t value) {
     return std::string("SetRenderState(") + pName + ", " + std::to_string(value) + ")";
 }
-std::string Stage(const char* pName, uint32_t value) {
-    return std::string("SetTextureStageState(0, ") + pName + ", " + std::to_string(value) + ")";
-}
 
 uint32_t DeviceState(D3DRENDERSTATETYPE state) {
     uint32_t value = 0;

@@ -191,8 +191,9 @@ TEST_F(D3D8AgainstGLTest, InitLogsTheDeviceAndReportsTruthfulTextureSizes) {
 TEST_F(D3D8AgainstGLTest, BothBackEndsPutTheProbedPixelsInPlace) {
     for (int i = 0; i < SCRIPTED_FRAME_PROBE_COUNT; ++i) {
         const FrameProbe& probe = SCRIPTED_FRAME_PROBES[i];
-        if (!Expected(probe.x, probe.y))
+        if (!Expected(probe.x, probe.y)) {
             EXPECT_TRUE(Is(s_D3D8, probe.x, probe.y, probe.colour)) << "Direct3D 8: " << probe.what;
+        }
         EXPECT_TRUE(Is(s_GL, probe.x, probe.y, probe.colour)) << "OpenGL: " << probe.what;
     }
 }
@@ -275,7 +276,9 @@ const Difference DIFFERENCES[] = {
      [](const Image& gl, const Image& d3d) {
          for (int x = 10; x < 110; ++x) {
              EXPECT_NEAR(gl.Red(x, 65), d3d.Red(x, 65), 3) << x;
-             if (x > 10) EXPECT_GE(d3d.Red(x, 65), d3d.Red(x - 1, 65)) << x;
+             if (x > 10) {
+                 EXPECT_GE(d3d.Red(x, 65), d3d.Red(x - 1, 65)) << x;
+             }
          }
          EXPECT_LT(d3d.Red(11, 65), 16);
          EXPECT_GT(d3d.Red(108, 65), 240);
