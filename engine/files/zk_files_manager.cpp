@@ -33,7 +33,12 @@ void ZKFilesManager::Serialize() {
 
 ZKFile* ZKFilesManager::OpenFile(const std::string& name, int mode) {
     ZKFile* pFile = new ZKFile;
-    if (pFile->OpenDisk(m_SearchPath + name, mode) || pFile->OpenDisk(name, mode)) return pFile;
+    if (pFile->OpenDisk(m_SearchPath + name, mode)) return pFile;
+    // A file under the search path that refuses the write (read-only, a link)
+    // fails the save; writing the plain name instead would leave the old file
+    // to be read at the next start.
+    const bool refused = mode == ZK_FILE_WRITE && host::Exists(m_SearchPath + name);
+    if (!refused && pFile->OpenDisk(name, mode)) return pFile;
     if (mode != ZK_FILE_WRITE) {
         for (const ZKArchiveStorage& storage : m_Storages) {
             int size = 0;

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
+#include <set>
 
+#include "engine/core/zk_log.h"
 #include "host/fs/fs.h"
 #include "tests/support/test_env.h"
 
@@ -92,6 +95,150 @@ TEST_F(FsTest, AtomicWriteFailuresKeepTheOldFile) {
         EXPECT_FALSE(full.Commit());
         EXPECT_EQ(zktest::ReadFile("kept.dat"), "kept");
     }
+}
+
+mode_t ModeOf(const char* path) {
+    struct stat st;
+    return lstat(path, &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// What a save finds in place of its target. Every case but the first two must
+// leave the target and whatever it points at exactly as they were.
+struct WriteFault {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;  // empty when the write goes ahead
+};
+
+const WriteFault kWriteFaults[] = {
+    {"missing", [] {}, ""},
+    {"writable", [] { zktest::WriteFile("save.dat", "old"); }, ""},
+    {"link to a file",
+     [] {
+         zktest::WriteFile("other.dat", "other");
+         fs::create_symlink("other.dat", "save.dat");
+     },
+     "symbolic link"},
+    {"dangling link", [] { fs::create_symlink("nowhere.dat", "save.dat"); }, "symbolic link"},
+    {"folder", [] { fs::create_directory("save.dat"); }, "not a regular file"},
+    {"pipe", [] { ASSERT_EQ(mkfifo("save.dat", 0600), 0); }, "not a regular file"},
+    {"read-only",
+     [] {
+         zktest::WriteFile("save.dat", "old");
+         chmod("save.dat", 0444);
+     },
+     "read-only"},
+};
+
+// Names, modes, link targets and contents of the working folder.
+std::string Snapshot() {
+    std::set<std::string> lines;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        std::string line = name + ":" + std::to_string(ModeOf(name.c_str()));
+        if (entry.is_symlink()) line += "->" + fs::read_symlink(entry.path()).string();
+        if (entry.is_regular_file()) line += "=" + zktest::ReadFile(name);
+        lines.insert(line);
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + ";";
+    return text;
+}
+
+class FsWriteFaultTest : public zktest::TempDirTest, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(FsWriteFaultTest, SavesWriteOnlyRegularWritableFiles) {
+    GetParam().make();
+    const std::string before = Snapshot();
+    const bool allowed = *GetParam().reason == '\0';
+    host::AtomicFile file;
+    EXPECT_EQ(file.Open("save.dat"), allowed);
+    if (allowed) {
+        ASSERT_TRUE(file.Write("new", 3));
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(zktest::ReadFile("save.dat"), "new");
+        return;
+    }
+    EXPECT_NE(file.Reason().find(GetParam().reason), std::string::npos) << file.Reason();
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_P(FsWriteFaultTest, StreamsOpenedForWritingRefuseTheSameFiles) {
+    GetParam().make();
+    const std::string before = Snapshot();
+    const bool allowed = *GetParam().reason == '\0';
+    for (const char* mode : {"wb", "w+t", "ab"}) {
+        std::string reason;
+        FILE* pFile = host::OpenFile("SAVE.DAT", mode, &reason);
+        EXPECT_EQ(pFile != nullptr, allowed) << mode;
+        if (pFile) {
+            fclose(pFile);
+            continue;
+        }
+        EXPECT_NE(reason.find(GetParam().reason), std::string::npos) << mode << ": " << reason;
+        EXPECT_EQ(Snapshot(), before) << mode;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FsWriteFaultTest, ::testing::ValuesIn(kWriteFaults),
+                         [](const ::testing::TestParamInfo<WriteFault>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST_F(FsTest, TheLogRefusesALinkedFile) {
+    zktest::WriteFile("victim.txt", "precious");
+    fs::create_symlink("victim.txt", "g.html");
+    ZKILog log;
+    EXPECT_FALSE(log.Open("g.html"));
+    log.Error("%s", "not written anywhere");
+    EXPECT_EQ(zktest::ReadFile("victim.txt"), "precious");
+}
+
+TEST_F(FsTest, ReplacedFilesKeepTheirPermissions) {
+    zktest::WriteFile("save.dat", "old");
+    chmod("save.dat", 0600);
+    host::AtomicFile file;
+    ASSERT_TRUE(file.Open("save.dat"));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ModeOf("save.dat"), 0600u);
+}
+
+TEST_F(FsTest, TheNextSaveRemovesTemporariesOfAKilledOne) {
+    zktest::WriteFile("save.dat", "old");
+    zktest::WriteFile(".save.dat.tmpAb12Cd", "half a save");  // left by a killed save
+    zktest::WriteFile(".save.dat.tmpzz99QQ", "another");
+    zktest::WriteFile(".other.dat.tmpAb12Cd", "another file's save in progress");
+    zktest::WriteFile(".save.dat.tmp-notes", "not of our pattern");
+    host::AtomicFile file;
+    ASSERT_TRUE(file.Open("save.dat"));
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(zktest::ReadFile("save.dat"), "new");
+    EXPECT_FALSE(fs::exists(".save.dat.tmpAb12Cd"));
+    EXPECT_FALSE(fs::exists(".save.dat.tmpzz99QQ"));
+    EXPECT_TRUE(fs::exists(".other.dat.tmpAb12Cd"));
+    EXPECT_TRUE(fs::exists(".save.dat.tmp-notes"));
+}
+
+TEST_F(FsTest, DamagedFilesAreKeptUnderFreeNames) {
+    zktest::WriteFile("profiles.dat", "damaged bytes");
+    std::string kept, reason;
+    ASSERT_TRUE(host::KeepCopy("PROFILES.DAT", &kept, &reason)) << reason;
+    EXPECT_EQ(kept, "PROFILES.DAT.damaged-1");
+    zktest::WriteFile("profiles.dat", "damaged again");
+    ASSERT_TRUE(host::KeepCopy("profiles.dat", &kept, &reason)) << reason;
+    EXPECT_EQ(kept, "profiles.dat.damaged-2");
+    EXPECT_EQ(zktest::ReadFile("profiles.dat.damaged-1"), "damaged bytes");
+    EXPECT_EQ(zktest::ReadFile("profiles.dat.damaged-2"), "damaged again");
+    EXPECT_EQ(zktest::ReadFile("profiles.dat"), "damaged again");
+
+    EXPECT_FALSE(host::KeepCopy("absent.dat", &kept, &reason));
+    EXPECT_FALSE(reason.empty());
+    fs::create_symlink("profiles.dat", "linked.dat");
+    EXPECT_FALSE(host::KeepCopy("linked.dat", &kept, &reason));
 }
 
 }  // namespace
