@@ -8,7 +8,7 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
-#include "game/world/vkt_game_world.h"
+#include "game/world/vkt_profiles.h"
 
 static void CheckSavedGame(const VKTSavedGame& game) {
     if (game.m_LevelIndex < 0) abort();
@@ -17,10 +17,11 @@ static void CheckSavedGame(const VKTSavedGame& game) {
     }
 }
 
-static void Check(const VKTGameWorld& world) {
-    const int count = static_cast<int>(world.m_Profiles.size());
-    if (world.m_CurProfile < -1 || world.m_CurProfile >= count) abort();
-    for (const VKTProfile& profile : world.m_Profiles) {
+static void Check(const VKTProfiles& profiles) {
+    const int count = profiles.Count();
+    if (profiles.CurrentIndex() < -1 || profiles.CurrentIndex() >= count) abort();
+    for (int i = 0; i < count; ++i) {
+        const VKTProfile& profile = profiles.At(i);
         if (profile.m_Name.size() > VKT_PROFILE_NAME_MAX) abort();
         if (profile.m_LogicLevel < 0 || profile.m_LogicLevel >= VKT_LOGIC_LEVELS) abort();
         if (profile.m_LogicPage < 0 || profile.m_QuestCreatures < 0 || profile.m_QuestCreatures > 3) abort();
@@ -32,12 +33,12 @@ static void Check(const VKTGameWorld& world) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     static ZKILog s_Log;  // never opened: lines are formatted and dropped
     g_ZKSingletons.pLog = &s_Log;
-    VKTGameWorld world;
-    world.Profiles_Parse(pData, size, "profiles.dat");
-    Check(world);
-    const std::string written = world.Profiles_Serialize();
-    VKTGameWorld again;
-    again.Profiles_Parse(reinterpret_cast<const unsigned char*>(written.data()), written.size(), "profiles.dat");
-    if (!world.m_Profiles.empty() && again.Profiles_Serialize() != written) abort();
+    VKTProfiles profiles;
+    profiles.Parse(pData, size, "profiles.dat");
+    Check(profiles);
+    const std::string written = profiles.Serialize();
+    VKTProfiles again;
+    again.Parse(reinterpret_cast<const unsigned char*>(written.data()), written.size(), "profiles.dat");
+    if (profiles.Count() > 0 && again.Serialize() != written) abort();
     return 0;
 }

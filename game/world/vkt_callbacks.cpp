@@ -51,19 +51,21 @@ void KeepPositive(int* pValue, int fallback, const char* name) {
 
 void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& commandLine) {
     g_pGameWorld = new VKTGameWorld;
-    if (!g_pGameWorld->Options_Load(VKT_OPTIONS_FILE)) g_pGameWorld->Options_Save(VKT_OPTIONS_FILE);
+    VKTOptions& options = g_pGameWorld->Options();
+    if (!options.Load(VKT_OPTIONS_FILE)) options.Save(VKT_OPTIONS_FILE);
+    const VKTOptionValues& values = options.Values();
 
     pParams->m_Caption = "Brindor      ";
-    pParams->m_FullScreen = g_pGameWorld->m_bFullscreen;
-    pParams->m_Width = g_pGameWorld->m_Width;
-    pParams->m_Height = g_pGameWorld->m_Height;
+    pParams->m_FullScreen = values.m_bFullscreen;
+    pParams->m_Width = values.m_Width;
+    pParams->m_Height = values.m_Height;
     pParams->m_FOV = 60.0f;
     pParams->m_Near = 0.1f;
     pParams->m_Far = 50.0f;
-    pParams->m_ColorBits = g_pGameWorld->m_Bpp;
+    pParams->m_ColorBits = values.m_Bpp;
     pParams->m_DepthBits = 24;
     pParams->m_StencilBits = 0;
-    pParams->m_RenderClass = g_pGameWorld->m_RenderClassID;
+    pParams->m_RenderClass = values.m_RenderClassID;
     pParams->m_ExclusiveMouse = 1;
 
     ApplyCommandLine(pParams, commandLine);
@@ -89,7 +91,7 @@ int GameFrame(ZKApplication*, ZKIRenderSystem*) {
 void GameShutdown(ZKApplication*) {
     if (g_bPSEditorMode) return;
     if (!g_pGameWorld) return;
-    if (g_pGameWorld->m_CurProfile != -1) g_pGameWorld->Profiles_Save(VKT_PROFILES_FILE);
+    if (g_pGameWorld->Profiles().CurrentIndex() != -1) g_pGameWorld->Profiles().Save(VKT_PROFILES_FILE);
     g_pGameWorld->Release();
     delete g_pGameWorld;
     g_pGameWorld = nullptr;

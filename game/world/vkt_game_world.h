@@ -1,24 +1,22 @@
 #pragma once
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/zk_timer.h"
-#include "game/world/vkt_profile.h"
+#include "game/world/vkt_fade.h"
+#include "game/world/vkt_ice_cube.h"
+#include "game/world/vkt_layout.h"
+#include "game/world/vkt_options.h"
+#include "game/world/vkt_profiles.h"
+#include "game/world/vkt_scores.h"
+#include "game/world/vkt_texture_maps.h"
 
 enum VKTGameState { STATE_TITLE = 0, STATE_MAINMENU = 1, STATE_ACHIEVEMENTS = 2, STATE_GAME = 3 };
 enum VKTGameMode { MODE_LOGIC = 0, MODE_QUEST = 1, MODE_RELAX = 2 };
 
-#define VKT_OPTIONS_FILE "options.ini"
-#define VKT_PROFILES_FILE "profiles.dat"
-#define VKT_SCORES_FILE "Data\\Scores.dat"
-
 class ZKRenderTexture;
-struct ZKTextureParams;
 class VKTGameField;
 class VKTParticleSystem;
-class ZKGUIWindow;
 
 struct VKTPoint {
     int x;
@@ -42,18 +40,10 @@ struct VKTCreditLine {
     std::string text;
 };
 
-// Selectors of the two texture maps.
-const int VKT_TEXTURES_DIALOG = 0;
-const int VKT_TEXTURES_GAME = 1;
-
-typedef std::map<std::string, ZKRenderTexture*> VKTTextureMap;
-
-// Runs once at full black in the middle of a fade.
-typedef void (*VKTFadeCallback)();
-
 // The game's one central object: the screen state machine, the world timer,
-// the fade, the options, scores and profiles, the texture maps, the board and
-// the small states of the screens.
+// the board and the small states of the screens. Each concept of the game
+// beyond these is a part of its own, held here and reached through its
+// operations.
 class VKTGameWorld {
 public:
     VKTGameWorld() = default;
@@ -70,52 +60,20 @@ public:
     void App_Activate();
     void App_Deactivate();
 
-    void Fade_Start(VKTFadeCallback callback);
-    void Fade_Update();
-    void Fade_Render();
-
     void Background_Update();
     void Background_Free();
 
-    int Screen_ScaleX(int x) const;
-    int Screen_ScaleY(int y) const;
-    int Layout_ScaleX(int x) const;
-    int Layout_ScaleY(int y) const;
-    // Moves a window to the middle of the screen.
-    void Dialog_Center(ZKGUIWindow* pWindow) const;
-
-    void Texture_Load(int selector, const std::string& path, const std::string& id, const ZKTextureParams& params);
-    void Texture_LoadWithAlpha(int selector, const std::string& path, const std::string& id,
-                               const ZKTextureParams& params);
-    void Texture_Unload(int selector, const std::string& id);
-    VKTTextureMap& Textures(int selector) { return selector ? m_GameTextures : m_DialogTextures; }
-    // Releases and destroys a texture the world owns and clears the pointer.
-    static void ReleaseTexture(ZKRenderTexture** ppTexture);
-    // Clears and destroys a particle system the world took from the manager.
-    static void DestroyParticleSystem(VKTParticleSystem** ppSystem);
-
-    void IceCube_Set(int stage, int creature);
-    void IceCube_SlideOut();
-    void IceCube_Update();
-
-    bool Options_Load(const char* path);
-    bool Options_Save(const char* path);
-
-    void Scores_Load();
-    bool Scores_Add(int score);
-    void Scores_Sort();
-
-    bool Profiles_Save(const char* path);
-    bool Profiles_Load(const char* path);
-    // The file's bytes; the parse replaces the profiles and the current index
-    // and answers whether any profile was read (path names the file in log lines).
-    std::string Profiles_Serialize() const;
-    bool Profiles_Parse(const unsigned char* pData, size_t size, const char* path);
-    int Profile_Add(const std::string& name);
-    bool Profile_Delete(int index);
     // Stores the running QUEST or RELAX game in the current profile.
     void Game_Save();
-    VKTProfile* CurrentProfile();
+
+    VKTOptions& Options() { return m_Options; }
+    VKTScores& Scores() { return m_Scores; }
+    VKTProfiles& Profiles() { return m_Profiles; }
+    const VKTProfiles& Profiles() const { return m_Profiles; }
+    VKTFade& Fade() { return m_Fade; }
+    VKTIceCube& IceCube() { return m_IceCube; }
+    VKTTextureMaps& Textures() { return m_Textures; }
+    const VKTLayout& Layout() const { return m_Layout; }
 
     // The screens' own updates and renders, one pair per state.
     void Title_Update();
@@ -127,54 +85,36 @@ public:
     void Game_Update();
     void Game_Render();
 
+    // The state machine and the game being played.
     int m_bFirstRun = 0;
     int m_State = STATE_TITLE;
-    VKTTextureMap m_GameTextures;
-    VKTTextureMap m_DialogTextures;
     ZKTimer m_Timer;
     float m_PlayTime = 0.0f;
-    VKTScoreEntry m_Scores[VKT_SCORE_COUNT] = {};
-    int m_LastScorePlace = -1;
     int m_Mode = MODE_QUEST;
     VKTGameField* m_pField = nullptr;
-    int m_bLogicPagesRefresh = 0;
-    int m_bNewGame = 0;
-    std::vector<VKTProfile> m_Profiles;
-    int m_CurProfile = -1;
-    int m_bBonusArmed = 0;
-    int m_BonusType = 0;
-
-    int m_MusicVolume = 80;
-    int m_SoundVolume = 100;
-    int m_Width = 1024;
-    int m_Height = 768;
-    int m_Bpp = 32;
-    int m_bFullscreen = 0;
-    int m_RenderClassID = 6;  // ZK_CLASS_RENDER_D3D8
-
     std::vector<std::string> m_LevelLists[4];
     int m_bInactive = 0;
     int m_bInGame = 0;
     int m_bLeftFromMenu = 0;
+    int m_bNewGame = 0;
+    int m_bLogicPagesRefresh = 0;
+    int m_bBonusArmed = 0;
+    int m_BonusType = 0;
+
+    // The trophy pop-up and the achievements screen.
     int m_bTrophyPopup = 0;
     float m_TrophyPopupTime = 0.0f;
     int m_TrophyIndex = 0;
     VKTParticleSystem* m_pTrophyPS = nullptr;
-    int m_IceCubeStage = 1;
-    int m_IceCubeCreature = 1;
-    int m_IceCubeX = 1024;
-    int m_IceCubeY = 60;
-    float m_IceCubeClock = 0.0f;
-    int m_bIceCubeIn = 0;
-    int m_bIceCubeOut = 0;
-    VKTParticleSystem* m_pIceCubePS = nullptr;
-    int m_bFading = 0;
-    VKTFadeCallback m_FadeCallback = nullptr;
-    float m_FadeLevel = 0.0f;
-    int m_FadeDir = 1;
     VKTParticleSystem* m_pAchievementsPS = nullptr;
     VKTParticleSystem* m_pTrophyShowPS = nullptr;
     float m_AchievementsTime = 0.0f;
+
+    // The title and main-menu screens.
+    float m_TitleTime = 0.0f;
+    ZKRenderTexture* m_pLogoTex = nullptr;
+    int m_bLoadRequested = 0;
+    int m_bResourcesLoaded = 0;
     float m_CloudsOffset = 0.0f;
     ZKRenderTexture* m_pMenuBackTex = nullptr;
     ZKRenderTexture* m_pCloudsTex = nullptr;
@@ -182,26 +122,25 @@ public:
     std::vector<VKTCreditLine> m_Credits;
     float m_CreditDelay = 0.0f;
     int m_CreditIndex = 0;
-    float m_TitleTime = 0.0f;
-    ZKRenderTexture* m_pLogoTex = nullptr;
-    int m_bLoadRequested = 0;
-    int m_bResourcesLoaded = 0;
-    int m_bBackgroundChanging = 0;
-    int m_BackgroundTransition = 0;
-    float m_BackgroundTime = 0.0f;
+
+    // The play screen's background and its cross-fade.
     std::vector<std::string> m_Backgrounds;
     int m_BackgroundIndex = 0;
     ZKRenderTexture* m_pBackgroundTex = nullptr;
     ZKRenderTexture* m_pNextBackgroundTex = nullptr;
-    float m_ScaleX = 1.0f;
-    float m_ScaleY = 1.0f;
-    float m_ScaleSize = 1.0f;
+    int m_bBackgroundChanging = 0;
+    int m_BackgroundTransition = 0;
+    float m_BackgroundTime = 0.0f;
 
 private:
     void ReleaseTextures();
     void RenderScreenFrame();
 
-    // Paths whose texture could not be made: asked for again, they are not
-    // reloaded and not logged again.
-    std::set<std::string> m_FailedTextures;
+    VKTOptions m_Options;
+    VKTScores m_Scores;
+    VKTProfiles m_Profiles;
+    VKTFade m_Fade;
+    VKTIceCube m_IceCube{&m_Mode};
+    VKTTextureMaps m_Textures;
+    VKTLayout m_Layout;
 };

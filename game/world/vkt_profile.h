@@ -93,12 +93,3 @@ struct VKTProfile : public VKTProfileBody {
 
 // A saved game with nothing stored: every cell empty.
 void VKTClearSavedGame(VKTSavedGame* pGame, int hint);
-
-// One high-score record, 24 bytes in the file and in memory.
-const int VKT_SCORE_NAME_SIZE = 20;
-const int VKT_SCORE_COUNT = 10;
-struct VKTScoreEntry {
-    int32_t m_Score;
-    char m_Name[VKT_SCORE_NAME_SIZE];  // zero-terminated within the field
-};
-static_assert(sizeof(VKTScoreEntry) == 24, "score record");

@@ -1,3 +1,5 @@
+#include "game/world/vkt_profiles.h"
+
 #include <cstring>
 
 #include "engine/core/zk_constants.h"
@@ -59,7 +61,7 @@ bool SavedGameIsSound(const VKTSavedGame& game) {
 }
 
 void Warn(const char* path, int index, const char* what) {
-    GetLog()->Warning("VKTGameWorld::Profiles_Load() - %s, profile %d: %s out of range, reset.", path, index, what);
+    GetLog()->Warning("VKTProfiles::Load() - %s, profile %d: %s out of range, reset.", path, index, what);
 }
 
 void KeepInRange(int32_t* pValue, int32_t low, int32_t high, int32_t fallback, const char* path, int index,
@@ -90,7 +92,7 @@ void Validate(VKTProfile* pProfile, const char* path, int index) {
 }
 
 void Fail(const char* path, const char* what) {
-    GetLog()->Error("VKTGameWorld::Profiles_Load() - %s: %s", path, what);
+    GetLog()->Error("VKTProfiles::Load() - %s: %s", path, what);
 }
 
 // One record: name length, name, body. False when the record is cut short.
@@ -125,16 +127,18 @@ VKTProfile::VKTProfile(const std::string& name) : VKTProfileBody(), m_Name(name)
     VKTClearSavedGame(&m_QuestGame, 1);
 }
 
-VKTProfile* VKTGameWorld::CurrentProfile() {
-    if (m_CurProfile < 0 || m_CurProfile >= static_cast<int>(m_Profiles.size())) return nullptr;
-    return &m_Profiles[m_CurProfile];
+VKTProfile* VKTProfiles::Current() {
+    if (m_Current < 0 || m_Current >= Count()) return nullptr;
+    return &m_Profiles[m_Current];
 }
 
-std::string VKTGameWorld::Profiles_Serialize() const {
+const VKTProfile* VKTProfiles::Current() const { return const_cast<VKTProfiles*>(this)->Current(); }
+
+std::string VKTProfiles::Serialize() const {
     std::string bytes;
     auto put = [&bytes](const void* pData, size_t size) { bytes.append(static_cast<const char*>(pData), size); };
     const int32_t count = static_cast<int32_t>(m_Profiles.size());
-    const int32_t current = m_CurProfile;
+    const int32_t current = m_Current;
     put(&count, sizeof(count));
     put(&current, sizeof(current));
     for (const VKTProfile& profile : m_Profiles) {
@@ -146,31 +150,31 @@ std::string VKTGameWorld::Profiles_Serialize() const {
     return bytes;
 }
 
-bool VKTGameWorld::Profiles_Save(const char* path) {
+bool VKTProfiles::Save(const char* path) const {
     ZKFilesManager* pFiles = GetFilesManager();
     ZKFile* pFile = pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE) : nullptr;
     if (!pFile) return false;
-    const std::string bytes = Profiles_Serialize();
+    const std::string bytes = Serialize();
     pFile->Write(bytes.data(), static_cast<int>(bytes.size()));
     const bool saved = pFile->Close();
     delete pFile;
-    if (!saved) GetLog()->Error("VKTGameWorld::Profiles_Save() - Can't write file %s.", path);
+    if (!saved) GetLog()->Error("VKTProfiles::Save() - Can't write file %s.", path);
     return saved;
 }
 
-bool VKTGameWorld::Profiles_Load(const char* path) {
+bool VKTProfiles::Load(const char* path) {
     ZKFilesManager* pFiles = GetFilesManager();
     ZKFile* pFile = pFiles ? pFiles->OpenFile(path, ZK_FILE_READ) : nullptr;
     if (!pFile) return false;
     pFile->LoadToMemory();
     const size_t size = pFile->GetMemPtr() ? static_cast<size_t>(pFile->GetSize()) : 0;
-    const bool loaded = Profiles_Parse(static_cast<const unsigned char*>(pFile->GetMemPtr()), size, path);
+    const bool loaded = Parse(static_cast<const unsigned char*>(pFile->GetMemPtr()), size, path);
     pFile->Close();
     delete pFile;
     return loaded;
 }
 
-bool VKTGameWorld::Profiles_Parse(const unsigned char* pData, size_t size, const char* path) {
+bool VKTProfiles::Parse(const unsigned char* pData, size_t size, const char* path) {
     ByteReader reader(pData, size);
     m_Profiles.clear();
     int32_t count = 0;
@@ -196,32 +200,32 @@ bool VKTGameWorld::Profiles_Parse(const unsigned char* pData, size_t size, const
         }
     }
     const int loaded = static_cast<int>(m_Profiles.size());
-    m_CurProfile = current >= -1 && current < loaded ? current : 0;
-    if (loaded == 0) m_CurProfile = -1;
+    m_Current = current >= -1 && current < loaded ? current : 0;
+    if (loaded == 0) m_Current = -1;
     return loaded > 0;
 }
 
-int VKTGameWorld::Profile_Add(const std::string& name) {
+int VKTProfiles::Add(const std::string& name) {
     m_Profiles.push_back(VKTProfile(name));
     return 1;
 }
 
-bool VKTGameWorld::Profile_Delete(int index) {
+bool VKTProfiles::Delete(int index) {
     if (m_Profiles.size() <= 1 || index < 0 || index >= static_cast<int>(m_Profiles.size())) return false;
     m_Profiles.erase(m_Profiles.begin() + index);
     return true;
 }
 
-void VKTGameWorld::Game_Save() {
-    VKTProfile* pProfile = CurrentProfile();
-    if (!pProfile || !m_pField || (m_Mode != MODE_QUEST && m_Mode != MODE_RELAX)) return;
-    VKTSavedGame& game = m_Mode == MODE_QUEST ? pProfile->m_QuestGame : pProfile->m_RelaxGame;
+void VKTProfiles::SaveGame(int mode, const VKTGameField& field, float playTime) {
+    VKTProfile* pProfile = Current();
+    if (!pProfile || (mode != MODE_QUEST && mode != MODE_RELAX)) return;
+    VKTSavedGame& game = mode == MODE_QUEST ? pProfile->m_QuestGame : pProfile->m_RelaxGame;
     game.m_bSaved = 1;
     for (int i = 0; i < VKT_BONUS_KINDS; ++i) game.m_Bonuses[i] = pProfile->m_Bonuses[i];
-    game.m_LevelIndex = m_pField->m_LevelIndex;
-    game.m_PlayTime = m_Mode == MODE_QUEST ? m_PlayTime : 0.0f;
+    game.m_LevelIndex = field.m_LevelIndex;
+    game.m_PlayTime = mode == MODE_QUEST ? playTime : 0.0f;
     for (int i = 0; i < VKT_BOARD_CELLS; ++i) {
-        const VKTFieldItem* pItem = m_pField->m_Cells[i];
+        const VKTFieldItem* pItem = field.m_Cells[i];
         game.m_Cells[i] = pItem ? VKTSavedCell{pItem->m_Kind, pItem->m_Ice, pItem->m_bLocked} : VKTSavedCell{-1, 0, 0};
     }
 }

@@ -1,10 +1,12 @@
+#include "game/world/vkt_scores.h"
+
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
-#include "game/world/vkt_game_world.h"
+#include "game/world/vkt_profile.h"
 #include "host/fs/fs.h"
 
 namespace {
@@ -29,11 +31,11 @@ bool WriteScores(const VKTScoreEntry* pScores) {
 
 }  // namespace
 
-void VKTGameWorld::Scores_Load() {
-    for (int i = 0; i < VKT_SCORE_COUNT; ++i) m_Scores[i] = DefaultScore(i);
+void VKTScores::Load() {
+    for (int i = 0; i < VKT_SCORE_COUNT; ++i) m_Entries[i] = DefaultScore(i);
     FILE* pFile = host::OpenFile(VKT_SCORES_FILE, "rb");
     if (!pFile) {
-        WriteScores(m_Scores);
+        WriteScores(m_Entries);
         return;
     }
     // Records the file does not hold whole keep their defaults.
@@ -41,42 +43,41 @@ void VKTGameWorld::Scores_Load() {
     const size_t count = fread(read, sizeof(VKTScoreEntry), VKT_SCORE_COUNT, pFile);
     fclose(pFile);
     if (count < VKT_SCORE_COUNT) {
-        GetLog()->Warning("VKTGameWorld::Scores_Load() - %s holds %d of %d records, the rest are defaults.",
+        GetLog()->Warning("VKTScores::Load() - %s holds %d of %d records, the rest are defaults.",
                           VKT_SCORES_FILE, static_cast<int>(count), VKT_SCORE_COUNT);
     }
     for (size_t i = 0; i < count; ++i) {
-        m_Scores[i] = read[i];
-        m_Scores[i].m_Name[VKT_SCORE_NAME_SIZE - 1] = '\0';
+        m_Entries[i] = read[i];
+        m_Entries[i].m_Name[VKT_SCORE_NAME_SIZE - 1] = '\0';
     }
-    Scores_Sort();
+    Sort();
 }
 
-bool VKTGameWorld::Scores_Add(int score) {
-    m_LastScorePlace = -1;
-    if (score <= m_Scores[0].m_Score) return false;
+bool VKTScores::Add(int score, const VKTProfile* pPlayer) {
+    m_LastPlace = -1;
+    if (score <= m_Entries[0].m_Score) return false;
     int below = 0;
     for (int i = 0; i < VKT_SCORE_COUNT; ++i) {
-        if (m_Scores[i].m_Score < score) below = i;
+        if (m_Entries[i].m_Score < score) below = i;
     }
-    m_LastScorePlace = VKT_SCORE_COUNT - 1 - below;
+    m_LastPlace = VKT_SCORE_COUNT - 1 - below;
 
     VKTScoreEntry entry = {};
     entry.m_Score = score;
-    const VKTProfile* pProfile = CurrentProfile();
-    snprintf(entry.m_Name, VKT_SCORE_NAME_SIZE, "%s", pProfile ? pProfile->m_Name.c_str() : "Anonymous");
-    m_Scores[0] = entry;
-    Scores_Sort();
-    WriteScores(m_Scores);
+    snprintf(entry.m_Name, VKT_SCORE_NAME_SIZE, "%s", pPlayer ? pPlayer->m_Name.c_str() : "Anonymous");
+    m_Entries[0] = entry;
+    Sort();
+    WriteScores(m_Entries);
     return true;
 }
 
-void VKTGameWorld::Scores_Sort() {
+void VKTScores::Sort() {
     bool swapped = true;
     while (swapped) {
         swapped = false;
         for (int i = 0; i + 1 < VKT_SCORE_COUNT; ++i) {
-            if (m_Scores[i + 1].m_Score < m_Scores[i].m_Score) {
-                std::swap(m_Scores[i], m_Scores[i + 1]);
+            if (m_Entries[i + 1].m_Score < m_Entries[i].m_Score) {
+                std::swap(m_Entries[i], m_Entries[i + 1]);
                 swapped = true;
             }
         }

@@ -48,7 +48,7 @@ void VKTGameWorld::RenderScreenFrame() {
     pRender->SetProjectionMode(ZK_PROJECTION_2D);
     pRender->SetColor(ZKColor(255, 255, 255, 255));
     pRender->EnableTexturing();
-    Fade_Render();
+    m_Fade.Render();
     pRender->DisableTexturing();
     pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
     pRender->EndFrame();

@@ -84,13 +84,13 @@ TEST_F(DataTextures, EveryPictureOnDiskLoadsIntoTheWorldsMaps) {
     }
 
     const ZKTextureParams params;
-    for (const std::string& base : disk.pairs) m_World.Texture_LoadWithAlpha(VKT_TEXTURES_GAME, base, base, params);
-    for (const std::string& name : disk.singles) m_World.Texture_Load(VKT_TEXTURES_DIALOG, name, name, params);
-    for (const std::string& base : disk.pairs) EXPECT_EQ(m_World.Textures(VKT_TEXTURES_GAME).count(base), 1u) << base;
+    for (const std::string& base : disk.pairs) m_World.Textures().LoadWithAlpha(VKT_TEXTURES_GAME, base, base, params);
+    for (const std::string& name : disk.singles) m_World.Textures().Load(VKT_TEXTURES_DIALOG, name, name, params);
+    for (const std::string& base : disk.pairs) EXPECT_EQ(m_World.Textures().Map(VKT_TEXTURES_GAME).count(base), 1u) << base;
     for (const std::string& name : disk.singles)
-        EXPECT_EQ(m_World.Textures(VKT_TEXTURES_DIALOG).count(name), 1u) << name;
-    EXPECT_EQ(m_World.Textures(VKT_TEXTURES_GAME).size(), disk.pairs.size());
-    EXPECT_EQ(m_World.Textures(VKT_TEXTURES_DIALOG).size(), disk.singles.size());
+        EXPECT_EQ(m_World.Textures().Map(VKT_TEXTURES_DIALOG).count(name), 1u) << name;
+    EXPECT_EQ(m_World.Textures().Map(VKT_TEXTURES_GAME).size(), disk.pairs.size());
+    EXPECT_EQ(m_World.Textures().Map(VKT_TEXTURES_DIALOG).size(), disk.singles.size());
 }
 
 }  // namespace

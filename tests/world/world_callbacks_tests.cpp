@@ -84,7 +84,7 @@ TEST_F(CallbacksTest, ConfigureWritesDefaultsAndFillsTheEngineSettings) {
     EXPECT_EQ(params.m_ExclusiveMouse, 1);
     // The command line changes this run only, never the settings file.
     EXPECT_EQ(params.m_RenderClass, ZK_CLASS_RENDER_GL);
-    EXPECT_EQ(g_pGameWorld->m_RenderClassID, ZK_CLASS_RENDER_D3D8);
+    EXPECT_EQ(g_pGameWorld->Options().Values().m_RenderClassID, ZK_CLASS_RENDER_D3D8);
     EXPECT_EQ(zktest::ReadFile("options.ini").find("OGL"), std::string::npos);
     EXPECT_EQ(g_ZKGameHooks.pFrame(nullptr, nullptr), 1);
 }
@@ -154,13 +154,13 @@ TEST_F(CallbacksSoundTest, HooksPauseResumeAndClickThroughTheSoundManager) {
 TEST_F(CallbacksSoundTest, ShutdownSavesProfilesOnlyWithAProfileSelected) {
     ZKStartupParams params;
     GameConfigure(nullptr, &params, "");
-    g_pGameWorld->Profile_Add("Ann");
+    g_pGameWorld->Profiles().Add("Ann");
     GameShutdown(nullptr);
     EXPECT_FALSE(std::filesystem::exists("profiles.dat"));
 
     GameConfigure(nullptr, &params, "");
-    g_pGameWorld->Profile_Add("Ann");
-    g_pGameWorld->m_CurProfile = 0;
+    g_pGameWorld->Profiles().Add("Ann");
+    g_pGameWorld->Profiles().Select(0);
     GameShutdown(nullptr);
     EXPECT_EQ(zktest::ReadFile("profiles.dat").size(), 8u + 4 + 3 + 2996);
 }

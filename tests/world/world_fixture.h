@@ -2,6 +2,10 @@
 // A world under test: a files manager, the BMP codec (so pictures of any name
 // load by content), a render system that records what it is asked to do, and
 // the fake clock and sound library.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +68,25 @@ private:
     static std::string Color(ZKColor c) {
         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
     }
+};
+
+// The four bytes of a little-endian int, as the game's files hold it.
+inline std::string Int(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+// Makes writes past a few bytes fail, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_Old); }
+
+private:
+    rlimit m_Old;
 };
 
 class WorldTest : public zktest::TempDirTest {

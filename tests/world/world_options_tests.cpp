@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/zk_constants.h"
-#include "game/world/vkt_game_world.h"
+#include "game/world/vkt_options.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -13,31 +13,34 @@ const char* const kDefaults =
     "RENDER : DX8\nFULLSCREEN : 0\n";
 
 TEST_F(OptionsTest, DefaultsAreWrittenAsSevenLines) {
-    VKTGameWorld world;
-    ASSERT_TRUE(world.Options_Save("options.ini"));
+    VKTOptions options;
+    ASSERT_TRUE(options.Save("options.ini"));
     EXPECT_EQ(zktest::ReadFile("options.ini"), kDefaults);
 }
 
 TEST_F(OptionsTest, RoundTripKeepsEveryValue) {
-    VKTGameWorld saved;
-    saved.m_MusicVolume = 5;
-    saved.m_SoundVolume = 0;
-    saved.m_Width = 800;
-    saved.m_Height = 600;
-    saved.m_Bpp = 16;
-    saved.m_RenderClassID = ZK_CLASS_RENDER_GL;
-    saved.m_bFullscreen = 1;
-    ASSERT_TRUE(saved.Options_Save("options.ini"));
+    VKTOptionValues values;
+    values.m_MusicVolume = 5;
+    values.m_SoundVolume = 0;
+    values.m_Width = 800;
+    values.m_Height = 600;
+    values.m_Bpp = 16;
+    values.m_RenderClassID = ZK_CLASS_RENDER_GL;
+    values.m_bFullscreen = 1;
+    VKTOptions saved;
+    saved.Set(values);
+    ASSERT_TRUE(saved.Save("options.ini"));
     EXPECT_NE(zktest::ReadFile("options.ini").find("RENDER : OGL\n"), std::string::npos);
-    VKTGameWorld loaded;
-    ASSERT_TRUE(loaded.Options_Load("options.ini"));
-    EXPECT_EQ(loaded.m_MusicVolume, 5);
-    EXPECT_EQ(loaded.m_SoundVolume, 0);
-    EXPECT_EQ(loaded.m_Width, 800);
-    EXPECT_EQ(loaded.m_Height, 600);
-    EXPECT_EQ(loaded.m_Bpp, 16);
-    EXPECT_EQ(loaded.m_RenderClassID, ZK_CLASS_RENDER_GL);
-    EXPECT_EQ(loaded.m_bFullscreen, 1);
+    VKTOptions loaded;
+    ASSERT_TRUE(loaded.Load("options.ini"));
+    const VKTOptionValues& read = loaded.Values();
+    EXPECT_EQ(read.m_MusicVolume, 5);
+    EXPECT_EQ(read.m_SoundVolume, 0);
+    EXPECT_EQ(read.m_Width, 800);
+    EXPECT_EQ(read.m_Height, 600);
+    EXPECT_EQ(read.m_Bpp, 16);
+    EXPECT_EQ(read.m_RenderClassID, ZK_CLASS_RENDER_GL);
+    EXPECT_EQ(read.m_bFullscreen, 1);
 }
 
 TEST_F(OptionsTest, LinesThatDoNotMatchKeepTheirDefaults) {
@@ -64,37 +67,27 @@ TEST_F(OptionsTest, LinesThatDoNotMatchKeepTheirDefaults) {
     };
     for (const auto& c : cases) {
         zktest::WriteFile("options.ini", c.text);
-        VKTGameWorld world;
-        EXPECT_TRUE(world.Options_Load("options.ini")) << c.text;
-        EXPECT_EQ(world.m_MusicVolume, c.music) << c.text;
-        EXPECT_EQ(world.m_Width, c.width) << c.text;
-        EXPECT_EQ(world.m_Height, c.height) << c.text;
-        EXPECT_EQ(world.m_Bpp, c.bpp) << c.text;
-        EXPECT_EQ(world.m_RenderClassID, c.render) << c.text;
-        EXPECT_EQ(world.m_bFullscreen, c.fullscreen) << c.text;
+        VKTOptions options;
+        EXPECT_TRUE(options.Load("options.ini")) << c.text;
+        const VKTOptionValues& read = options.Values();
+        EXPECT_EQ(read.m_MusicVolume, c.music) << c.text;
+        EXPECT_EQ(read.m_Width, c.width) << c.text;
+        EXPECT_EQ(read.m_Height, c.height) << c.text;
+        EXPECT_EQ(read.m_Bpp, c.bpp) << c.text;
+        EXPECT_EQ(read.m_RenderClassID, c.render) << c.text;
+        EXPECT_EQ(read.m_bFullscreen, c.fullscreen) << c.text;
     }
 }
 
 TEST_F(OptionsTest, MissingFileFailsAndUnwritableFileLosesNothing) {
     zktest::TakeLogText();
-    VKTGameWorld world;
-    EXPECT_FALSE(world.Options_Load("options.ini"));
+    VKTOptions options;
+    EXPECT_FALSE(options.Load("options.ini"));
     EXPECT_NE(zktest::TakeLogText().find("Error: VKTGameWorld::Options_Load() - Can't open file options.ini."),
               std::string::npos);
-    EXPECT_FALSE(world.Options_Save("no-such-folder\\options.ini"));
+    EXPECT_FALSE(options.Save("no-such-folder\\options.ini"));
     EXPECT_NE(zktest::TakeLogText().find("Error: VKTGameWorld::Options_Save() - Can't open file no-such-folder\\options.ini."),
               std::string::npos);
-}
-
-TEST_F(OptionsTest, ActivationDiscountsTheInactiveTime) {
-    VKTGameWorld world;
-    world.m_Timer.Start();
-    world.App_Deactivate();
-    EXPECT_EQ(world.m_bInactive, 1);
-    world.App_Activate();
-    EXPECT_EQ(world.m_bInactive, 0);
-    world.m_Timer.Update();
-    EXPECT_EQ(world.m_Timer.GetDeltaMs(), 0);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -12,9 +10,9 @@
 
 namespace {
 
+using worldtest::FileSizeLimit;
+using worldtest::Int;
 using worldtest::WorldTest;
-
-std::string Int(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
 int32_t IntAt(const std::string& bytes, size_t offset) {
     int32_t v = 0;
@@ -29,22 +27,6 @@ std::string Body(const VKTProfileBody& body) {
 std::string Record(const std::string& name, const VKTProfileBody& body) {
     return Int(static_cast<int32_t>(name.size())) + name + Body(body);
 }
-
-// Makes writes past a few bytes fail, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        rlimit limit = m_Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_Old); }
-
-private:
-    rlimit m_Old;
-};
 
 // A profile whose every field holds its own distinct value.
 VKTProfile MarkedProfile() {
@@ -91,9 +73,12 @@ TEST_F(WorldTest, FreshProfileDefaults) {
 }
 
 TEST_F(WorldTest, ProfileFileLayoutAtEveryOffset) {
-    m_pWorld->m_Profiles = {VKTProfile("Bob"), MarkedProfile()};
-    m_pWorld->m_CurProfile = 1;
-    ASSERT_TRUE(m_pWorld->Profiles_Save("profiles.dat"));
+    VKTProfiles& profiles = m_pWorld->Profiles();
+    profiles.Add("Bob");
+    profiles.Add("Ann");
+    profiles.At(1) = MarkedProfile();
+    profiles.Select(1);
+    ASSERT_TRUE(profiles.Save("profiles.dat"));
     const std::string file = zktest::ReadFile("profiles.dat");
     ASSERT_EQ(file.size(), 8u + 2 * (4 + 3 + 2996));
     EXPECT_EQ(IntAt(file, 0), 2);
@@ -150,13 +135,13 @@ TEST_F(WorldTest, ProfileFileLayoutAtEveryOffset) {
     EXPECT_EQ(at(2988), 2);
     EXPECT_EQ(at(2992), 0);
 
-    VKTGameWorld loaded;
-    ASSERT_TRUE(loaded.Profiles_Load("profiles.dat"));
-    ASSERT_EQ(loaded.m_Profiles.size(), 2u);
-    EXPECT_EQ(loaded.m_CurProfile, 1);
-    EXPECT_EQ(loaded.m_Profiles[0].m_Name, "Bob");
-    EXPECT_EQ(loaded.m_Profiles[1].m_Name, "Ann");
-    EXPECT_EQ(Body(loaded.m_Profiles[1]), Body(MarkedProfile()));
+    VKTProfiles loaded;
+    ASSERT_TRUE(loaded.Load("profiles.dat"));
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded.CurrentIndex(), 1);
+    EXPECT_EQ(loaded.At(0).m_Name, "Bob");
+    EXPECT_EQ(loaded.At(1).m_Name, "Ann");
+    EXPECT_EQ(Body(loaded.At(1)), Body(MarkedProfile()));
 }
 
 TEST_F(WorldTest, DamagedProfileFilesLoadSafely) {
@@ -201,19 +186,19 @@ TEST_F(WorldTest, DamagedProfileFilesLoadSafely) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         zktest::WriteFile("profiles.dat", c.bytes);
-        VKTGameWorld world;
-        world.m_Profiles = {VKTProfile("old")};
-        EXPECT_EQ(world.Profiles_Load("profiles.dat"), c.loads);
+        VKTProfiles profiles;
+        profiles.Add("old");
+        EXPECT_EQ(profiles.Load("profiles.dat"), c.loads);
         std::vector<std::string> names;
-        for (const VKTProfile& p : world.m_Profiles) names.push_back(p.m_Name);
+        for (int i = 0; i < profiles.Count(); ++i) names.push_back(profiles.At(i).m_Name);
         EXPECT_EQ(names, c.names);
-        EXPECT_EQ(world.m_CurProfile, c.current);
+        EXPECT_EQ(profiles.CurrentIndex(), c.current);
     }
 
     zktest::WriteFile("profiles.dat", Int(1) + Int(0) + Record("Cy", badValues));
-    VKTGameWorld world;
-    ASSERT_TRUE(world.Profiles_Load("profiles.dat"));
-    const VKTProfile& p = world.m_Profiles[0];
+    VKTProfiles profiles;
+    ASSERT_TRUE(profiles.Load("profiles.dat"));
+    const VKTProfile& p = profiles.At(0);
     EXPECT_EQ(p.m_LogicPage, 0);
     EXPECT_EQ(p.m_LogicLevel, 0);
     EXPECT_EQ(p.m_QuestCreatures, 3);
@@ -223,20 +208,21 @@ TEST_F(WorldTest, DamagedProfileFilesLoadSafely) {
 }
 
 TEST_F(WorldTest, MissingProfilesFileFailsAndAFailedSaveKeepsTheOldFile) {
-    EXPECT_FALSE(m_pWorld->Profiles_Load("profiles.dat"));
-    m_pWorld->m_Profiles = {VKTProfile("Ann")};
-    m_pWorld->m_CurProfile = 0;
-    ASSERT_TRUE(m_pWorld->Profiles_Save("profiles.dat"));
+    VKTProfiles& profiles = m_pWorld->Profiles();
+    EXPECT_FALSE(profiles.Load("profiles.dat"));
+    profiles.Add("Ann");
+    profiles.Select(0);
+    ASSERT_TRUE(profiles.Save("profiles.dat"));
     const std::string before = zktest::ReadFile("profiles.dat");
-    m_pWorld->Profile_Add("Bob");
+    profiles.Add("Bob");
     zktest::TakeLogText();
     {
         // Above the fresh log, below two profiles.
         FileSizeLimit limit(4096);
-        EXPECT_FALSE(m_pWorld->Profiles_Save("profiles.dat"));
+        EXPECT_FALSE(profiles.Save("profiles.dat"));
     }
     EXPECT_EQ(zktest::ReadFile("profiles.dat"), before);
-    EXPECT_NE(zktest::TakeLogText().find("VKTGameWorld::Profiles_Save() - Can't write file profiles.dat."),
+    EXPECT_NE(zktest::TakeLogText().find("VKTProfiles::Save() - Can't write file profiles.dat."),
               std::string::npos);
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
@@ -246,110 +232,19 @@ TEST_F(WorldTest, MissingProfilesFileFailsAndAFailedSaveKeepsTheOldFile) {
 TEST_F(WorldTest, ProfilesUnderTheSearchPathAndDeletion) {
     std::filesystem::create_directory("Data");
     m_Files.SetSearchPath("Data", 1);
-    m_pWorld->Profile_Add("Ann");
-    EXPECT_FALSE(m_pWorld->Profile_Delete(0));
-    m_pWorld->Profile_Add("Bob");
-    m_pWorld->Profile_Add("Cy");
-    EXPECT_FALSE(m_pWorld->Profile_Delete(3));
-    EXPECT_FALSE(m_pWorld->Profile_Delete(-1));
-    EXPECT_TRUE(m_pWorld->Profile_Delete(2));
-    ASSERT_EQ(m_pWorld->m_Profiles.size(), 2u);
-    EXPECT_EQ(m_pWorld->m_Profiles[1].m_Name, "Bob");
-    ASSERT_TRUE(m_pWorld->Profiles_Save("profiles.dat"));
+    VKTProfiles& profiles = m_pWorld->Profiles();
+    profiles.Add("Ann");
+    EXPECT_FALSE(profiles.Delete(0));
+    profiles.Add("Bob");
+    profiles.Add("Cy");
+    EXPECT_FALSE(profiles.Delete(3));
+    EXPECT_FALSE(profiles.Delete(-1));
+    EXPECT_TRUE(profiles.Delete(2));
+    ASSERT_EQ(profiles.Count(), 2);
+    EXPECT_EQ(profiles.At(1).m_Name, "Bob");
+    ASSERT_TRUE(profiles.Save("profiles.dat"));
     EXPECT_TRUE(std::filesystem::exists("Data/profiles.dat"));
     EXPECT_FALSE(std::filesystem::exists("profiles.dat"));
-}
-
-std::string DefaultScores() {
-    std::string bytes;
-    for (int i = 0; i < 10; ++i) bytes += Int(i * 1000) + std::string("Anonymous") + std::string(11, '\0');
-    return bytes;
-}
-
-class ScoresTest : public WorldTest {
-protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        std::filesystem::create_directory("Data");
-    }
-    std::vector<int> Scores() const {
-        std::vector<int> scores;
-        for (const VKTScoreEntry& e : m_pWorld->m_Scores) scores.push_back(e.m_Score);
-        return scores;
-    }
-};
-
-TEST_F(ScoresTest, AMissingFileIsWrittenWithTheDefaultTable) {
-    m_pWorld->Scores_Load();
-    EXPECT_EQ(zktest::ReadFile("Data/Scores.dat"), DefaultScores());
-    EXPECT_STREQ(m_pWorld->m_Scores[9].m_Name, "Anonymous");
-    EXPECT_EQ(m_pWorld->m_Scores[9].m_Score, 9000);
-}
-
-TEST_F(ScoresTest, AddPlacesTheScore) {
-    const struct {
-        int score;
-        bool entered;
-        int place;
-        std::vector<int> table;
-    } cases[] = {
-        {0, false, -1, {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}},
-        {1, true, 9, {1, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}},
-        {9001, true, 0, {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 9001}},
-        {-7, false, -1, {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}},
-        {5000, true, 5, {1000, 2000, 3000, 4000, 5000, 5000, 6000, 7000, 8000, 9000}},
-    };
-    m_pWorld->m_Profiles = {VKTProfile("A name longer than nineteen")};
-    m_pWorld->m_CurProfile = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.score);
-        zktest::WriteFile("Data/Scores.dat", DefaultScores());
-        m_pWorld->Scores_Load();
-        EXPECT_EQ(m_pWorld->Scores_Add(c.score), c.entered);
-        EXPECT_EQ(m_pWorld->m_LastScorePlace, c.place);
-        EXPECT_EQ(Scores(), c.table);
-        const std::string file = zktest::ReadFile("Data/Scores.dat");
-        ASSERT_EQ(file.size(), 240u);
-        if (!c.entered) continue;
-        const VKTScoreEntry& entry = m_pWorld->m_Scores[9 - c.place];
-        EXPECT_EQ(entry.m_Score, c.score);
-        EXPECT_EQ(std::string(entry.m_Name, 20), std::string("A name longer than ") + '\0');
-        EXPECT_EQ(file.substr((9 - c.place) * 24, 24), Int(c.score) + std::string(entry.m_Name, 20));
-    }
-    // The last case: an equal score goes just below the one it ties with.
-    EXPECT_STREQ(m_pWorld->m_Scores[4].m_Name, "A name longer than ");
-    EXPECT_STREQ(m_pWorld->m_Scores[5].m_Name, "Anonymous");
-}
-
-TEST_F(ScoresTest, DamagedFilesKeepTheDefaultsForWhatIsMissing) {
-    std::string unterminated = Int(500) + std::string(20, 'Z');
-    std::string shortFile = Int(7000) + std::string("Eve") + std::string(17, '\0') + unterminated + "xyz";
-    zktest::WriteFile("Data/Scores.dat", shortFile);
-    m_pWorld->Scores_Load();
-    EXPECT_EQ(Scores(), (std::vector<int>{500, 2000, 3000, 4000, 5000, 6000, 7000, 7000, 8000, 9000}));
-    EXPECT_EQ(std::string(m_pWorld->m_Scores[0].m_Name), std::string(19, 'Z'));
-    EXPECT_STREQ(m_pWorld->m_Scores[6].m_Name, "Eve");
-    EXPECT_EQ(zktest::ReadFile("Data/Scores.dat"), shortFile) << "loading rewrites nothing";
-
-    zktest::WriteFile("Data/Scores.dat", "");
-    m_pWorld->Scores_Load();
-    EXPECT_EQ(Scores(), (std::vector<int>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
-}
-
-TEST_F(ScoresTest, AFailedWriteKeepsTheOldFileAndIsLogged) {
-    zktest::WriteFile("Data/Scores.dat", DefaultScores());
-    m_pWorld->Scores_Load();
-    {
-        FileSizeLimit limit(100);
-        EXPECT_TRUE(m_pWorld->Scores_Add(12345));
-    }
-    EXPECT_EQ(zktest::ReadFile("Data/Scores.dat"), DefaultScores());
-    EXPECT_EQ(m_pWorld->m_Scores[9].m_Score, 12345);
-
-    std::filesystem::remove_all("Data");
-    zktest::TakeLogText();
-    EXPECT_TRUE(m_pWorld->Scores_Add(12346));
-    EXPECT_NE(zktest::TakeLogText().find("Can't create file Data\\Scores.dat"), std::string::npos);
 }
 
 }  // namespace
@@ -367,9 +262,9 @@ TEST_F(WorldTest, GameSaveStoresTheBoardOfTheCurrentMode) {
     pCell->m_bLocked = 1;
     field.CreateCell(0, 0)->m_Kind = 0;
     m_pWorld->m_pField = &field;
-    m_pWorld->Profile_Add("Ann");
-    m_pWorld->m_CurProfile = 0;
-    VKTProfile& profile = m_pWorld->m_Profiles[0];
+    m_pWorld->Profiles().Add("Ann");
+    m_pWorld->Profiles().Select(0);
+    VKTProfile& profile = m_pWorld->Profiles().At(0);
     profile.m_Bonuses[4] = 9;
     m_pWorld->m_PlayTime = 75.5f;
 

@@ -1,0 +1,47 @@
+#pragma once
+
+class VKTLayout;
+class VKTParticleSystem;
+
+// The QUEST ice cube holding the location's creature: its crack stage, its
+// slide onto and off the screen and the ice-break effect it owns. Outside
+// QUEST every operation does nothing.
+class VKTIceCube {
+public:
+    // The cube follows the mode of the world that holds it.
+    explicit VKTIceCube(const int* pMode) : m_pMode(pMode) {}
+    ~VKTIceCube();
+    VKTIceCube(const VKTIceCube&) = delete;
+    VKTIceCube& operator=(const VKTIceCube&) = delete;
+
+    void Set(int stage, int creature);
+    void SlideIn();
+    void SlideOut();
+    // One play frame: the slide and the break effect.
+    void Update(float deltaSeconds, const VKTLayout& layout);
+    // Takes ownership of a break effect taken from the particle manager.
+    void SetEffect(VKTParticleSystem* pSystem);
+    void Release();
+
+    int Stage() const { return m_Stage; }
+    int Creature() const { return m_Creature; }
+    int X() const { return m_X; }
+    int Y() const { return m_Y; }
+    bool IsSlidingIn() const { return m_bSlidingIn; }
+    bool IsSlidingOut() const { return m_bSlidingOut; }
+    VKTParticleSystem* Effect() const { return m_pEffect; }
+
+private:
+    bool InQuest() const;
+    void UpdateEffect();
+
+    const int* m_pMode;
+    int m_Stage = 1;      // 1..5, 6 when broken
+    int m_Creature = 1;   // 1..10
+    int m_X = 1024;
+    int m_Y = 60;
+    float m_Clock = 0.0f;
+    bool m_bSlidingIn = false;
+    bool m_bSlidingOut = false;
+    VKTParticleSystem* m_pEffect = nullptr;
+};
