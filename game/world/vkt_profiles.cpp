@@ -51,9 +51,6 @@ bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && 
 
 bool SavedGameIsSound(const VKTSavedGame& game) {
     if (!InRange(game.m_LevelIndex, 0, kMaxLevelIndex)) return false;
-    for (int32_t count : game.m_Bonuses) {
-        if (count < 0) return false;
-    }
     for (const VKTSavedCell& cell : game.m_Cells) {
         if (!InRange(cell.m_Kind, -1, 7) || !InRange(cell.m_Ice, 0, 3) || !InRange(cell.m_bLock, 0, 1)) return false;
     }
@@ -71,11 +68,16 @@ void KeepInRange(int32_t* pValue, int32_t low, int32_t high, int32_t fallback, c
     *pValue = fallback;
 }
 
+void KeepBonusCounts(int32_t (&counts)[VKT_BONUS_KINDS], const char* path, int index, const char* what) {
+    for (int32_t& count : counts) KeepInRange(&count, 0, INT32_MAX, 0, path, index, what);
+}
+
 // Values that later index a table or size a list are brought back to their
-// defaults; a saved game with any bad value is dropped whole.
+// defaults. A saved game whose level or cells are bad is dropped whole; its
+// bonus counts stand apart from the board and are reset one by one.
 void Validate(VKTProfile* pProfile, const char* path, int index) {
     const VKTProfile fresh;
-    for (int32_t& count : pProfile->m_Bonuses) KeepInRange(&count, 0, INT32_MAX, 0, path, index, "bonus count");
+    KeepBonusCounts(pProfile->m_Bonuses, path, index, "bonus count");
     KeepInRange(&pProfile->m_LogicPage, 0, kLogicPages - 1, 0, path, index, "LOGIC page");
     KeepInRange(&pProfile->m_LogicLevel, 0, VKT_LOGIC_LEVELS - 1, 0, path, index, "LOGIC level");
     KeepInRange(&pProfile->m_QuestProgress, 0, kQuestLevels, 0, path, index, "QUEST progress");
@@ -89,6 +91,8 @@ void Validate(VKTProfile* pProfile, const char* path, int index) {
         Warn(path, index, "QUEST saved game");
         pProfile->m_QuestGame = fresh.m_QuestGame;
     }
+    KeepBonusCounts(pProfile->m_RelaxGame.m_Bonuses, path, index, "RELAX saved bonus count");
+    KeepBonusCounts(pProfile->m_QuestGame.m_Bonuses, path, index, "QUEST saved bonus count");
 }
 
 void Fail(const char* path, const char* what) {

@@ -207,6 +207,42 @@ TEST_F(WorldTest, DamagedProfileFilesLoadSafely) {
     EXPECT_EQ(Body(p), Body(fresh));
 }
 
+// A negative bonus count in a saved game resets that count alone; the game
+// is dropped only when its level or cells are bad.
+TEST_F(WorldTest, ANegativeSavedBonusCountResetsOnlyThatCount) {
+    const struct {
+        const char* what;
+        bool quest;
+        int kind, count;
+        bool badCell;
+        bool kept;
+        std::vector<int> bonuses;
+    } cases[] = {
+        {"RELAX, one count -3", false, 1, -3, false, true, {4, 0, 4, 4, 4}},
+        {"QUEST, lowest int", true, 4, INT32_MIN, false, true, {4, 4, 4, 4, 0}},
+        {"QUEST, a bad cell as well", true, 0, -1, true, false, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VKTProfile stored("Di");
+        VKTSavedGame& game = c.quest ? stored.m_QuestGame : stored.m_RelaxGame;
+        game.m_bSaved = 1;
+        game.m_LevelIndex = 12;
+        game.m_Cells[7] = {3, 1, 0};
+        for (int32_t& count : game.m_Bonuses) count = 4;
+        game.m_Bonuses[c.kind] = c.count;
+        if (c.badCell) game.m_Cells[8].m_Ice = 9;
+        zktest::WriteFile("profiles.dat", Int(1) + Int(0) + Record("Di", stored));
+        VKTProfiles profiles;
+        ASSERT_TRUE(profiles.Load("profiles.dat"));
+        const VKTSavedGame& loaded = c.quest ? profiles.At(0).m_QuestGame : profiles.At(0).m_RelaxGame;
+        EXPECT_EQ(loaded.m_bSaved, c.kept ? 1 : 0);
+        EXPECT_EQ(loaded.m_LevelIndex, c.kept ? 12 : 0);
+        EXPECT_EQ(loaded.m_Cells[7].m_Kind, c.kept ? 3 : -1);
+        EXPECT_EQ(std::vector<int>(loaded.m_Bonuses, loaded.m_Bonuses + VKT_BONUS_KINDS), c.bonuses);
+    }
+}
+
 TEST_F(WorldTest, MissingProfilesFileFailsAndAFailedSaveKeepsTheOldFile) {
     VKTProfiles& profiles = m_pWorld->Profiles();
     EXPECT_FALSE(profiles.Load("profiles.dat"));
