@@ -1,0 +1,76 @@
+#pragma once
+// Game widgets over a world under test: the recording render system, a
+// synthetic 16 x 16 font as "FONT_BASE_1" (every glyph 4 font pixels wide),
+// the fake input, sound library and clock, and skins written as small BMP
+// pictures under the names the widgets ask for.
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_globals.h"
+#include "engine/files/zk_files_manager.h"
+#include "engine/gui/zk_gui_font_manager.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/image/zk_image_codec.h"
+#include "engine/image/zk_image_codecs.h"
+#include "engine/platform/zk_input.h"
+#include "game/world/vkt_game_world.h"
+#include "tests/support/recording_render_system.h"
+#include "tests/support/test_env.h"
+
+namespace widgettest {
+
+class WidgetTest : public zktest::TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The screen size; the world's layout factors follow it.
+    void SetScreen(int width, int height);
+    // Advances the fake clock and the world timer: the next draws see dt.
+    void Tick(float seconds);
+    // A picture of the given size under any name; skins get base + ".jpg" and
+    // base + "_alpha.png".
+    void WritePicture(const std::string& name, int width = 8, int height = 8);
+    void WriteSkin(const std::string& base, int width = 8, int height = 8);
+    // Loads a sample under id so that plays can be counted.
+    void LoadSample(const char* id);
+    int Plays(const char* id);
+
+    // Attaches a widget as a top-level window.
+    template <class T>
+    T* Attach(T* pWidget, const std::string& id, int x, int y, int w = -1, int h = -1,
+              ZKGUIWindow* pParent = nullptr, const std::string& caption = "") {
+        EXPECT_TRUE(m_Manager.AttachGUIWindow(id, caption, x, y, w, h, pParent, 0, pWidget)) << id;
+        return pWidget;
+    }
+    std::vector<std::string> DrawCalls(ZKGUIWindow* pWindow);
+    // Textures alive besides the font's.
+    int TextureCount() const { return m_Render.LiveTextureCount() - m_FontTextures; }
+    // Label ("T1", ...) of the texture stored under id, or "" when none is.
+    std::string TextureLabel(int selector, const std::string& id);
+
+    // Input through the devices and the manager, as a frame delivers it.
+    void Frame();
+    void MoveTo(int x, int y);
+    void Press();
+    void Release();
+    void Key(int code);
+
+    ZKRecordingRenderSystem m_Render;
+    ZKGUIFontManager m_Fonts;
+    ZKGUIManager m_Manager;
+    ZKIInput m_Input;
+    ZKFilesManager m_Files;
+    ZKImageCodecManager m_Codecs;
+    ZKImageCodecBMP m_Bmp;
+    ZKEngineSingletons m_Saved = {};
+    VKTGameWorld* m_pWorld = nullptr;
+    unsigned m_TimeMs = 1000;
+    int m_FontTextures = 0;
+};
+
+// The recorded entries that draw (textured rectangles, quads, texts, fills).
+std::vector<std::string> Draws(const std::vector<std::string>& calls);
+
+}  // namespace widgettest
