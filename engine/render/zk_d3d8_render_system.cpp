@@ -164,6 +164,7 @@ bool ZKD3D8RenderSystem::Init() {
 
 bool ZKD3D8RenderSystem::MakePresentParams() {
     const ZKStartupParams* pParams = GetStartupParams();
+    m_DesktopMode = D3DDISPLAYMODE{};
     const bool desktopKnown = m_pD3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &m_DesktopMode) == D3D_OK &&
                               m_DesktopMode.Format != D3DFMT_UNKNOWN;
     if (!desktopKnown) {
@@ -180,10 +181,7 @@ bool ZKD3D8RenderSystem::MakePresentParams() {
     m_PresentParams.EnableAutoDepthStencil = 0;
     m_PresentParams.FullScreen_RefreshRateInHz = D3DPRESENT_RATE_DEFAULT;
     if (!pParams->m_FullScreen) {
-        m_PresentParams.BackBufferFormat = m_DesktopMode.Format;
-        m_PresentParams.SwapEffect = D3DSWAPEFFECT_COPY;
-        m_PresentParams.Windowed = 1;
-        m_PresentParams.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+        PresentInWindow();
     } else {
         m_PresentParams.BackBufferFormat = D3DFMT_X8R8G8B8;
         m_PresentParams.SwapEffect = D3DSWAPEFFECT_FLIP;
@@ -193,11 +191,35 @@ bool ZKD3D8RenderSystem::MakePresentParams() {
     return true;
 }
 
+void ZKD3D8RenderSystem::PresentInWindow() {
+    m_PresentParams.BackBufferFormat = m_DesktopMode.Format;
+    m_PresentParams.SwapEffect = D3DSWAPEFFECT_COPY;
+    m_PresentParams.Windowed = 1;
+    m_PresentParams.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+}
+
+bool ZKD3D8RenderSystem::MakeDevice() {
+    if (m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_PresentParams.hDeviceWindow,
+                             D3DCREATE_SOFTWARE_VERTEXPROCESSING, &m_PresentParams, &m_pDevice) == D3D_OK)
+        return true;
+    m_pDevice = nullptr;
+    return false;
+}
+
+// A full-screen size the desktop cannot show runs in the borderless window of
+// that size instead, as the OpenGL back end does.
+bool ZKD3D8RenderSystem::MakeDeviceOrFallBack() {
+    if (MakeDevice()) return true;
+    if (m_PresentParams.Windowed || m_DesktopMode.Format == D3DFMT_UNKNOWN) return false;
+    GetLog()->Warning("Full-screen mode %ux%u is not available; running in a window of that size.",
+                      m_PresentParams.BackBufferWidth, m_PresentParams.BackBufferHeight);
+    PresentInWindow();
+    return MakeDevice();
+}
+
 bool ZKD3D8RenderSystem::CreateDevice() {
     const ZKStartupParams* pParams = GetStartupParams();
-    if (m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_PresentParams.hDeviceWindow,
-                             D3DCREATE_SOFTWARE_VERTEXPROCESSING, &m_PresentParams, &m_pDevice) != D3D_OK) {
-        m_pDevice = nullptr;
+    if (!MakeDeviceOrFallBack()) {
         GetLog()->Error("Can't create Direct3D Device");
         return false;
     }
@@ -209,7 +231,7 @@ bool ZKD3D8RenderSystem::CreateDevice() {
         return false;
     }
     D3DDISPLAYMODE mode{};
-    if (pParams->m_FullScreen && m_pDevice->GetDisplayMode(&mode) == D3D_OK)
+    if (!m_PresentParams.Windowed && m_pDevice->GetDisplayMode(&mode) == D3D_OK)
         GetLog()->Info("SetDisplayMode(%dx%dx%s %dHz) - Ok", int(mode.Width), int(mode.Height), FormatName(mode.Format),
                        int(mode.RefreshRate));
     const HRESULT stackResult = D3DXCreateMatrixStack(0, &m_pMatrixStack);
@@ -381,8 +403,23 @@ void ZKD3D8RenderSystem::LeaveOrtho() {
     SetState(D3DRS_LIGHTING, m_SavedLighting);
 }
 
+// A windowed back buffer follows the client area, so a frame covers the
+// window pixel for pixel and nothing is stretched at every present.
+void ZKD3D8RenderSystem::FitBackBufferToWindow() {
+    const ZKStartupParams* pParams = GetStartupParams();
+    if (!m_PresentParams.Windowed || pParams->m_Width < 1 || pParams->m_Height < 1) return;
+    const D3DPRESENT_PARAMETERS previous = m_PresentParams;
+    m_PresentParams.BackBufferWidth = uint32_t(pParams->m_Width);
+    m_PresentParams.BackBufferHeight = uint32_t(pParams->m_Height);
+    if (m_PresentParams.BackBufferWidth == previous.BackBufferWidth &&
+        m_PresentParams.BackBufferHeight == previous.BackBufferHeight)
+        return;
+    if (ResetDevice() != D3D_OK) m_PresentParams = previous;
+}
+
 void ZKD3D8RenderSystem::OnWndResize() {
     if (!m_pDevice) return;
+    FitBackBufferToWindow();
     const ZKStartupParams* pParams = GetStartupParams();
     const D3DVIEWPORT8 viewport{0, 0, uint32_t(pParams->m_Width), uint32_t(pParams->m_Height), pParams->m_Near,
                                 pParams->m_Far};

@@ -146,8 +146,12 @@ private:
 
     bool CreateDevice();
     bool MakePresentParams();
+    void PresentInWindow();
+    bool MakeDevice();
+    bool MakeDeviceOrFallBack();
     void WriteInfoTable();
     int ResetDevice();
+    void FitBackBufferToWindow();
     void SetTransform(host::D3DTRANSFORMSTATETYPE state, const host::D3DMATRIX& matrix);
     void LeaveOrtho();
     void Draw(host::D3DPRIMITIVETYPE type, uint32_t primitives, const Vertex* pVertices);

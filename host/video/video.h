@@ -7,8 +7,8 @@
 // handles (create, size, activate, close, system command). Keyboard and mouse
 // events never become messages: the pump hands them to host/input. Size
 // messages with an empty client area are dropped (a minimise is kept: its size
-// is empty by nature). Closing the window and SIGINT/SIGTERM arrive as a close
-// message. Showing the window sends it its activation and its size before
+// is empty by nature). Closing the window and SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// arrive as a close message. Showing the window sends it its activation and its size before
 // ShowWindow returns, so frames run even where no focus event ever comes.
 #include <cstdint>
 
@@ -100,7 +100,8 @@ int ShowCursor(bool show);
 
 // The window's OpenGL context. The buffer swap paces frames: vsync where the
 // driver gives it, else a sleep to the next 60 Hz boundary; ZK_VSYNC=0 in the
-// environment turns pacing off.
+// environment turns pacing off. With ZK_FRAME_COUNT_FILE set, every swap
+// writes the number of swaps so far into that file (for automated checks).
 GLContext CreateGLContext(WindowHandle window);
 bool MakeCurrent(WindowHandle window, GLContext context);
 void DeleteGLContext(GLContext context);

@@ -438,6 +438,8 @@ HRESULT RealDevice::Present(const RECT*, const RECT*, WindowHandle, const void*)
     if (InScene()) return D3DERR_INVALIDCALL;
     if (m_bNeedsReset || LostNow()) {
         m_bNeedsReset = true;
+        // A lost frame is paced too, or the loop spins until the device is back.
+        sdl_video::PaceFrame();
         return D3DERR_DEVICELOST;
     }
     Use();

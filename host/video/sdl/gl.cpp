@@ -1,5 +1,9 @@
 #include <GL/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -25,7 +29,7 @@ bool PacingEnabled() {
 
 // The game counts per-frame steps, so frames must not run faster than 60 Hz
 // even where vsync is missing or the display refreshes faster.
-void PaceFrame() {
+void SleepToNextFrame() {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point s_Next;
     const Clock::duration period = std::chrono::microseconds(16667);
@@ -35,7 +39,25 @@ void PaceFrame() {
     s_Next += period;
 }
 
+// The count is rewritten in place, so a reader always finds the latest one.
+void CountSwap() {
+    static const char* const s_pPath = std::getenv("ZK_FRAME_COUNT_FILE");
+    static int s_File = s_pPath ? open(s_pPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    static unsigned long long s_Swaps = 0;
+    if (s_File < 0) return;
+    char text[32];
+    const int length = std::snprintf(text, sizeof(text), "%20llu\n", ++s_Swaps);
+    if (pwrite(s_File, text, size_t(length), 0) != length) {
+        close(s_File);
+        s_File = -1;
+    }
+}
+
 }  // namespace
+
+void sdl_video::PaceFrame() {
+    if (PacingEnabled()) SleepToNextFrame();
+}
 
 GLContext CreateGLContext(WindowHandle window) {
     SDL_Window* pWindow = sdl_video::SdlWindowOf(window);
@@ -67,7 +89,8 @@ void SwapBuffers(WindowHandle window) {
     SDL_Window* pWindow = sdl_video::SdlWindowOf(window);
     if (!pWindow) return;
     SDL_GL_SwapWindow(pWindow);
-    if (PacingEnabled()) PaceFrame();
+    CountSwap();
+    sdl_video::PaceFrame();
 }
 
 bool SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }

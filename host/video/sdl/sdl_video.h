@@ -5,8 +5,8 @@
 
 namespace host::sdl_video {
 
-// Starts SDL's video (and with it the SIGINT/SIGTERM to quit-event handlers)
-// on first use. SDL is never shut down: static objects may still use it while
+// Starts SDL's video (and with it the SIGINT/SIGTERM/SIGHUP/SIGQUIT to
+// quit-event handlers) on first use. SDL is never shut down: static objects may still use it while
 // the process exits.
 bool EnsureVideo();
 SDL_Window* SdlWindowOf(WindowHandle window);
@@ -14,5 +14,8 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 WindowHandle MainWindow();
 // Puts a switched display back before the window that switched it goes away.
 void OnWindowDestroyed(SDL_Window* pWindow);
+// Holds the caller to the frame rate a buffer swap keeps, for a frame that
+// shows nothing (a lost device).
+void PaceFrame();
 
 }  // namespace host::sdl_video

@@ -1,3 +1,7 @@
+#include <signal.h>
+
+#include <csignal>
+#include <initializer_list>
 #include <map>
 #include <new>
 #include <string>
@@ -14,6 +18,9 @@ struct Window {
     WindowProc proc;
     void* pUserData;
     bool bActive;
+    // Asked to minimise and not shown again since: the desktop may still
+    // report it as restored for a while.
+    bool bMinimizing;
     // The last size message delivered, so repeats of it are not sent again.
     int lastSizeKind, lastWidth, lastHeight;
 };
@@ -40,10 +47,15 @@ void SetGLAttributes(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
-// A size message worth delivering: not empty (unless minimised) and not the
-// one delivered last.
+bool IsMinimized(const Window* pWindow) {
+    return pWindow->bMinimizing || (SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_MINIMIZED);
+}
+
+// A size message worth delivering: not empty (unless minimised), not the one
+// delivered last, and no restored size for a window that is minimised now (a
+// late size event must not wake a minimised window).
 bool TakeSize(Window* pWindow, int kind, int width, int height, Message* pMessage) {
-    if (kind != SIZE_MINIMIZED && (width <= 0 || height <= 0)) return false;
+    if (kind != SIZE_MINIMIZED && (width <= 0 || height <= 0 || IsMinimized(pWindow))) return false;
     if (kind == pWindow->lastSizeKind && width == pWindow->lastWidth && height == pWindow->lastHeight)
         return false;
     pWindow->lastSizeKind = kind;
@@ -68,6 +80,18 @@ bool TakeActivation(Window* pWindow, bool active, Message* pMessage) {
     return true;
 }
 
+// Focus events can arrive late, after the focus has moved on again: the
+// window's focus as it is now decides.
+bool TakeCurrentFocus(Window* pWindow, Message* pMessage) {
+    return TakeActivation(pWindow, SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_INPUT_FOCUS, pMessage);
+}
+
+bool TakeRestore(Window* pWindow, int kind, Message* pMessage) {
+    if (SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_MINIMIZED) return false;
+    pWindow->bMinimizing = false;
+    return TakeCurrentSize(pWindow, kind, pMessage);
+}
+
 bool TranslateWindowEvent(const SDL_WindowEvent& event, Message* pMessage) {
     Window* pWindow = WindowOfId(event.windowID);
     if (!pWindow) return false;
@@ -78,10 +102,10 @@ bool TranslateWindowEvent(const SDL_WindowEvent& event, Message* pMessage) {
                             pMessage);
         }
         case SDL_WINDOWEVENT_MINIMIZED: return TakeSize(pWindow, SIZE_MINIMIZED, 0, 0, pMessage);
-        case SDL_WINDOWEVENT_MAXIMIZED: return TakeCurrentSize(pWindow, SIZE_MAXIMIZED, pMessage);
-        case SDL_WINDOWEVENT_RESTORED: return TakeCurrentSize(pWindow, SIZE_RESTORED, pMessage);
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return TakeActivation(pWindow, true, pMessage);
-        case SDL_WINDOWEVENT_FOCUS_LOST: return TakeActivation(pWindow, false, pMessage);
+        case SDL_WINDOWEVENT_MAXIMIZED: return TakeRestore(pWindow, SIZE_MAXIMIZED, pMessage);
+        case SDL_WINDOWEVENT_RESTORED: return TakeRestore(pWindow, SIZE_RESTORED, pMessage);
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: return TakeCurrentFocus(pWindow, pMessage);
         case SDL_WINDOWEVENT_CLOSE: *pMessage = {pWindow, MSG_CLOSE, 0, 0}; return true;
         default: return false;
     }
@@ -101,13 +125,31 @@ bool Translate(const SDL_Event& event, Message* pMessage) {
 
 intptr_t Send(const Message& message) { return DispatchMessage(message); }
 
+void ForwardToTerminate(int) { std::raise(SIGTERM); }
+
+// A closed terminal (SIGHUP) and SIGQUIT end the game as SIGTERM does: through
+// SDL's quit event, the close message and the game's own shut-down. A signal
+// the parent chose to ignore stays ignored.
+void CloseOnHangUp() {
+    for (int signal : {SIGHUP, SIGQUIT}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction forward {};
+        forward.sa_handler = ForwardToTerminate;
+        sigemptyset(&forward.sa_mask);
+        sigaction(signal, &forward, nullptr);
+    }
+}
+
 }  // namespace
 
 namespace sdl_video {
 
 bool EnsureVideo() {
     static bool s_bStarted = false;
-    if (!s_bStarted) s_bStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (s_bStarted) return true;
+    s_bStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (s_bStarted) CloseOnHangUp();
     return s_bStarted;
 }
 
@@ -138,7 +180,7 @@ WindowHandle CreateWindow(const char* className, const WindowSettings& settings,
     SDL_Window* pSdl = SDL_CreateWindow(settings.caption ? settings.caption : "", 0, 0, settings.width,
                                         settings.height, flags);
     if (!pSdl) return nullptr;
-    Window* pWindow = new (std::nothrow) Window{pSdl, it->second.proc, nullptr, false, -1, 0, 0};
+    Window* pWindow = new (std::nothrow) Window{pSdl, it->second.proc, nullptr, false, false, -1, 0, 0};
     if (!pWindow) {
         SDL_DestroyWindow(pSdl);
         return nullptr;
@@ -175,9 +217,16 @@ void ShowWindow(WindowHandle window, ShowCommand command) {
     if (!window) return;
     switch (command) {
         case SHOW_HIDE: SDL_HideWindow(window->pSdl); break;
-        case SHOW_MINIMIZE: SDL_MinimizeWindow(window->pSdl); break;
-        case SHOW_RESTORE: SDL_RestoreWindow(window->pSdl); break;
+        case SHOW_MINIMIZE:
+            window->bMinimizing = true;
+            SDL_MinimizeWindow(window->pSdl);
+            break;
+        case SHOW_RESTORE:
+            window->bMinimizing = false;
+            SDL_RestoreWindow(window->pSdl);
+            break;
         case SHOW_NORMAL: {
+            window->bMinimizing = false;
             SDL_ShowWindow(window->pSdl);
             // Sent, not queued: the caller relies on being active when this returns.
             Message message;
