@@ -17,16 +17,6 @@
 
 namespace {
 
-void SetDefaultRenderStates(ZKIRenderSystem* pRender) {
-    pRender->DisableLighting();
-    pRender->SetClearColor(ZKColor(0x60, 0x80, 0x80, 0xFF));
-    pRender->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
-    pRender->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
-    pRender->EnableAlphaTest();
-    pRender->EnableBlending();
-    pRender->DisableTexturing();
-}
-
 bool CreateWindowObject(ZKStartupParams* pParams) {
     ZKIWindow* pWindow = static_cast<ZKIWindow*>(ZKClassFactory::GetClassObject(ZK_CLASS_WINDOW));
     g_ZKSingletons.pWindow = pWindow;
@@ -90,7 +80,7 @@ int WinMain(ZKHandle hInstance, ZKHandle, const char* pCommandLine, int) {
     if (!CreateRenderObject(pParams->m_RenderClass)) return 0;
 
     GetWindow()->Show();
-    SetDefaultRenderStates(GetRenderSystem());
+    ZKSetDefaultRenderStates(GetRenderSystem());
     GameInit(GetApplication());
     GetWindow()->Run();
     GameShutdown(GetApplication());

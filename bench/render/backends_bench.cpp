@@ -57,13 +57,7 @@ public:
         g_ZKSingletons.pRenderSystem = pRender;
         m_bReady = pRender->Init();
         if (!m_bReady) return;
-        pRender->DisableLighting();
-        pRender->SetClearColor(ZKColor(0x60, 0x80, 0x80, 0xFF));
-        pRender->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
-        pRender->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
-        pRender->EnableAlphaTest();
-        pRender->EnableBlending();
-        pRender->DisableTexturing();
+        ZKSetDefaultRenderStates(pRender);
         pRender->OnWndResize();
         m_Quad = MakePicture(64, false);
         m_Glyphs = MakePicture(256, true);

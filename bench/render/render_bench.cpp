@@ -194,11 +194,9 @@ bool StartEngine(ZKILog* pLog, ZKStartupParams* pParams, ZKIWindow* pWindow) {
     g_ZKSingletons.pRenderSystem = g_pRender;
     if (!g_pRender->Init()) return false;
     pWindow->Show();
-    g_pRender->DisableLighting();
-    g_pRender->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
-    g_pRender->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
-    g_pRender->EnableAlphaTest();
-    g_pRender->EnableBlending();
+    ZKSetDefaultRenderStates(g_pRender);
+    // Every draw measured here is textured.
+    g_pRender->EnableTexturing();
     auto quad = MakePicture(64, false);
     const ZKTextureParams nearest(ZK_FILTER_NEAREST, ZK_FILTER_NEAREST, ZK_WRAP_CLAMP, ZK_WRAP_CLAMP, 0);
     g_pTexture = g_pRender->CreateTexture(quad.get(), &nearest);

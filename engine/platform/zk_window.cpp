@@ -5,7 +5,6 @@
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_startup_params.h"
 #include "engine/platform/zk_display_modes.h"
-#include "engine/render/zk_render_system.h"
 
 ZKIWindow::~ZKIWindow() { ZKIWindow::Release(); }
 
@@ -92,6 +91,17 @@ void ZKIWindow::RestoreDisplayMode() {
     if (ZKDisplayModesManager* pModes = GetDisplayModesManager()) pModes->RestoreDisplayMode();
 }
 
+void ZKIWindow::SetResizeHandler(ResizeHandler handler, void* pContext) {
+    m_pResizeHandler = handler;
+    m_pResizeContext = pContext;
+}
+
+void ZKIWindow::RemoveResizeHandler(const void* pContext) {
+    if (m_pResizeContext != pContext) return;
+    m_pResizeHandler = nullptr;
+    m_pResizeContext = nullptr;
+}
+
 intptr_t ZKIWindow::OnSize(host::WindowHandle hWnd, uintptr_t wParam, intptr_t lParam) {
     switch (wParam) {
         case host::SIZE_MINIMIZED:
@@ -106,7 +116,7 @@ intptr_t ZKIWindow::OnSize(host::WindowHandle hWnd, uintptr_t wParam, intptr_t l
                 pParams->m_Width = int(lParam & 0xFFFF);
                 pParams->m_Height = int((lParam >> 16) & 0xFFFF);
             }
-            if (ZKIRenderSystem* pRender = GetRenderSystem()) pRender->OnWndResize();
+            if (m_pResizeHandler) m_pResizeHandler(m_pResizeContext);
             return 0;
         }
         default:

@@ -30,6 +30,13 @@ public:
     virtual bool ApplyDisplayMode();
     virtual void RestoreDisplayMode();
 
+    // Called on every size change of the client area, once the settings hold
+    // the new size; the render system installs its own when it starts.
+    using ResizeHandler = void (*)(void* pContext);
+    void SetResizeHandler(ResizeHandler handler, void* pContext);
+    // Removes the handler installed with pContext, and no other.
+    void RemoveResizeHandler(const void* pContext);
+
     host::WindowHandle GetHWND() const { return m_hWnd; }
     host::DeviceContext GetHDC() const { return m_hDC; }
 
@@ -44,4 +51,6 @@ private:
     int m_bQuit = 0;
     host::WindowHandle m_hWnd = nullptr;
     host::DeviceContext m_hDC = nullptr;
+    ResizeHandler m_pResizeHandler = nullptr;
+    void* m_pResizeContext = nullptr;
 };

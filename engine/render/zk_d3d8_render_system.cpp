@@ -109,8 +109,7 @@ ZKD3D8RenderSystem::~ZKD3D8RenderSystem() { ZKD3D8RenderSystem::Release(); }
 void ZKD3D8RenderSystem::Release() {
     m_ClearColor = 0xFF000000u;
     m_Color = 0xFFFFFFFFu;
-    m_ProjectionMode = ZK_PROJECTION_3D;
-    m_pCurrentTexture = nullptr;
+    ResetRenderState();
     m_Device.clear();
     m_Vendor.clear();
     m_Version.clear();
@@ -124,6 +123,7 @@ void ZKD3D8RenderSystem::Release() {
     if (m_pD3D) m_pD3D->Release();
     m_pD3D = nullptr;
     if (s_pActive == this) s_pActive = nullptr;
+    StopListeningForResize();
 }
 
 bool ZKD3D8RenderSystem::Init() {
@@ -159,6 +159,7 @@ bool ZKD3D8RenderSystem::Init() {
     // The particles, trophy rays and help demos give some quads counter-clockwise.
     SetState(D3DRS_CULLMODE, D3DCULL_NONE);
     WriteInfoTable();
+    ListenForResize();
     return true;
 }
 
@@ -299,7 +300,7 @@ int ZKD3D8RenderSystem::ResetDevice() {
     const D3DVIEWPORT8 viewport{0, 0, uint32_t(pParams->m_Width), uint32_t(pParams->m_Height), pParams->m_Near,
                                 pParams->m_Far};
     m_pDevice->SetViewport(&viewport);
-    m_pCurrentTexture = nullptr;
+    NoteBound(nullptr);
     return D3D_OK;
 }
 
@@ -359,41 +360,29 @@ void ZKD3D8RenderSystem::ClearStencilBuffer() {
 
 void ZKD3D8RenderSystem::SetClearColor(ZKColor color) { m_ClearColor = ToD3DColor(color); }
 
-int ZKD3D8RenderSystem::SetProjectionMode(int mode) {
-    switch (mode) {
-        case ZK_PROJECTION_2D: {
-            // A second entry would save the 2D state over the 3D state it must give back.
-            if (m_ProjectionMode == ZK_PROJECTION_2D || !m_pDevice) return 0;
-            m_pDevice->GetTransform(D3DTS_PROJECTION, &m_SavedProjection);
-            m_pDevice->GetTransform(D3DTS_WORLD, &m_SavedWorld);
-            m_pDevice->GetTransform(D3DTS_VIEW, &m_SavedView);
-            m_pDevice->GetRenderState(D3DRS_ZENABLE, &m_SavedZEnable);
-            m_pDevice->GetRenderState(D3DRS_ZWRITEENABLE, &m_SavedZWrite);
-            m_pDevice->GetRenderState(D3DRS_LIGHTING, &m_SavedLighting);
-            const ZKStartupParams* pParams = GetStartupParams();
-            D3DMATRIX matrix;
-            D3DXMatrixOrthoOffCenterLH(&matrix, 0.0f, float(pParams->m_Width), 0.0f, float(pParams->m_Height), 0.0f, 1.0f);
-            matrix.m[2][2] = -1.0f;
-            SetTransform(D3DTS_PROJECTION, matrix);
-            SetTransform(D3DTS_WORLD, *D3DXMatrixIdentity(&matrix));
-            SetTransform(D3DTS_VIEW, *D3DXMatrixTranslation(&matrix, -0.5f, 0.5f, 0.0f));
-            SetState(D3DRS_ZENABLE, 0);
-            SetState(D3DRS_ZWRITEENABLE, 0);
-            SetState(D3DRS_LIGHTING, 0);
-            m_ProjectionMode = ZK_PROJECTION_2D;
-            return 0;
-        }
-        case ZK_PROJECTION_3D:
-        case ZK_PROJECTION_END_2D:
-            if (m_ProjectionMode == ZK_PROJECTION_2D) LeaveOrtho();
-            m_ProjectionMode = ZK_PROJECTION_3D;
-            return 0;
-        default:
-            return mode - ZK_PROJECTION_END_2D;
-    }
+// Without a device there is no 3D state to give back.
+bool ZKD3D8RenderSystem::EnterScreenProjection() {
+    if (!m_pDevice) return false;
+    m_pDevice->GetTransform(D3DTS_PROJECTION, &m_SavedProjection);
+    m_pDevice->GetTransform(D3DTS_WORLD, &m_SavedWorld);
+    m_pDevice->GetTransform(D3DTS_VIEW, &m_SavedView);
+    m_pDevice->GetRenderState(D3DRS_ZENABLE, &m_SavedZEnable);
+    m_pDevice->GetRenderState(D3DRS_ZWRITEENABLE, &m_SavedZWrite);
+    m_pDevice->GetRenderState(D3DRS_LIGHTING, &m_SavedLighting);
+    const ZKStartupParams* pParams = GetStartupParams();
+    D3DMATRIX matrix;
+    D3DXMatrixOrthoOffCenterLH(&matrix, 0.0f, float(pParams->m_Width), 0.0f, float(pParams->m_Height), 0.0f, 1.0f);
+    matrix.m[2][2] = -1.0f;
+    SetTransform(D3DTS_PROJECTION, matrix);
+    SetTransform(D3DTS_WORLD, *D3DXMatrixIdentity(&matrix));
+    SetTransform(D3DTS_VIEW, *D3DXMatrixTranslation(&matrix, -0.5f, 0.5f, 0.0f));
+    SetState(D3DRS_ZENABLE, 0);
+    SetState(D3DRS_ZWRITEENABLE, 0);
+    SetState(D3DRS_LIGHTING, 0);
+    return true;
 }
 
-void ZKD3D8RenderSystem::LeaveOrtho() {
+void ZKD3D8RenderSystem::LeaveScreenProjection() {
     if (!m_pDevice) return;
     SetTransform(D3DTS_PROJECTION, m_SavedProjection);
     SetTransform(D3DTS_WORLD, m_SavedWorld);
@@ -473,7 +462,7 @@ void ZKD3D8RenderSystem::EnableTexturing() {
 void ZKD3D8RenderSystem::DisableTexturing() {
     if (m_pDevice) m_pDevice->SetTexture(0, nullptr);
     SetStageState(D3DTSS_COLOROP, D3DTOP_DISABLE);
-    m_pCurrentTexture = nullptr;
+    NoteBound(nullptr);
 }
 
 void ZKD3D8RenderSystem::EnableLighting() { SetState(D3DRS_LIGHTING, 1); }
@@ -501,14 +490,6 @@ ZKRenderTexture* ZKD3D8RenderSystem::CreateTexture(ZKImage* pImage, const ZKText
                                             "ZKD3D8RenderTexture");
 }
 
-void ZKD3D8RenderSystem::SetTexture(ZKRenderTexture* pTexture) {
-    if (pTexture) pTexture->Bind();
-}
-
-void ZKD3D8RenderSystem::ForgetTexture(const ZKRenderTexture* pTexture) {
-    if (m_pCurrentTexture == pTexture) m_pCurrentTexture = nullptr;
-}
-
 ZKGUIFont* ZKD3D8RenderSystem::CreateFont(const std::string& name, ZKImage* pImage) {
     if (!pImage || pImage->GetLevelCount() < 1) {
         GetLog()->Error("ZKD3D8RenderSystem::CreateFont(%s) Image has no pixels.", name.c_str());
@@ -529,10 +510,6 @@ ZKGUIFont* ZKD3D8RenderSystem::CreateFont(const std::string& name, ZKImage* pIma
     return pFont;
 }
 
-void ZKD3D8RenderSystem::SetColor(const ZKColor* pColor) {
-    if (pColor) m_Color = ToD3DColor(*pColor);
-}
-
 void ZKD3D8RenderSystem::SetColor(ZKColor color) { m_Color = ToD3DColor(color); }
 
 void ZKD3D8RenderSystem::Draw(D3DPRIMITIVETYPE type, uint32_t primitives, const Vertex* pVertices) {
@@ -547,15 +524,9 @@ void ZKD3D8RenderSystem::DrawTextured(D3DPRIMITIVETYPE type, uint32_t primitives
     m_pDevice->DrawPrimitiveUP(type, primitives, pVertices, sizeof(TexturedVertex));
 }
 
-void ZKD3D8RenderSystem::DrawPoint(int x, int y, float z) { DrawPoint(float(x), float(y), z); }
-
 void ZKD3D8RenderSystem::DrawPoint(float x, float y, float z) {
     const Vertex vertex{x, y, z, m_Color};
     Draw(D3DPT_POINTLIST, 1, &vertex);
-}
-
-void ZKD3D8RenderSystem::DrawLine(int x1, int y1, int x2, int y2, float z) {
-    DrawLine(float(x1), float(y1), float(x2), float(y2), z);
 }
 
 void ZKD3D8RenderSystem::DrawLine(float x1, float y1, float x2, float y2, float z) {
@@ -588,11 +559,6 @@ void ZKD3D8RenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int
     DrawTexturedCorners(pTexture, corners, pRect ? *pRect : WHOLE_TEXTURE, z);
 }
 
-void ZKD3D8RenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3,
-                                          int x4, int y4, float z) {
-    DrawTexturedQuad(pTexture, x1, y1, x2, y2, x3, y3, x4, y4, &WHOLE_TEXTURE, z);
-}
-
 void ZKD3D8RenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor c1, ZKColor c2, int horizontal,
                                           float z) {
     const D3DCOLOR first = ToD3DColor(c1), second = ToD3DColor(c2);
@@ -603,7 +569,7 @@ void ZKD3D8RenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColo
     Draw(D3DPT_TRIANGLEFAN, 2, vertices);
 }
 
-void ZKD3D8RenderSystem::DrawRectCorners(float x1, float y1, float x2, float y2, int filled, float z) {
+void ZKD3D8RenderSystem::DrawRect(float x1, float y1, float x2, float y2, int filled, float z) {
     if (filled) {
         const Vertex vertices[4] = {{x1, y1, z, m_Color}, {x1, y2, z, m_Color}, {x2, y2, z, m_Color}, {x2, y1, z, m_Color}};
         Draw(D3DPT_TRIANGLEFAN, 2, vertices);
@@ -614,51 +580,29 @@ void ZKD3D8RenderSystem::DrawRectCorners(float x1, float y1, float x2, float y2,
     Draw(D3DPT_LINESTRIP, 5, vertices);
 }
 
-void ZKD3D8RenderSystem::DrawRect(int x1, int y1, int x2, int y2, int filled, float z) {
-    DrawRectCorners(float(x1), float(y1), float(x2), float(y2), filled, z);
-}
-
-void ZKD3D8RenderSystem::DrawRect(float x1, float y1, float x2, float y2, int filled, float z) {
-    DrawRectCorners(x1, y1, x2, y2, filled, z);
-}
-
 void ZKD3D8RenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2,
                                           const ZKTextureRect* pRect, float z) {
-    const ZKTextureRect& r = pRect ? *pRect : WHOLE_TEXTURE;
-    if (pTexture) SetTexture(pTexture);
-    const TexturedVertex vertices[4] = {{float(x1), float(y1), z, m_Color, r.u1, r.v1},
-                                        {float(x1), float(y2), z, m_Color, r.u1, r.v2},
-                                        {float(x2), float(y2), z, m_Color, r.u2, r.v2},
-                                        {float(x2), float(y1), z, m_Color, r.u2, r.v1}};
-    DrawTextured(D3DPT_TRIANGLEFAN, 2, vertices);
-}
-
-void ZKD3D8RenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, float z) {
-    DrawTexturedRect(pTexture, x1, y1, x2, y2, &WHOLE_TEXTURE, z);
+    DrawTexturedBox(pTexture, float(x1), float(y1), float(x2), float(y2), pRect ? *pRect : WHOLE_TEXTURE, z);
 }
 
 void ZKD3D8RenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, float x1, float y1, float x2, float y2, float z) {
+    DrawTexturedBox(pTexture, x1, y1, x2, y2, WHOLE_TEXTURE, z);
+}
+
+// The fan runs (x1, y1), (x1, y2), (x2, y2), (x2, y1).
+void ZKD3D8RenderSystem::DrawTexturedBox(ZKRenderTexture* pTexture, float x1, float y1, float x2, float y2,
+                                         const ZKTextureRect& r, float z) {
     if (pTexture) SetTexture(pTexture);
-    const TexturedVertex vertices[4] = {{x1, y1, z, m_Color, 0.0f, 0.0f},
-                                        {x1, y2, z, m_Color, 0.0f, 1.0f},
-                                        {x2, y2, z, m_Color, 1.0f, 1.0f},
-                                        {x2, y1, z, m_Color, 1.0f, 0.0f}};
+    const TexturedVertex vertices[4] = {{x1, y1, z, m_Color, r.u1, r.v1},
+                                        {x1, y2, z, m_Color, r.u1, r.v2},
+                                        {x2, y2, z, m_Color, r.u2, r.v2},
+                                        {x2, y1, z, m_Color, r.u2, r.v1}};
     DrawTextured(D3DPT_TRIANGLEFAN, 2, vertices);
-}
-
-void ZKD3D8RenderSystem::DrawTexture(ZKRenderTexture* pTexture, int x, int y, float z) {
-    DrawTexture(pTexture, float(x), float(y), z);
-}
-
-void ZKD3D8RenderSystem::DrawTexture(ZKRenderTexture* pTexture, float x, float y, float z) {
-    ZKRenderTexture* pSized = pTexture ? pTexture : m_pCurrentTexture;
-    if (!pSized) return;
-    DrawTexturedRect(pTexture, x, y, x + float(pSized->GetWidth()), y + float(pSized->GetHeight()), z);
 }
 
 // The 19 points on whole pixels, the first of them twice: a filled circle is
 // a fan from the centre, an outline a strip.
-void ZKD3D8RenderSystem::DrawCirclePoints(float cx, float cy, float radius, int filled, float z) {
+void ZKD3D8RenderSystem::DrawCircle(float cx, float cy, float radius, int filled, float z) {
     Vertex vertices[21];
     vertices[0] = {cx, cy, 0.0f, m_Color};
     Vertex* pPoints = vertices + 1;
@@ -670,14 +614,6 @@ void ZKD3D8RenderSystem::DrawCirclePoints(float cx, float cy, float radius, int 
     pPoints[0] = pPoints[1];
     if (filled) Draw(D3DPT_TRIANGLEFAN, 19, vertices);
     else Draw(D3DPT_LINESTRIP, 19, pPoints);
-}
-
-void ZKD3D8RenderSystem::DrawCircle(int cx, int cy, int radius, int filled, float z) {
-    DrawCirclePoints(float(cx), float(cy), float(radius), filled, z);
-}
-
-void ZKD3D8RenderSystem::DrawCircle(float cx, float cy, float radius, int filled, float z) {
-    DrawCirclePoints(cx, cy, radius, filled, z);
 }
 
 void ZKD3D8RenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) {

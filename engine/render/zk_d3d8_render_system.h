@@ -53,6 +53,15 @@ public:
     ZKD3D8RenderSystem(const ZKD3D8RenderSystem&) = delete;
     ZKD3D8RenderSystem& operator=(const ZKD3D8RenderSystem&) = delete;
 
+    // The integer twins and whole-texture forms come from the base.
+    using ZKIRenderSystem::SetColor;
+    using ZKIRenderSystem::DrawPoint;
+    using ZKIRenderSystem::DrawLine;
+    using ZKIRenderSystem::DrawTexturedQuad;
+    using ZKIRenderSystem::DrawRect;
+    using ZKIRenderSystem::DrawTexturedRect;
+    using ZKIRenderSystem::DrawCircle;
+
     void Release() override;
     bool Init() override;
     int BeginFrame() override;
@@ -63,7 +72,6 @@ public:
     void ClearDepthBuffer() override;
     void ClearStencilBuffer() override;
     void SetClearColor(ZKColor color) override;
-    int SetProjectionMode(int mode) override;
     void OnWndResize() override;
     void SetPerspective(float fov, float aspect, float zNear, float zFar) override;
     void PushMatrix() override;
@@ -87,29 +95,18 @@ public:
     void EnableLineSmooth() override;
     void DisableLineSmooth() override;
     ZKRenderTexture* CreateTexture(ZKImage* pImage, const ZKTextureParams* pParams) override;
-    void SetTexture(ZKRenderTexture* pTexture) override;
     ZKGUIFont* CreateFont(const std::string& name, ZKImage* pImage) override;
-    void SetColor(const ZKColor* pColor) override;
     void SetColor(ZKColor color) override;
-    void DrawPoint(int x, int y, float z) override;
     void DrawPoint(float x, float y, float z) override;
-    void DrawLine(int x1, int y1, int x2, int y2, float z) override;
     void DrawLine(float x1, float y1, float x2, float y2, float z) override;
     void DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int filled, float z) override;
     void DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
                           const ZKTextureRect* pRect, float z) override;
-    void DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                          float z) override;
     void DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor c1, ZKColor c2, int horizontal, float z) override;
-    void DrawRect(int x1, int y1, int x2, int y2, int filled, float z) override;
     void DrawRect(float x1, float y1, float x2, float y2, int filled, float z) override;
     void DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, const ZKTextureRect* pRect,
                           float z) override;
-    void DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, float z) override;
     void DrawTexturedRect(ZKRenderTexture* pTexture, float x1, float y1, float x2, float y2, float z) override;
-    void DrawTexture(ZKRenderTexture* pTexture, int x, int y, float z) override;
-    void DrawTexture(ZKRenderTexture* pTexture, float x, float y, float z) override;
-    void DrawCircle(int cx, int cy, int radius, int filled, float z) override;
     void DrawCircle(float cx, float cy, float radius, int filled, float z) override;
     void DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) override;
     void DrawRoundRect(int x, int y, int width, int height, int filled, float z) override;
@@ -120,10 +117,6 @@ public:
     host::IDirect3DDevice8* GetDevice() const { return m_pDevice; }
     // The current drawing colour as a Direct3D colour (0xAARRGGBB).
     host::D3DCOLOR GetD3DColor() const { return m_Color; }
-    ZKRenderTexture* GetCurrentTexture() const { return m_pCurrentTexture; }
-    void NoteBound(ZKRenderTexture* pTexture) { m_pCurrentTexture = pTexture; }
-    void ForgetTexture(const ZKRenderTexture* pTexture);
-    int GetProjectionMode() const { return m_ProjectionMode; }
     // Render and stage-0 states go through these, so that a device reset can
     // give them back.
     void SetState(host::D3DRENDERSTATETYPE state, uint32_t value);
@@ -132,6 +125,10 @@ public:
     static host::D3DCOLOR ToD3DColor(ZKColor color);
     static const char* ResultName(host::HRESULT result);
     static const char* FormatName(host::D3DFORMAT format);
+
+protected:
+    bool EnterScreenProjection() override;
+    void LeaveScreenProjection() override;
 
 private:
     struct Vertex {
@@ -153,12 +150,11 @@ private:
     int ResetDevice();
     void FitBackBufferToWindow();
     void SetTransform(host::D3DTRANSFORMSTATETYPE state, const host::D3DMATRIX& matrix);
-    void LeaveOrtho();
     void Draw(host::D3DPRIMITIVETYPE type, uint32_t primitives, const Vertex* pVertices);
     void DrawTextured(host::D3DPRIMITIVETYPE type, uint32_t primitives, const TexturedVertex* pVertices);
     void DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners, const ZKTextureRect& rect, float z);
-    void DrawRectCorners(float x1, float y1, float x2, float y2, int filled, float z);
-    void DrawCirclePoints(float cx, float cy, float radius, int filled, float z);
+    void DrawTexturedBox(ZKRenderTexture* pTexture, float x1, float y1, float x2, float y2, const ZKTextureRect& r,
+                         float z);
 
     static ZKD3D8RenderSystem* s_pActive;
 
@@ -170,8 +166,6 @@ private:
     std::string m_Device, m_Vendor, m_Version;
     host::D3DCOLOR m_ClearColor = 0xFF000000u;
     host::D3DCOLOR m_Color = 0xFFFFFFFFu;
-    int m_ProjectionMode = ZK_PROJECTION_3D;
-    ZKRenderTexture* m_pCurrentTexture = nullptr;
     host::ID3DXMatrixStack* m_pMatrixStack = nullptr;
     host::D3DMATRIX m_SavedProjection{}, m_SavedWorld{}, m_SavedView{};
     uint32_t m_SavedZEnable = 0, m_SavedZWrite = 0, m_SavedLighting = 0;

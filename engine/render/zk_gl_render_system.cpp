@@ -48,11 +48,11 @@ void ZKGLRenderSystem::Release() {
         host::DeleteGLContext(m_hRC);
     }
     if (s_pActive == this) s_pActive = nullptr;
+    StopListeningForResize();
     m_hRC = nullptr;
     m_hDC = nullptr;
     m_hWnd = nullptr;
-    m_ProjectionMode = ZK_PROJECTION_3D;
-    m_pCurrentTexture = nullptr;
+    ResetRenderState();
 }
 
 bool ZKGLRenderSystem::Init() {
@@ -78,13 +78,13 @@ bool ZKGLRenderSystem::Init() {
         return false;
     }
     s_pActive = this;
-    m_ProjectionMode = ZK_PROJECTION_3D;
     ReadCapabilities();
     WriteInfoTable();
     EnableDepthTest();
     EnableBlending();
     EnableAlphaTest();
     EnableTexturing();
+    ListenForResize();
     return true;
 }
 
@@ -185,40 +185,26 @@ void ZKGLRenderSystem::SetClearColor(ZKColor color) {
     glClearColor(color.r * BYTE_TO_UNIT, color.g * BYTE_TO_UNIT, color.b * BYTE_TO_UNIT, color.a * BYTE_TO_UNIT);
 }
 
-int ZKGLRenderSystem::SetProjectionMode(int mode) {
-    switch (mode) {
-        case ZK_PROJECTION_2D: {
-            // A second entry would push the stacks once more than the exit pops.
-            if (m_ProjectionMode == ZK_PROJECTION_2D) return 0;
-            const ZKStartupParams* pParams = GetStartupParams();
-            const int width = pParams->m_Width > 0 ? pParams->m_Width : 1;
-            const int height = pParams->m_Height > 0 ? pParams->m_Height : 1;
-            glPushAttrib(ORTHO_ATTRIB_MASK);
-            glMatrixMode(GL_PROJECTION);
-            glPushMatrix();
-            glLoadIdentity();
-            glOrtho(0.0, width, 0.0, height, 0.0, 1.0);
-            glMatrixMode(GL_MODELVIEW);
-            glPushMatrix();
-            glLoadIdentity();
-            glTranslatef(0.375f, 0.375f, 0.0f);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_LIGHTING);
-            glDepthMask(GL_FALSE);
-            m_ProjectionMode = ZK_PROJECTION_2D;
-            return 0;
-        }
-        case ZK_PROJECTION_3D:
-        case ZK_PROJECTION_END_2D:
-            if (m_ProjectionMode == ZK_PROJECTION_2D) LeaveOrtho();
-            m_ProjectionMode = ZK_PROJECTION_3D;
-            return 0;
-        default:
-            return mode - ZK_PROJECTION_END_2D;
-    }
+bool ZKGLRenderSystem::EnterScreenProjection() {
+    const ZKStartupParams* pParams = GetStartupParams();
+    const int width = pParams->m_Width > 0 ? pParams->m_Width : 1;
+    const int height = pParams->m_Height > 0 ? pParams->m_Height : 1;
+    glPushAttrib(ORTHO_ATTRIB_MASK);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(0.375f, 0.375f, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    return true;
 }
 
-void ZKGLRenderSystem::LeaveOrtho() {
+void ZKGLRenderSystem::LeaveScreenProjection() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -280,14 +266,6 @@ ZKRenderTexture* ZKGLRenderSystem::CreateTexture(ZKImage* pImage, const ZKTextur
                                             "ZKGLRenderTexture");
 }
 
-void ZKGLRenderSystem::SetTexture(ZKRenderTexture* pTexture) {
-    if (pTexture && pTexture != m_pCurrentTexture) pTexture->Bind();
-}
-
-void ZKGLRenderSystem::ForgetTexture(const ZKRenderTexture* pTexture) {
-    if (m_pCurrentTexture == pTexture) m_pCurrentTexture = nullptr;
-}
-
 ZKGUIFont* ZKGLRenderSystem::CreateFont(const std::string& name, ZKImage* pImage) {
     if (!pImage || pImage->GetLevelCount() < 1) {
         GetLog()->Error("ZKGLRenderSystem::CreateFont(%s) Image has no pixels.", name.c_str());
@@ -307,28 +285,11 @@ ZKGUIFont* ZKGLRenderSystem::CreateFont(const std::string& name, ZKImage* pImage
     return pFont;
 }
 
-void ZKGLRenderSystem::SetColor(const ZKColor* pColor) {
-    if (pColor) glColor4ub(pColor->r, pColor->g, pColor->b, pColor->a);
-}
-
 void ZKGLRenderSystem::SetColor(ZKColor color) { glColor4ub(color.r, color.g, color.b, color.a); }
-
-void ZKGLRenderSystem::DrawPoint(int x, int y, float z) {
-    glBegin(GL_POINTS);
-    glVertex3i(x, y, int(z));
-    glEnd();
-}
 
 void ZKGLRenderSystem::DrawPoint(float x, float y, float z) {
     glBegin(GL_POINTS);
     glVertex3f(x, y, z);
-    glEnd();
-}
-
-void ZKGLRenderSystem::DrawLine(int x1, int y1, int x2, int y2, float z) {
-    glBegin(GL_LINES);
-    glVertex3i(x1, y1, int(z));
-    glVertex3i(x2, y2, int(z));
     glEnd();
 }
 
@@ -374,11 +335,6 @@ void ZKGLRenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y
     DrawTexturedCorners(pTexture, corners, pRect ? *pRect : WHOLE_TEXTURE, z);
 }
 
-void ZKGLRenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3,
-                                        int x4, int y4, float z) {
-    DrawTexturedQuad(pTexture, x1, y1, x2, y2, x3, y3, x4, y4, &WHOLE_TEXTURE, z);
-}
-
 void ZKGLRenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor c1, ZKColor c2, int horizontal,
                                         float z) {
     glBegin(GL_QUADS);
@@ -395,7 +351,7 @@ void ZKGLRenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor 
 
 // The outline keeps inside the filled area: its right and top edges run one
 // pixel in, so filled and outlined rectangles cover the same pixels.
-void ZKGLRenderSystem::DrawRectCorners(float x1, float y1, float x2, float y2, int filled, float z) {
+void ZKGLRenderSystem::DrawRect(float x1, float y1, float x2, float y2, int filled, float z) {
     if (filled) {
         glBegin(GL_QUADS);
         glVertex3f(x1, y1, z);
@@ -414,22 +370,10 @@ void ZKGLRenderSystem::DrawRectCorners(float x1, float y1, float x2, float y2, i
     glEnd();
 }
 
-void ZKGLRenderSystem::DrawRect(int x1, int y1, int x2, int y2, int filled, float z) {
-    DrawRectCorners(float(x1), float(y1), float(x2), float(y2), filled, z);
-}
-
-void ZKGLRenderSystem::DrawRect(float x1, float y1, float x2, float y2, int filled, float z) {
-    DrawRectCorners(x1, y1, x2, y2, filled, z);
-}
-
 void ZKGLRenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2,
                                         const ZKTextureRect* pRect, float z) {
     const float corners[8] = {float(x1), float(y1), float(x2), float(y1), float(x2), float(y2), float(x1), float(y2)};
     DrawTexturedCorners(pTexture, corners, pRect ? *pRect : WHOLE_TEXTURE, z);
-}
-
-void ZKGLRenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, float z) {
-    DrawTexturedRect(pTexture, x1, y1, x2, y2, &WHOLE_TEXTURE, z);
 }
 
 void ZKGLRenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, float x1, float y1, float x2, float y2, float z) {
@@ -437,33 +381,13 @@ void ZKGLRenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, float x1, flo
     DrawTexturedCorners(pTexture, corners, WHOLE_TEXTURE, z);
 }
 
-void ZKGLRenderSystem::DrawTexture(ZKRenderTexture* pTexture, int x, int y, float z) {
-    DrawTexture(pTexture, float(x), float(y), z);
-}
-
-void ZKGLRenderSystem::DrawTexture(ZKRenderTexture* pTexture, float x, float y, float z) {
-    ZKRenderTexture* pSized = pTexture ? pTexture : m_pCurrentTexture;
-    if (!pSized) return;
-    const float w = float(pSized->GetWidth());
-    const float h = float(pSized->GetHeight());
-    DrawTexturedRect(pTexture, x, y, x + w, y + h, z);
-}
-
-void ZKGLRenderSystem::DrawCirclePoints(float cx, float cy, float radius, int filled, float z) {
+void ZKGLRenderSystem::DrawCircle(float cx, float cy, float radius, int filled, float z) {
     glBegin(filled ? GL_POLYGON : GL_LINE_LOOP);
     for (int degrees = 0; degrees <= 360; degrees += 20) {
         const float angle = float(degrees) * DEG_TO_RAD;
         glVertex3f(cx + radius * g_pMath->Sin(angle), cy + radius * g_pMath->Cos(angle), z);
     }
     glEnd();
-}
-
-void ZKGLRenderSystem::DrawCircle(int cx, int cy, int radius, int filled, float z) {
-    DrawCirclePoints(float(cx), float(cy), float(radius), filled, z);
-}
-
-void ZKGLRenderSystem::DrawCircle(float cx, float cy, float radius, int filled, float z) {
-    DrawCirclePoints(cx, cy, radius, filled, z);
 }
 
 // Filled polygons are a fan from the first point, which also fills the

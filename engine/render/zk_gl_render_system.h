@@ -48,6 +48,15 @@ public:
     ZKGLRenderSystem(const ZKGLRenderSystem&) = delete;
     ZKGLRenderSystem& operator=(const ZKGLRenderSystem&) = delete;
 
+    // The integer twins and whole-texture forms come from the base.
+    using ZKIRenderSystem::SetColor;
+    using ZKIRenderSystem::DrawPoint;
+    using ZKIRenderSystem::DrawLine;
+    using ZKIRenderSystem::DrawTexturedQuad;
+    using ZKIRenderSystem::DrawRect;
+    using ZKIRenderSystem::DrawTexturedRect;
+    using ZKIRenderSystem::DrawCircle;
+
     void Release() override;
     bool Init() override;
     int BeginFrame() override;
@@ -58,7 +67,6 @@ public:
     void ClearDepthBuffer() override;
     void ClearStencilBuffer() override;
     void SetClearColor(ZKColor color) override;
-    int SetProjectionMode(int mode) override;
     void OnWndResize() override;
     void SetPerspective(float fov, float aspect, float zNear, float zFar) override;
     void PushMatrix() override;
@@ -82,29 +90,18 @@ public:
     void EnableLineSmooth() override;
     void DisableLineSmooth() override;
     ZKRenderTexture* CreateTexture(ZKImage* pImage, const ZKTextureParams* pParams) override;
-    void SetTexture(ZKRenderTexture* pTexture) override;
     ZKGUIFont* CreateFont(const std::string& name, ZKImage* pImage) override;
-    void SetColor(const ZKColor* pColor) override;
     void SetColor(ZKColor color) override;
-    void DrawPoint(int x, int y, float z) override;
     void DrawPoint(float x, float y, float z) override;
-    void DrawLine(int x1, int y1, int x2, int y2, float z) override;
     void DrawLine(float x1, float y1, float x2, float y2, float z) override;
     void DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int filled, float z) override;
     void DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
                           const ZKTextureRect* pRect, float z) override;
-    void DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                          float z) override;
     void DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor c1, ZKColor c2, int horizontal, float z) override;
-    void DrawRect(int x1, int y1, int x2, int y2, int filled, float z) override;
     void DrawRect(float x1, float y1, float x2, float y2, int filled, float z) override;
     void DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, const ZKTextureRect* pRect,
                           float z) override;
-    void DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, float z) override;
     void DrawTexturedRect(ZKRenderTexture* pTexture, float x1, float y1, float x2, float y2, float z) override;
-    void DrawTexture(ZKRenderTexture* pTexture, int x, int y, float z) override;
-    void DrawTexture(ZKRenderTexture* pTexture, float x, float y, float z) override;
-    void DrawCircle(int cx, int cy, int radius, int filled, float z) override;
     void DrawCircle(float cx, float cy, float radius, int filled, float z) override;
     void DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) override;
     void DrawRoundRect(int x, int y, int width, int height, int filled, float z) override;
@@ -112,18 +109,15 @@ public:
     // The render system whose context is live, or null: textures and fonts
     // released after it is gone (static destruction) touch no GL object.
     static ZKGLRenderSystem* GetActive() { return s_pActive; }
-    void NoteBound(ZKRenderTexture* pTexture) { m_pCurrentTexture = pTexture; }
-    void ForgetTexture(const ZKRenderTexture* pTexture);
-    ZKRenderTexture* GetCurrentTexture() const { return m_pCurrentTexture; }
-    int GetProjectionMode() const { return m_ProjectionMode; }
+
+protected:
+    bool EnterScreenProjection() override;
+    void LeaveScreenProjection() override;
 
 private:
     void ReadCapabilities();
     void WriteInfoTable();
-    void LeaveOrtho();
     void DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners, const ZKTextureRect& rect, float z);
-    void DrawRectCorners(float x1, float y1, float x2, float y2, int filled, float z);
-    void DrawCirclePoints(float cx, float cy, float radius, int filled, float z);
 
     static ZKGLRenderSystem* s_pActive;
 
@@ -141,6 +135,4 @@ private:
     host::GLContext m_hRC = nullptr;
     host::DeviceContext m_hDC = nullptr;
     host::WindowHandle m_hWnd = nullptr;
-    int m_ProjectionMode = ZK_PROJECTION_3D;
-    ZKRenderTexture* m_pCurrentTexture = nullptr;
 };

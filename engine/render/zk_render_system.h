@@ -82,80 +82,110 @@ protected:
 // current through SetTexture and otherwise draws with whatever is current.
 //
 // The operations stand in their fixed order. Where the design has two slots
-// with the same arguments, the second takes float coordinates. Every
-// operation has a do-nothing body so that a test double overrides only what
-// it watches; the back ends and the recording render system override them all.
+// with the same arguments, the second takes float coordinates; the base
+// answers the integer twin through the float one, and the projection switch,
+// the current texture and the whole-texture forms once for every back end.
+// Everything else a back end must give itself.
 class ZKIRenderSystem : public ZKObject {
 public:
     ~ZKIRenderSystem() override = default;
 
-    virtual bool Init() { return false; }
-    virtual int BeginFrame() { return 0; }
-    virtual void EndFrame() {}
-    virtual bool IsSupported(int /*capability*/) { return false; }
-    virtual int GetValue(int /*id*/) { return 0; }
-    virtual void ClearColorBuffer() {}
-    virtual void ClearDepthBuffer() {}
-    virtual void ClearStencilBuffer() {}
-    virtual void SetClearColor(ZKColor /*color*/) {}
-    // 0 when done, non-zero for a code other than the three projection modes.
-    virtual int SetProjectionMode(int mode) { return mode - ZK_PROJECTION_END_2D; }
-    virtual void OnWndResize() {}
-    virtual void SetPerspective(float /*fov*/, float /*aspect*/, float /*zNear*/, float /*zFar*/) {}
-    virtual void PushMatrix() {}
-    virtual void Translate(float /*x*/, float /*y*/, float /*z*/) {}
-    virtual void PopMatrix() {}
-    virtual void EnableDepthTest() {}
-    virtual void DisableDepthTest() {}
-    virtual void EnableDepthWrite() {}
-    virtual void DisableDepthWrite() {}
-    virtual void SetDepthFunc(int /*compare*/) {}
-    virtual void EnableTexturing() {}
-    virtual void DisableTexturing() {}
-    virtual void EnableLighting() {}
-    virtual void DisableLighting() {}
-    virtual void EnableAlphaTest() {}
-    virtual void DisableAlphaTest() {}
-    virtual void SetAlphaFunc(int /*compare*/, float /*reference*/) {}
-    virtual void EnableBlending() {}
-    virtual void DisableBlending() {}
-    virtual void SetBlendFunc(int /*source*/, int /*destination*/) {}
-    virtual void EnableLineSmooth() {}
-    virtual void DisableLineSmooth() {}
-    virtual ZKRenderTexture* CreateTexture(ZKImage* /*pImage*/, const ZKTextureParams* /*pParams*/) { return nullptr; }
-    virtual void SetTexture(ZKRenderTexture* /*pTexture*/) {}
-    virtual ZKGUIFont* CreateFont(const std::string& /*name*/, ZKImage* /*pImage*/) { return nullptr; }
-    virtual void SetColor(const ZKColor* /*pColor*/) {}
-    virtual void SetColor(ZKColor /*color*/) {}
-    virtual void DrawPoint(int /*x*/, int /*y*/, float /*z*/) {}
-    virtual void DrawPoint(float /*x*/, float /*y*/, float /*z*/) {}
-    virtual void DrawLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, float /*z*/) {}
-    virtual void DrawLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, float /*z*/) {}
-    virtual void DrawQuad(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*x3*/, int /*y3*/, int /*x4*/,
-                          int /*y4*/, int /*filled*/, float /*z*/) {}
+    virtual bool Init() = 0;
+    virtual int BeginFrame() = 0;
+    virtual void EndFrame() = 0;
+    virtual bool IsSupported(int capability) = 0;
+    virtual int GetValue(int id) = 0;
+    virtual void ClearColorBuffer() = 0;
+    virtual void ClearDepthBuffer() = 0;
+    virtual void ClearStencilBuffer() = 0;
+    virtual void SetClearColor(ZKColor color) = 0;
+    // 2D entry saves the 3D state and sets the screen-pixel projection, once
+    // per frame; END_2D and 3D give the saved state back when in 2D. 0 when
+    // done, non-zero for a code other than the three projection modes.
+    virtual int SetProjectionMode(int mode);
+    virtual void OnWndResize() = 0;
+    virtual void SetPerspective(float fov, float aspect, float zNear, float zFar) = 0;
+    virtual void PushMatrix() = 0;
+    virtual void Translate(float x, float y, float z) = 0;
+    virtual void PopMatrix() = 0;
+    virtual void EnableDepthTest() = 0;
+    virtual void DisableDepthTest() = 0;
+    virtual void EnableDepthWrite() = 0;
+    virtual void DisableDepthWrite() = 0;
+    virtual void SetDepthFunc(int compare) = 0;
+    virtual void EnableTexturing() = 0;
+    virtual void DisableTexturing() = 0;
+    virtual void EnableLighting() = 0;
+    virtual void DisableLighting() = 0;
+    virtual void EnableAlphaTest() = 0;
+    virtual void DisableAlphaTest() = 0;
+    virtual void SetAlphaFunc(int compare, float reference) = 0;
+    virtual void EnableBlending() = 0;
+    virtual void DisableBlending() = 0;
+    virtual void SetBlendFunc(int source, int destination) = 0;
+    virtual void EnableLineSmooth() = 0;
+    virtual void DisableLineSmooth() = 0;
+    // Making a texture leaves the current texture as it was.
+    virtual ZKRenderTexture* CreateTexture(ZKImage* pImage, const ZKTextureParams* pParams) = 0;
+    // Binds the texture unless it is the current one.
+    virtual void SetTexture(ZKRenderTexture* pTexture);
+    virtual ZKGUIFont* CreateFont(const std::string& name, ZKImage* pImage) = 0;
+    virtual void SetColor(const ZKColor* pColor);
+    virtual void SetColor(ZKColor color) = 0;
+    virtual void DrawPoint(int x, int y, float z);
+    virtual void DrawPoint(float x, float y, float z) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2, float z);
+    virtual void DrawLine(float x1, float y1, float x2, float y2, float z) = 0;
+    virtual void DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int filled, float z) = 0;
     // Corners 1 to 4 get (u1, v1), (u2, v1), (u2, v2), (u1, v2).
-    virtual void DrawTexturedQuad(ZKRenderTexture* /*pTexture*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
-                                  int /*x3*/, int /*y3*/, int /*x4*/, int /*y4*/, const ZKTextureRect* /*pRect*/,
-                                  float /*z*/) {}
-    virtual void DrawTexturedQuad(ZKRenderTexture* /*pTexture*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
-                                  int /*x3*/, int /*y3*/, int /*x4*/, int /*y4*/, float /*z*/) {}
+    virtual void DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+                                  int y4, const ZKTextureRect* pRect, float z) = 0;
+    virtual void DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+                                  int y4, float z);
     // horizontal: c1 on the x1 side, c2 on the x2 side; otherwise c1 along y1, c2 along y2.
-    virtual void DrawGradientRect(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, ZKColor /*c1*/, ZKColor /*c2*/,
-                                  int /*horizontal*/, float /*z*/) {}
-    virtual void DrawRect(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*filled*/, float /*z*/) {}
-    virtual void DrawRect(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int /*filled*/, float /*z*/) {}
-    virtual void DrawTexturedRect(ZKRenderTexture* /*pTexture*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
-                                  const ZKTextureRect* /*pRect*/, float /*z*/) {}
-    virtual void DrawTexturedRect(ZKRenderTexture* /*pTexture*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
-                                  float /*z*/) {}
-    virtual void DrawTexturedRect(ZKRenderTexture* /*pTexture*/, float /*x1*/, float /*y1*/, float /*x2*/,
-                                  float /*y2*/, float /*z*/) {}
-    virtual void DrawTexture(ZKRenderTexture* /*pTexture*/, int /*x*/, int /*y*/, float /*z*/) {}
-    virtual void DrawTexture(ZKRenderTexture* /*pTexture*/, float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor c1, ZKColor c2, int horizontal,
+                                  float z) = 0;
+    virtual void DrawRect(int x1, int y1, int x2, int y2, int filled, float z);
+    virtual void DrawRect(float x1, float y1, float x2, float y2, int filled, float z) = 0;
+    virtual void DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2,
+                                  const ZKTextureRect* pRect, float z) = 0;
+    virtual void DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, float z);
+    virtual void DrawTexturedRect(ZKRenderTexture* pTexture, float x1, float y1, float x2, float y2, float z) = 0;
+    virtual void DrawTexture(ZKRenderTexture* pTexture, int x, int y, float z);
+    // The texture at its own size; a null texture draws the current one.
+    virtual void DrawTexture(ZKRenderTexture* pTexture, float x, float y, float z);
     // Through the 19 points (cx + r sin a, cy + r cos a), a = 0, 20, ... 360
     // degrees: the outline starts at the top and runs clockwise.
-    virtual void DrawCircle(int /*cx*/, int /*cy*/, int /*radius*/, int /*filled*/, float /*z*/) {}
-    virtual void DrawCircle(float /*cx*/, float /*cy*/, float /*radius*/, int /*filled*/, float /*z*/) {}
-    virtual void DrawPolygon(const ZKPoint* /*pPoints*/, int /*count*/, int /*filled*/, float /*z*/) {}
-    virtual void DrawRoundRect(int /*x*/, int /*y*/, int /*width*/, int /*height*/, int /*filled*/, float /*z*/) {}
+    virtual void DrawCircle(int cx, int cy, int radius, int filled, float z);
+    virtual void DrawCircle(float cx, float cy, float radius, int filled, float z) = 0;
+    virtual void DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) = 0;
+    virtual void DrawRoundRect(int x, int y, int width, int height, int filled, float z) = 0;
+
+    int GetProjectionMode() const { return m_ProjectionMode; }
+    // The texture last made current; its own Bind and Release keep this true.
+    ZKRenderTexture* GetCurrentTexture() const { return m_pCurrentTexture; }
+    void NoteBound(ZKRenderTexture* pTexture) { m_pCurrentTexture = pTexture; }
+    void ForgetTexture(const ZKRenderTexture* pTexture);
+
+protected:
+    // The back end's half of the 2D switch: save the 3D state and set the
+    // screen-pixel projection (false when there is nothing to draw on), and
+    // give the saved state back.
+    virtual bool EnterScreenProjection() = 0;
+    virtual void LeaveScreenProjection() = 0;
+    // After Release and at Init: 3D mode, no current texture.
+    void ResetRenderState();
+    // Has the engine window call OnWndResize on every size change, from Init
+    // until Release.
+    void ListenForResize();
+    void StopListeningForResize();
+
+private:
+    int m_ProjectionMode = ZK_PROJECTION_3D;
+    ZKRenderTexture* m_pCurrentTexture = nullptr;
 };
+
+// The states the entry point sets right after Init: lighting off, clear colour
+// (0x60, 0x80, 0x80), alpha test not-equal 0 on, blending source alpha / one
+// minus source alpha on, texturing off.
+void ZKSetDefaultRenderStates(ZKIRenderSystem* pRender);

@@ -235,13 +235,7 @@ TEST(GUIGL, ControlsDrawAndAnswerRealMouseAndKeys) {
     ASSERT_TRUE(window.Create(&params, &params));
     ASSERT_TRUE(render.Init());
     ASSERT_TRUE(input.Init());
-    render.DisableLighting();
-    render.SetClearColor(ZKColor(0x60, 0x80, 0x80, 0xFF));
-    render.SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
-    render.SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
-    render.EnableAlphaTest();
-    render.EnableBlending();
-    render.DisableTexturing();
+    ZKSetDefaultRenderStates(&render);
     ZKImage* pPicture = NewSolidFontPicture();
     ASSERT_TRUE(fonts.AddFont("FONT_BASE_1", pPicture));
     delete pPicture;

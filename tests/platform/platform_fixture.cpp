@@ -19,7 +19,6 @@ void PlatformTest::TearDown() {
     g_ZKGameHooks = {};
     g_ZKSingletons.pWindow = nullptr;
     g_ZKSingletons.pInput = nullptr;
-    g_ZKSingletons.pRenderSystem = nullptr;
     g_ZKSingletons.pDisplayModesManager = nullptr;
 }
 
@@ -32,7 +31,7 @@ std::vector<std::string> PlatformTest::Calls() {
     return calls;
 }
 
-void RecordingRenderSystem::OnWndResize() {
+void NoteResize(void*) {
     const ZKStartupParams* pParams = GetStartupParams();
     host::fake::NoteVideoCall("OnWndResize(" + std::to_string(pParams->m_Width) + "x" +
                               std::to_string(pParams->m_Height) + ")");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/zk_startup_params.h"
-#include "engine/render/zk_render_system.h"
 
 // Every platform test starts from a clean fake desktop and fake input, no game
 // hooks, default settings, and an empty log; it leaves the singletons as found.
@@ -22,17 +21,6 @@ private:
     ZKStartupParams m_SavedParams;
 };
 
-// Notes each resize in the desktop record, with the size the settings hold
-// at that moment.
-class RecordingRenderSystem : public ZKIRenderSystem {
-public:
-    bool Init() override { return true; }
-    void OnWndResize() override;
-    void SetClearColor(ZKColor) override {}
-    void SetAlphaFunc(int, float) override {}
-    void SetBlendFunc(int, int) override {}
-    void EnableAlphaTest() override {}
-    void EnableBlending() override {}
-    void DisableTexturing() override {}
-    void DisableLighting() override {}
-};
+// A window resize handler that notes each resize in the desktop record, with
+// the size the settings hold at that moment.
+void NoteResize(void* pContext);

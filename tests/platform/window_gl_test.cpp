@@ -15,25 +15,12 @@
 #include "engine/platform/zk_display_modes.h"
 #include "engine/platform/zk_input.h"
 #include "engine/platform/zk_window.h"
-#include "engine/render/zk_render_system.h"
 #include "host/video/video.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
-class CountingRenderSystem : public ZKIRenderSystem {
-public:
-    bool Init() override { return true; }
-    void OnWndResize() override { ++m_Resizes; }
-    void SetClearColor(ZKColor) override {}
-    void SetAlphaFunc(int, float) override {}
-    void SetBlendFunc(int, int) override {}
-    void EnableAlphaTest() override {}
-    void EnableBlending() override {}
-    void DisableTexturing() override {}
-    void DisableLighting() override {}
-    int m_Resizes = 0;
-};
+void CountResize(void* pCount) { ++*static_cast<int*>(pCount); }
 
 struct KeyRow {
     SDL_Scancode scancode;
@@ -140,15 +127,15 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
     ZKDisplayModesManager modes;
     ZKIWindow window;
     ZKIInput input;
-    CountingRenderSystem render;
+    int resizes = 0;
     g_ZKSingletons.pDisplayModesManager = &modes;
     g_ZKSingletons.pWindow = &window;
     g_ZKSingletons.pInput = &input;
-    g_ZKSingletons.pRenderSystem = &render;
     g_ZKGameHooks = {};
     g_ZKGameHooks.pFrame = Frame;
 
     ASSERT_TRUE(window.Create(&params, &params));
+    window.SetResizeHandler(CountResize, &resizes);
     ASSERT_TRUE(input.Init());
     host::GLContext context = host::CreateGLContext(window.GetHWND());
     ASSERT_NE(context, nullptr);
@@ -160,7 +147,7 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
     ASSERT_EQ(window.IsActive(), 1);   // else the loop would wait for a focus that never comes
     EXPECT_EQ(params.m_Width, 320);
     EXPECT_EQ(params.m_Height, 240);
-    EXPECT_EQ(render.m_Resizes, 1);
+    EXPECT_EQ(resizes, 1);
 
     s_Scene = {&input, 0, 4, false, {}, 0};
     window.Run();
@@ -198,7 +185,6 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
     g_ZKSingletons.pDisplayModesManager = nullptr;
     g_ZKSingletons.pWindow = nullptr;
     g_ZKSingletons.pInput = nullptr;
-    g_ZKSingletons.pRenderSystem = nullptr;
     g_ZKGameHooks = {};
 }
 

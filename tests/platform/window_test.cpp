@@ -21,7 +21,7 @@ void NoteActivity(const char* name) {
 }
 
 // A window in GL full screen at 800x600x32, with a mode list that offers it at
-// 75 Hz, a recording render system, and hooks that note their calls.
+// 75 Hz, a resize handler and hooks that note their calls.
 class WindowTest : public PlatformTest {
 protected:
     void SetUp() override {
@@ -35,7 +35,7 @@ protected:
         m_pModes = new ZKDisplayModesManager;
         g_ZKSingletons.pDisplayModesManager = m_pModes;
         g_ZKSingletons.pWindow = &m_Window;
-        g_ZKSingletons.pRenderSystem = &m_Render;
+        m_Window.SetResizeHandler(NoteResize, nullptr);
         g_ZKGameHooks.pActivate = [] { NoteActivity("Activate"); };
         g_ZKGameHooks.pDeactivate = [] { NoteActivity("Deactivate"); };
     }
@@ -55,7 +55,6 @@ protected:
 
     ZKIWindow m_Window;
     ZKDisplayModesManager* m_pModes = nullptr;
-    RecordingRenderSystem m_Render;
 };
 
 TEST_F(WindowTest, CreateMakesAHiddenWindowFromTheSettings) {
@@ -163,9 +162,9 @@ TEST_F(WindowTest, SizeMessagesByKind) {
     }
 }
 
-TEST_F(WindowTest, ResizeWithoutARenderSystemOnlyUpdatesTheSettings) {
+TEST_F(WindowTest, ResizeWithoutAHandlerOnlyUpdatesTheSettings) {
     CreateWindow();
-    g_ZKSingletons.pRenderSystem = nullptr;
+    m_Window.RemoveResizeHandler(nullptr);
     Send(host::MSG_SIZE, host::SIZE_RESTORED, host::MakeSizeParam(1280, 1024));
     EXPECT_EQ(Params().m_Width, 1280);
     EXPECT_EQ(Params().m_Height, 1024);

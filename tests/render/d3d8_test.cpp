@@ -63,13 +63,9 @@ protected:
     ZKD3D8RenderSystem m_Render;
 };
 
-TEST_F(D3D8Test, InitMakesAWindowedDeviceInOrderAndTurnsCullingOff) {
+TEST_F(D3D8Test, InitMakesAWindowedDeviceThatDrawsLastPixelsAndCullsNothing) {
     GetStartupParams()->m_FullScreen = 0;
     ASSERT_TRUE(m_Render.Init());
-    EXPECT_THAT(fake::D3D8Calls(),
-                ElementsAre("Direct3DCreate8(120)", "GetDeviceCaps(0, 1)", "GetAdapterIdentifier(0, 2)",
-                            "GetAdapterDisplayMode(0)", "CreateDevice(0, 1, 32)", "SetViewport(0, 0, 800, 600, 1, 1000)",
-                            "D3DXCreateMatrixStack", State("LASTPIXEL", 1), State("CULLMODE", D3DCULL_NONE)));
     const D3DPRESENT_PARAMETERS& p = *fake::LastD3D8PresentParams();
     EXPECT_EQ(p.BackBufferWidth, 800u);
     EXPECT_EQ(p.BackBufferHeight, 600u);
@@ -79,6 +75,13 @@ TEST_F(D3D8Test, InitMakesAWindowedDeviceInOrderAndTurnsCullingOff) {
     EXPECT_EQ(p.Windowed, 1);
     EXPECT_EQ(p.EnableAutoDepthStencil, 0);
     EXPECT_EQ(p.FullScreen_PresentationInterval, D3DPRESENT_INTERVAL_DEFAULT);
+    D3DVIEWPORT8 viewport{};
+    fake::LiveD3D8Device()->GetViewport(&viewport);
+    EXPECT_EQ(viewport.Width, 800u);
+    EXPECT_EQ(viewport.Height, 600u);
+    EXPECT_FLOAT_EQ(viewport.MinZ, 1.0f);
+    EXPECT_FLOAT_EQ(viewport.MaxZ, 1000.0f);
+    EXPECT_EQ(DeviceState(D3DRS_LASTPIXEL), 1u);
     // The device's own default culls; the back end must have switched it off.
     EXPECT_EQ(DeviceState(D3DRS_CULLMODE), uint32_t(D3DCULL_NONE));
     EXPECT_EQ(m_Render.SetProjectionMode(ZK_PROJECTION_3D), 0);
@@ -516,6 +519,42 @@ TEST_F(D3D8Test, TwoDModeSetsTheOrthoProjectionAndRestoresTheState) {
     EXPECT_FLOAT_EQ(view.m[3][0], 0.0f);
     EXPECT_EQ(m_Render.GetProjectionMode(), ZK_PROJECTION_3D);
     EXPECT_EQ(m_Render.SetProjectionMode(70), 3);
+}
+
+// The switch between the 3D and the screen projection, as the device shows
+// it: a 2D entry saves the 3D state once, and only leaving 2D gives it back.
+TEST_F(D3D8Test, ProjectionModesGiveBackThe3DStateOnlyWhenLeaving2D) {
+    const struct {
+        const char* what;
+        std::vector<int> modes;
+        int lastResult, mode;
+        bool ortho;
+    } kCases[] = {
+        {"3D right after Init", {ZK_PROJECTION_3D}, 0, ZK_PROJECTION_3D, false},
+        {"leaving 2D when not in it", {ZK_PROJECTION_END_2D}, 0, ZK_PROJECTION_3D, false},
+        {"in 2D", {ZK_PROJECTION_2D}, 0, ZK_PROJECTION_2D, true},
+        {"2D entered twice, left once", {ZK_PROJECTION_2D, ZK_PROJECTION_2D, ZK_PROJECTION_END_2D}, 0,
+         ZK_PROJECTION_3D, false},
+        {"3D from 2D", {ZK_PROJECTION_2D, ZK_PROJECTION_3D}, 0, ZK_PROJECTION_3D, false},
+        {"code 0", {0}, -67, ZK_PROJECTION_3D, false},
+        {"code 64", {64}, -3, ZK_PROJECTION_3D, false},
+        {"code 68 in 2D", {ZK_PROJECTION_2D, 68}, 1, ZK_PROJECTION_2D, true},
+        {"code 100", {100}, 33, ZK_PROJECTION_3D, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        m_Render.EnableDepthTest();
+        D3DMATRIX perspective, projection;
+        fake::LiveD3D8Device()->GetTransform(D3DTS_PROJECTION, &perspective);
+        int result = -1;
+        for (int mode : c.modes) result = m_Render.SetProjectionMode(mode);
+        EXPECT_EQ(result, c.lastResult);
+        EXPECT_EQ(m_Render.GetProjectionMode(), c.mode);
+        EXPECT_EQ(DeviceState(D3DRS_ZENABLE), c.ortho ? 0u : 1u);
+        fake::LiveD3D8Device()->GetTransform(D3DTS_PROJECTION, &projection);
+        EXPECT_FLOAT_EQ(projection.m[0][0], c.ortho ? 2.0f / 800.0f : perspective.m[0][0]);
+    }
 }
 
 TEST_F(D3D8Test, CompareAndBlendCodesMapOntoTheDeviceStates) {

@@ -1,11 +1,15 @@
 // The render interface's contract as every drawing test relies on it: the
-// projection bracket, the states it saves, the current texture, and texture
-// creation's checks (shared by every back end).
+// starting state, the current texture, texture creation's checks (shared by
+// every back end) and the window's resize reaching the render system.
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
 #include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/platform/zk_window.h"
+#include "host/video/fake/fake_video.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -23,50 +27,6 @@ TEST_F(RecordingRenderTest, StartsIn3DWithWhiteDrawingAndBlackClearColours) {
     // ZKColor travels as one value with R in the low byte.
     EXPECT_EQ(ZKColor(0x60, 0x80, 0x90, 0xFF).ToUint(), 0xFF908060u);
     EXPECT_EQ(ZKColor::FromUint(0xFF908060u), ZKColor(0x60, 0x80, 0x90, 0xFF));
-}
-
-TEST_F(RecordingRenderTest, TwoDBracketSavesAndRestoresDepthAndLighting) {
-    m_Render.EnableDepthTest();
-    m_Render.DisableDepthWrite();
-    m_Render.EnableLighting();
-    m_Render.EnableTexturing();
-    EXPECT_EQ(m_Render.SetProjectionMode(ZK_PROJECTION_2D), 0);
-    EXPECT_EQ(m_Render.GetProjectionMode(), ZK_PROJECTION_2D);
-    EXPECT_FALSE(m_Render.IsEnabled("DepthTest"));
-    EXPECT_FALSE(m_Render.IsEnabled("DepthWrite"));
-    EXPECT_FALSE(m_Render.IsEnabled("Lighting"));
-    EXPECT_TRUE(m_Render.IsEnabled("Texturing"));
-    m_Render.EnableLighting();
-    EXPECT_EQ(m_Render.SetProjectionMode(ZK_PROJECTION_END_2D), 0);
-    EXPECT_EQ(m_Render.GetProjectionMode(), ZK_PROJECTION_3D);
-    EXPECT_TRUE(m_Render.IsEnabled("DepthTest"));
-    EXPECT_FALSE(m_Render.IsEnabled("DepthWrite"));
-    EXPECT_TRUE(m_Render.IsEnabled("Lighting"));
-}
-
-TEST_F(RecordingRenderTest, ThreeDModeAfterInitChangesNothingAndLeaves2DOtherwise) {
-    m_Render.Init();
-    m_Render.EnableDepthTest();
-    EXPECT_EQ(m_Render.SetProjectionMode(ZK_PROJECTION_3D), 0);
-    EXPECT_TRUE(m_Render.IsEnabled("DepthTest"));
-    m_Render.SetProjectionMode(ZK_PROJECTION_2D);
-    EXPECT_EQ(m_Render.SetProjectionMode(ZK_PROJECTION_3D), 0);
-    EXPECT_EQ(m_Render.GetProjectionMode(), ZK_PROJECTION_3D);
-    EXPECT_TRUE(m_Render.IsEnabled("DepthTest"));
-    // Leaving 2D when not in it keeps the 3D states as they are.
-    m_Render.DisableDepthTest();
-    EXPECT_EQ(m_Render.SetProjectionMode(ZK_PROJECTION_END_2D), 0);
-    EXPECT_FALSE(m_Render.IsEnabled("DepthTest"));
-}
-
-TEST_F(RecordingRenderTest, OtherProjectionCodesAnswerTheirDistanceFromTheLast) {
-    const struct {
-        int code, result;
-    } kCases[] = {{0, -67}, {64, -3}, {68, 1}, {100, 33}};
-    for (const auto& c : kCases) {
-        EXPECT_EQ(m_Render.SetProjectionMode(c.code), c.result) << c.code;
-        EXPECT_EQ(m_Render.GetProjectionMode(), ZK_PROJECTION_3D) << c.code;
-    }
 }
 
 TEST_F(RecordingRenderTest, SetTextureTwiceBindsOnceAndReleaseForgetsTheCurrentTexture) {
@@ -152,6 +112,33 @@ TEST_F(RecordingRenderTest, RecordsDrawsWithTheirArguments) {
                                        "DrawPolygon([(0,0),(10,0),(5,8)],3,1,0)",
                                        "DrawTexturedRect(T1,0,0,8,8,[0,0.5,1,1],0)"}));
     delete pTexture;
+}
+
+// The window knows no render system: each one hands the window its resize
+// handler at Init and takes it back at Release, and only its own.
+TEST_F(RecordingRenderTest, TheWindowResizesTheRenderSystemFromInitUntilRelease) {
+    host::fake::ResetVideo();
+    const ZKStartupParams saved = *GetStartupParams();
+    ZKIWindow window;
+    ASSERT_TRUE(window.Create(GetStartupParams(), GetStartupParams()));
+    g_ZKSingletons.pWindow = &window;
+    auto resize = [&window] {
+        host::DispatchMessage({window.GetHWND(), host::MSG_SIZE, host::SIZE_RESTORED, host::MakeSizeParam(640, 480)});
+    };
+    resize();
+    EXPECT_EQ(m_Render.CountCalls("OnWndResize"), 0);
+    ASSERT_TRUE(m_Render.Init());
+    resize();
+    EXPECT_EQ(m_Render.CountCalls("OnWndResize"), 1);
+    { ZKRecordingRenderSystem neverStarted; }
+    resize();
+    EXPECT_EQ(m_Render.CountCalls("OnWndResize"), 2);
+    m_Render.Release();
+    resize();
+    EXPECT_EQ(m_Render.CountCalls("OnWndResize"), 2);
+    g_ZKSingletons.pWindow = nullptr;
+    window.Release();
+    *GetStartupParams() = saved;
 }
 
 }  // namespace

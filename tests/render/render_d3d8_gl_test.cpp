@@ -57,13 +57,8 @@ struct Image {
 
 // The engine's start-up states, then one frame read back before it is shown.
 Image RenderFrame(ZKIRenderSystem* r) {
-    r->DisableLighting();
+    ZKSetDefaultRenderStates(r);
     r->SetClearColor(ZKColor(0, 0, 0, 255));
-    r->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
-    r->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
-    r->EnableAlphaTest();
-    r->EnableBlending();
-    r->DisableTexturing();
     r->OnWndResize();
     r->ClearColorBuffer();
     r->ClearDepthBuffer();

@@ -88,13 +88,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(s_pRender, nullptr);
         ZKIRenderSystem* r = s_pRender;
-        r->DisableLighting();
+        ZKSetDefaultRenderStates(r);
         r->SetClearColor(ZKColor(0, 0, 0, 255));
-        r->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
-        r->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
-        r->EnableAlphaTest();
-        r->EnableBlending();
-        r->DisableTexturing();
         r->ClearColorBuffer();
         r->ClearDepthBuffer();
         r->BeginFrame();

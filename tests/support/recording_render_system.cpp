@@ -83,6 +83,7 @@ ZKRecordingRenderSystem::ZKRecordingRenderSystem() {
 }
 
 ZKRecordingRenderSystem::~ZKRecordingRenderSystem() {
+    StopListeningForResize();
     for (ZKRecordingRenderTexture* pTexture : m_Textures) pTexture->Detach();
     for (ZKRecordingGUIFont* pFont : m_Fonts) pFont->Detach();
 }
@@ -125,7 +126,7 @@ std::string ZKRecordingRenderSystem::Label(const ZKRenderTexture* pTexture) {
 
 void ZKRecordingRenderSystem::Forget(ZKRecordingRenderTexture* pTexture) {
     m_Textures.erase(pTexture);
-    if (m_pCurrentTexture == pTexture) m_pCurrentTexture = nullptr;
+    ForgetTexture(pTexture);
 }
 
 void ZKRecordingRenderSystem::SetSwitch(const char* name, bool on) {
@@ -135,13 +136,14 @@ void ZKRecordingRenderSystem::SetSwitch(const char* name, bool on) {
 
 void ZKRecordingRenderSystem::Release() {
     Record("Release");
-    m_ProjectionMode = ZK_PROJECTION_3D;
-    m_pCurrentTexture = nullptr;
+    StopListeningForResize();
+    ResetRenderState();
 }
 
 bool ZKRecordingRenderSystem::Init() {
     Record("Init");
-    m_ProjectionMode = ZK_PROJECTION_3D;
+    ResetRenderState();
+    ListenForResize();
     return m_InitResult;
 }
 
@@ -173,25 +175,19 @@ void ZKRecordingRenderSystem::SetClearColor(ZKColor color) {
 
 int ZKRecordingRenderSystem::SetProjectionMode(int mode) {
     Record("SetProjectionMode(%d)", mode);
-    switch (mode) {
-        case ZK_PROJECTION_2D:
-            if (m_ProjectionMode == ZK_PROJECTION_2D) return 0;
-            for (const char* name : {"DepthTest", "DepthWrite", "Lighting"}) {
-                m_Saved3D[name] = m_Switches[name];
-                m_Switches[name] = false;
-            }
-            m_ProjectionMode = ZK_PROJECTION_2D;
-            return 0;
-        case ZK_PROJECTION_3D:
-        case ZK_PROJECTION_END_2D:
-            if (m_ProjectionMode == ZK_PROJECTION_2D) {
-                for (const auto& saved : m_Saved3D) m_Switches[saved.first] = saved.second;
-            }
-            m_ProjectionMode = ZK_PROJECTION_3D;
-            return 0;
-        default:
-            return mode - ZK_PROJECTION_END_2D;
+    return ZKIRenderSystem::SetProjectionMode(mode);
+}
+
+bool ZKRecordingRenderSystem::EnterScreenProjection() {
+    for (const char* name : {"DepthTest", "DepthWrite", "Lighting"}) {
+        m_Saved3D[name] = m_Switches[name];
+        m_Switches[name] = false;
     }
+    return true;
+}
+
+void ZKRecordingRenderSystem::LeaveScreenProjection() {
+    for (const auto& saved : m_Saved3D) m_Switches[saved.first] = saved.second;
 }
 
 void ZKRecordingRenderSystem::OnWndResize() { Record("OnWndResize"); }
@@ -255,13 +251,9 @@ ZKRenderTexture* ZKRecordingRenderSystem::CreateTexture(ZKImage* pImage, const Z
     return pTexture;
 }
 
-void ZKRecordingRenderSystem::MakeCurrent(ZKRenderTexture* pTexture) {
-    if (pTexture && pTexture != m_pCurrentTexture) pTexture->Bind();
-}
-
 void ZKRecordingRenderSystem::SetTexture(ZKRenderTexture* pTexture) {
     Record("SetTexture(%s)", Label(pTexture).c_str());
-    MakeCurrent(pTexture);
+    ZKIRenderSystem::SetTexture(pTexture);
 }
 
 ZKGUIFont* ZKRecordingRenderSystem::CreateFont(const std::string& name, ZKImage* pImage) {
@@ -307,7 +299,7 @@ void ZKRecordingRenderSystem::DrawQuad(int x1, int y1, int x2, int y2, int x3, i
 }
 
 void ZKRecordingRenderSystem::RecordTextured(const char* name, ZKRenderTexture* pTexture, const std::string& args) {
-    MakeCurrent(pTexture);
+    ZKIRenderSystem::SetTexture(pTexture);
     Record("%s(%s,%s)", name, Label(pTexture).c_str(), args.c_str());
 }
 

@@ -135,8 +135,6 @@ public:
     void Note(const std::string& entry) { m_Calls.push_back(entry); }
 
     // The state.
-    int GetProjectionMode() const { return m_ProjectionMode; }
-    ZKRenderTexture* GetCurrentTexture() const { return m_pCurrentTexture; }
     ZKColor GetColor() const { return m_Color; }
     ZKColor GetClearColor() const { return m_ClearColor; }
     // "DepthTest", "DepthWrite", "Texturing", "Lighting", "AlphaTest", "Blending", "LineSmooth".
@@ -156,19 +154,19 @@ public:
     std::set<int> m_Supported;
 
     // Used by its textures and fonts.
-    void NoteBound(ZKRenderTexture* pTexture) { m_pCurrentTexture = pTexture; }
     void Forget(ZKRecordingRenderTexture* pTexture);
     void Forget(ZKRecordingGUIFont* pFont) { m_Fonts.erase(pFont); }
+
+protected:
+    bool EnterScreenProjection() override;
+    void LeaveScreenProjection() override;
 
 private:
     void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void SetSwitch(const char* name, bool on);
-    void MakeCurrent(ZKRenderTexture* pTexture);
     void RecordTextured(const char* name, ZKRenderTexture* pTexture, const std::string& args);
 
     std::vector<std::string> m_Calls;
-    int m_ProjectionMode = ZK_PROJECTION_3D;
-    ZKRenderTexture* m_pCurrentTexture = nullptr;
     ZKColor m_Color = ZKColor(255, 255, 255, 255);
     ZKColor m_ClearColor = ZKColor(0, 0, 0, 255);
     std::map<std::string, bool> m_Switches;

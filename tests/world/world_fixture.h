@@ -14,6 +14,7 @@
 #include "engine/image/zk_image.h"
 #include "engine/image/zk_image_codecs.h"
 #include "engine/render/zk_render_system.h"
+#include "tests/support/recording_render_system.h"
 #include "game/world/vkt_game_world.h"
 #include "tests/support/test_env.h"
 
@@ -35,7 +36,7 @@ private:
 };
 
 // Every call the world's frames make, as short lines.
-class RecordingRender : public ZKIRenderSystem {
+class RecordingRender : public ZKRecordingRenderSystem {
 public:
     void Release() override {}
     int BeginFrame() override { return Log("BeginFrame"), 1; }
