@@ -12,6 +12,6 @@ struct ZKGameHooks {
     void (*pDeactivate)();     // the application lost activation
     void (*pButtonClick)();    // a push button was pressed
     int (*pIsParticleEditor)();
-    int (*pWorldState)();      // -1 when there is no game world
+    int (*pKeysToTopWindow)(); // key presses go to the topmost window, not the one under the cursor
 };
 extern ZKGameHooks g_ZKGameHooks;

@@ -3,18 +3,13 @@
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_hooks.h"
 #include "engine/gui/zk_gui_manager.h"
+#include "engine/platform/zk_input.h"
 #include "engine/render/zk_gui_font.h"
 
 namespace {
 
-const int kControlStyle = ZK_GUI_STYLE_CAPTION | ZK_GUI_STYLE_CLOSEBOX | ZK_GUI_STYLE_PANEL | ZK_GUI_STYLE_CHILD;
-const int kKeyBackspace = 14;
-
-// Enter: a press released elsewhere is forgotten when the cursor comes back
-// with the button up.
-void EnterControl(int* pPressed, int* pMouseOver) {
-    *pMouseOver = 1;
-    if (*pPressed && zkgui::LeftButtonUp()) *pPressed = 0;
+void PlayClick() {
+    if (g_ZKGameHooks.pButtonClick) g_ZKGameHooks.pButtonClick();
 }
 
 void DrawBox(const ZKPoint& at, int w, int h, const char* fillColor) {
@@ -48,14 +43,10 @@ ZKGUIButton::ZKGUIButton() { ResetButton(); }
 ZKGUIButton::~ZKGUIButton() { ResetButton(); }
 
 void ZKGUIButton::ResetButton() {
-    m_Style = kControlStyle;
-    m_Width = 80;
-    m_Height = 20;
+    ResetControl(80, 20);
     m_TextSize = 16;
     m_FontName.clear();
     m_OnClick = nullptr;
-    m_bPressed = 0;
-    m_bMouseOver = 0;
 }
 
 void ZKGUIButton::Release() {
@@ -67,27 +58,18 @@ void ZKGUIButton::SetOnClick(ZKGUICallback handler) { m_OnClick = handler; }
 
 int ZKGUIButton::OnLButtonDown(int x, int y) {
     m_bPressed = 1;
-    if (g_ZKGameHooks.pButtonClick) g_ZKGameHooks.pButtonClick();
+    PlayClick();
     return Call(ZK_GUI_CB_LBUTTONDOWN, x, y);
 }
 
 int ZKGUIButton::OnLButtonUp(int x, int y) {
     if (!m_bPressed || !IsEnabled()) return 0;
     m_bPressed = 0;
+    if (!ContainsLocal(x, y)) return 0;
     const int veto = Call(ZK_GUI_CB_LBUTTONUP, x, y);
     if (veto) return veto;
     // Last step: the handler may destroy this button.
     return m_OnClick ? m_OnClick(this, 0, 0) : 0;
-}
-
-int ZKGUIButton::OnMouseEnter(int a, int b) {
-    EnterControl(&m_bPressed, &m_bMouseOver);
-    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
-}
-
-int ZKGUIButton::OnMouseLeave(int a, int b) {
-    m_bMouseOver = 0;
-    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
 }
 
 void ZKGUIButton::Draw() {
@@ -108,14 +90,10 @@ ZKGUICheckBox::ZKGUICheckBox() : m_bChecked(0) { ResetCheckBox(); }
 ZKGUICheckBox::~ZKGUICheckBox() { ResetCheckBox(); }
 
 void ZKGUICheckBox::ResetCheckBox() {
-    m_Style = kControlStyle;
-    m_Width = 100;
-    m_Height = 20;
+    ResetControl(100, 20);
     m_TextSize = 16;
     m_FontName.clear();
     m_OnChange = nullptr;
-    m_bPressed = 0;
-    m_bMouseOver = 0;
 }
 
 // The check state survives a release.
@@ -130,7 +108,7 @@ void ZKGUICheckBox::SetChecked(int checked) { m_bChecked = checked; }
 
 int ZKGUICheckBox::OnLButtonDown(int x, int y) {
     m_bPressed = 1;
-    if (g_ZKGameHooks.pButtonClick) g_ZKGameHooks.pButtonClick();
+    PlayClick();
     return Call(ZK_GUI_CB_LBUTTONDOWN, x, y);
 }
 
@@ -141,16 +119,6 @@ int ZKGUICheckBox::OnLButtonUp(int x, int y) {
         if (m_OnChange) m_OnChange(this, 0, 0);
     }
     return Call(ZK_GUI_CB_LBUTTONUP, x, y);
-}
-
-int ZKGUICheckBox::OnMouseEnter(int a, int b) {
-    EnterControl(&m_bPressed, &m_bMouseOver);
-    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
-}
-
-int ZKGUICheckBox::OnMouseLeave(int a, int b) {
-    m_bMouseOver = 0;
-    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
 }
 
 void ZKGUICheckBox::Draw() {
@@ -184,14 +152,10 @@ ZKGUIEdit::ZKGUIEdit() { ResetEdit(); }
 ZKGUIEdit::~ZKGUIEdit() { ResetEdit(); }
 
 void ZKGUIEdit::ResetEdit() {
-    m_Style = kControlStyle;
-    m_Width = 160;
-    m_Height = 20;
+    ResetControl(160, 20);
     m_TextSize = 16;
     m_FontName.clear();
     m_OnChange = nullptr;
-    m_bPressed = 0;
-    m_bMouseOver = 0;
 }
 
 void ZKGUIEdit::Release() {
@@ -205,7 +169,7 @@ int ZKGUIEdit::OnKeyDown(char ch, int keyCode) {
     ZKGUIManager* pManager = GetGUIManager();
     if (pManager && pManager->IsPrintableKey(static_cast<unsigned char>(keyCode)))
         m_Caption += ch;
-    else if (keyCode == kKeyBackspace && !m_Caption.empty())
+    else if (keyCode == host::DIK_BACK && !m_Caption.empty())
         m_Caption.pop_back();
     return Call(ZK_GUI_CB_KEYDOWN, ch, keyCode);
 }
@@ -225,16 +189,6 @@ int ZKGUIEdit::OnLButtonDown(int x, int y) {
 int ZKGUIEdit::OnLButtonUp(int x, int y) {
     if (m_bMouseOver && m_bPressed && IsEnabled()) m_bPressed = 0;
     return Call(ZK_GUI_CB_LBUTTONUP, x, y);
-}
-
-int ZKGUIEdit::OnMouseEnter(int a, int b) {
-    EnterControl(&m_bPressed, &m_bMouseOver);
-    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
-}
-
-int ZKGUIEdit::OnMouseLeave(int a, int b) {
-    m_bMouseOver = 0;
-    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
 }
 
 // The text keeps the border colour, which the box leaves set.

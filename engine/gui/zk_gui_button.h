@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
-#include "engine/gui/zk_gui_window.h"
+#include "engine/gui/zk_gui_control.h"
 
 // A push button. A press plays the click sound; a release over the pressed,
 // enabled button calls the click handler as its very last step, so the
-// handler may destroy the button together with its dialog.
-class ZKGUIButton : public ZKGUIWindow {
+// handler may destroy the button together with its dialog. A press released
+// off the button is forgotten.
+class ZKGUIButton : public ZKGUIControl {
 public:
     ZKGUIButton();
     ~ZKGUIButton() override;
@@ -13,15 +14,11 @@ public:
     void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
-    int OnMouseEnter(int a, int b) override;
-    int OnMouseLeave(int a, int b) override;
     void Draw() override;
     virtual void SetOnClick(ZKGUICallback handler);
 
 protected:
     ZKGUICallback m_OnClick;
-    int m_bPressed;
-    int m_bMouseOver;
     int m_TextSize;
     std::string m_FontName;
 
@@ -31,7 +28,7 @@ private:
 
 // A check box: a complete click (press and release over it while enabled)
 // toggles the state and calls the change handler.
-class ZKGUICheckBox : public ZKGUIWindow {
+class ZKGUICheckBox : public ZKGUIControl {
 public:
     ZKGUICheckBox();
     ~ZKGUICheckBox() override;
@@ -39,8 +36,6 @@ public:
     void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
-    int OnMouseEnter(int a, int b) override;
-    int OnMouseLeave(int a, int b) override;
     void Draw() override;
     virtual void SetOnChange(ZKGUICallback handler);
     virtual int IsChecked();
@@ -51,8 +46,6 @@ public:
 
 protected:
     ZKGUICallback m_OnChange;
-    int m_bPressed;
-    int m_bMouseOver;
     int m_bChecked;
     int m_TextSize;
     std::string m_FontName;
@@ -64,7 +57,7 @@ private:
 // A one-line text box: printable keys append to the caption, Backspace takes
 // the last character off, and every key release calls the change handler.
 // No caret, no selection, no length limit (derived widgets add one).
-class ZKGUIEdit : public ZKGUIWindow {
+class ZKGUIEdit : public ZKGUIControl {
 public:
     ZKGUIEdit();
     ~ZKGUIEdit() override;
@@ -74,15 +67,11 @@ public:
     int OnKeyUp(char ch, int keyCode) override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
-    int OnMouseEnter(int a, int b) override;
-    int OnMouseLeave(int a, int b) override;
     void Draw() override;
     virtual void SetOnChange(ZKGUICallback handler);
 
 protected:
     ZKGUICallback m_OnChange;
-    int m_bPressed;
-    int m_bMouseOver;
     int m_TextSize;
     std::string m_FontName;
 

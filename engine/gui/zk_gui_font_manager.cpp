@@ -25,7 +25,7 @@ bool ZKGUIFontManager::AddFont(const std::string& name, ZKImage* pImage) {
         return false;
     }
     if (!pImage || pImage->GetLevelCount() < 1) {
-        GetLog()->Error("ZKGUIFontManager::AddFont(%s) Image has no pixels.", name.c_str());
+        GetLog()->Error("ZKGUIFontManager::AddFont() Font %s: the image has no pixels.", name.c_str());
         return false;
     }
     ZKIRenderSystem* pRender = GetRenderSystem();

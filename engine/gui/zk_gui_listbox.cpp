@@ -10,7 +10,6 @@
 
 namespace {
 
-const int kControlStyle = ZK_GUI_STYLE_CAPTION | ZK_GUI_STYLE_CLOSEBOX | ZK_GUI_STYLE_PANEL | ZK_GUI_STYLE_CHILD;
 const int kMinThumb = 20;
 const int kScrollBarWidth = 20;
 // The scroll bar column, from the right edge of the list box.
@@ -29,13 +28,9 @@ ZKGUIScrollBar::ZKGUIScrollBar() { ResetScrollBar(5, 5); }
 ZKGUIScrollBar::~ZKGUIScrollBar() { ResetScrollBar(0, 9); }
 
 void ZKGUIScrollBar::ResetScrollBar(int pos, int page) {
-    m_Style = kControlStyle;
-    m_Width = 250;
-    m_Height = 20;
+    ResetControl(250, 20);
     m_OnChange = nullptr;
-    m_bPressed = 0;
     m_bDragging = 0;
-    m_bMouseOver = 0;
     m_bHorizontal = 1;
     m_DragStartPos = 0;
     m_DragStartX = 0;
@@ -102,18 +97,10 @@ ZKGUIScrollBar::Geometry ZKGUIScrollBar::GetGeometry() {
     return g;
 }
 
+// A press forgotten on the way back ends its drag too.
 int ZKGUIScrollBar::OnMouseEnter(int a, int b) {
-    m_bMouseOver = 1;
-    if (m_bPressed && zkgui::LeftButtonUp()) {
-        m_bPressed = 0;
-        m_bDragging = 0;
-    }
-    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
-}
-
-int ZKGUIScrollBar::OnMouseLeave(int a, int b) {
-    m_bMouseOver = 0;
-    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
+    if (m_bPressed && zkgui::LeftButtonUp()) m_bDragging = 0;
+    return ZKGUIControl::OnMouseEnter(a, b);
 }
 
 // A press on an arrow box changes nothing until the release.
@@ -235,16 +222,12 @@ ZKGUIListBox::ZKGUIListBox() {
 ZKGUIListBox::~ZKGUIListBox() { ResetListBox(); }
 
 void ZKGUIListBox::ResetListBox() {
-    m_Width = 200;
-    m_Height = 200;
-    m_Style = kControlStyle;
+    ResetControl(200, 200);
     m_RowHeight = 16;
     m_FontName.clear();
     m_Items.clear();
     m_Selected = 0;
     m_OnSelect = nullptr;
-    m_bPressed = 0;
-    m_bMouseOver = 0;
 }
 
 // The scroll bar is left as it is.
@@ -276,9 +259,16 @@ void ZKGUIListBox::LayoutScrollBar() {
 
 void ZKGUIListBox::AddItem(const std::string& text) {
     m_Items.push_back(text);
+    UpdateScrollRange();
+}
+
+// Rows are drawn and picked from the position, so a position beyond the rows
+// that are left would show an old part of the list and hide its first rows.
+void ZKGUIListBox::UpdateScrollRange() {
     m_ScrollBar.SetMin(0);
     m_ScrollBar.SetMax(GetItemCount() - VisibleRows());
     m_ScrollBar.SetPage(1);
+    m_ScrollBar.SetPos(m_ScrollBar.GetPos());
 }
 
 std::string ZKGUIListBox::GetItem(int index) {
@@ -297,12 +287,14 @@ int ZKGUIListBox::DeleteItem(int index) {
         return GetItemCount();
     }
     m_Items.erase(m_Items.begin() + index);
+    UpdateScrollRange();
     return GetItemCount();
 }
 
 void ZKGUIListBox::Clear() {
     m_Items.clear();
     m_Selected = 0;
+    UpdateScrollRange();
 }
 
 // Selecting below the visible rows scrolls by one row, never further.
@@ -314,34 +306,32 @@ void ZKGUIListBox::SetSelectedIndex(int index) {
     if (m_OnSelect) m_OnSelect(this, index, 0);
 }
 
-int ZKGUIListBox::OnMouseEnter(int a, int b) {
-    m_bMouseOver = 1;
-    if (m_bPressed && zkgui::LeftButtonUp()) m_bPressed = 0;
-    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
-}
-
 int ZKGUIListBox::OnMouseLeave(int a, int b) {
-    m_bMouseOver = 0;
     if (s_bScrollBarHover) {
         s_bScrollBarHover = false;
         m_ScrollBar.OnMouseLeave(0, 0);
     }
-    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
+    return ZKGUIControl::OnMouseLeave(a, b);
 }
 
+// A dragged thumb follows the cursor out of its column.
 int ZKGUIListBox::OnMouseMove(int x, int y) {
     LayoutScrollBar();
-    if (IsScrollBarActive() && InScrollBarColumn(x, y)) {
-        const int sx = x - (m_Width - kColumnRight), sy = y - 2;
+    const int sx = x - (m_Width - kColumnRight), sy = y - 2;
+    const bool inColumn = IsScrollBarActive() && InScrollBarColumn(x, y);
+    if (inColumn) {
         if (s_bScrollBarHover) {
             m_ScrollBar.OnMouseMove(sx, sy);
         } else {
             s_bScrollBarHover = true;
             m_ScrollBar.OnMouseEnter(sx, sy);
         }
-    } else if (s_bScrollBarHover) {
-        s_bScrollBarHover = false;
-        m_ScrollBar.OnMouseLeave(0, 0);
+    } else {
+        if (s_bScrollBarHover) {
+            s_bScrollBarHover = false;
+            m_ScrollBar.OnMouseLeave(0, 0);
+        }
+        if (m_ScrollBar.IsDragging()) m_ScrollBar.OnMouseMove(sx, sy);
     }
     return Call(ZK_GUI_CB_MOUSEMOVE, x, y);
 }
@@ -353,6 +343,11 @@ void ZKGUIListBox::SelectRowAt(int y) {
     int64_t row = (m_Height - y) / m_RowHeight;
     if (IsScrollBarActive()) row += m_ScrollBar.GetPos();
     if (row < 0 || row >= GetItemCount()) return;
+    // A click on the selected row chooses it again (row 0 of a rebuilt list).
+    if (row == m_Selected) {
+        if (m_OnSelect) m_OnSelect(this, m_Selected, 0);
+        return;
+    }
     SetSelectedIndex(int(row));
 }
 
@@ -367,12 +362,12 @@ int ZKGUIListBox::OnLButtonDown(int x, int y) {
 }
 
 int ZKGUIListBox::OnLButtonUp(int x, int y) {
-    if (m_bMouseOver && m_bPressed && IsEnabled()) {
-        m_bPressed = 0;
-        LayoutScrollBar();
-        if (IsScrollBarActive() && InScrollBarColumn(x, y))
-            m_ScrollBar.OnLButtonUp(x - (m_Width - kColumnRight), y - 2);
-    }
+    const bool released = m_bMouseOver && m_bPressed && IsEnabled();
+    if (released) m_bPressed = 0;
+    LayoutScrollBar();
+    const bool onBar = released && IsScrollBarActive() && InScrollBarColumn(x, y);
+    // A dragged thumb gets its release wherever it happens.
+    if (onBar || m_ScrollBar.IsDragging()) m_ScrollBar.OnLButtonUp(x - (m_Width - kColumnRight), y - 2);
     return Call(ZK_GUI_CB_LBUTTONUP, x, y);
 }
 

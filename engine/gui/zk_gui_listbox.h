@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/gui/zk_gui_window.h"
+#include "engine/gui/zk_gui_control.h"
 
 // An axis-aligned rectangle by its corners, as the controls draw and hit-test it.
 struct ZKGUIRect {
@@ -11,7 +11,7 @@ struct ZKGUIRect {
 
 // An integer scroll bar: two arrow boxes that step the position and a thumb
 // that is dragged. A vertical bar shows its minimum at the top.
-class ZKGUIScrollBar : public ZKGUIWindow {
+class ZKGUIScrollBar : public ZKGUIControl {
 public:
     ZKGUIScrollBar();
     ~ZKGUIScrollBar() override;
@@ -21,7 +21,6 @@ public:
     int OnLButtonUp(int x, int y) override;
     int OnMouseMove(int x, int y) override;
     int OnMouseEnter(int a, int b) override;
-    int OnMouseLeave(int a, int b) override;
     void Draw() override;
     virtual void SetOnChange(ZKGUICallback handler);
     virtual void SetMax(int max);
@@ -35,6 +34,8 @@ public:
     virtual void SetHorizontal();
     virtual void SetVertical();
 
+    int IsDragging() const { return m_bDragging; }
+
 protected:
     // Where the parts lie on the screen, with the track length L and the
     // thumb length T in pixels.
@@ -47,9 +48,7 @@ protected:
     void DrawArrowBox(const Geometry& g, bool first);
 
     ZKGUICallback m_OnChange;
-    int m_bPressed;
     int m_bDragging;
-    int m_bMouseOver;
     int m_bHorizontal;
     int m_DragStartPos;
     int m_DragStartX, m_DragStartY;
@@ -67,7 +66,7 @@ private:
 // A vertical list of text rows with one selection and an embedded vertical
 // scroll bar, which is shown from as many items as whole rows fit and takes
 // events once the items overflow the box.
-class ZKGUIListBox : public ZKGUIWindow {
+class ZKGUIListBox : public ZKGUIControl {
 public:
     ZKGUIListBox();
     ~ZKGUIListBox() override;
@@ -76,7 +75,6 @@ public:
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     int OnMouseMove(int x, int y) override;
-    int OnMouseEnter(int a, int b) override;
     int OnMouseLeave(int a, int b) override;
     void Draw() override;
     virtual void SetOnSelect(ZKGUICallback handler);
@@ -84,8 +82,10 @@ public:
     void AddItem(const std::string& text);
     // Refused (empty text, logged) outside 0 to count - 1.
     std::string GetItem(int index);
-    // Answers the new count; an index out of range deletes nothing.
+    // Answers the new count; an index out of range deletes nothing. The
+    // scroll position stays inside the range of the rows that are left.
     int DeleteItem(int index);
+    // Also scrolls back to the top.
     void Clear();
     int GetSelectedIndex() const { return m_Selected; }
     // Ignored outside 0 to count - 1 and for the row already selected.
@@ -102,6 +102,8 @@ protected:
     bool InScrollBarColumn(int x, int y) const;
     void LayoutScrollBar();
     void SelectRowAt(int y);
+    // The scroll range for the current count, the position kept inside it.
+    void UpdateScrollRange();
     void DrawRows(ZKGUIFont* pFont, const ZKPoint& at);
 
     std::vector<std::string> m_Items;
@@ -110,8 +112,6 @@ protected:
     ZKGUIScrollBar m_ScrollBar;
     int m_Selected;
     ZKGUICallback m_OnSelect;
-    int m_bPressed;
-    int m_bMouseOver;
 
 private:
     void ResetListBox();

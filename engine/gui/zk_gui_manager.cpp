@@ -17,12 +17,6 @@
 
 namespace {
 
-// The world state in which key presses go to the topmost window (the main
-// menu, whose dialogs forward keys to their edits).
-const int kMainMenuState = 1;
-const int kKeyCapsLock = 58;
-const int kKeyLeftShift = 42;
-const int kKeyRightShift = 54;
 // Mouse device units to screen pixels, in single precision.
 const float kCursorFactor = 1.1f;
 
@@ -38,15 +32,15 @@ struct KeyRange {
     const char* upper;
 };
 const KeyRange kKeyRanges[] = {
-    {2, "1234567890-=", "!@#$%^&*()_+"},
-    {15, " ", " "},
-    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-    {57, " ", " "},
-    {74, "-", "-"},
-    {78, "+", "+"},
-    {83, ".", "."},
+    {host::DIK_1, "1234567890-=", "!@#$%^&*()_+"},
+    {host::DIK_TAB, " ", " "},
+    {host::DIK_Q, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {host::DIK_A, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {host::DIK_BACKSLASH, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {host::DIK_SPACE, " ", " "},
+    {host::DIK_SUBTRACT, "-", "-"},
+    {host::DIK_ADD, "+", "+"},
+    {host::DIK_DECIMAL, ".", "."},
 };
 
 const KeyRange* FindKeyRange(int code) {
@@ -87,6 +81,7 @@ ZKGUIManager::ZKGUIManager()
     : m_CursorDrawCallback(nullptr),
       m_pDragWindow(nullptr),
       m_pHoverWindow(nullptr),
+      m_pCaptureWindow(nullptr),
       m_CapsLock(0),
       m_CursorX(0),
       m_CursorY(0),
@@ -125,7 +120,10 @@ void ZKGUIManager::AddDefaultColors() {
     for (const NamedColor& entry : kDefaultColors) AddColor(entry.name, entry.color);
 }
 
+// Windows released here get no leave: the hover and the capture go first.
 void ZKGUIManager::Release() {
+    m_pHoverWindow = nullptr;
+    m_pCaptureWindow = nullptr;
     m_DefaultFontName.clear();
     m_Colors.clear();
     m_CursorX = 0;
@@ -176,7 +174,7 @@ char ZKGUIManager::ScanCodeToChar(unsigned char keyCode) {
     const KeyRange* pRange = FindKeyRange(keyCode);
     if (!pRange) return '*';
     ZKIInput* pInput = GetInput();
-    bool shifted = pInput && (pInput->GetKey(kKeyLeftShift) || pInput->GetKey(kKeyRightShift));
+    bool shifted = pInput && (pInput->GetKey(host::DIK_LSHIFT) || pInput->GetKey(host::DIK_RSHIFT));
     if (m_CapsLock) shifted = !shifted;
     return (shifted ? pRange->upper : pRange->lower)[keyCode - pRange->first];
 }
@@ -256,7 +254,9 @@ ZKGUIWindow* ZKGUIManager::FindIn(std::vector<ZKGUIWindow*>& windows, const std:
 ZKGUIWindow* ZKGUIManager::FindWindow(const std::string& id) { return FindIn(m_Windows, id); }
 
 // The window leaves every list (its parent's too, order kept) before its
-// release destroys its children, so nothing can reach it afterwards.
+// release destroys its children, so nothing can reach it afterwards. Under
+// the cursor it still gets its leave, so what it shares with other windows
+// (a list box's scroll bar hover) is not left set.
 bool ZKGUIManager::DestroyWindow(const std::string& id) {
     ZKGUIWindow* pWindow = nullptr;
     for (std::vector<ZKGUIWindow*>* pList : {&m_ChildWindows, &m_Windows}) {
@@ -269,8 +269,12 @@ bool ZKGUIManager::DestroyWindow(const std::string& id) {
         if (pWindow) break;
     }
     if (!pWindow) return false;
-    if (m_pHoverWindow == pWindow) m_pHoverWindow = nullptr;
     if (m_pDragWindow == pWindow) m_pDragWindow = nullptr;
+    if (m_pCaptureWindow == pWindow) m_pCaptureWindow = nullptr;
+    if (m_pHoverWindow == pWindow) {
+        m_pHoverWindow = nullptr;
+        pWindow->OnMouseLeave(0, 0);
+    }
     if (ZKGUIWindow* pParent = pWindow->GetParent()) EraseKeepingOrder(*pParent->GetChildren(), pWindow);
     pWindow->Release();
     if (m_DispatchDepth > 0)
@@ -383,12 +387,20 @@ void ZKGUIManager::OnMouseMoveEvent(int motionX, int motionY) {
         // The enter handler may have destroyed the old window (which clears the hover).
         if (pOld && m_pHoverWindow == pOld) pOld->OnMouseLeave(0, 0);
         m_pHoverWindow = pWindow && !IsDestroyed(pWindow) ? pWindow : nullptr;
-    } else if (pWindow) {
+    } else if (pWindow && !m_pCaptureWindow) {
         const ZKPoint local = LocalCursor(pWindow);
         pWindow->OnMouseMove(local.x, local.y);
     }
+    if (m_pCaptureWindow) {
+        const ZKPoint local = LocalCursor(m_pCaptureWindow);
+        m_pCaptureWindow->OnMouseMove(local.x, local.y);
+    }
     if (m_pDragWindow) m_pDragWindow->MoveBy(m_CursorX - oldX, m_CursorY - oldY);
 }
+
+void ZKGUIManager::CaptureMouse(ZKGUIWindow* pWindow) { m_pCaptureWindow = pWindow; }
+
+void ZKGUIManager::ReleaseMouseCapture() { m_pCaptureWindow = nullptr; }
 
 void ZKGUIManager::OnButtonDownEvent(int button) {
     if (button != ZK_MOUSE_LEFT && button != ZK_MOUSE_RIGHT) return;
@@ -401,15 +413,29 @@ void ZKGUIManager::OnButtonDownEvent(int button) {
     if (pActive) ActivateWindow(pActive);
     if (button == ZK_MOUSE_LEFT) {
         if (hit == ZK_GUI_HIT_CAPTION) m_pDragWindow = pWindow;
-        if (hit == ZK_GUI_HIT_CLIENT) pWindow->OnLButtonDown(local.x, local.y);
+        if (hit == ZK_GUI_HIT_CLIENT) PressLeft(pWindow, local);
     } else if (hit == ZK_GUI_HIT_CLIENT) {
         pWindow->OnRButtonDown(local.x, local.y);
     }
 }
 
+// The window that takes a left press keeps the mouse until the release.
+void ZKGUIManager::PressLeft(ZKGUIWindow* pWindow, ZKPoint local) {
+    CaptureMouse(pWindow);
+    pWindow->OnLButtonDown(local.x, local.y);
+}
+
 void ZKGUIManager::OnButtonUpEvent(int button) {
     if (button != ZK_MOUSE_LEFT && button != ZK_MOUSE_RIGHT) return;
-    if (button == ZK_MOUSE_LEFT) m_pDragWindow = nullptr;
+    if (button == ZK_MOUSE_LEFT) {
+        m_pDragWindow = nullptr;
+        if (ZKGUIWindow* pCapture = m_pCaptureWindow) {
+            ReleaseMouseCapture();
+            const ZKPoint local = LocalCursor(pCapture);
+            pCapture->OnLButtonUp(local.x, local.y);
+            return;
+        }
+    }
     ZKGUIWindow* pWindow = GetWindowAt(m_CursorX, m_CursorY, false, false);
     if (!pWindow) return;
     const ZKPoint local = LocalCursor(pWindow);
@@ -431,8 +457,8 @@ void ZKGUIManager::OnButtonUpEvent(int button) {
 ZKGUIWindow* ZKGUIManager::KeyDownReceiver() {
     if (g_ZKGameHooks.pIsParticleEditor && g_ZKGameHooks.pIsParticleEditor()) return m_pHoverWindow;
     if (m_Windows.size() < 2) return nullptr;
-    const int state = g_ZKGameHooks.pWorldState ? g_ZKGameHooks.pWorldState() : -1;
-    return state == kMainMenuState ? m_Windows.back() : m_pHoverWindow;
+    const bool toTop = g_ZKGameHooks.pKeysToTopWindow && g_ZKGameHooks.pKeysToTopWindow();
+    return toTop ? m_Windows.back() : m_pHoverWindow;
 }
 
 void ZKGUIManager::OnKeyDownEvent(int code) {
@@ -442,7 +468,7 @@ void ZKGUIManager::OnKeyDownEvent(int code) {
 
 void ZKGUIManager::OnKeyUpEvent(int code) {
     const unsigned char keyCode = static_cast<unsigned char>(code);
-    if (keyCode == kKeyCapsLock) m_CapsLock = !m_CapsLock;
+    if (keyCode == host::DIK_CAPITAL) m_CapsLock = !m_CapsLock;
     if (m_pHoverWindow) m_pHoverWindow->OnKeyUp(ScanCodeToChar(keyCode), keyCode);
 }
 

@@ -61,6 +61,15 @@ public:
     ZKGUIWindow* GetWindowAt(int x, int y, bool skipChildStyle, bool includeDisabled);
     void ClearFocus(std::vector<ZKGUIWindow*>& windows);
 
+    // Mouse capture: the window that took a left press gets every move and
+    // the release until that release, wherever the cursor is, so a dragged
+    // thumb follows the cursor off its control. The manager captures on a
+    // left press delivered to a client area and releases on the left release;
+    // a control may end it sooner.
+    void CaptureMouse(ZKGUIWindow* pWindow);
+    void ReleaseMouseCapture();
+    ZKGUIWindow* GetMouseCapture() const { return m_pCaptureWindow; }
+
     // Selects fontName (the default font when empty) in the font manager and
     // answers the selected font. A name that does not exist is reported once.
     ZKGUIFont* SelectFont(const std::string& fontName);
@@ -73,6 +82,7 @@ private:
     void Dispatch(const ZKInputEvent& event);
     void OnMouseMoveEvent(int dx, int dy);
     void OnButtonDownEvent(int button);
+    void PressLeft(ZKGUIWindow* pWindow, ZKPoint local);
     void OnButtonUpEvent(int button);
     void OnKeyDownEvent(int code);
     void OnKeyUpEvent(int code);
@@ -90,6 +100,7 @@ private:
     void (*m_CursorDrawCallback)();
     ZKGUIWindow* m_pDragWindow;
     ZKGUIWindow* m_pHoverWindow;
+    ZKGUIWindow* m_pCaptureWindow;   // took the left press, keeps the mouse until the release
     int m_CapsLock;
     int m_CursorX, m_CursorY;
     std::string m_DefaultFontName;

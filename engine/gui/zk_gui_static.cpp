@@ -30,12 +30,10 @@ ZKGUIStatic::~ZKGUIStatic() { ResetStatic(); }
 
 // The centred flag survives a release.
 void ZKGUIStatic::ResetStatic() {
-    m_Width = 0;
-    m_Height = 0;
+    ResetControl(0, 0);
     m_TextSize = 16;
     m_FontName.clear();
     m_Color = kNoColor;
-    m_Style |= ZK_GUI_STYLE_PANEL | ZK_GUI_STYLE_CHILD;
 }
 
 void ZKGUIStatic::Release() {
@@ -78,8 +76,6 @@ ZKGUIHyperlink::ZKGUIHyperlink() { ResetHyperlink(); }
 ZKGUIHyperlink::~ZKGUIHyperlink() { ResetHyperlink(); }
 
 void ZKGUIHyperlink::ResetHyperlink() {
-    m_bPressed = 0;
-    m_bMouseOver = 0;
     m_URL.clear();
     m_FontName.clear();
 }
@@ -96,15 +92,10 @@ std::string ZKGUIHyperlink::GetHoverColorName() { return m_HoverColorName; }
 void ZKGUIHyperlink::SetURL(const std::string& url) { m_URL = url; }
 std::string ZKGUIHyperlink::GetURL() { return m_URL; }
 
-int ZKGUIHyperlink::OnMouseEnter(int a, int b) {
-    m_bMouseOver = 1;
-    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
-}
-
+// Only a press and release both over the link open it.
 int ZKGUIHyperlink::OnMouseLeave(int a, int b) {
     m_bPressed = 0;
-    m_bMouseOver = 0;
-    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
+    return ZKGUIStatic::OnMouseLeave(a, b);
 }
 
 int ZKGUIHyperlink::OnLButtonDown(int x, int y) {
@@ -197,6 +188,15 @@ float ZKGUIProgressBar::GetPercent() {
 void ZKGUIProgressBar::ShowText(int show) { m_bShowText = show; }
 int ZKGUIProgressBar::IsTextShown() { return m_bShowText; }
 
+void ZKGUIProgressBar::DrawFill(int x, int y, int w, int h, float share) {
+    const int length = zkgui::TruncToInt((m_bHorizontal ? w - 4 : h - 4) * share);
+    if (length <= 0) return;
+    if (m_bHorizontal)
+        zkgui::Render()->DrawRect(x + 2, y + 2, x + 2 + length, y + h - 2, 1, 0.0f);
+    else
+        zkgui::Render()->DrawRect(x + 2, y + 2, x + w - 4, y + 2 + length, 1, 0.0f);
+}
+
 void ZKGUIProgressBar::Draw() {
     ZKIRenderSystem* pRender = zkgui::Render();
     if (!pRender || !GetGUIManager()) return;
@@ -207,13 +207,7 @@ void ZKGUIProgressBar::Draw() {
     zkgui::SetNamedColor("COLOR_WND_BACK");
     pRender->DrawRect(x, y, x + w, y + h, 1, 0.0f);
     zkgui::SetNamedColor(m_BarColorName.c_str());
-    if (m_bHorizontal) {
-        const int length = zkgui::TruncToInt((w - 2) * share);
-        pRender->DrawRect(x + 2, y + 2, x + length, y + h - 2, 1, 0.0f);
-    } else {
-        const int length = zkgui::TruncToInt((h - 2) * share);
-        pRender->DrawRect(x + 2, y + 2, x + w - 4, y + 2 + length, 1, 0.0f);
-    }
+    DrawFill(x, y, w, h, share);
     zkgui::SetNamedColor("COLOR_WND_BORDER");
     pRender->EnableLineSmooth();
     pRender->DrawRect(x, y, x + w, y + h, 0, 0.0f);
@@ -237,15 +231,12 @@ ZKGUISlider::ZKGUISlider() { ResetSlider(); }
 ZKGUISlider::~ZKGUISlider() { ResetSlider(); }
 
 void ZKGUISlider::ResetSlider() {
+    ResetControl(250, 20);
     m_Max = 100.0f;
     m_Min = 0.0f;
     m_Value = 0.0f;
     m_bDragging = 0;
-    m_bMouseOver = 0;
     m_OnChange = nullptr;
-    m_Width = 250;
-    m_Height = 20;
-    m_Style |= ZK_GUI_STYLE_PANEL | ZK_GUI_STYLE_CHILD;
 }
 
 void ZKGUISlider::Release() {
@@ -262,14 +253,8 @@ float ZKGUISlider::GetMin() { return m_Min; }
 float ZKGUISlider::GetValue() { return m_Value; }
 
 int ZKGUISlider::OnMouseEnter(int a, int b) {
-    m_bMouseOver = 1;
     if (zkgui::LeftButtonUp()) m_bDragging = 0;
-    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
-}
-
-int ZKGUISlider::OnMouseLeave(int a, int b) {
-    m_bMouseOver = 0;
-    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
+    return ZKGUIControl::OnMouseEnter(a, b);
 }
 
 // The move handler (a derived one too) sets the value at the click.

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
-#include "engine/gui/zk_gui_window.h"
+#include "engine/gui/zk_gui_control.h"
 
 // A text label; the game's picture widgets derive from it. Opaque black as
 // the colour means none: the caption colours apply.
-class ZKGUIStatic : public ZKGUIWindow {
+class ZKGUIStatic : public ZKGUIControl {
 public:
     ZKGUIStatic();
     ~ZKGUIStatic() override;
@@ -42,7 +42,6 @@ public:
     void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
-    int OnMouseEnter(int a, int b) override;
     int OnMouseLeave(int a, int b) override;
     void Draw() override;
     virtual void SetColorName(const std::string& name);
@@ -53,8 +52,6 @@ public:
     virtual std::string GetURL();
 
 protected:
-    int m_bPressed;
-    int m_bMouseOver;
     std::string m_URL;
     std::string m_ColorName;
     std::string m_HoverColorName;
@@ -65,7 +62,8 @@ private:
 };
 
 // A bar filled by the share of the value in its range, with the percentage
-// as its caption.
+// as its caption. The fill runs inside a 2-pixel margin: empty shows none of
+// it, full all of it.
 class ZKGUIProgressBar : public ZKGUIStatic {
 public:
     ZKGUIProgressBar();
@@ -99,11 +97,12 @@ protected:
 
 private:
     void ResetProgressBar();
+    void DrawFill(int x, int y, int w, int h, float share);
 };
 
 // A float slider: a press starts dragging and moves the value to the click;
-// dragging ends with a release over it or on entering it with the button up.
-class ZKGUISlider : public ZKGUIWindow {
+// the drag follows the cursor anywhere and ends with the release.
+class ZKGUISlider : public ZKGUIControl {
 public:
     ZKGUISlider();
     ~ZKGUISlider() override;
@@ -113,7 +112,6 @@ public:
     int OnLButtonUp(int x, int y) override;
     int OnMouseMove(int x, int y) override;
     int OnMouseEnter(int a, int b) override;
-    int OnMouseLeave(int a, int b) override;
     void Draw() override;
     virtual void SetOnChange(ZKGUICallback handler);
     virtual void SetMax(float max);
@@ -131,7 +129,6 @@ protected:
     float m_Min;
     float m_Value;
     int m_bDragging;
-    int m_bMouseOver;
     ZKGUICallback m_OnChange;
 
 private:

@@ -124,15 +124,31 @@ void ZKIInput::ReadKeyboard() {
     std::memcpy(m_PrevKeyState, m_KeyState, sizeof(m_KeyState));
 }
 
+// An overflow still delivers the items that were read; the lost ones may
+// hold a button change, so the buttons are then taken from the device state.
 void ZKIInput::ReadMouse() {
     m_MouseDataCount = kMouseItems;
-    if (m_pMouse->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), m_MouseData, &m_MouseDataCount, 0) != DI_OK) {
+    const HRESULT hr = m_pMouse->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), m_MouseData, &m_MouseDataCount, 0);
+    if (hr != DI_OK && hr != DI_BUFFEROVERFLOW) {
         m_MouseDataCount = 0;
         Reacquire(m_pMouse);
         return;
     }
     if (m_MouseDataCount > kMouseItems) m_MouseDataCount = kMouseItems;
     for (DWORD i = 0; i < m_MouseDataCount; ++i) AddMouseItem(m_MouseData[i]);
+    if (hr == DI_BUFFEROVERFLOW) SyncButtonsWithDevice();
+}
+
+// A button whose device state differs from the one the items left gets the
+// event it missed.
+void ZKIInput::SyncButtonsWithDevice() {
+    DIMOUSESTATE state;
+    if (m_pMouse->GetDeviceState(sizeof(state), &state) != DI_OK) return;
+    int* const pStates[3] = {&m_bLeftButton, &m_bRightButton, &m_bMiddleButton};
+    for (int i = 0; i < 3; ++i) {
+        const int down = (state.rgbButtons[i] & 0x80) ? 1 : 0;
+        if (down != *pStates[i]) AddButton(pStates[i], ZK_MOUSE_LEFT + i, state.rgbButtons[i]);
+    }
 }
 
 void ZKIInput::AddMouseItem(const DIDEVICEOBJECTDATA& item) {
@@ -157,16 +173,18 @@ void ZKIInput::AddEvent(int type, int code, int value) { m_Events.push_back({typ
 
 int ZKIInput::GetEventCount() { return int(m_Events.size()); }
 
+// Oldest first: the events come out in the order they happened.
 bool ZKIInput::PopEvent(ZKInputEvent* pEvent) {
     if (m_Events.empty()) return false;
-    if (pEvent) *pEvent = m_Events.back();
-    m_Events.pop_back();
+    if (pEvent) *pEvent = m_Events.front();
+    m_Events.pop_front();
     return true;
 }
 
+// Index 0 is the oldest event, count - 1 the newest.
 bool ZKIInput::PeekEvent(ZKInputEvent* pEvent, int index) {
     if (index < 0 || index >= int(m_Events.size())) return false;
-    if (pEvent) *pEvent = m_Events[m_Events.size() - 1 - size_t(index)];
+    if (pEvent) *pEvent = m_Events[size_t(index)];
     return true;
 }
 

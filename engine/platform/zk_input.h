@@ -27,7 +27,9 @@ struct ZKInputEvent {
 
 // Keyboard and mouse. Each Update appends the frame's events to one queue:
 // first the keys whose state changed, in key-code order, then the buffered
-// mouse items in their order. Consumers read the queue newest first.
+// mouse items in their order. Consumers read the queue in the order the
+// events happened, oldest first, so a press and its release read in one
+// frame still arrive as press, then release.
 class ZKIInput : public ZKObject {
 public:
     ZKIInput();
@@ -51,6 +53,7 @@ private:
     void ReadMouse();
     void AddMouseItem(const host::DIDEVICEOBJECTDATA& item);
     void AddButton(int* pState, int button, host::DWORD data);
+    void SyncButtonsWithDevice();
     void AddEvent(int type, int code, int value);
     static void Reacquire(host::IDirectInputDevice8* pDevice);
 

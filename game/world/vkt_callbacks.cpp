@@ -28,7 +28,8 @@ void OnButtonClick() { g_SoundManager.PlaySample("SND_BTNCLICK"); }
 
 int IsParticleEditor() { return g_bPSEditorMode; }
 
-int WorldState() { return g_pGameWorld ? g_pGameWorld->m_State : -1; }
+// The main menu's dialogs forward keys to their edits wherever the cursor is.
+int KeysToTopWindow() { return g_pGameWorld && g_pGameWorld->m_State == STATE_MAINMENU; }
 
 void InstallEngineHooks() {
     g_ZKGameHooks.pFrame = GameFrame;
@@ -36,7 +37,7 @@ void InstallEngineHooks() {
     g_ZKGameHooks.pDeactivate = OnDeactivate;
     g_ZKGameHooks.pButtonClick = OnButtonClick;
     g_ZKGameHooks.pIsParticleEditor = IsParticleEditor;
-    g_ZKGameHooks.pWorldState = WorldState;
+    g_ZKGameHooks.pKeysToTopWindow = KeysToTopWindow;
 }
 
 // Sizes and colour depths of zero or less (a typo on the command line reads as

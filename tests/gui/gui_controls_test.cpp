@@ -60,6 +60,33 @@ TEST_F(GUIControlsTest, AButtonClicksOnAReleaseOverItAfterAPressOnIt) {
     EXPECT_EQ(s_Sounds, 1);
 }
 
+// A tap, or a quick click during a slow frame: press and release read in one frame.
+TEST_F(GUIControlsTest, APressAndReleaseReadInOneFrameClick) {
+    for (const char* id : {"DLG_OK", "DLG_CHECK"}) {
+        const ZKPoint at = m_Manager.FindWindow(id)->GetAbsolutePosition();
+        MoveTo(at.x + 10, at.y + 10);
+        g_Events.clear();
+        ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));
+        ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
+        Frame();
+        EXPECT_THAT(g_Events, ElementsAre(std::string(id) + ":handler(0,0)")) << id;
+    }
+    EXPECT_EQ(m_pCheck->IsChecked(), 1);
+}
+
+// The press keeps the mouse, so the release reaches the button even off it:
+// it must not click there.
+TEST_F(GUIControlsTest, APressReleasedOffTheButtonDoesNotClick) {
+    MoveTo(120, 115);
+    Press();
+    MoveTo(300, 250);
+    Release();
+    MoveTo(120, 115);
+    Press();
+    Release();
+    EXPECT_THAT(g_Events, ElementsAre("DLG_OK:handler(0,0)"));
+}
+
 TEST_F(GUIControlsTest, APressCarriedOffAndBackWhileHeldStillClicks) {
     MoveTo(120, 115);
     Press();

@@ -9,6 +9,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
+using ::testing::Not;
 
 namespace guitest {
 namespace {
@@ -130,6 +131,83 @@ TEST_F(GUIListTest, DraggingTheThumbFollowsTheCursor) {
     Release();
     Move(0, 10);
     EXPECT_EQ(Pos(), 3);
+}
+
+TEST_F(GUIListTest, ADraggedThumbFollowsTheCursorOutOfTheList) {
+    Fill(20);
+    MoveTo(100 + 188, 100 + 2 + 165);
+    Press();
+    Move(-100, 0);   // out of the scroll bar column
+    Move(0, 60);     // 66 pixels down, 3.97 steps
+    EXPECT_EQ(Pos(), 3);
+    Move(-200, 0);   // out of the list box
+    Move(0, 20);     // 88 pixels down in all
+    EXPECT_EQ(Pos(), 5);
+    Release();
+    EXPECT_FALSE(m_pList->GetScrollBar()->IsDragging());
+    Move(0, 10);
+    EXPECT_EQ(Pos(), 5);
+}
+
+struct ShrinkCase {
+    const char* change;
+    int count;      // items after the change
+    int position;   // scroll position after it; it was 8 (the end of 20 items)
+};
+
+// Rows are drawn and picked from the scroll position: after shrinking it must
+// still lie in the new range, or the first rows could not be reached.
+TEST_F(GUIListTest, ShrinkingTheListKeepsTheScrollPositionInItsRange) {
+    const ShrinkCase cases[] = {
+        {"clear", 0, 0},
+        {"clear and refill", 5, 0},
+        {"delete 4", 16, 4},
+        {"delete 10", 10, 0},
+    };
+    for (const ShrinkCase& c : cases) {
+        m_pList->Clear();
+        Fill(20);
+        m_pList->GetScrollBar()->SetPos(8);
+        const std::string change = c.change;
+        if (change == "clear") m_pList->Clear();
+        if (change == "clear and refill") {
+            m_pList->Clear();
+            Fill(5);
+        }
+        while (m_pList->GetItemCount() > c.count) m_pList->DeleteItem(0);
+        EXPECT_EQ(m_pList->GetItemCount(), c.count) << c.change;
+        EXPECT_EQ(Pos(), c.position) << c.change;
+    }
+}
+
+TEST_F(GUIListTest, AClickOnTheSelectedRowChoosesItAgain) {
+    Fill(20);
+    m_pList->GetScrollBar()->SetPos(8);
+    m_pList->Clear();
+    Fill(5);
+    g_Events.clear();
+    ClickList(50, 195);   // row 0 of the rebuilt list, selected by the rebuild
+    ClickList(50, 195 - 2 * 16);
+    ClickList(50, 195 - 2 * 16);
+    EXPECT_THAT(g_Events, ElementsAre("DLG_LIST:select(0,0)", "DLG_LIST:select(2,0)", "DLG_LIST:select(2,0)"));
+}
+
+// The scroll bars share one hover flag: a list destroyed under the cursor
+// must not leave it set for the next list's bar.
+TEST_F(GUIListTest, DestroyingAListUnderTheCursorEndsItsScrollBarHover) {
+    Fill(20);
+    MoveTo(100 + 188, 100 + 100);
+    Move(0, 1);
+    ASSERT_TRUE(ZKGUIListBox::s_bScrollBarHover);
+    m_Manager.DestroyWindow("DLG_LIST");
+    EXPECT_FALSE(ZKGUIListBox::s_bScrollBarHover);
+
+    m_pList = static_cast<ZKGUIListBox*>(Create(ZK_GUI_LISTBOX, "DLG_LIST2", 100, 100, 200, 200, m_pDialog));
+    Fill(20);
+    Move(0, 1);
+    Move(0, 1);
+    // A bar under the mouse draws its frame in the caption colour, not the grey.
+    EXPECT_THAT(DrawCalls(m_pList->GetScrollBar()), Not(Contains("SetColor(#CCCBCFE6)")));
 }
 
 TEST_F(GUIListTest, RowsDrawFromTheScrollPositionWithTheSelectionMarked) {

@@ -178,6 +178,32 @@ TEST_F(GUIManagerTest, ADisabledWindowSwallowsTheMouseAndADisabledChildPassesToI
     EXPECT_THAT(g_Events, ElementsAre("DLG_LEFT:Enter(0,0)", "DLG_LEFT:LDown(20,15)", "DLG_LEFT:LUp(20,15)"));
 }
 
+// A drag must not stop when the cursor slips off the control that took the press.
+TEST_F(GUIManagerTest, ALeftPressKeepsTheMouseUntilItsRelease) {
+    MakeDialogs();
+    MoveTo(50, 100);
+    g_Events.clear();
+    Press();
+    MoveTo(350, 100);   // onto the other dialog, button held
+    Move(1, 0);
+    Release();
+    Move(1, 0);
+    EXPECT_THAT(g_Events, ElementsAre("DLG_LEFT:LDown(50,100)", "DLG_RIGHT:Enter(0,0)", "DLG_LEFT:Leave(0,0)",
+                                      "DLG_LEFT:Move(350,100)", "DLG_LEFT:Move(351,100)", "DLG_LEFT:LUp(351,100)",
+                                      "DLG_RIGHT:Move(52,100)"));
+    EXPECT_EQ(m_Manager.GetMouseCapture(), nullptr);
+
+    // Destroying the window that has the mouse ends the capture.
+    Press();
+    EXPECT_EQ(m_Manager.GetMouseCapture(), m_pRight);
+    m_Manager.DestroyWindow("DLG_RIGHT");
+    EXPECT_EQ(m_Manager.GetMouseCapture(), nullptr);
+    g_Events.clear();
+    MoveTo(50, 100);
+    Release();
+    EXPECT_THAT(g_Events, ElementsAre("DLG_LEFT:Enter(0,0)", "DLG_LEFT:LUp(50,100)"));
+}
+
 TEST_F(GUIManagerTest, RightButtonsReachTheClientOnlyAndTheMiddleButtonNobody) {
     ZKGUIWindow* pDialog = Create(ZK_GUI_WINDOW, "DLG", 100, 100, 300, 150);
     Watch(pDialog);
@@ -202,7 +228,7 @@ TEST_F(GUIManagerTest, TheCloseBoxClosesOnReleaseOnly) {
     EXPECT_NE(m_Manager.FindWindow("DLG"), nullptr);
     EXPECT_TRUE(pDialog->IsFocused());   // activated by the press all the same
     Release();
-    EXPECT_THAT(g_Events, ElementsAre("DLG:Enter(0,0)", "DLG:Close(0,0)"));
+    EXPECT_THAT(g_Events, ElementsAre("DLG:Enter(0,0)", "DLG:Close(0,0)", "DLG:Leave(0,0)"));
     EXPECT_EQ(m_Manager.FindWindow("DLG"), nullptr);
     EXPECT_EQ(m_Manager.FindWindow("DLG_OK"), nullptr);
 }
@@ -226,7 +252,8 @@ TEST_F(GUIManagerTest, ACaptionDragMovesTheWindowUntilReleaseOrDestruction) {
     EXPECT_EQ(m_Manager.FindWindow("DLG"), nullptr);
 }
 
-TEST_F(GUIManagerTest, OneProcessInputTakesTheWholeQueueNewestFirst) {
+// A press and its release read in one frame: the button must see them in that order.
+TEST_F(GUIManagerTest, OneProcessInputTakesTheWholeQueueInOrder) {
     MakeDialogs();
     m_Manager.SetCursorPos(350, 100);
     host::fake::PushMouseItem(host::DIMOFS_X, 0);
@@ -236,7 +263,7 @@ TEST_F(GUIManagerTest, OneProcessInputTakesTheWholeQueueNewestFirst) {
     ASSERT_EQ(m_Input.GetEventCount(), 3);
     m_Manager.ProcessInput(true);
     EXPECT_EQ(m_Input.GetEventCount(), 0);
-    EXPECT_THAT(g_Events, ElementsAre("DLG_RIGHT:LUp(50,100)", "DLG_RIGHT:LDown(50,100)", "DLG_RIGHT:Enter(0,0)"));
+    EXPECT_THAT(g_Events, ElementsAre("DLG_RIGHT:Enter(0,0)", "DLG_RIGHT:LDown(50,100)", "DLG_RIGHT:LUp(50,100)"));
 
     // Without pop the queue is read and left as it was.
     g_Events.clear();
@@ -248,25 +275,24 @@ TEST_F(GUIManagerTest, OneProcessInputTakesTheWholeQueueNewestFirst) {
 }
 
 int s_bEditor = 0;
-int s_WorldState = -1;
+int s_bKeysToTop = 0;
 
 struct RouteCase {
     int editor;
-    int state;
+    int keysToTop;
     bool twoWindows;
     const char* receiver;   // of the key press; "" none
 };
 
-TEST_F(GUIManagerTest, KeyPressesGoByModeStateAndWindowCount) {
+TEST_F(GUIManagerTest, KeyPressesGoByModeGameHookAndWindowCount) {
     g_ZKGameHooks.pIsParticleEditor = [] { return s_bEditor; };
-    g_ZKGameHooks.pWorldState = [] { return s_WorldState; };
+    g_ZKGameHooks.pKeysToTopWindow = [] { return s_bKeysToTop; };
     const RouteCase cases[] = {
         {1, 1, false, "DLG_LEFT"},    // editor: the hover window, one window or not
-        {0, 2, false, ""},            // the game with a single window ignores keys
+        {0, 0, false, ""},            // the game with a single window ignores keys
         {0, 1, false, ""},
-        {0, 1, true, "DLG_RIGHT"},    // main menu: the topmost window wherever the cursor is
-        {0, 2, true, "DLG_LEFT"},     // other states: the hover window
-        {0, -1, true, "DLG_LEFT"},
+        {0, 1, true, "DLG_RIGHT"},    // the game asks for the topmost window wherever the cursor is
+        {0, 0, true, "DLG_LEFT"},     // otherwise the hover window
     };
     for (const RouteCase& c : cases) {
         m_Manager.Release();
@@ -275,14 +301,14 @@ TEST_F(GUIManagerTest, KeyPressesGoByModeStateAndWindowCount) {
         Watch(m_pLeft);
         if (c.twoWindows) Watch(Create(ZK_GUI_WINDOW, "DLG_RIGHT", 300, 0, 200, 200));
         s_bEditor = c.editor;
-        s_WorldState = c.state;
+        s_bKeysToTop = c.keysToTop;
         MoveTo(50, 50);
         g_Events.clear();
         Type(30);
         std::vector<std::string> expected;
         if (*c.receiver) expected.push_back(std::string(c.receiver) + ":KeyDown(97,30)");
         expected.push_back("DLG_LEFT:KeyUp(97,30)");   // releases always go to the hover window
-        EXPECT_EQ(g_Events, expected) << c.editor << " " << c.state << " " << c.twoWindows;
+        EXPECT_EQ(g_Events, expected) << c.editor << " " << c.keysToTop << " " << c.twoWindows;
     }
 }
 

@@ -1,4 +1,6 @@
 // Static text, hyperlink, progress bar and slider.
+#include <algorithm>
+
 #include "engine/gui/zk_gui_static.h"
 #include "host/system/fake/fake_system.h"
 #include "tests/gui/gui_fixture.h"
@@ -119,15 +121,13 @@ TEST_F(GUIStaticTest, AProgressBarClampsItsValueAndShowsThePercentage) {
     pBar->SetValue(50);
     EXPECT_THAT(DrawCalls(pBar),
                 ElementsAre("DisableTexturing", "SetColor(#E0DFE3E6)", "DrawRect(110,110,360,130,1,0)",
-                            "SetColor(#808080FF)", "DrawRect(112,112,234,128,1,0)", "SetColor(#000000FF)",
+                            "SetColor(#808080FF)", "DrawRect(112,112,235,128,1,0)", "SetColor(#000000FF)",
                             "EnableLineSmooth", "DrawRect(110,110,360,130,0,0)", "DisableLineSmooth",
                             "EnableTexturing", "SetColor(#000000FF)", "SetTexture(T1)",
                             // "50.0": 4 x 4 + 3 x 2 font pixels, 88 screen pixels
                             "DrawText(FONT_BASE_1,16,191,112,\"50.0\")"));
-    pBar->SetVertical();
-    pBar->SetSize(20, 100);
     pBar->ShowText(0);
-    EXPECT_THAT(DrawCalls(pBar), Contains("DrawRect(112,112,126,161,1,0)"));
+    DrawCalls(pBar);
     EXPECT_EQ(m_Render.CountCalls("DrawText"), 0);
 
     // An empty range is 0 percent, never a division by zero.
@@ -136,7 +136,39 @@ TEST_F(GUIStaticTest, AProgressBarClampsItsValueAndShowsThePercentage) {
     pBar->SetValue(5);
     EXPECT_EQ(pBar->GetPercent(), 0.0f);
     EXPECT_EQ(pBar->GetCaption(), "0.0");
-    EXPECT_THAT(DrawCalls(pBar), Contains("DrawRect(112,112,126,112,1,0)"));
+}
+
+struct FillCase {
+    bool horizontal;
+    int w, h;
+    float percent;
+    const char* fill;   // the call after the bar colour; none draws no fill
+};
+
+TEST_F(GUIStaticTest, AProgressBarFillsExactlyItsShareOfTheInside) {
+    auto* pBar = Make<ZKGUIProgressBar>(ZK_GUI_PROGRESSBAR, "DLG_BAR", 10, 10, -1, -1);
+    pBar->ShowText(0);
+    const FillCase cases[] = {
+        {true, 250, 20, 0, "none"},
+        {true, 250, 20, 50, "DrawRect(112,112,235,128,1,0)"},
+        {true, 250, 20, 100, "DrawRect(112,112,358,128,1,0)"},
+        {false, 20, 100, 0, "none"},
+        {false, 20, 100, 50, "DrawRect(112,112,126,160,1,0)"},
+        {false, 20, 100, 100, "DrawRect(112,112,126,208,1,0)"},
+    };
+    for (const FillCase& c : cases) {
+        if (c.horizontal)
+            pBar->SetHorizontal();
+        else
+            pBar->SetVertical();
+        pBar->SetSize(c.w, c.h);
+        pBar->SetValue(c.percent);
+        const std::vector<std::string> calls = DrawCalls(pBar);
+        const auto barColour = std::find(calls.begin(), calls.end(), "SetColor(#808080FF)");
+        ASSERT_NE(barColour, calls.end());
+        const std::string next = barColour + 1 == calls.end() ? "" : *(barColour + 1);
+        EXPECT_EQ(next.rfind("DrawRect", 0) == 0 ? next : "none", c.fill) << c.horizontal << " " << c.percent;
+    }
 }
 
 struct SliderCase {
@@ -165,6 +197,22 @@ TEST_F(GUIStaticTest, ASliderJumpsToThePressAndFollowsTheDrag) {
     pSlider->Enable(false);
     pSlider->OnLButtonDown(5, 5);
     EXPECT_FLOAT_EQ(pSlider->GetValue(), 100.0f * 128 / 234);
+}
+
+TEST_F(GUIStaticTest, ASliderDragFollowsTheCursorOffTheSliderUntilTheRelease) {
+    auto* pSlider = Make<ZKGUISlider>(ZK_GUI_SLIDER, "DLG_SLIDER", 10, 10, -1, -1);
+    MoveTo(110 + 125, 120);
+    Press();
+    Move(0, 50);    // below the dialog: nothing under the cursor
+    EXPECT_FLOAT_EQ(pSlider->GetValue(), 50.0f);
+    Move(50, 0);    // 55 pixels right, still off the slider
+    EXPECT_FLOAT_EQ(pSlider->GetValue(), 100.0f * 172 / 234);
+    Move(200, 0);   // past its right end
+    EXPECT_FLOAT_EQ(pSlider->GetValue(), 100.0f);
+    Release();
+    MoveTo(110 + 50, 120);   // back over it with the button up
+    Move(1, 0);
+    EXPECT_FLOAT_EQ(pSlider->GetValue(), 100.0f);
 }
 
 struct ThumbCase {

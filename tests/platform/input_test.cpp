@@ -42,7 +42,7 @@ protected:
     // The queue, oldest first.
     std::vector<ZKInputEvent> Queue() {
         std::vector<ZKInputEvent> events;
-        for (int i = m_Input.GetEventCount() - 1; i >= 0; --i) {
+        for (int i = 0; i < m_Input.GetEventCount(); ++i) {
             ZKInputEvent e;
             EXPECT_TRUE(m_Input.PeekEvent(&e, i));
             events.push_back(e);
@@ -140,38 +140,36 @@ TEST_F(InputTest, KeyEventsComeFromStateChangesInCodeOrder) {
     EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_DOWN, 28, 0}, ZKInputEvent{ZK_EVENT_KEY_UP, 57, 0}));
 }
 
-TEST_F(InputTest, TheQueueIsReadNewestFirst) {
+TEST_F(InputTest, TheQueueIsReadInTheOrderEventsHappened) {
     Init();
     ZKInputEvent untouched = {9, 9, 9}, e = untouched;
     EXPECT_FALSE(m_Input.PopEvent(&e));
     EXPECT_FALSE(m_Input.PeekEvent(&e, 0));
     EXPECT_EQ(e, untouched);
 
-    host::fake::PushMouseItem(host::DIMOFS_X, 5);                          // A
+    host::fake::PushMouseItem(host::DIMOFS_X, 5);                          // A, oldest
     host::fake::PushMouseItem(host::DIMOFS_Y, host::DWORD(-3));            // B
     host::fake::PushMouseItem(host::DIMOFS_Z, 120);                        // C, newest
     m_Input.Update();
     const ZKInputEvent a = {ZK_EVENT_MOUSE_MOVE, 5, 0}, b = {ZK_EVENT_MOUSE_MOVE, 0, -3},
                        c = {ZK_EVENT_MOUSE_WHEEL, 120, 0};
     ASSERT_TRUE(m_Input.PeekEvent(&e, 0));
-    EXPECT_EQ(e, c);
-    ASSERT_TRUE(m_Input.PeekEvent(&e, 2));
     EXPECT_EQ(e, a);
+    ASSERT_TRUE(m_Input.PeekEvent(&e, 2));
+    EXPECT_EQ(e, c);
     e = untouched;
     EXPECT_FALSE(m_Input.PeekEvent(&e, 3));
     EXPECT_FALSE(m_Input.PeekEvent(&e, -1));
     EXPECT_EQ(e, untouched);
 
     ASSERT_TRUE(m_Input.PopEvent(&e));
-    EXPECT_EQ(e, c);
-    EXPECT_THAT(Queue(), ElementsAre(a, b));
+    EXPECT_EQ(e, a);
+    EXPECT_THAT(Queue(), ElementsAre(b, c));
 
-    // Update only appends: what is left is seen again after the new events.
+    // Update only appends: what is left comes before the new events.
     host::fake::SetKey(host::DIK_TAB, true);
     m_Input.Update();
-    ASSERT_TRUE(m_Input.PopEvent(&e));
-    EXPECT_EQ(e, (ZKInputEvent{ZK_EVENT_KEY_DOWN, 15, 0}));
-    EXPECT_THAT(Queue(), ElementsAre(a, b));
+    EXPECT_THAT(Queue(), ElementsAre(b, c, ZKInputEvent{ZK_EVENT_KEY_DOWN, 15, 0}));
 }
 
 TEST_F(InputTest, MouseItemsBecomeEventsAndButtonStates) {
@@ -234,18 +232,29 @@ TEST_F(InputTest, AFailedKeyboardReadReacquiresUntilInputIsNoLongerLost) {
     EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_UP, 0x10, 0}));
 }
 
-TEST_F(InputTest, AnOverflowedMouseBufferGivesNoMouseEventsThatFrame) {
+// A long frame overflows the buffer: the release that did not fit must not
+// leave the button down.
+TEST_F(InputTest, AnOverflowedMouseBufferKeepsItsItemsAndTakesTheButtonsFromTheDevice) {
     Init();
-    for (int i = 0; i < 256; ++i) host::fake::PushMouseItem(host::DIMOFS_X, 1);
-    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_X, 1));
+    for (int i = 0; i < 255; ++i) host::fake::PushMouseItem(host::DIMOFS_X, 1);
+    host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80);
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));   // lost
     host::fake::SetKey(host::DIK_W, true);
     m_Input.Update();
-    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_DOWN, 0x11, 0}));
-    EXPECT_EQ(host::fake::CountInputCalls("Mouse.Acquire"), 1);
+    const std::vector<ZKInputEvent> queue = Queue();
+    ASSERT_EQ(queue.size(), 258u);
+    EXPECT_EQ(queue[0], (ZKInputEvent{ZK_EVENT_KEY_DOWN, 0x11, 0}));
+    EXPECT_EQ(queue[1], (ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 1, 0}));
+    EXPECT_EQ(queue[256], (ZKInputEvent{ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_LEFT, 0}));
+    EXPECT_EQ(queue[257], (ZKInputEvent{ZK_EVENT_MOUSE_UP, ZK_MOUSE_LEFT, 0}));
+    EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), 0);
+    EXPECT_EQ(host::fake::CountInputCalls("Mouse.Acquire"), 0);
     Drain();
-    host::fake::PushMouseItem(host::DIMOFS_Y, 2);
+
+    // Buttons that agree with the device add nothing.
+    for (int i = 0; i < 257; ++i) host::fake::PushMouseItem(host::DIMOFS_Y, 2);
     m_Input.Update();
-    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 0, 2}));
+    EXPECT_EQ(m_Input.GetEventCount(), 256);
 }
 
 TEST_F(InputTest, LosingTheFocusStopsTheMouseUntilItComesBack) {

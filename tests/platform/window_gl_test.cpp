@@ -68,7 +68,7 @@ void PushMouseEvents() {
 
 std::vector<ZKInputEvent> TakeEvents(ZKIInput* pInput) {
     std::vector<ZKInputEvent> events(size_t(pInput->GetEventCount()));
-    for (auto it = events.rbegin(); it != events.rend(); ++it) pInput->PopEvent(&*it);
+    for (ZKInputEvent& event : events) pInput->PopEvent(&event);
     return events;
 }
 

@@ -173,7 +173,7 @@ TEST_F(FontTest, ManagerKeepsFontsByNameAndForgetsADeletedSelection) {
     EXPECT_NE(log.find("Can't get font FONT_BASE_2, it does not exists."), std::string::npos);
     EXPECT_NE(log.find("Can't select font MISSING, it is not exists : ''"), std::string::npos);
     EXPECT_NE(log.find("Can't delete font MISSING, it is not exists."), std::string::npos);
-    EXPECT_NE(log.find("AddFont(NO_PICTURE) Image has no pixels."), std::string::npos);
+    EXPECT_NE(log.find("ZKGUIFontManager::AddFont() Font NO_PICTURE: the image has no pixels."), std::string::npos);
 
     manager.Release();
     EXPECT_FALSE(manager.FontExists("FONT_BASE_1"));

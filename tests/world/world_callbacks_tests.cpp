@@ -107,10 +107,12 @@ TEST_F(CallbacksTest, ActivationHooksReachTheWorld) {
     EXPECT_EQ(g_pGameWorld->m_bInactive, 1);
     g_ZKGameHooks.pActivate();
     EXPECT_EQ(g_pGameWorld->m_bInactive, 0);
-    EXPECT_EQ(g_ZKGameHooks.pWorldState(), STATE_TITLE);
+    EXPECT_EQ(g_ZKGameHooks.pKeysToTopWindow(), 0);   // the title screen
+    g_pGameWorld->m_State = STATE_MAINMENU;
+    EXPECT_EQ(g_ZKGameHooks.pKeysToTopWindow(), 1);
     GameShutdown(nullptr);
     EXPECT_EQ(g_pGameWorld, nullptr);
-    EXPECT_EQ(g_ZKGameHooks.pWorldState(), -1);
+    EXPECT_EQ(g_ZKGameHooks.pKeysToTopWindow(), 0);
 }
 
 }  // namespace
