@@ -23,7 +23,7 @@ public:
 
 ZKILog s_Log;
 // A RELAX world of 1024 by 768 at 50 frames a second that answers nothing else.
-VKTQuietBoardHost s_Host(BOARD_MODE_RELAX);
+VKTQuietBoardHost s_Host(MODE_RELAX);
 const EndlessRelax s_Rules;
 
 struct Board {

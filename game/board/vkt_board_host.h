@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
-class VKTParticleSystem;
+#include "game/board/vkt_game_names.h"
 
-// The game modes, numbered as the world, the level lists and level files number them.
-enum VKTBoardMode { BOARD_MODE_LOGIC = 0, BOARD_MODE_QUEST = 1, BOARD_MODE_RELAX = 2 };
+class VKTParticleSystem;
 
 // Counters of the current profile that the board raises.
 enum VKTProfileCounter {
@@ -57,7 +56,7 @@ public:
     virtual int SavedGame_TakeCleanStreak(int mode) = 0;
 
     virtual void Sound_Play(const char* id) = 0;
-    virtual void Trophy_GetStart(int index) = 0;
+    virtual void Trophy_GetStart(int trophy) = 0;       // a VKTTrophy
     virtual int Penguin_Release() = 0;                 // 1 when a creature was released
     virtual void Bonus_Award(int kind, int x, int y) = 0;
 

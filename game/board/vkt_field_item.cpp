@@ -20,7 +20,7 @@ VKTFrameRect VKTItemFrame(int row, int column) {
 }
 
 VKTFieldItem::VKTFieldItem(const VKTGameField& field, int column, int row)
-    : m_Kind(-1), m_Ice(0), m_State(ITEM_IDLE), m_bLocked(0), m_HomeX(0), m_HomeY(0), m_Col(column),
+    : m_Kind(VKT_KIND_EMPTY), m_Ice(0), m_State(ITEM_IDLE), m_bLocked(0), m_HomeX(0), m_HomeY(0), m_Col(column),
       m_Row(row), m_SlideX(0), m_SlideY(0), m_Frame(0), m_Motion(0), m_AnimTime(0.0f),
       m_UV(VKTItemFrame(0, 0)), m_Dir(DIR_NONE) {
     m_X = static_cast<float>(field.m_OriginX + column * field.m_CellW + field.m_CellW / 2);
@@ -65,7 +65,7 @@ void VKTFieldItem::UpdateAnimation(VKTGameField& field, float dt) {
             ++m_Frame;
         }
         if (m_Frame >= VKT_POP_FRAMES) {
-            m_Kind = -1;
+            m_Kind = VKT_KIND_EMPTY;
             m_State = ITEM_IDLE;
             m_Frame = 0;
             m_AnimTime = 0.0f;
@@ -174,18 +174,18 @@ void VKTFieldItem::Wrap(VKTGameField& field, int dx, int dy) {
 }
 
 void VKTFieldItem::Pop(VKTGameField& field) {
-    if (m_Kind == -1) return;
+    if (m_Kind == VKT_KIND_EMPTY) return;
     VKTBoardHost* pHost = field.GetHost();
     const int total = pHost->Profile_AddCounter(COUNTER_CRYSTALS_TOTAL, 1);
-    if (total >= 1000000) pHost->Trophy_GetStart(5);
-    else if (total >= 100000) pHost->Trophy_GetStart(15);
-    else if (total >= 10000) pHost->Trophy_GetStart(14);
+    if (total >= 1000000) pHost->Trophy_GetStart(TROPHY_MILLION_CRYSTALS);
+    else if (total >= 100000) pHost->Trophy_GetStart(TROPHY_100000_CRYSTALS);
+    else if (total >= 10000) pHost->Trophy_GetStart(TROPHY_10000_CRYSTALS);
     if (m_bLocked) {
         field.m_LockAnims.push_back({9 - m_Row, m_Col, 0.0f, m_HomeX, m_HomeY, 0});
         pHost->Sound_Play("SND_LOCK_BREAK");
         ++field.m_LocksBroken;
     }
-    if (field.m_LocksBroken == 3) pHost->Trophy_GetStart(1);
+    if (field.m_LocksBroken == 3) pHost->Trophy_GetStart(TROPHY_THREE_LOCKS);
     m_Dir = DIR_NONE;
     m_State = ITEM_POPPING;
     m_bLocked = 0;

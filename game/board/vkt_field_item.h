@@ -1,8 +1,7 @@
 #pragma once
+#include "game/board/vkt_game_names.h"
 
 class VKTGameField;
-
-enum VKTItemKind { ITEM_NONE = -1 };
 
 enum VKTItemState {
     ITEM_HELD = -1,     // member of a run being dragged

@@ -37,7 +37,7 @@ void VKTGameField::BeginDrag(int x, int y) {
         if (m_pHost->Window_Exists(pId)) return;
     }
     if (m_bFlyingIn || m_bFlyingOut || m_pHost->World_IsTrophyPopupShowing()) return;
-    if (GetMode() != BOARD_MODE_LOGIC && (m_bLevelComplete || m_bGameOver || m_bTimeOut)) return;
+    if (GetMode() != MODE_LOGIC && (m_bLevelComplete || m_bGameOver || m_bTimeOut)) return;
     if (m_bHintShown) m_bHintFading = 1;
     if (!m_pRules || !m_pRules->CanDrag() || m_pHost->World_IsBonusArmed() || !AllCellsIdle()) return;
     int column = 0, row = 0;
@@ -141,7 +141,7 @@ void VKTGameField::HandleMouseButton(int, int) {
             RotateRun(m_DragCol, m_DragRow, bRow, -shift);
             m_pHost->Sound_Play("SND_BADMOVE");
             const int mode = GetMode();
-            if (mode == BOARD_MODE_QUEST || mode == BOARD_MODE_RELAX) m_pHost->SavedGame_SetBadMove(mode);
+            if (mode == MODE_QUEST || mode == MODE_RELAX) m_pHost->SavedGame_SetBadMove(mode);
             offset = -d;
         }
     }
@@ -227,7 +227,7 @@ void VKTGameField::StartRunSlide(int column, int row, int bRow, int slideX, int 
 }
 
 void VKTGameField::PlaceQuestLock() {
-    if (GetMode() != BOARD_MODE_QUEST) return;
+    if (GetMode() != MODE_QUEST) return;
     const float threshold = static_cast<float>(m_LockSensitivity * 10) * 0.25f;
     const float r = g_pMath->RandUnit() * 100.0f;
     if (r > threshold) return;

@@ -11,24 +11,24 @@ const float kHintFadedAlpha = 0.5f;
 
 // In the copy an empty place ends a run as a hole does.
 int VKTGameField::CopyGetRunLeft(int column, int row) const {
-    while (column > 0 && m_SearchCells[VKTFieldIndex(column - 1, row)].kind != -1) --column;
+    while (column > 0 && m_SearchCells[VKTFieldIndex(column - 1, row)].kind != VKT_KIND_EMPTY) --column;
     return column;
 }
 
 int VKTGameField::CopyGetRunRight(int column, int row) const {
     ++column;
-    while (column < VKT_FIELD_SIZE && m_SearchCells[VKTFieldIndex(column, row)].kind != -1) ++column;
+    while (column < VKT_FIELD_SIZE && m_SearchCells[VKTFieldIndex(column, row)].kind != VKT_KIND_EMPTY) ++column;
     return column;
 }
 
 int VKTGameField::CopyGetRunBottom(int column, int row) const {
-    while (row > 0 && m_SearchCells[VKTFieldIndex(column, row - 1)].kind != -1) --row;
+    while (row > 0 && m_SearchCells[VKTFieldIndex(column, row - 1)].kind != VKT_KIND_EMPTY) --row;
     return row;
 }
 
 int VKTGameField::CopyGetRunTop(int column, int row) const {
     ++row;
-    while (row < VKT_FIELD_SIZE && m_SearchCells[VKTFieldIndex(column, row)].kind != -1) ++row;
+    while (row < VKT_FIELD_SIZE && m_SearchCells[VKTFieldIndex(column, row)].kind != VKT_KIND_EMPTY) ++row;
     return row;
 }
 
@@ -74,7 +74,7 @@ void VKTGameField::FillSearchGroup(int column, int row) {
         int& kind = m_SearchKinds[VKTFieldIndex(column, row)];
         if (kind != m_SearchKind) return;
         ++m_SearchCount;
-        kind = -1;
+        kind = VKT_KIND_EMPTY;
         FillSearchGroup(column + 1, row);
         FillSearchGroup(column, row + 1);
         FillSearchGroup(column - 1, row);
@@ -83,15 +83,15 @@ void VKTGameField::FillSearchGroup(int column, int row) {
 }
 
 void VKTGameField::FillSearchCopy() {
-    const bool bLocks = GetMode() == BOARD_MODE_QUEST;
+    const bool bLocks = GetMode() == MODE_QUEST;
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
         const VKTFieldItem* pCell = m_Cells[i];
-        m_SearchCells[i] = {pCell ? pCell->m_Kind : -1, pCell && bLocks ? pCell->m_bLocked : 0, 0, 0};
+        m_SearchCells[i] = {pCell ? pCell->m_Kind : VKT_KIND_EMPTY, pCell && bLocks ? pCell->m_bLocked : 0, 0, 0};
     }
     for (int column = 0; column < VKT_FIELD_SIZE; ++column) {
         for (int row = 0; row < VKT_FIELD_SIZE; ++row) {
             VKTSearchCell& cell = m_SearchCells[VKTFieldIndex(column, row)];
-            if (cell.kind != -1) CheckRunLocksInCopy(column, row, &cell.rowRunLocked, &cell.colRunLocked);
+            if (cell.kind != VKT_KIND_EMPTY) CheckRunLocksInCopy(column, row, &cell.rowRunLocked, &cell.colRunLocked);
         }
     }
 }
@@ -123,7 +123,7 @@ int VKTGameField::FindMoves(int bCheckOnly) {
     FillSearchCopy();
     for (int column = 0; column < VKT_FIELD_SIZE; ++column) {
         for (int row = 0; row < VKT_FIELD_SIZE; ++row) {
-            if (m_SearchCells[VKTFieldIndex(column, row)].kind == -1) continue;
+            if (m_SearchCells[VKTFieldIndex(column, row)].kind == VKT_KIND_EMPTY) continue;
             SearchLine(column, row, true);
             SearchLine(column, row, false);
         }

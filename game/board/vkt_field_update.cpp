@@ -1,4 +1,5 @@
 #include "engine/core/zk_math.h"
+#include "engine/platform/zk_input.h"
 #include "game/board/vkt_board_host.h"
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_game_rules.h"
@@ -8,8 +9,6 @@ namespace {
 const float kRefillRowDelay = 0.2f;
 const float kChainStartTime = 0.5f;
 const float kLockAnimTime = 0.5f;
-const int kKeyTab = 15;
-const int kKeySpace = 57;
 
 const char* const kChainSounds[] = {
     "SND_POP1", "SND_POP2", "SND_POP3", "SND_POP4", "SND_POP5",
@@ -46,8 +45,8 @@ void VKTGameField::UpdateItems(float dt) {
     if (m_bMoving || m_bFlyingIn || m_bFlyingOut || m_LevelTime <= kChainStartTime) return;
     if (m_pRules && m_pRules->RemoveChainGroups()) ChainStep();
     const int mode = GetMode();
-    if ((mode == BOARD_MODE_QUEST || mode == BOARD_MODE_RELAX) && m_pHost->SavedGame_TakeCleanStreak(mode)) {
-        m_pHost->Trophy_GetStart(4);
+    if ((mode == MODE_QUEST || mode == MODE_RELAX) && m_pHost->SavedGame_TakeCleanStreak(mode)) {
+        m_pHost->Trophy_GetStart(TROPHY_CLEAN_LEVELS);
     }
 }
 
@@ -60,7 +59,7 @@ void VKTGameField::UpdateFalling(float dt) {
             VKTFieldItem* pCell = GetItem(column, row);
             if (!pCell || pCell->m_State == ITEM_HELD) continue;
             FallOrPull(pCell, column, row, dt);
-            if (pCell->m_Kind == -1 && m_pRules && m_pRules->RefillFromTop() && m_RefillDelay <= 0.0f) {
+            if (pCell->m_Kind == VKT_KIND_EMPTY && m_pRules && m_pRules->RefillFromTop() && m_RefillDelay <= 0.0f) {
                 Refill(pCell);
                 bRefilled = true;
             }
@@ -71,7 +70,7 @@ void VKTGameField::UpdateFalling(float dt) {
 
 void VKTGameField::FallOrPull(VKTFieldItem* pCell, int column, int row, float dt) {
     if (!m_pRules || !m_pRules->ItemsFall()) return;
-    if (pCell->m_Kind != -1) {
+    if (pCell->m_Kind != VKT_KIND_EMPTY) {
         if (pCell->m_State != ITEM_FALLING) return;
         if (pCell->m_Y - static_cast<float>(pCell->m_HomeY) <= 0.0f) {
             pCell->m_State = ITEM_IDLE;
@@ -86,7 +85,7 @@ void VKTGameField::FallOrPull(VKTFieldItem* pCell, int column, int row, float dt
     }
     for (int above = row + 1; above < VKT_FIELD_SIZE; ++above) {
         VKTFieldItem* pGiver = GetItem(column, above);
-        if (!pGiver || pGiver->m_Kind == -1 || pGiver->m_State == ITEM_SLIDING ||
+        if (!pGiver || pGiver->m_Kind == VKT_KIND_EMPTY || pGiver->m_State == ITEM_SLIDING ||
             pGiver->m_State == ITEM_POPPING) {
             continue;
         }
@@ -96,7 +95,7 @@ void VKTGameField::FallOrPull(VKTFieldItem* pCell, int column, int row, float dt
         pCell->m_X = pGiver->m_X;
         pCell->m_Y = pGiver->m_Y;
         pCell->m_State = ITEM_FALLING;
-        pGiver->m_Kind = -1;
+        pGiver->m_Kind = VKT_KIND_EMPTY;
         pGiver->m_State = ITEM_IDLE;
         pGiver->m_bLocked = 0;
         m_bMoving = 1;
@@ -117,9 +116,9 @@ void VKTGameField::Refill(VKTFieldItem* pCell) {
 void VKTGameField::CheckRest() {
     if (!m_bWasMoving || m_bMoving) return;
     const bool bComplete = m_pRules && m_pRules->IsLevelComplete(*this);
-    if (bComplete || (m_pHost->Key_IsDown(kKeyTab) && m_pHost->Key_IsDown(kKeySpace))) {
+    if (bComplete || (m_pHost->Key_IsDown(host::DIK_TAB) && m_pHost->Key_IsDown(host::DIK_SPACE))) {
         SetLevelComplete();
-        if (GetMode() != BOARD_MODE_LOGIC) m_bFlyingOut = 1;
+        if (GetMode() != MODE_LOGIC) m_bFlyingOut = 1;
     }
     if (!m_bNoMoves && m_pRules && m_pRules->IsOutOfMoves(*this)) {
         if (m_pHost->Penguin_Release()) SetNoMoves();
@@ -131,21 +130,21 @@ void VKTGameField::ChainStep() {
     int count = 0, largest = 0;
     RemoveGroups(&count, &largest, 1);
     if (count <= 0) return;
-    if (GetMode() == BOARD_MODE_RELAX) m_pHost->Profile_AddCounter(COUNTER_RELAX_GROUPS, count);
+    if (GetMode() == MODE_RELAX) m_pHost->Profile_AddCounter(COUNTER_RELAX_GROUPS, count);
     if (count == 2 || count == 3) {
         AddScorePopup(static_cast<float>(Screen_ScaleX(220)), static_cast<float>(Screen_ScaleY(320)),
                       static_cast<float>(Screen_ScaleX(384)), static_cast<float>(Screen_ScaleY(96)), 1.0f, 9);
-        if (count == 3 && m_ChainLevel == 0) m_pHost->Trophy_GetStart(2);
+        if (count == 3 && m_ChainLevel == 0) m_pHost->Trophy_GetStart(TROPHY_THREE_GROUPS);
     } else if (count >= 4) {
         AddScorePopup(static_cast<float>(Screen_ScaleX(220)), static_cast<float>(Screen_ScaleY(300)),
                       static_cast<float>(Screen_ScaleX(384)), static_cast<float>(Screen_ScaleY(202)), 2.0f, 10);
-        if (m_ChainLevel == 0) m_pHost->Trophy_GetStart(3);
+        if (m_ChainLevel == 0) m_pHost->Trophy_GetStart(TROPHY_FOUR_GROUPS);
     }
     ++m_ChainLevel;
     if (m_ChainLevel == 5) m_pHost->Bonus_Award(ChooseBonusKind(), m_BonusFlyFromX, m_BonusFlyFromY);
     m_pHost->Sound_Play(kChainSounds[m_ChainLevel < 10 ? m_ChainLevel - 1 : 9]);
-    if (m_ChainLevel == 7) m_pHost->Trophy_GetStart(9);
-    if (m_ChainLevel == 8) m_pHost->Trophy_GetStart(10);
+    if (m_ChainLevel == 7) m_pHost->Trophy_GetStart(TROPHY_CHAIN_OF_7);
+    if (m_ChainLevel == 8) m_pHost->Trophy_GetStart(TROPHY_CHAIN_OF_8);
 }
 
 int VKTGameField::ChooseBonusKind() {
@@ -167,7 +166,7 @@ void VKTGameField::BuildFillGrid() {
             VKTFillCell& fill = m_FillGrid[x + y * VKT_FILL_SIZE];
             const bool bRing = x == 0 || y == 0 || x == VKT_FILL_SIZE - 1 || y == VKT_FILL_SIZE - 1;
             const VKTFieldItem* pCell = bRing ? nullptr : GetItem(x - 1, y - 1);
-            fill.kind = pCell ? pCell->m_Kind : -1;
+            fill.kind = pCell ? pCell->m_Kind : VKT_KIND_EMPTY;
             fill.column = pCell ? pCell->m_Col : 0;
             fill.row = pCell ? pCell->m_Row : 0;
             fill.removed = 0;
@@ -197,11 +196,11 @@ void VKTGameField::RemoveGroup(int x, int y) {
         VKTFieldItem* pCell = GetItem(x - 1, y - 1);
         if (pCell) {
             const int mode = GetMode();
-            if (mode == BOARD_MODE_QUEST) m_pHost->Profile_AddCounter(COUNTER_QUEST_SCORE, m_ChainLevel + 1);
-            if (mode == BOARD_MODE_RELAX) m_pHost->Profile_AddCounter(COUNTER_RELAX_SCORE, m_ChainLevel + 1);
+            if (mode == MODE_QUEST) m_pHost->Profile_AddCounter(COUNTER_QUEST_SCORE, m_ChainLevel + 1);
+            if (mode == MODE_RELAX) m_pHost->Profile_AddCounter(COUNTER_RELAX_SCORE, m_ChainLevel + 1);
             m_BonusFlyFromX = pCell->m_HomeX;
             m_BonusFlyFromY = pCell->m_HomeY;
-            if (mode == BOARD_MODE_RELAX) m_pHost->Profile_AddCounter(COUNTER_RELAX_CRYSTALS, 1);
+            if (mode == MODE_RELAX) m_pHost->Profile_AddCounter(COUNTER_RELAX_CRYSTALS, 1);
             pCell->Pop(*this);
         }
         RemoveGroup(x + 1, y);
@@ -214,18 +213,18 @@ void VKTGameField::RemoveGroup(int x, int y) {
 void VKTGameField::RemoveGroups(int* pCount, int* pLargest, int bRemove) {
     BuildFillGrid();
     m_bAllOneKind = 1;
-    m_FirstGroupKind = -1;
+    m_FirstGroupKind = VKT_KIND_EMPTY;
     int largest = 0;
     const int minSize = m_pRules ? m_pRules->GetMinGroupSize() : 3;
     for (int y = 1; y <= VKT_FIELD_SIZE; ++y) {
         for (int x = 1; x <= VKT_FIELD_SIZE; ++x) {
             const VKTFillCell& fill = m_FillGrid[x + y * VKT_FILL_SIZE];
-            if (fill.visited || fill.removed || fill.kind == -1) continue;
+            if (fill.visited || fill.removed || fill.kind == VKT_KIND_EMPTY) continue;
             m_GroupCount = 0;
             m_GroupKind = fill.kind;
             FillGroup(x, y);
             if (m_GroupCount < minSize) continue;
-            if (m_FirstGroupKind == -1) m_FirstGroupKind = m_GroupKind;
+            if (m_FirstGroupKind == VKT_KIND_EMPTY) m_FirstGroupKind = m_GroupKind;
             else if (m_FirstGroupKind != m_GroupKind) m_bAllOneKind = 0;
             if (m_ChainLevel >= 1 && m_ChainLevel <= 9) {
                 AddScorePopup(static_cast<float>(x * m_CellW), static_cast<float>(y * m_CellH),
@@ -237,7 +236,7 @@ void VKTGameField::RemoveGroups(int* pCount, int* pLargest, int bRemove) {
             if (bRemove) RemoveGroup(x, y);
         }
     }
-    if (m_bAllOneKind && *pCount >= 3) m_pHost->Trophy_GetStart(0);
+    if (m_bAllOneKind && *pCount >= 3) m_pHost->Trophy_GetStart(TROPHY_GROUPS_OF_ONE_KIND);
     *pLargest = largest;
 }
 

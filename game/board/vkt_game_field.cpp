@@ -80,7 +80,7 @@ int VKTGameField::GetMode() const { return m_pHost->World_GetMode(); }
 void VKTGameField::DeleteCell(int index) {
     VKTFieldItem* pCell = m_Cells[index];
     if (!pCell) return;
-    pCell->m_Kind = -1;
+    pCell->m_Kind = VKT_KIND_EMPTY;
     pCell->m_Ice = 0;
     delete pCell;
     m_Cells[index] = nullptr;
@@ -145,16 +145,16 @@ int VKTGameField::StartGame(int bContinue, const VKTGameRules* pRules) {
     // change the level of the next game).
     m_bFlyingIn = m_bFlyingOut = 0;
     const int mode = GetMode();
-    if (!bContinue && mode == BOARD_MODE_QUEST) {
+    if (!bContinue && mode == MODE_QUEST) {
         m_bFlyingIn = 1;
         m_OriginY = m_pHost->Screen_GetHeight() + 2 * m_OriginY;
-    } else if (!bContinue && mode == BOARD_MODE_RELAX) {
+    } else if (!bContinue && mode == MODE_RELAX) {
         m_bFlyingIn = 1;
         m_OriginY = m_pHost->Screen_GetHeight() + 50;
     }
     ClearEffects();
     if (pRules && pRules->HasBonuses()) m_pHost->Control_CreateButtonBonusFly();
-    if (mode == BOARD_MODE_LOGIC) {
+    if (mode == MODE_LOGIC) {
         m_pHost->Dialog_GameMenuLogic_UpdateLevels();
         m_pHost->Dialog_GameMenuLogic_UpdatePages();
     }
@@ -165,12 +165,12 @@ int VKTGameField::StartGame(int bContinue, const VKTGameRules* pRules) {
 int VKTGameField::RestoreSavedGame() {
     const int mode = GetMode();
     VKTSavedBoard saved;
-    if ((mode != BOARD_MODE_QUEST && mode != BOARD_MODE_RELAX) || !m_pHost->SavedGame_Read(mode, &saved)) {
+    if ((mode != MODE_QUEST && mode != MODE_RELAX) || !m_pHost->SavedGame_Read(mode, &saved)) {
         GetLog()->Error("VKTGameField::StartGame() - No saved game for mode %d.", mode);
         return 0;
     }
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
-        if (saved.m_Kinds[i] < -1 || saved.m_Kinds[i] >= VKT_KIND_COUNT || saved.m_Ice[i] < 0 ||
+        if (saved.m_Kinds[i] < VKT_KIND_EMPTY || saved.m_Kinds[i] >= VKT_KIND_COUNT || saved.m_Ice[i] < 0 ||
             saved.m_Ice[i] > VKT_MAX_ICE) {
             GetLog()->Error("VKTGameField::StartGame() - Saved game of mode %d is damaged at place %d.", mode, i);
             return 0;

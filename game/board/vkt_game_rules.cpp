@@ -27,7 +27,7 @@ bool VKTGameRulesQuest::IsLevelComplete(const VKTGameField& field) const { retur
 // Every place, holes included, must match the goal; a hole needs -1 there.
 bool VKTGameRulesLogic::IsLevelComplete(const VKTGameField& field) const {
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
-        const int kind = field.m_Cells[i] ? field.m_Cells[i]->m_Kind : -1;
+        const int kind = field.m_Cells[i] ? field.m_Cells[i]->m_Kind : VKT_KIND_EMPTY;
         if (kind != field.m_TargetLayout[i]) return false;
     }
     return true;
@@ -43,9 +43,9 @@ bool VKTGameRulesQuest::IsOutOfMoves(VKTGameField& field) const {
 
 const VKTGameRules* VKTGameRules_Choose(int mode, int bEditor) {
     switch (mode) {
-        case BOARD_MODE_LOGIC: return bEditor ? static_cast<const VKTGameRules*>(&s_LogicEditor) : &s_Logic;
-        case BOARD_MODE_QUEST: return bEditor ? static_cast<const VKTGameRules*>(&s_QuestEditor) : &s_Quest;
-        case BOARD_MODE_RELAX: return bEditor ? static_cast<const VKTGameRules*>(&s_RelaxEditor) : &s_Relax;
+        case MODE_LOGIC: return bEditor ? static_cast<const VKTGameRules*>(&s_LogicEditor) : &s_Logic;
+        case MODE_QUEST: return bEditor ? static_cast<const VKTGameRules*>(&s_QuestEditor) : &s_Quest;
+        case MODE_RELAX: return bEditor ? static_cast<const VKTGameRules*>(&s_RelaxEditor) : &s_Relax;
         default: return nullptr;
     }
 }

@@ -52,7 +52,7 @@ void AddIceToAll(VKTGameField& field, int delta) {
 
 void SaveKinds(const VKTGameField& field, int* pLayout) {
     if (IsBusy(field)) return;
-    for (int i = 0; i < VKT_FIELD_PLACES; ++i) pLayout[i] = field.m_Cells[i] ? field.m_Cells[i]->m_Kind : -1;
+    for (int i = 0; i < VKT_FIELD_PLACES; ++i) pLayout[i] = field.m_Cells[i] ? field.m_Cells[i]->m_Kind : VKT_KIND_EMPTY;
 }
 
 void LoadKinds(VKTGameField& field, const int* pLayout) {
@@ -111,13 +111,13 @@ void Editor_UnbreakAt(VKTGameField& field, int x, int y) {
 
 void Editor_SetItemAt(VKTGameField& field, int x, int y, int kind) {
     VKTFieldItem* pCell = CellAt(field, x, y);
-    if (!pCell || kind < -1 || kind >= VKT_KIND_COUNT) return;
+    if (!pCell || kind < VKT_KIND_EMPTY || kind >= VKT_KIND_COUNT) return;
     pCell->m_Kind = kind;
     PutAtHome(pCell);
 }
 
 void Editor_RemoveItemAt(VKTGameField& field, int x, int y) {
-    if (VKTFieldItem* pCell = CellAt(field, x, y)) pCell->m_Kind = -1;
+    if (VKTFieldItem* pCell = CellAt(field, x, y)) pCell->m_Kind = VKT_KIND_EMPTY;
 }
 
 void Editor_ClearAll(VKTGameField& field) {
@@ -177,7 +177,7 @@ int EditorWnd_OnLoadFile(ZKGUIWindow*, int, int) {
     if (!s_pField || IsBusy(*s_pField)) return 1;
     VKTBoardHost* pHost = s_pField->GetHost();
     s_pField->LoadLevel(pHost->Window_GetCaption(kEditFile));
-    if (s_pField->GetMode() == BOARD_MODE_QUEST) {
+    if (s_pField->GetMode() == MODE_QUEST) {
         pHost->Slider_SetValue(kLockSlider, static_cast<float>(s_pField->m_LockSensitivity));
     }
     return 1;

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
@@ -44,7 +45,7 @@ void WriteInt(ZKFile* pFile, int value) {
     pFile->Write(bytes, 4);
 }
 
-bool IsKind(int value) { return value >= -1 && value < VKT_KIND_COUNT; }
+bool IsKind(int value) { return value >= VKT_KIND_EMPTY && value < VKT_KIND_COUNT; }
 
 bool ReadLayout(ZKFile* pFile, int* pLayout) {
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
@@ -57,10 +58,10 @@ bool ReadLayout(ZKFile* pFile, int* pLayout) {
 bool ReadLevelData(ZKFile* pFile, VKTLevelData* pLevel) {
     if (!ReadInt(pFile, &pLevel->mode)) return false;
     pLevel->lockSensitivity = 0;
-    if (pLevel->mode == BOARD_MODE_QUEST && !ReadInt(pFile, &pLevel->lockSensitivity)) return false;
+    if (pLevel->mode == MODE_QUEST && !ReadInt(pFile, &pLevel->lockSensitivity)) return false;
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
         pLevel->ice[i] = 0;
-        pLevel->kinds[i] = -1;
+        pLevel->kinds[i] = VKT_KIND_EMPTY;
         if (pFile->Read(&pLevel->present[i], 1) != 1) return false;
         if (!pLevel->present[i]) continue;
         if (!ReadInt(pFile, &pLevel->ice[i]) || !ReadInt(pFile, &pLevel->kinds[i])) return false;
@@ -77,15 +78,10 @@ bool IsSafeLevelName(const std::string& name) {
 
 std::string LevelPath(const std::string& name) { return "Levels\\" + name + ".lvl"; }
 
-void CloseFile(ZKFile* pFile) {
-    pFile->Close();
-    delete pFile;
-}
-
 }  // namespace
 
 void VKTLevelList_Load(std::vector<std::string>* pList, const std::string& fileName) {
-    ZKFile* pFile = GetFilesManager()->OpenFile(fileName, ZK_FILE_READ);
+    const std::unique_ptr<ZKFile> pFile(GetFilesManager()->OpenFile(fileName, ZK_FILE_READ));
     if (!pFile) return;
     pList->clear();
     std::string name;
@@ -99,7 +95,7 @@ void VKTLevelList_Load(std::vector<std::string>* pList, const std::string& fileN
             continue;
         }
         if (bTooLong) {
-            GetLog()->Error("VKTGameWorld::LevelList_Load() - A name in %s is too long.", fileName.c_str());
+            GetLog()->Error("VKTLevelList_Load() - A name in %s is too long.", fileName.c_str());
         } else if (!name.empty()) {
             pList->push_back(name);
         }
@@ -107,7 +103,6 @@ void VKTLevelList_Load(std::vector<std::string>* pList, const std::string& fileN
         bTooLong = false;
         if (!bGot) break;
     }
-    CloseFile(pFile);
 }
 
 int VKTGameField::LoadLevel(const std::string& name) {
@@ -116,14 +111,14 @@ int VKTGameField::LoadLevel(const std::string& name) {
         return 0;
     }
     const std::string path = LevelPath(name);
-    ZKFile* pFile = GetFilesManager()->OpenFile(path, ZK_FILE_READ);
+    std::unique_ptr<ZKFile> pFile(GetFilesManager()->OpenFile(path, ZK_FILE_READ));
     if (!pFile) {
         GetLog()->Error("VKTGameField::LoadLevel() - Can't open file %s.", path.c_str());
         return 0;
     }
     VKTLevelData level;
-    const bool bRead = ReadLevelData(pFile, &level);
-    CloseFile(pFile);
+    const bool bRead = ReadLevelData(pFile.get(), &level);
+    pFile.reset();
     if (!bRead) {
         GetLog()->Error("VKTGameField::LoadLevel() - File %s is damaged.", path.c_str());
         return 0;
@@ -138,7 +133,7 @@ int VKTGameField::LoadLevel(const std::string& name) {
 }
 
 void VKTGameField::ApplyLevel(const VKTLevelData& level) {
-    if (level.mode == BOARD_MODE_QUEST) {
+    if (level.mode == MODE_QUEST) {
         m_LockSensitivity = level.lockSensitivity < 0 ? 0
                             : level.lockSensitivity > kMaxLockSensitivity ? kMaxLockSensitivity
                                                                           : level.lockSensitivity;
@@ -149,12 +144,12 @@ void VKTGameField::ApplyLevel(const VKTLevelData& level) {
         if (!level.present[i]) continue;
         VKTFieldItem* pCell = CreateCell(i % 10, 9 - i / 10);
         pCell->m_Ice = level.ice[i];
-        pCell->m_Kind = bClearKinds ? -1 : level.kinds[i];
+        pCell->m_Kind = bClearKinds ? VKT_KIND_EMPTY : level.kinds[i];
     }
     std::memcpy(m_TargetLayout, level.target, sizeof(m_TargetLayout));
     std::memcpy(m_StartLayout, level.start, sizeof(m_StartLayout));
     RebuildBorders();
-    if (level.mode == BOARD_MODE_LOGIC) ShowLogicStart();
+    if (level.mode == MODE_LOGIC) ShowLogicStart();
     m_LevelTime = 0.0f;
     m_bHintShown = 0;
 }
@@ -181,25 +176,24 @@ int VKTGameField::SaveLevel(const std::string& name) {
         return 0;
     }
     const std::string path = LevelPath(name);
-    ZKFile* pFile = GetFilesManager()->OpenFile(path, ZK_FILE_WRITE);
+    const std::unique_ptr<ZKFile> pFile(GetFilesManager()->OpenFile(path, ZK_FILE_WRITE));
     if (!pFile) {
         GetLog()->Error("VKTGameField::SaveLevel() - Can't open file %s.", path.c_str());
         return 0;
     }
     const int mode = GetMode();
-    WriteInt(pFile, mode);
-    if (mode == BOARD_MODE_QUEST) WriteInt(pFile, m_LockSensitivity);
+    WriteInt(pFile.get(), mode);
+    if (mode == MODE_QUEST) WriteInt(pFile.get(), m_LockSensitivity);
     for (const VKTFieldItem* pCell : m_Cells) {
         const uint8_t present = pCell ? 1 : 0;
         pFile->Write(&present, 1);
         if (!pCell) continue;
-        WriteInt(pFile, pCell->m_Ice);
-        WriteInt(pFile, pCell->m_Kind);
+        WriteInt(pFile.get(), pCell->m_Ice);
+        WriteInt(pFile.get(), pCell->m_Kind);
     }
-    for (int value : m_TargetLayout) WriteInt(pFile, value);
-    for (int value : m_StartLayout) WriteInt(pFile, value);
+    for (int value : m_TargetLayout) WriteInt(pFile.get(), value);
+    for (int value : m_StartLayout) WriteInt(pFile.get(), value);
     const bool bSaved = pFile->Close();
-    delete pFile;
     if (!bSaved) {
         GetLog()->Error("VKTGameField::SaveLevel() - Can't write file %s.", path.c_str());
         return 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/zk_timer.h"
+#include "game/board/vkt_game_names.h"
 #include "game/world/vkt_fade.h"
 #include "game/world/vkt_ice_cube.h"
 #include "game/world/vkt_layout.h"
@@ -12,7 +13,6 @@
 #include "game/world/vkt_texture_maps.h"
 
 enum VKTGameState { STATE_TITLE = 0, STATE_MAINMENU = 1, STATE_ACHIEVEMENTS = 2, STATE_GAME = 3 };
-enum VKTGameMode { MODE_LOGIC = 0, MODE_QUEST = 1, MODE_RELAX = 2 };
 
 class ZKRenderTexture;
 class VKTGameField;

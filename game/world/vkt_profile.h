@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/board/vkt_game_names.h"
+
 // The player's records. The body below is also the byte layout of a profile in
 // "profiles.dat" (little-endian, no padding), so the offsets are checked here.
 
@@ -17,13 +19,12 @@ struct VKTTrophyRecord {
 };
 
 struct VKTSavedCell {
-    int32_t m_Kind;   // -1 empty, 0..7
+    int32_t m_Kind;   // VKT_KIND_EMPTY or 0..7
     int32_t m_Ice;    // 0..3
     int32_t m_bLock;
 };
 
 const int VKT_BONUS_KINDS = 5;
-const int VKT_TROPHY_COUNT = 16;
 const int VKT_BOARD_CELLS = 100;
 const int VKT_LOGIC_LEVELS = 100;
 
@@ -44,7 +45,7 @@ struct VKTProfileBody {
     int32_t m_QuestScore;
     int32_t m_RelaxScore;
     int32_t m_Bonuses[VKT_BONUS_KINDS];
-    VKTTrophyRecord m_Trophies[VKT_TROPHY_COUNT];
+    VKTTrophyRecord m_Trophies[TROPHY_COUNT];
     int32_t m_CrystalsTotal;
     int32_t m_bBoardFlag;       // cleared at load; the board sets it at most once per run
     uint8_t m_LogicSolved[VKT_LOGIC_LEVELS];

@@ -1,6 +1,7 @@
 #include "game/world/vkt_profiles.h"
 
 #include <cstring>
+#include <memory>
 
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
@@ -8,7 +9,6 @@
 #include "engine/files/zk_files_manager.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
-#include "game/world/vkt_game_world.h"
 
 namespace {
 
@@ -52,7 +52,10 @@ bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && 
 bool SavedGameIsSound(const VKTSavedGame& game) {
     if (!InRange(game.m_LevelIndex, 0, kMaxLevelIndex)) return false;
     for (const VKTSavedCell& cell : game.m_Cells) {
-        if (!InRange(cell.m_Kind, -1, 7) || !InRange(cell.m_Ice, 0, 3) || !InRange(cell.m_bLock, 0, 1)) return false;
+        if (!InRange(cell.m_Kind, VKT_KIND_EMPTY, VKT_KIND_COUNT - 1) || !InRange(cell.m_Ice, 0, VKT_MAX_ICE) ||
+            !InRange(cell.m_bLock, 0, 1)) {
+            return false;
+        }
     }
     return true;
 }
@@ -119,7 +122,7 @@ bool ReadProfile(ByteReader* pReader, VKTProfile* pProfile) {
 void VKTClearSavedGame(VKTSavedGame* pGame, int hint) {
     memset(pGame, 0, sizeof(*pGame));
     pGame->m_bHint = hint;
-    for (VKTSavedCell& cell : pGame->m_Cells) cell.m_Kind = -1;
+    for (VKTSavedCell& cell : pGame->m_Cells) cell.m_Kind = VKT_KIND_EMPTY;
 }
 
 VKTProfile::VKTProfile(const std::string& name) : VKTProfileBody(), m_Name(name) {
@@ -156,26 +159,22 @@ std::string VKTProfiles::Serialize() const {
 
 bool VKTProfiles::Save(const char* path) const {
     ZKFilesManager* pFiles = GetFilesManager();
-    ZKFile* pFile = pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE) : nullptr;
+    const std::unique_ptr<ZKFile> pFile(pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE) : nullptr);
     if (!pFile) return false;
     const std::string bytes = Serialize();
     pFile->Write(bytes.data(), static_cast<int>(bytes.size()));
     const bool saved = pFile->Close();
-    delete pFile;
     if (!saved) GetLog()->Error("VKTProfiles::Save() - Can't write file %s.", path);
     return saved;
 }
 
 bool VKTProfiles::Load(const char* path) {
     ZKFilesManager* pFiles = GetFilesManager();
-    ZKFile* pFile = pFiles ? pFiles->OpenFile(path, ZK_FILE_READ) : nullptr;
+    const std::unique_ptr<ZKFile> pFile(pFiles ? pFiles->OpenFile(path, ZK_FILE_READ) : nullptr);
     if (!pFile) return false;
     pFile->LoadToMemory();
     const size_t size = pFile->GetMemPtr() ? static_cast<size_t>(pFile->GetSize()) : 0;
-    const bool loaded = Parse(static_cast<const unsigned char*>(pFile->GetMemPtr()), size, path);
-    pFile->Close();
-    delete pFile;
-    return loaded;
+    return Parse(static_cast<const unsigned char*>(pFile->GetMemPtr()), size, path);
 }
 
 bool VKTProfiles::Parse(const unsigned char* pData, size_t size, const char* path) {
@@ -230,6 +229,6 @@ void VKTProfiles::SaveGame(int mode, const VKTGameField& field, float playTime) 
     game.m_PlayTime = mode == MODE_QUEST ? playTime : 0.0f;
     for (int i = 0; i < VKT_BOARD_CELLS; ++i) {
         const VKTFieldItem* pItem = field.m_Cells[i];
-        game.m_Cells[i] = pItem ? VKTSavedCell{pItem->m_Kind, pItem->m_Ice, pItem->m_bLocked} : VKTSavedCell{-1, 0, 0};
+        game.m_Cells[i] = pItem ? VKTSavedCell{pItem->m_Kind, pItem->m_Ice, pItem->m_bLocked} : VKTSavedCell{VKT_KIND_EMPTY, 0, 0};
     }
 }

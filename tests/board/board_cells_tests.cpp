@@ -11,8 +11,8 @@ TEST_F(BoardCellsTest, GeometryFollowsTheScreenSize) {
     for (const Case& c : cases) {
         m_Host.m_Width = c.width;
         m_Host.m_Height = c.height;
-        m_Host.m_Mode = BOARD_MODE_LOGIC;
-        m_Field.StartGame(0, VKTGameRules_Choose(BOARD_MODE_LOGIC, 0));
+        m_Host.m_Mode = MODE_LOGIC;
+        m_Field.StartGame(0, VKTGameRules_Choose(MODE_LOGIC, 0));
         EXPECT_EQ(m_Field.m_OriginX, c.originX) << c.width;
         EXPECT_EQ(m_Field.m_OriginY, c.originY) << c.width;
         EXPECT_EQ(m_Field.m_CellW, c.cellW) << c.width;
@@ -22,7 +22,7 @@ TEST_F(BoardCellsTest, GeometryFollowsTheScreenSize) {
 
 TEST_F(BoardCellsTest, NewGameFliesInOutsideLogic) {
     struct Case { int mode; int flying; int originY; };
-    const Case cases[] = {{BOARD_MODE_QUEST, 1, 768 + 68}, {BOARD_MODE_RELAX, 1, 768 + 50}, {BOARD_MODE_LOGIC, 0, 34}};
+    const Case cases[] = {{MODE_QUEST, 1, 768 + 68}, {MODE_RELAX, 1, 768 + 50}, {MODE_LOGIC, 0, 34}};
     for (const Case& c : cases) {
         m_Host.m_Mode = c.mode;
         m_Field.m_bNoMoves = m_Field.m_bTimeOut = m_Field.m_bGameOver = 1;
@@ -38,9 +38,9 @@ TEST_F(BoardCellsTest, NewGameFliesInOutsideLogic) {
 TEST_F(BoardCellsTest, StartGameSetsUpThePanels) {
     struct Case { int mode; std::vector<std::string> calls; };
     const Case cases[] = {
-        {BOARD_MODE_QUEST, {"Control_CreateButtonBonusFly"}},
-        {BOARD_MODE_RELAX, {"Control_CreateButtonBonusFly"}},
-        {BOARD_MODE_LOGIC, {"UpdateLevels", "UpdatePages"}},
+        {MODE_QUEST, {"Control_CreateButtonBonusFly"}},
+        {MODE_RELAX, {"Control_CreateButtonBonusFly"}},
+        {MODE_LOGIC, {"UpdateLevels", "UpdatePages"}},
     };
     for (const Case& c : cases) {
         m_Host.m_Calls.clear();
@@ -54,8 +54,8 @@ TEST_F(BoardCellsTest, StartGameSetsUpThePanels) {
     }
     // The editor rule sets have no bonuses.
     m_Host.m_Calls.clear();
-    m_Host.m_Mode = BOARD_MODE_QUEST;
-    m_Field.StartGame(0, VKTGameRules_Choose(BOARD_MODE_QUEST, 1));
+    m_Host.m_Mode = MODE_QUEST;
+    m_Field.StartGame(0, VKTGameRules_Choose(MODE_QUEST, 1));
     EXPECT_TRUE(m_Host.m_Calls.empty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(BoardCellsTest, CellUnderPoint) {
     EXPECT_FALSE(unstarted.GetCellAt(0, 0, &column, &row));
     EXPECT_EQ(column, -1);
 
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("0000000000 0000000000 0000000000 0000000000 0000000000 "
          "0000000000 0000000000 0000000000 0000#00000 0000000000");
     struct Case { int x, y, column, row; };
@@ -92,7 +92,7 @@ std::vector<int> PieceTypes(const VKTGameField& field) {
 }
 
 TEST_F(BoardCellsTest, BorderOutline) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("");
     EXPECT_TRUE(m_Field.m_BorderPieces.empty());
 
@@ -119,7 +119,7 @@ TEST_F(BoardCellsTest, BorderOutline) {
 }
 
 TEST_F(BoardCellsTest, RunQueriesStopAtHoles) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("0#000 00000 00#00");
     m_Field.m_DragCol = 2;
     m_Field.m_DragRow = 1;
@@ -132,7 +132,7 @@ TEST_F(BoardCellsTest, RunQueriesStopAtHoles) {
 }
 
 TEST_F(BoardCellsTest, PopBreaksIceOnceAndLocks) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("0A1", "312");
     Cell(0, 0)->Pop(m_Field);
     EXPECT_EQ(Cell(0, 0)->m_Ice, 2);
@@ -162,7 +162,7 @@ TEST_F(BoardCellsTest, PopBreaksIceOnceAndLocks) {
 }
 
 TEST_F(BoardCellsTest, ThirdLockBrokenInOneUpdateAsksForTrophy) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("AAA0");
     for (int column = 0; column < 4; ++column) Cell(column, 0)->Pop(m_Field);
     EXPECT_EQ(m_Host.m_Trophies, (std::vector<int>{1, 1}));
@@ -173,7 +173,7 @@ TEST_F(BoardCellsTest, PoppedTotalTrophies) {
     const Case cases[] = {
         {9998, {}}, {9999, {14}}, {10000, {14}}, {99999, {15}}, {999999, {5}}, {1000005, {5}},
     };
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     for (const Case& c : cases) {
         Load("0");
         m_Host.m_Counters[COUNTER_CRYSTALS_TOTAL] = c.before;
@@ -184,7 +184,7 @@ TEST_F(BoardCellsTest, PoppedTotalTrophies) {
 }
 
 TEST_F(BoardCellsTest, PopRunsTwelveFramesOneStepPerUpdate) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("3");
     Cell(0, 0)->Pop(m_Field);
     // A long frame still advances one pop frame only.
@@ -199,7 +199,7 @@ TEST_F(BoardCellsTest, PopRunsTwelveFramesOneStepPerUpdate) {
 }
 
 TEST_F(BoardCellsTest, HoverLoopFinishesAfterCursorLeaves) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("0");
     VKTFieldItem* pCell = Cell(0, 0);
     m_Host.m_CursorX = CentreX(0);
@@ -216,7 +216,7 @@ TEST_F(BoardCellsTest, HoverLoopFinishesAfterCursorLeaves) {
 }
 
 TEST_F(BoardCellsTest, LockAndMotionFrames) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("A0");
     std::vector<int> lockFrames;
     for (int i = 0; i < 5; ++i) {
@@ -246,7 +246,7 @@ TEST_F(BoardCellsTest, LockAndMotionFrames) {
 }
 
 TEST_F(BoardCellsTest, SlideMovesAtFixedSpeedAndSnapsHome) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("0000");
     VKTFieldItem* pCell = Cell(1, 0);
     struct Case { int slide; float startOffset; std::vector<float> offsets; };
@@ -269,7 +269,7 @@ TEST_F(BoardCellsTest, SlideMovesAtFixedSpeedAndSnapsHome) {
 }
 
 TEST_F(BoardCellsTest, IcePiecesFallAndFade) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load("0", "1");
     Cell(0, 0)->Pop(m_Field);
     ASSERT_EQ(m_Field.m_IcePieces.size(), 1u);
@@ -287,7 +287,7 @@ TEST_F(BoardCellsTest, IcePiecesFallAndFade) {
 }
 
 TEST_F(BoardCellsTest, EffectsFinishedAreDestroyedOthersUpdated) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     auto* pDone = reinterpret_cast<VKTParticleSystem*>(0x10);
     auto* pRunning = reinterpret_cast<VKTParticleSystem*>(0x20);
     m_Field.m_Effects = {pDone, pRunning};

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(BoardEditorTest, PlaceCommands) {
-    StartEditor(BOARD_MODE_QUEST);
+    StartEditor(MODE_QUEST);
     struct Case {
         const char* name;
         void (*command)(VKTGameField&, int, int);
@@ -58,7 +58,7 @@ TEST_F(BoardEditorTest, PlaceCommands) {
 }
 
 TEST_F(BoardEditorTest, SetItemPutsTheCrystalHome) {
-    StartEditor(BOARD_MODE_LOGIC);
+    StartEditor(MODE_LOGIC);
     Load("0.");
     Cell(1, 0)->m_X += 20.0f;
     Cell(1, 0)->m_State = ITEM_FALLING;
@@ -69,7 +69,7 @@ TEST_F(BoardEditorTest, SetItemPutsTheCrystalHome) {
 }
 
 TEST_F(BoardEditorTest, PointsOffTheBoardHitNothing) {
-    StartEditor(BOARD_MODE_QUEST);
+    StartEditor(MODE_QUEST);
     Editor_FillAll(m_Field);
     for (const auto& point : {std::pair<int, int>{34 + 710, 100}, {100, 34 + 710}, {33, 100}, {100, 33}}) {
         Editor_DeleteCellAt(m_Field, point.first, point.second);
@@ -87,7 +87,7 @@ TEST_F(BoardEditorTest, PointsOffTheBoardHitNothing) {
 }
 
 TEST_F(BoardEditorTest, WholeBoardCommands) {
-    StartEditor(BOARD_MODE_QUEST);
+    StartEditor(MODE_QUEST);
     Load("0#2 345", "0#3 010");
     Editor_UnbreakAll(m_Field);
     EXPECT_EQ(Ice(), "1#3 121");
@@ -112,7 +112,7 @@ TEST_F(BoardEditorTest, WholeBoardCommands) {
 }
 
 TEST_F(BoardEditorTest, LayoutsAndShuffle) {
-    StartEditor(BOARD_MODE_LOGIC);
+    StartEditor(MODE_LOGIC);
     Load("01 23");
     Editor_SaveLayout(m_Field);
     Editor_SaveShuffle(m_Field);
@@ -135,7 +135,7 @@ float s_Range = 0.0f;
 float FixedRange(float, float) { return s_Range; }
 
 TEST_F(BoardEditorTest, RandomItemsStayInRange) {
-    StartEditor(BOARD_MODE_QUEST);
+    StartEditor(MODE_QUEST);
     Load("0B 23", "30 00");
     Cell(0, 0)->m_X += 9.0f;
     g_pMath->RandRange = FixedRange;
@@ -153,7 +153,7 @@ TEST_F(BoardEditorTest, RandomItemsStayInRange) {
 }
 
 TEST_F(BoardEditorTest, CommandsWaitForDragsAndSlides) {
-    StartEditor(BOARD_MODE_LOGIC);
+    StartEditor(MODE_LOGIC);
     Load("012 345");
     m_Field.BeginDrag(CentreX(0), CentreY(0));
     ASSERT_EQ(m_Field.m_bDragging, 1);
@@ -173,7 +173,7 @@ TEST_F(BoardEditorTest, CommandsWaitForDragsAndSlides) {
 }
 
 TEST_F(BoardEditorTest, FileAndSliderCallbacks) {
-    StartEditor(BOARD_MODE_QUEST);
+    StartEditor(MODE_QUEST);
     mkdir("Levels", 0755);
     Load("01 23");
     m_Host.m_Sliders["EDITOR_QUEST_LOCKSLIDER"] = 9.9f;
@@ -199,7 +199,7 @@ TEST_F(BoardEditorTest, FileAndSliderCallbacks) {
 }
 
 TEST_F(BoardEditorTest, AtMostOneToolTicked) {
-    StartEditor(BOARD_MODE_RELAX);
+    StartEditor(MODE_RELAX);
     // RELAX has no item tool; its box is absent.
     m_Host.m_Windows = {"EDITOR_LEVELNEWDEL", "EDITOR_LEVELBREAKED"};
     m_Host.m_Checked["EDITOR_LEVELNEWDEL"] = 1;
@@ -225,7 +225,7 @@ TEST_F(BoardEditorTest, AtMostOneToolTicked) {
 }
 
 TEST_F(BoardEditorTest, ButtonCallbacksRunTheirCommands) {
-    StartEditor(BOARD_MODE_LOGIC);
+    StartEditor(MODE_LOGIC);
     struct Case { int (*callback)(ZKGUIWindow*, int, int); const char* kinds; const char* ice; };
     const Case cases[] = {
         {EditorWnd_OnClearAll, "", ""},

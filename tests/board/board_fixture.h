@@ -52,7 +52,7 @@ public:
     float m_Dt = 0.02f;
     int m_CursorX = -1000, m_CursorY = -1000;
     std::set<int> m_Keys;
-    int m_Mode = BOARD_MODE_QUEST;
+    int m_Mode = MODE_QUEST;
     int m_bEditor = 0, m_bBonusArmed = 0, m_bTrophyPopup = 0, m_bPenguinLeft = 1;
     std::vector<std::string> m_Lists[4];
     std::map<int, int> m_Counters;

@@ -48,7 +48,7 @@ TEST_F(BoardGroupsTest, GroupCounting) {
         {"0", true, 0, 0, false},
     };
     for (const Case& c : cases) {
-        Start(BOARD_MODE_RELAX, VKTGameRules_Choose(BOARD_MODE_RELAX, c.bEditor ? 1 : 0));
+        Start(MODE_RELAX, VKTGameRules_Choose(MODE_RELAX, c.bEditor ? 1 : 0));
         Load(c.board);
         m_Host.m_Trophies.clear();
         const std::string before = Kinds();
@@ -65,9 +65,9 @@ TEST_F(BoardGroupsTest, GroupCounting) {
 TEST_F(BoardGroupsTest, RemovalPopsScoresAndAimsTheBonus) {
     struct Case { int mode; int chain; int relaxScore; int questScore; int relaxCrystals; };
     const Case cases[] = {
-        {BOARD_MODE_RELAX, 0, 4, 0, 4},
-        {BOARD_MODE_RELAX, 2, 12, 0, 4},
-        {BOARD_MODE_QUEST, 1, 0, 8, 0},
+        {MODE_RELAX, 0, 4, 0, 4},
+        {MODE_RELAX, 2, 12, 0, 4},
+        {MODE_QUEST, 1, 0, 8, 0},
     };
     for (const Case& c : cases) {
         m_Host = FakeBoardHost();
@@ -94,7 +94,7 @@ TEST_F(BoardGroupsTest, RemovalPopsScoresAndAimsTheBonus) {
 }
 
 TEST_F(BoardGroupsTest, CrystalFallsPastAPoppingOne) {
-    Start(BOARD_MODE_RELAX, &s_FallOnly);
+    Start(MODE_RELAX, &s_FallOnly);
     Load("5 3 .");
     Cell(0, 1)->Pop(m_Field);
     Step(1);
@@ -111,7 +111,7 @@ TEST_F(BoardGroupsTest, CrystalFallsPastAPoppingOne) {
 }
 
 TEST_F(BoardGroupsTest, FallSpeedGrowsWithTheChain) {
-    Start(BOARD_MODE_RELAX, &s_FallOnly);
+    Start(MODE_RELAX, &s_FallOnly);
     struct Case { int chain; float drop; };
     const Case cases[] = {{0, 30.0f}, {1, 35.0f}, {2, 40.0f}, {9, 75.0f}, {10, 30.0f}};
     for (const Case& c : cases) {
@@ -125,7 +125,7 @@ TEST_F(BoardGroupsTest, FallSpeedGrowsWithTheChain) {
 }
 
 TEST_F(BoardGroupsTest, RefillComesBottomUpOneRowPerFifthOfASecond) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load("... ... ...");
     const float dt = 0.125f;
     Step(1, dt);
@@ -147,7 +147,7 @@ int s_RangeCalls = 0;
 float ScriptedRange(float, float) { return s_Ranges[s_RangeCalls++]; }
 
 TEST_F(BoardGroupsTest, RefillRedrawsTheTopValue) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load(".");
     g_pMath->RandRange = ScriptedRange;
     s_Ranges[0] = 8.0f;
@@ -159,7 +159,7 @@ TEST_F(BoardGroupsTest, RefillRedrawsTheTopValue) {
 }
 
 TEST_F(BoardGroupsTest, ChainStepsSoundInOrderAndTheFifthWinsABonus) {
-    Start(BOARD_MODE_RELAX, &s_FallOnly);
+    Start(MODE_RELAX, &s_FallOnly);
     std::vector<std::string> expected;
     for (int step = 1; step <= 11; ++step) {
         Load("123 000");
@@ -175,7 +175,7 @@ TEST_F(BoardGroupsTest, ChainStepsSoundInOrderAndTheFifthWinsABonus) {
 }
 
 TEST_F(BoardGroupsTest, NoRemovalBeforeHalfASecondOfLevelTime) {
-    Start(BOARD_MODE_RELAX, &s_FallOnly);
+    Start(MODE_RELAX, &s_FallOnly);
     Load("123 000");
     m_Field.m_LevelTime = 0.0f;
     Step(25);   // 0.5 s of level time, not more
@@ -195,7 +195,7 @@ TEST_F(BoardGroupsTest, ComboBannersAndTrophies) {
     };
     for (const Case& c : cases) {
         m_Host = FakeBoardHost();
-        Start(BOARD_MODE_RELAX, &s_FallOnly);
+        Start(MODE_RELAX, &s_FallOnly);
         Load(c.board);
         m_Field.m_ChainLevel = c.chain;
         m_Field.m_LevelTime = 1.0f;
@@ -207,14 +207,14 @@ TEST_F(BoardGroupsTest, ComboBannersAndTrophies) {
 }
 
 TEST_F(BoardGroupsTest, SeveralGroupsOfOneKindInOneDropAskTrophyZero) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load("00#00#00## 2302302304");
     DragCell(2, 0, -71, 0);
     EXPECT_EQ(m_Host.m_Trophies, (std::vector<int>{0}));
 }
 
 TEST_F(BoardGroupsTest, CleanStreakOfThreeAsksTrophyFour) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("0123");
     m_Field.m_LevelTime = 1.0f;
     m_Host.m_CleanLevels = 3;
@@ -227,7 +227,7 @@ TEST_F(BoardGroupsTest, CleanStreakOfThreeAsksTrophyFour) {
 // the chain sounds then count up from 1 without a gap, and the resting board is
 // full, on its cells and without a group.
 TEST_F(BoardGroupsTest, GoodMovePlaysOutToRest) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load("1234567012 2345670123 3456701234 4567012345 5670123456 "
          "6701234567 7012345670 0123456701 1234567012 0010#34567",
          "3333333333 3333333333 3333333333 3333333333 3333333333 "
@@ -251,7 +251,7 @@ TEST_F(BoardGroupsTest, GoodMovePlaysOutToRest) {
 
 TEST_F(BoardGroupsTest, RestCompletesTheLevel) {
     // LOGIC: the rest after a slide checks the target layout; no fly-out.
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("0123");
     const int target[4] = {1, 2, 3, 0};
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) m_Field.m_TargetLayout[i] = -1;
@@ -263,7 +263,7 @@ TEST_F(BoardGroupsTest, RestCompletesTheLevel) {
     EXPECT_EQ(m_Host.m_Sounds, (std::vector<std::string>{"SND_BTNCLICK", "SND_LEVELCOMPLETE"}));
 
     // RELAX: ice left, but Tab and Space held at rest complete it and the board flies out.
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load("0123", "1111");
     m_Host.m_Keys = {15, 57};
     m_Field.m_bWasMoving = 1;
@@ -273,7 +273,7 @@ TEST_F(BoardGroupsTest, RestCompletesTheLevel) {
 }
 
 TEST_F(BoardGroupsTest, RefillAloneCountsAsRest) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load(".### 0123");
     m_Field.m_bWasMoving = 1;
     Step(1);
@@ -287,7 +287,7 @@ TEST_F(BoardGroupsTest, QuestOutOfMoves) {
     const Case cases[] = {{0, 1, 1, 0}, {0, 0, 0, 1}, {1, 1, 0, 0}};
     for (const Case& c : cases) {
         m_Host = FakeBoardHost();
-        StartPlay(BOARD_MODE_QUEST);
+        StartPlay(MODE_QUEST);
         Load("01 23", "11 11");
         m_Host.m_Bonuses[2] = c.bonus;
         m_Host.m_bPenguinLeft = c.penguin;
@@ -306,7 +306,7 @@ TEST_F(BoardGroupsTest, QuestOutOfMoves) {
 }
 
 TEST_F(BoardGroupsTest, NothingMovesWhileTheBoardFlies) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load("...");
     m_Field.m_bFlyingIn = 1;
     Step(5);
@@ -314,7 +314,7 @@ TEST_F(BoardGroupsTest, NothingMovesWhileTheBoardFlies) {
 }
 
 TEST_F(BoardGroupsTest, ScorePopupsRiseAndExpire) {
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     m_Field.m_ScorePopups.push_back({10.0f, 20.0f, 64.0f, 64.0f, 0.0f, 0.5f, 0});
     Step(1, 0.25f);
     EXPECT_EQ(m_Field.m_ScorePopups.front().y, 45.0f);

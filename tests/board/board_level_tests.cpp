@@ -61,9 +61,9 @@ TEST_F(BoardLevelTest, ListLines) {
 TEST_F(BoardLevelTest, SaveAndLoadEachMode) {
     struct Case { int mode; size_t size; const char* kinds; };
     const Case cases[] = {
-        {BOARD_MODE_QUEST, 908 + 8 * 10, "0123# 4567. 0####"},  // locks are not stored
-        {BOARD_MODE_RELAX, 904 + 8 * 10, "....# ..... .####"},  // the refill fills it
-        {BOARD_MODE_LOGIC, 904 + 8 * 10, "0.76# .7654 7####"},  // shows the start layout
+        {MODE_QUEST, 908 + 8 * 10, "0123# 4567. 0####"},  // locks are not stored
+        {MODE_RELAX, 904 + 8 * 10, "....# ..... .####"},  // the refill fills it
+        {MODE_LOGIC, 904 + 8 * 10, "0.76# .7654 7####"},  // shows the start layout
     };
     for (const Case& c : cases) {
         StartPlay(c.mode);
@@ -72,8 +72,8 @@ TEST_F(BoardLevelTest, SaveAndLoadEachMode) {
         const std::string bytes = zktest::ReadFile("Levels/Sample.lvl");
         ASSERT_EQ(bytes.size(), c.size) << c.mode;
         EXPECT_EQ(IntAt(bytes, 0), c.mode);
-        const size_t places = c.mode == BOARD_MODE_QUEST ? 8 : 4;
-        if (c.mode == BOARD_MODE_QUEST) {
+        const size_t places = c.mode == MODE_QUEST ? 8 : 4;
+        if (c.mode == MODE_QUEST) {
             EXPECT_EQ(IntAt(bytes, 4), 7);
         }
         // Row 9 first: its places are holes, one zero byte each.
@@ -99,7 +99,7 @@ TEST_F(BoardLevelTest, SaveAndLoadEachMode) {
         EXPECT_EQ(Ice(), "0123# 32100 3####") << c.mode;
         EXPECT_EQ(Cell(0, 0)->m_bLocked, 0);
         EXPECT_EQ(m_Field.m_TargetLayout[ice], ice % 9 - 1);
-        EXPECT_EQ(m_Field.m_LockSensitivity, c.mode == BOARD_MODE_QUEST ? 7 : 0);
+        EXPECT_EQ(m_Field.m_LockSensitivity, c.mode == MODE_QUEST ? 7 : 0);
         EXPECT_EQ(m_Field.m_LevelTime, 0.0f);
         EXPECT_EQ(m_Field.m_bHintShown, 0);
         EXPECT_EQ(m_Field.m_BorderPieces.empty(), false);
@@ -107,7 +107,7 @@ TEST_F(BoardLevelTest, SaveAndLoadEachMode) {
 }
 
 TEST_F(BoardLevelTest, LogicLoadMarksTheLevelButtonAndOpensSolved) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     BuildSample();
     ASSERT_EQ(m_Field.SaveLevel("Sample"), 1);
     m_Field.m_LevelIndex = 7;
@@ -131,7 +131,7 @@ struct DamageCase {
 // A QUEST file with one cell at place 0, built from its parts.
 std::string QuestFile(int mode, int sensitivity, int ice, int kind, int layoutValue, size_t cut = std::string::npos) {
     std::string bytes = Int(mode);
-    if (mode == BOARD_MODE_QUEST) bytes += Int(sensitivity);
+    if (mode == MODE_QUEST) bytes += Int(sensitivity);
     bytes += '\1' + Int(ice) + Int(kind) + std::string(99, '\0');
     for (int i = 0; i < 200; ++i) bytes += Int(i == 150 ? layoutValue : -1);
     return bytes.substr(0, cut);
@@ -153,7 +153,7 @@ TEST_F(BoardLevelTest, DamagedFilesAreRefusedAndTheBoardStays) {
         {"other mode", QuestFile(2, 5, 1, 2, 0)},
         {"unknown mode", QuestFile(9, 5, 1, 2, 0)},
     };
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     for (const DamageCase& c : cases) {
         Load("0123 4567");
         m_Field.m_LockSensitivity = 3;
@@ -175,7 +175,7 @@ TEST_F(BoardLevelTest, DamagedFilesAreRefusedAndTheBoardStays) {
 }
 
 TEST_F(BoardLevelTest, NamesMayNotLeaveTheLevelsFolder) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("01");
     for (const char* name : {"..\\x", "a/b", "a\\b", "..", "x..y"}) {
         EXPECT_EQ(m_Field.SaveLevel(name), 0) << name;
@@ -186,7 +186,7 @@ TEST_F(BoardLevelTest, NamesMayNotLeaveTheLevelsFolder) {
 }
 
 TEST_F(BoardLevelTest, MissingFileAndFailedSave) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("01");
     EXPECT_EQ(m_Field.LoadLevel("Nothing"), 0);
     EXPECT_EQ(Kinds(), "01");
@@ -198,12 +198,12 @@ TEST_F(BoardLevelTest, MissingFileAndFailedSave) {
 }
 
 TEST_F(BoardLevelTest, LoadByIndex) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("01");
     ASSERT_EQ(m_Field.SaveLevel("First"), 1);
     Load("2");
     ASSERT_EQ(m_Field.SaveLevel("Second"), 1);
-    m_Host.m_Lists[BOARD_MODE_QUEST] = {"First", "Second"};
+    m_Host.m_Lists[MODE_QUEST] = {"First", "Second"};
     for (int index : {-1, 2, 100}) {
         EXPECT_EQ(m_Field.LoadLevelByIndex(index), 0) << index;
         EXPECT_EQ(Kinds(), "2") << index;
@@ -222,15 +222,15 @@ TEST_F(BoardLevelTest, LoadByIndex) {
     EXPECT_EQ(m_Field.m_HintAlpha, 0.0f);
     EXPECT_EQ(m_Field.m_bDragging, 0);
     EXPECT_EQ(m_Field.m_bMoving, 1);
-    m_Host.m_Lists[BOARD_MODE_QUEST].clear();
+    m_Host.m_Lists[MODE_QUEST].clear();
     EXPECT_EQ(m_Field.LoadLevelByIndex(0), 0);
 }
 
 TEST_F(BoardLevelTest, ContinueRestoresTheSavedGame) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("0123 4567");
     ASSERT_EQ(m_Field.SaveLevel("Saved"), 1);
-    m_Host.m_Lists[BOARD_MODE_QUEST] = {"Saved"};
+    m_Host.m_Lists[MODE_QUEST] = {"Saved"};
     VKTSavedBoard& save = m_Host.m_Save;
     save.m_LevelIndex = 0;
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) save.m_Kinds[i] = i % 8;
@@ -238,7 +238,7 @@ TEST_F(BoardLevelTest, ContinueRestoresTheSavedGame) {
     save.m_Locks[VKTFieldIndex(2, 1)] = 1;
     save.m_Bonuses[3] = 4;
     m_Host.m_bHasSave = true;
-    ASSERT_EQ(m_Field.StartGame(1, VKTGameRules_Choose(BOARD_MODE_QUEST, 0)), 1);
+    ASSERT_EQ(m_Field.StartGame(1, VKTGameRules_Choose(MODE_QUEST, 0)), 1);
     EXPECT_EQ(m_Field.m_bFlyingIn, 0);
     EXPECT_EQ(Kinds(), "01C3 2345");
     EXPECT_EQ(Cell(1, 0)->m_Ice, 2);
@@ -248,13 +248,13 @@ TEST_F(BoardLevelTest, ContinueRestoresTheSavedGame) {
     // A damaged block is refused before anything changes.
     save.m_Ice[VKTFieldIndex(1, 0)] = 5;
     Load("7");
-    EXPECT_EQ(m_Field.StartGame(1, VKTGameRules_Choose(BOARD_MODE_QUEST, 0)), 0);
+    EXPECT_EQ(m_Field.StartGame(1, VKTGameRules_Choose(MODE_QUEST, 0)), 0);
     EXPECT_EQ(Kinds(), "7");
     save.m_Ice[VKTFieldIndex(1, 0)] = 0;
     save.m_Kinds[5] = 8;
-    EXPECT_EQ(m_Field.StartGame(1, VKTGameRules_Choose(BOARD_MODE_QUEST, 0)), 0);
+    EXPECT_EQ(m_Field.StartGame(1, VKTGameRules_Choose(MODE_QUEST, 0)), 0);
     m_Host.m_bHasSave = false;
-    EXPECT_EQ(m_Field.StartGame(1, VKTGameRules_Choose(BOARD_MODE_QUEST, 0)), 0);
+    EXPECT_EQ(m_Field.StartGame(1, VKTGameRules_Choose(MODE_QUEST, 0)), 0);
 }
 
 }  // namespace

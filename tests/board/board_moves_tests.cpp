@@ -29,7 +29,7 @@ TEST_F(BoardMovesTest, SlideCellsRounding) {
     for (const Case& c : cases) {
         m_Host.m_Width = c.width;
         m_Host.m_Height = c.width * 3 / 4;
-        StartPlay(BOARD_MODE_LOGIC);
+        StartPlay(MODE_LOGIC);
         Load(std::string(c.runLength, '0'));
         m_Field.m_DragCol = 2;
         m_Field.m_DragRow = 0;
@@ -42,7 +42,7 @@ TEST_F(BoardMovesTest, SlideCellsRounding) {
 }
 
 TEST_F(BoardMovesTest, RotationKeepsIceAndCarriesLocks) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     struct Case { const char* board; const char* ice; int column, row; bool bRow; int shift; const char* kinds; };
     const Case cases[] = {
         {"0123#45", "1000#00", 1, 0, true, 1, "3012#45"},
@@ -63,7 +63,7 @@ TEST_F(BoardMovesTest, RotationKeepsIceAndCarriesLocks) {
 }
 
 TEST_F(BoardMovesTest, RotationCarriesPositionsWithTheCrystals) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("012");
     Cell(0, 0)->m_X += 5.0f;
     m_Field.SlideRow(0, 0, 1);
@@ -113,29 +113,29 @@ const std::vector<std::string> kNone = {};
 INSTANTIATE_TEST_SUITE_P(
     Modes, BoardDropTest,
     ::testing::Values(
-        DropCase{"RelaxGood", BOARD_MODE_RELAX, "3456 0010", 2, 0, 71, 0, "3456 0001", kNone, 0},
-        DropCase{"QuestGood", BOARD_MODE_QUEST, "3456 0010", 2, 0, 71, 0, "3456 0001", kNone, 0},
-        DropCase{"RelaxBadUndone", BOARD_MODE_RELAX, "3456 0102", 0, 0, 71, 0, "3456 0102", kBad, 1},
-        DropCase{"QuestBadUndone", BOARD_MODE_QUEST, "3456 0102", 0, 0, 0, 71, "3456 0102", kBad, 1},
-        DropCase{"LogicKeepsAnySlide", BOARD_MODE_LOGIC, "3456 0102", 0, 0, 71, 0, "3456 2010", kClick, 0},
-        DropCase{"LogicColumn", BOARD_MODE_LOGIC, "3456 0102", 0, 0, 0, 71, "0456 3102", kClick, 0},
-        DropCase{"PressWithoutMotionRelax", BOARD_MODE_RELAX, "3456 0102", 1, 0, 0, 0, "3456 0102", kBad, 1},
-        DropCase{"PressWithoutMotionLogic", BOARD_MODE_LOGIC, "3456 0102", 1, 0, 0, 0, "3456 0102", kClick, 0},
+        DropCase{"RelaxGood", MODE_RELAX, "3456 0010", 2, 0, 71, 0, "3456 0001", kNone, 0},
+        DropCase{"QuestGood", MODE_QUEST, "3456 0010", 2, 0, 71, 0, "3456 0001", kNone, 0},
+        DropCase{"RelaxBadUndone", MODE_RELAX, "3456 0102", 0, 0, 71, 0, "3456 0102", kBad, 1},
+        DropCase{"QuestBadUndone", MODE_QUEST, "3456 0102", 0, 0, 0, 71, "3456 0102", kBad, 1},
+        DropCase{"LogicKeepsAnySlide", MODE_LOGIC, "3456 0102", 0, 0, 71, 0, "3456 2010", kClick, 0},
+        DropCase{"LogicColumn", MODE_LOGIC, "3456 0102", 0, 0, 0, 71, "0456 3102", kClick, 0},
+        DropCase{"PressWithoutMotionRelax", MODE_RELAX, "3456 0102", 1, 0, 0, 0, "3456 0102", kBad, 1},
+        DropCase{"PressWithoutMotionLogic", MODE_LOGIC, "3456 0102", 1, 0, 0, 0, "3456 0102", kClick, 0},
         // A drag of the whole run length puts every crystal back: shift 0.
-        DropCase{"WholeRunIsBad", BOARD_MODE_RELAX, "3456 0102", 0, 0, 284, 0, "3456 0102", kBad, 1},
+        DropCase{"WholeRunIsBad", MODE_RELAX, "3456 0102", 0, 0, 284, 0, "3456 0102", kBad, 1},
         // A drag of more than half the run goes the short way round.
-        DropCase{"ShortWayRound", BOARD_MODE_LOGIC, "0123456701", 0, 0, 7 * 71, 0, "3456701012", kClick, 0},
-        DropCase{"SingleCellRun", BOARD_MODE_LOGIC, "#0# 123", 1, 1, 50, 0, "#0# 123", kClick, 0},
+        DropCase{"ShortWayRound", MODE_LOGIC, "0123456701", 0, 0, 7 * 71, 0, "3456701012", kClick, 0},
+        DropCase{"SingleCellRun", MODE_LOGIC, "#0# 123", 1, 1, 50, 0, "#0# 123", kClick, 0},
         // A locked row does not move along the row; the drop is a zero slide.
-        DropCase{"LockedRow", BOARD_MODE_QUEST, "3456 0B10", 2, 0, 71, 0, "3456 0B10",
+        DropCase{"LockedRow", MODE_QUEST, "3456 0B10", 2, 0, 71, 0, "3456 0B10",
                  {"SND_LOCKBIT", "SND_BADMOVE"}, 1},
         // ... but its free column still moves: the 1 goes up, the 0 comes down.
-        DropCase{"LockedRowFreeColumn", BOARD_MODE_QUEST, "0000 3B11 3B00", 3, 1, 0, 71, "0001 3B10 3B00",
+        DropCase{"LockedRowFreeColumn", MODE_QUEST, "0000 3B11 3B00", 3, 1, 0, 71, "0001 3B10 3B00",
                  {"SND_LOCKBIT"}, 0}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BoardMovesTest, GrabOffCentreCountsOneCellEitherWay) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     // A drag this short never chooses an axis, so the drop goes along the column.
     // Pressed 0.4 cell above the centre of row 2, dragged 0.15 cell either way.
     Load("4 3 2 1 0");
@@ -147,7 +147,7 @@ TEST_F(BoardMovesTest, GrabOffCentreCountsOneCellEitherWay) {
 }
 
 TEST_F(BoardMovesTest, DragCarriesTheRunAndWrapsAtItsEnds) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("5555 0123# 5555");
     m_Field.BeginDrag(CentreX(1), CentreY(1));
     ASSERT_EQ(m_Field.m_bDragging, 1);
@@ -171,17 +171,17 @@ TEST_F(BoardMovesTest, DragCarriesTheRunAndWrapsAtItsEnds) {
 TEST_F(BoardMovesTest, DragStartIsRefused) {
     struct Case { const char* name; int mode; void (*setUp)(VKTGameField&, FakeBoardHost&); bool bStarts; };
     const Case cases[] = {
-        {"plain", BOARD_MODE_RELAX, [](VKTGameField&, FakeBoardHost&) {}, true},
-        {"menu", BOARD_MODE_RELAX, [](VKTGameField&, FakeBoardHost& h) { h.m_Windows.insert("DLG_INGAMEMENU"); }, false},
-        {"help", BOARD_MODE_LOGIC, [](VKTGameField&, FakeBoardHost& h) { h.m_Windows.insert("DLG_HELP"); }, false},
-        {"flying", BOARD_MODE_RELAX, [](VKTGameField& f, FakeBoardHost&) { f.m_bFlyingOut = 1; }, false},
-        {"trophy", BOARD_MODE_RELAX, [](VKTGameField&, FakeBoardHost& h) { h.m_bTrophyPopup = 1; }, false},
-        {"complete", BOARD_MODE_QUEST, [](VKTGameField& f, FakeBoardHost&) { f.m_bLevelComplete = 1; }, false},
-        {"timeout", BOARD_MODE_QUEST, [](VKTGameField& f, FakeBoardHost&) { f.m_bTimeOut = 1; }, false},
-        {"noMovesDoesNotBlock", BOARD_MODE_QUEST, [](VKTGameField& f, FakeBoardHost&) { f.m_bNoMoves = 1; }, true},
-        {"logicComplete", BOARD_MODE_LOGIC, [](VKTGameField& f, FakeBoardHost&) { f.m_bLevelComplete = 1; }, true},
-        {"bonusArmed", BOARD_MODE_RELAX, [](VKTGameField&, FakeBoardHost& h) { h.m_bBonusArmed = 1; }, false},
-        {"cellFalling", BOARD_MODE_RELAX,
+        {"plain", MODE_RELAX, [](VKTGameField&, FakeBoardHost&) {}, true},
+        {"menu", MODE_RELAX, [](VKTGameField&, FakeBoardHost& h) { h.m_Windows.insert("DLG_INGAMEMENU"); }, false},
+        {"help", MODE_LOGIC, [](VKTGameField&, FakeBoardHost& h) { h.m_Windows.insert("DLG_HELP"); }, false},
+        {"flying", MODE_RELAX, [](VKTGameField& f, FakeBoardHost&) { f.m_bFlyingOut = 1; }, false},
+        {"trophy", MODE_RELAX, [](VKTGameField&, FakeBoardHost& h) { h.m_bTrophyPopup = 1; }, false},
+        {"complete", MODE_QUEST, [](VKTGameField& f, FakeBoardHost&) { f.m_bLevelComplete = 1; }, false},
+        {"timeout", MODE_QUEST, [](VKTGameField& f, FakeBoardHost&) { f.m_bTimeOut = 1; }, false},
+        {"noMovesDoesNotBlock", MODE_QUEST, [](VKTGameField& f, FakeBoardHost&) { f.m_bNoMoves = 1; }, true},
+        {"logicComplete", MODE_LOGIC, [](VKTGameField& f, FakeBoardHost&) { f.m_bLevelComplete = 1; }, true},
+        {"bonusArmed", MODE_RELAX, [](VKTGameField&, FakeBoardHost& h) { h.m_bBonusArmed = 1; }, false},
+        {"cellFalling", MODE_RELAX,
          [](VKTGameField& f, FakeBoardHost&) { f.GetItem(3, 0)->m_State = ITEM_FALLING; }, false},
     };
     for (const Case& c : cases) {
@@ -195,18 +195,18 @@ TEST_F(BoardMovesTest, DragStartIsRefused) {
     }
     // A press over a hole or in the editor's QUEST rule set starts nothing.
     m_Host = FakeBoardHost();
-    StartPlay(BOARD_MODE_RELAX);
+    StartPlay(MODE_RELAX);
     Load("0#23");
     m_Field.BeginDrag(CentreX(1), CentreY(0));
     EXPECT_EQ(m_Field.m_bDragging, 0);
-    Start(BOARD_MODE_QUEST, VKTGameRules_Choose(BOARD_MODE_QUEST, 1));
+    Start(MODE_QUEST, VKTGameRules_Choose(MODE_QUEST, 1));
     Load("0123");
     m_Field.BeginDrag(CentreX(0), CentreY(0));
     EXPECT_EQ(m_Field.m_bDragging, 0);
 }
 
 TEST_F(BoardMovesTest, ADragWhoseCellIsGoneEnds) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("0123");
     m_Field.BeginDrag(CentreX(3), CentreY(0));
     m_Field.Clear();
@@ -220,7 +220,7 @@ TEST_F(BoardMovesTest, ADragWhoseCellIsGoneEnds) {
 }
 
 TEST_F(BoardMovesTest, HintFadesOnPressAndHidesOnRelease) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("0123");
     m_Field.m_bHintShown = 1;
     m_Field.BeginDrag(CentreX(0), CentreY(0));
@@ -241,12 +241,12 @@ float ScriptedUnit() {
 TEST_F(BoardMovesTest, QuestLockPlacementChance) {
     struct Case { int mode; int sensitivity; float unit; bool bLock; };
     const Case cases[] = {
-        {BOARD_MODE_QUEST, 40, 0.99999f, true},
-        {BOARD_MODE_QUEST, 0, 0.0f, true},
-        {BOARD_MODE_QUEST, 0, 0.0001f, false},
-        {BOARD_MODE_QUEST, 4, 0.1f, true},      // threshold 10: r of 10 still locks
-        {BOARD_MODE_QUEST, 4, 0.1001f, false},
-        {BOARD_MODE_RELAX, 40, 0.0f, false},
+        {MODE_QUEST, 40, 0.99999f, true},
+        {MODE_QUEST, 0, 0.0f, true},
+        {MODE_QUEST, 0, 0.0001f, false},
+        {MODE_QUEST, 4, 0.1f, true},      // threshold 10: r of 10 still locks
+        {MODE_QUEST, 4, 0.1001f, false},
+        {MODE_RELAX, 40, 0.0f, false},
     };
     g_pMath->RandUnit = ScriptedUnit;
     for (const Case& c : cases) {
@@ -264,7 +264,7 @@ TEST_F(BoardMovesTest, QuestLockPlacementChance) {
 
 TEST_F(BoardMovesTest, QuestLockLandsOnAnUnlockedCell) {
     g_pMath->RandUnit = ScriptedUnit;
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     m_Field.m_LockSensitivity = 40;
     Load("AB#C D0EF");
     m_Field.PlaceQuestLock();
@@ -283,7 +283,7 @@ TEST_F(BoardMovesTest, QuestLockLandsOnAnUnlockedCell) {
 
 TEST_F(BoardMovesTest, PendingLockOnARemovedCellIsDropped) {
     g_pMath->RandUnit = ScriptedUnit;
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     m_Field.m_LockSensitivity = 40;
     Load("A0");
     m_Field.PlaceQuestLock();

@@ -12,12 +12,12 @@ TEST_F(BoardRulesTest, AnswersOfTheSixRuleSets) {
         bool fall;
     };
     const Case cases[] = {
-        {BOARD_MODE_RELAX, 0, true, false, true, true, true, true, 3, true},
-        {BOARD_MODE_LOGIC, 0, true, true, false, false, false, false, 3, false},
-        {BOARD_MODE_QUEST, 0, true, false, true, false, true, true, 3, true},
-        {BOARD_MODE_RELAX, 1, false, false, false, true, false, false, 2, false},
-        {BOARD_MODE_LOGIC, 1, true, true, false, false, false, false, 2, false},
-        {BOARD_MODE_QUEST, 1, false, false, false, false, false, false, 2, false},
+        {MODE_RELAX, 0, true, false, true, true, true, true, 3, true},
+        {MODE_LOGIC, 0, true, true, false, false, false, false, 3, false},
+        {MODE_QUEST, 0, true, false, true, false, true, true, 3, true},
+        {MODE_RELAX, 1, false, false, false, true, false, false, 2, false},
+        {MODE_LOGIC, 1, true, true, false, false, false, false, 2, false},
+        {MODE_QUEST, 1, false, false, false, false, false, false, 2, false},
     };
     for (const Case& c : cases) {
         const VKTGameRules* pRules = VKTGameRules_Choose(c.mode, c.bEditor);
@@ -42,7 +42,7 @@ TEST_F(BoardRulesTest, IceGoal) {
         {"01 23", "00 01", false},
         {"0# ..", "0# 30", false},      // ice on a cell without a crystal counts
     };
-    for (int mode : {BOARD_MODE_RELAX, BOARD_MODE_QUEST}) {
+    for (int mode : {MODE_RELAX, MODE_QUEST}) {
         for (const Case& c : cases) {
             StartPlay(mode);
             Load(c.board, c.ice);
@@ -54,7 +54,7 @@ TEST_F(BoardRulesTest, IceGoal) {
 }
 
 TEST_F(BoardRulesTest, LogicGoalComparesAllPlaces) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     Load("0. #1");
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) m_Field.m_TargetLayout[i] = -1;
     m_Field.m_TargetLayout[VKTFieldIndex(0, 1)] = 0;
@@ -66,11 +66,11 @@ TEST_F(BoardRulesTest, LogicGoalComparesAllPlaces) {
     m_Field.m_TargetLayout[VKTFieldIndex(0, 0)] = -1;
     Cell(1, 1)->m_Kind = 1;
     EXPECT_FALSE(m_Field.m_pRules->IsLevelComplete(m_Field));
-    EXPECT_FALSE(VKTGameRules_Choose(BOARD_MODE_LOGIC, 1)->IsLevelComplete(m_Field));
+    EXPECT_FALSE(VKTGameRules_Choose(MODE_LOGIC, 1)->IsLevelComplete(m_Field));
 }
 
 TEST_F(BoardRulesTest, QuestOutOfMovesNeedsNoMoveAndNoBonus) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     const VKTGameRules* pRules = m_Field.m_pRules;
     Load("01 23");
     EXPECT_TRUE(pRules->IsOutOfMoves(m_Field));
@@ -83,7 +83,7 @@ TEST_F(BoardRulesTest, QuestOutOfMovesNeedsNoMoveAndNoBonus) {
     EXPECT_TRUE(pRules->IsOutOfMoves(m_Field));
     Load("001 220");
     EXPECT_FALSE(pRules->IsOutOfMoves(m_Field));
-    EXPECT_FALSE(VKTGameRules_Choose(BOARD_MODE_RELAX, 0)->IsOutOfMoves(m_Field));
+    EXPECT_FALSE(VKTGameRules_Choose(MODE_RELAX, 0)->IsOutOfMoves(m_Field));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(BoardSearchTest, NoMoveWhenEveryRunIsOnePlace) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("0#0#0 #0#0# 0#0#0 #0#0# 0#0#0");
     EXPECT_EQ(m_Field.FindMoves(0), 0);
     EXPECT_TRUE(m_Field.m_Moves.empty());
@@ -35,7 +35,7 @@ TEST_F(BoardSearchTest, NoMoveWhenEveryRunIsOnePlace) {
 }
 
 TEST_F(BoardSearchTest, EmptyPlacesCutRunsInTheSearch) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     // Sliding the row through the empty cell would bring the 1s together.
     Load("11.1 2345");
     m_Field.FindMoves(1);
@@ -52,20 +52,20 @@ bool HasMove(const std::vector<VKTMove>& moves, int fromCol, int fromRow, int to
 }
 
 TEST_F(BoardSearchTest, LockedRowStillMovesAlongItsColumn) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     // Row 1 holds a lock: sliding it right would join its 0 to the pair above.
     Load("200 0B3 145");
     ASSERT_EQ(m_Field.FindMoves(1), 1);
     for (const VKTMove& move : m_Field.m_Moves) EXPECT_FALSE(move.fromRow == 1 && move.toRow == 1);
     EXPECT_TRUE(HasMove(m_Field.m_Moves, 0, 1, 0, 2));
     // Outside QUEST a lock holds nothing.
-    m_Host.m_Mode = BOARD_MODE_RELAX;
+    m_Host.m_Mode = MODE_RELAX;
     m_Field.FindMoves(1);
     EXPECT_TRUE(HasMove(m_Field.m_Moves, 0, 1, 1, 1));
 }
 
 TEST_F(BoardSearchTest, HintIsOneOfTheMovesChosenAtRandom) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     Load("0010");
     ASSERT_EQ(m_Field.FindMoves(1), 1);
     const std::vector<VKTMove> moves = m_Field.m_Moves;
@@ -85,7 +85,7 @@ TEST_F(BoardSearchTest, HintIsOneOfTheMovesChosenAtRandom) {
 }
 
 TEST_F(BoardSearchTest, HintBlinksFadesAndHides) {
-    StartPlay(BOARD_MODE_LOGIC);
+    StartPlay(MODE_LOGIC);
     m_Field.m_bHintShown = 1;
     m_Field.m_HintAlpha = 1.0f;
     m_Field.UpdateHint(0.5f);
@@ -110,7 +110,7 @@ TEST_F(BoardSearchTest, HintBlinksFadesAndHides) {
 // Every reported move, made with the real rotation, forms a group with the
 // moved crystal at its target.
 TEST_F(BoardSearchTest, PropertyEveryFoundMoveMakesAGroup) {
-    StartPlay(BOARD_MODE_QUEST);
+    StartPlay(MODE_QUEST);
     std::mt19937 rng(20261218);
     int moves = 0;
     for (int board = 0; board < 2000; ++board) {
@@ -146,7 +146,7 @@ TEST_F(BoardSearchTest, PropertyEverySlideThatMakesAGroupIsFound) {
     int slides = 0;
     for (int board = 0; board < 2000; ++board) {
         const bool bEditor = board % 5 == 4;   // the editor's minimum of 2
-        Start(BOARD_MODE_QUEST, VKTGameRules_Choose(BOARD_MODE_QUEST, bEditor ? 1 : 0));
+        Start(MODE_QUEST, VKTGameRules_Choose(MODE_QUEST, bEditor ? 1 : 0));
         RandomBoard(rng, true, board % 2 == 0);
         int kinds[10][10], locks[10][10];
         for (int column = 0; column < 10; ++column) {

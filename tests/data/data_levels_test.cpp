@@ -109,8 +109,8 @@ TEST_F(DataLevels, ListsHoldTheLevelsTheGameExpects) {
 TEST_F(DataLevels, LogicPuzzlesStartUnsolvedAndTheRecordedSlidesSolveThem) {
     const DGLevelSet set = DGBuildLevels(false);
     const std::vector<std::string> names = ReadList("Data/Levels/Logic.lst");
-    ASSERT_EQ(names, set.names[BOARD_MODE_LOGIC]);
-    DGLevelHost host(BOARD_MODE_LOGIC);
+    ASSERT_EQ(names, set.names[MODE_LOGIC]);
+    DGLevelHost host(MODE_LOGIC);
     VKTGameField field(&host);
     VKTGameRulesLogic rules;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -143,7 +143,7 @@ TEST_F(DataLevels, LogicPuzzlesStartUnsolvedAndTheRecordedSlidesSolveThem) {
 }
 
 TEST_F(DataLevels, QuestLevelsStartCalmWithAMoveAndIceToBreak) {
-    DGLevelHost host(BOARD_MODE_QUEST);
+    DGLevelHost host(MODE_QUEST);
     VKTGameField field(&host);
     int lastSensitivity = -1;
     for (const std::string& name : ReadList("Data/Levels/Quest.lst")) {
@@ -166,7 +166,7 @@ TEST_F(DataLevels, QuestLevelsStartCalmWithAMoveAndIceToBreak) {
 }
 
 TEST_F(DataLevels, RelaxLevelsAreLargeIcedBoardsThatFillFromAbove) {
-    DGLevelHost host(BOARD_MODE_RELAX);
+    DGLevelHost host(MODE_RELAX);
     VKTGameField field(&host);
     for (const std::string& name : ReadList("Data/Levels/Relax.lst")) {
         SCOPED_TRACE(name);
@@ -182,7 +182,7 @@ TEST_F(DataLevels, RelaxLevelsAreLargeIcedBoardsThatFillFromAbove) {
 }
 
 TEST_F(DataLevels, ALevelOfAnotherModeIsRefused) {
-    DGLevelHost host(BOARD_MODE_RELAX);
+    DGLevelHost host(MODE_RELAX);
     VKTGameField field(&host);
     EXPECT_EQ(field.LoadLevel("quest_00"), 0);
 }

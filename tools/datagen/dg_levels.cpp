@@ -334,9 +334,9 @@ DGLevelSet DGBuildLevels(bool bSave) {
         VKTGameField field(&host);
         for (int i = 0; i < kCounts[mode]; ++i) {
             const std::string name = Named(kPrefix[mode], i);
-            if (mode == BOARD_MODE_LOGIC) set.logicSolutions.push_back(BuildLogic(&field, i));
-            if (mode == BOARD_MODE_QUEST) BuildQuest(&field, i);
-            if (mode == BOARD_MODE_RELAX) BuildRelax(&field, i);
+            if (mode == MODE_LOGIC) set.logicSolutions.push_back(BuildLogic(&field, i));
+            if (mode == MODE_QUEST) BuildQuest(&field, i);
+            if (mode == MODE_RELAX) BuildRelax(&field, i);
             Save(&field, name, bSave);
             set.names[mode].push_back(name);
         }
@@ -356,9 +356,9 @@ void DGMakeLevels(DGOutput& out) {
     g_ZKSingletons.pFilesManager = &files;
     const DGLevelSet set = DGBuildLevels(true);
     g_ZKSingletons.pFilesManager = pOld;
-    SaveList("Data/Levels/Logic.lst", set.names[BOARD_MODE_LOGIC]);
-    SaveList("Data/Levels/Quest.lst", set.names[BOARD_MODE_QUEST]);
-    SaveList("Data/Levels/Relax.lst", set.names[BOARD_MODE_RELAX]);
+    SaveList("Data/Levels/Logic.lst", set.names[MODE_LOGIC]);
+    SaveList("Data/Levels/Quest.lst", set.names[MODE_QUEST]);
+    SaveList("Data/Levels/Relax.lst", set.names[MODE_RELAX]);
     std::filesystem::current_path(oldDir);
     int levels = 0;
     for (const std::vector<std::string>& names : set.names) levels += int(names.size());
