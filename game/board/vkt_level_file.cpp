@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -70,11 +71,25 @@ bool ReadLevelData(ZKFile* pFile, VKTLevelData* pLevel) {
     return ReadLayout(pFile, pLevel->target) && ReadLayout(pFile, pLevel->start);
 }
 
-// Level names become file names: they may not leave the levels folder.
-bool IsSafeLevelName(const std::string& name) {
-    return name.find('\\') == std::string::npos && name.find('/') == std::string::npos &&
-           name.find("..") == std::string::npos;
+bool StartsAtRootOrDrive(const std::string& name) {
+    if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return true;
+    return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
 }
+
+bool HasParentComponent(const std::string& name) {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find_first_of("\\/", start);
+        const size_t length = end == std::string::npos ? std::string::npos : end - start;
+        if (name.compare(start, length, "..") == 0) return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
+}
+
+// Level names become file names below the levels folder. A name may lead into
+// a subfolder ("World1\L01"), but never out of the folder.
+bool IsSafeLevelName(const std::string& name) { return !StartsAtRootOrDrive(name) && !HasParentComponent(name); }
 
 std::string LevelPath(const std::string& name) { return "Levels\\" + name + ".lvl"; }
 

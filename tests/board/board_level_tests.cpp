@@ -174,15 +174,29 @@ TEST_F(BoardLevelTest, DamagedFilesAreRefusedAndTheBoardStays) {
     EXPECT_EQ(Cell(0, 9)->m_Kind, 2);
 }
 
-TEST_F(BoardLevelTest, NamesMayNotLeaveTheLevelsFolder) {
+TEST_F(BoardLevelTest, NamesMayLeadIntoSubfoldersButNotOutOfTheLevelsFolder) {
     StartPlay(MODE_QUEST);
     Load("01");
-    for (const char* name : {"..\\x", "a/b", "a\\b", "..", "x..y"}) {
-        EXPECT_EQ(m_Field.SaveLevel(name), 0) << name;
-        EXPECT_EQ(m_Field.LoadLevel(name), 0) << name;
-        EXPECT_NE(zktest::TakeLogText().find("Bad level name"), std::string::npos) << name;
+    mkdir("Levels/World1", 0755);
+    mkdir("Levels/a", 0755);
+    const struct {
+        const char* name;
+        bool allowed;
+    } cases[] = {
+        {"World1\\L01", true}, {"a/b", true}, {"x..y", true}, {"..x", true},
+        {"..", false}, {"..\\x", false}, {"a\\..\\..\\x", false}, {"a/../b", false}, {"World1\\..", false},
+        {"\\x", false}, {"/x", false}, {"C:x", false}, {"c:\\x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zktest::TakeLogText();
+        EXPECT_EQ(m_Field.SaveLevel(c.name), c.allowed ? 1 : 0);
+        EXPECT_EQ(m_Field.LoadLevel(c.name), c.allowed ? 1 : 0);
+        EXPECT_EQ(zktest::TakeLogText().find("Bad level name") != std::string::npos, !c.allowed);
     }
+    EXPECT_TRUE(host::IsRegularFile("Levels/World1/L01.lvl"));
     EXPECT_FALSE(host::IsRegularFile("x.lvl"));
+    EXPECT_FALSE(host::IsRegularFile("Levels/C:x.lvl"));
 }
 
 TEST_F(BoardLevelTest, MissingFileAndFailedSave) {
