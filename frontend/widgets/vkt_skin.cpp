@@ -48,8 +48,10 @@ int ScreenX(int x) { return World().Layout().ScreenScaleX(x); }
 int ScreenY(int y) { return World().Layout().ScreenScaleY(y); }
 int LayoutX(int x) { return World().Layout().ScaleX(x); }
 int LayoutY(int y) { return World().Layout().ScaleY(y); }
-int FactorX(float v) { return int(v * (GetStartupParams()->m_Width / 1024.0f)); }
-int FactorY(float v) { return int(v * (GetStartupParams()->m_Height / 768.0f)); }
+float ScreenFactorX() { return GetStartupParams()->m_Width / 1024.0f; }
+float ScreenFactorY() { return GetStartupParams()->m_Height / 768.0f; }
+int FactorX(float v) { return int(v * ScreenFactorX()); }
+int FactorY(float v) { return int(v * ScreenFactorY()); }
 VKTProfile* CurrentProfile() { return World().Profiles().Current(); }
 
 ZKGUIFont* SelectFont(const std::string& name) {

@@ -38,7 +38,10 @@ int ScreenX(int x);
 int ScreenY(int y);
 int LayoutX(int x);
 int LayoutY(int y);
-// (int)(v x width / 1024) and (int)(v x height / 768), never clamped.
+// The screen's width / 1024 and height / 768, never clamped at 1, and
+// lengths scaled by them (truncated).
+float ScreenFactorX();
+float ScreenFactorY();
 int FactorX(float v);
 int FactorY(float v);
 VKTProfile* CurrentProfile();
