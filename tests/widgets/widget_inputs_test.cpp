@@ -124,10 +124,30 @@ TEST_F(ListBoxTest, ThumbDragFollowsTheCursorUntilTheRelease) {
     EXPECT_EQ(Bar()->GetPos(), 53);
     MoveTo(421, 101);
     EXPECT_EQ(Bar()->GetPos(), 55) << "clamped to the maximum";
+    MoveTo(700, 170);
+    EXPECT_EQ(Bar()->GetPos(), 32) << "the drag goes on off the list";
     Release();
     EXPECT_FALSE(Bar()->IsDragging());
     MoveTo(421, 200);
-    EXPECT_EQ(Bar()->GetPos(), 55);
+    MoveTo(421, 150);
+    EXPECT_EQ(Bar()->GetPos(), 32);
+}
+
+TEST_F(WidgetTest, TrackBarDragGoesOnOffTheControlUntilTheRelease) {
+    WriteSkin("gui\\trackbar");
+    auto* pBar = Attach(new VKTTrackBar, "TRACK", 100, 100);
+    pBar->SetMax(100.0f);
+    MoveTo(121, 110);
+    Press();
+    EXPECT_FLOAT_EQ(pBar->GetValue(), 10.0f);
+    MoveTo(600, 400);
+    EXPECT_FLOAT_EQ(pBar->GetValue(), 100.0f);
+    MoveTo(163, 400);
+    EXPECT_FLOAT_EQ(pBar->GetValue(), 30.0f);
+    Release();
+    MoveTo(142, 110);
+    MoveTo(143, 110);
+    EXPECT_FLOAT_EQ(pBar->GetValue(), 30.0f) << "released: moves no longer change it";
 }
 
 class ProfileNameTest : public WidgetTest {
