@@ -27,6 +27,7 @@
 #include "engine/platform/zk_input.h"
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_gl_render_system.h"
+#include "host/system/system.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -70,6 +71,8 @@ struct Scene {
     std::string window;
     int pointerX = 0, pointerY = 0;   // the X pointer in window coordinates (y down)
     std::map<std::string, Rgb> pixels;
+    std::vector<float> values;
+    int framesWithWholeClick = 0;   // frames whose input held a left press and its release
     std::vector<std::string> failures;
 };
 Scene s_Scene;
@@ -92,10 +95,22 @@ void DrawFrame(ZKIRenderSystem* pRender) {
     pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
 }
 
+bool HoldsWholeLeftClick(ZKIInput* pInput) {
+    bool down = false, up = false;
+    ZKInputEvent event;
+    for (int i = 0; pInput->PeekEvent(&event, i); ++i) {
+        if (event.m_Code != ZK_MOUSE_LEFT) continue;
+        down = down || event.m_Type == ZK_EVENT_MOUSE_DOWN;
+        up = up || event.m_Type == ZK_EVENT_MOUSE_UP;
+    }
+    return down && up;
+}
+
 int Frame(ZKApplication*, ZKIRenderSystem*) {
     Scene& s = s_Scene;
     ++s.frames;
     s.pInput->Update();
+    if (HoldsWholeLeftClick(s.pInput)) ++s.framesWithWholeClick;
     s.pGUI->ProcessInput(true);
     DrawFrame(s.pRender);
     if (s.step < s.steps.size() && s.steps[s.step]()) {
@@ -119,6 +134,18 @@ std::function<bool()> WaitFrames(int count) {
 std::function<bool()> Xdo(const std::string& args) {
     return [args] {
         if (s_Scene.framesInStep == 0) Xdotool(args);
+        return s_Scene.framesInStep >= 2;
+    };
+}
+
+// The press and the release both reach the window while this frame runs, so
+// the next frame reads them together.
+std::function<bool()> ClickWithinOneFrame() {
+    return [] {
+        if (s_Scene.framesInStep == 0) {
+            Xdotool("click 1");
+            host::SleepMs(100);
+        }
         return s_Scene.framesInStep >= 2;
     };
 }
@@ -204,65 +231,92 @@ void Expect(const char* name, Rgb expected, int tolerance = 2) {
     EXPECT_NEAR(got.b, expected.b, tolerance) << name;
 }
 
-TEST(GUIGL, ControlsDrawAndAnswerRealMouseAndKeys) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is needed";
+// The OpenGL window with the controls, the real input devices and a script
+// of X input; Run plays the script one step a frame.
+class GUIGL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is needed";
 
-    ZKStartupParams& params = *GetStartupParams();
-    params.m_Caption = kCaption;
-    params.m_Width = kWidth;
-    params.m_Height = kHeight;
-    params.m_FullScreen = 0;
-    params.m_RenderClass = ZK_CLASS_RENDER_GL;
-    params.m_StencilBits = 0;
-    params.m_ExclusiveMouse = 0;
+        ZKStartupParams& params = *GetStartupParams();
+        params.m_Caption = kCaption;
+        params.m_Width = kWidth;
+        params.m_Height = kHeight;
+        params.m_FullScreen = 0;
+        params.m_RenderClass = ZK_CLASS_RENDER_GL;
+        params.m_StencilBits = 0;
+        params.m_ExclusiveMouse = 0;
 
-    ZKDisplayModesManager modes;
-    ZKIWindow window;
-    ZKIInput input;
-    ZKGLRenderSystem render;
-    ZKGUIFontManager fonts;
-    ZKGUIManager gui;
-    g_ZKSingletons.pDisplayModesManager = &modes;
-    g_ZKSingletons.pWindow = &window;
-    g_ZKSingletons.pInput = &input;
-    g_ZKSingletons.pRenderSystem = &render;
-    g_ZKSingletons.pGUIFontManager = &fonts;
-    g_ZKSingletons.pGUIManager = &gui;
-    g_ZKGameHooks = {};
-    g_ZKGameHooks.pFrame = Frame;
+        g_ZKSingletons.pDisplayModesManager = &m_Modes;
+        g_ZKSingletons.pWindow = &m_Window;
+        g_ZKSingletons.pInput = &m_Input;
+        g_ZKSingletons.pRenderSystem = &m_Render;
+        g_ZKSingletons.pGUIFontManager = &m_Fonts;
+        g_ZKSingletons.pGUIManager = &m_GUI;
+        g_ZKGameHooks = {};
+        g_ZKGameHooks.pFrame = Frame;
 
-    ASSERT_TRUE(window.Create(&params, &params));
-    ASSERT_TRUE(render.Init());
-    ASSERT_TRUE(input.Init());
-    ZKSetDefaultRenderStates(&render);
-    ZKImage* pPicture = NewSolidFontPicture();
-    ASSERT_TRUE(fonts.AddFont("FONT_BASE_1", pPicture));
-    delete pPicture;
-    gui.SetDefaultFontName("FONT_BASE_1");
-    BuildWindows(gui);
-    window.Show();
-    ASSERT_EQ(window.IsActive(), 1);
+        ASSERT_TRUE(m_Window.Create(&params, &params));
+        ASSERT_TRUE(m_Render.Init());
+        ASSERT_TRUE(m_Input.Init());
+        ZKSetDefaultRenderStates(&m_Render);
+        ZKImage* pPicture = NewSolidFontPicture();
+        ASSERT_TRUE(m_Fonts.AddFont("FONT_BASE_1", pPicture));
+        delete pPicture;
+        m_GUI.SetDefaultFontName("FONT_BASE_1");
+        BuildWindows(m_GUI);
+        m_Window.Show();
+        ASSERT_EQ(m_Window.IsActive(), 1);
 
-    s_Scene = Scene();
-    s_Scene.pGUI = &gui;
-    s_Scene.pInput = &input;
-    s_Scene.pRender = &render;
-    s_Scene.window = Xdotool("search --sync --name '^" + std::string(kCaption) + "$'");
-    while (!s_Scene.window.empty() && (s_Scene.window.back() == '\n' || s_Scene.window.back() == ' '))
-        s_Scene.window.pop_back();
-    s_Scene.window = s_Scene.window.substr(0, s_Scene.window.find('\n'));
-    ASSERT_FALSE(s_Scene.window.empty()) << "the window was not found";
-    s_Clicks = 0;
+        s_Scene = Scene();
+        s_Scene.pGUI = &m_GUI;
+        s_Scene.pInput = &m_Input;
+        s_Scene.pRender = &m_Render;
+        s_Scene.window = Xdotool("search --sync --name '^" + std::string(kCaption) + "$'");
+        s_Scene.window = s_Scene.window.substr(0, s_Scene.window.find_first_of(" \n"));
+        ASSERT_FALSE(s_Scene.window.empty()) << "the window was not found";
+        s_Clicks = 0;
+    }
 
-    s_Scene.steps = {
-        WaitFrames(3),
-        Xdo("windowfocus --sync " + s_Scene.window),
-        PointerTo(160, 120),
-        [] {
-            s_Scene.pGUI->SetCursorPos(160, kHeight - 120);
-            return true;
-        },
+    void TearDown() override {
+        m_GUI.Release();
+        m_Fonts.Release();
+        m_Input.Release();
+        m_Render.Release();
+        m_Window.Release();
+        g_ZKSingletons = ZKEngineSingletons{GetLog(), nullptr, nullptr, GetStartupParams(), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        g_ZKGameHooks = {};
+    }
+
+    // The focused window, the X pointer in its middle and the cursor on it, then the test's steps.
+    void Run(std::vector<std::function<bool()>> steps) {
+        s_Scene.steps = {
+            WaitFrames(3),
+            Xdo("windowfocus --sync " + s_Scene.window),
+            PointerTo(160, 120),
+            [] {
+                s_Scene.pGUI->SetCursorPos(160, kHeight - 120);
+                return true;
+            },
+        };
+        s_Scene.steps.insert(s_Scene.steps.end(), steps.begin(), steps.end());
+        m_Window.Run();
+        EXPECT_TRUE(s_Scene.failures.empty()) << s_Scene.failures.front();
+        EXPECT_EQ(s_Scene.step, s_Scene.steps.size());
+    }
+
+    ZKDisplayModesManager m_Modes;
+    ZKIWindow m_Window;
+    ZKIInput m_Input;
+    ZKGLRenderSystem m_Render;
+    ZKGUIFontManager m_Fonts;
+    ZKGUIManager m_GUI;
+};
+
+TEST_F(GUIGL, ControlsDrawAndAnswerRealMouseAndKeys) {
+    Run({
         // Still pictures, with the cursor on an empty part of the dialog.
         CursorTo(100, 40),
         WaitFrames(2),
@@ -290,38 +344,59 @@ TEST(GUIGL, ControlsDrawAndAnswerRealMouseAndKeys) {
         WaitFrames(2),
         Capture("edit under the mouse", 15, 170),
         Capture("edit text", 78, 170),
-    };
-    window.Run();
-    EXPECT_TRUE(s_Scene.failures.empty()) << s_Scene.failures.front();
-    EXPECT_EQ(s_Scene.step, s_Scene.steps.size());
+    });
 
     const Rgb clear = {0x60, 0x80, 0x80};
-    const Rgb dialog = Over(gui.GetColor("COLOR_WND_BACK"), clear);
-    const ZKColor hover = gui.GetColor("COLOR_WND_BACK_MOUSE_OVER");
+    const Rgb dialog = Over(m_GUI.GetColor("COLOR_WND_BACK"), clear);
+    const ZKColor hover = m_GUI.GetColor("COLOR_WND_BACK_MOUSE_OVER");
     Expect("dialog", dialog);
     Expect("progress bar", Rgb{128, 128, 128});
     Expect("static text", Rgb{255, 0, 0});
     Expect("hyperlink", Rgb{0, 0, 128});
     Expect("slider thumb", Over(hover, dialog));
-    Expect("selected row", Over(hover, Over(gui.GetColor("COLOR_WND_BACK"), dialog)));
+    Expect("selected row", Over(hover, Over(m_GUI.GetColor("COLOR_WND_BACK"), dialog)));
     Expect("row text", Rgb{0, 0, 0});
     Expect("check box caption", Rgb{0, 0, 0});
-    Expect("scroll bar track", Over(gui.GetColor("COLOR_WND_BACK"), dialog));
+    Expect("scroll bar track", Over(m_GUI.GetColor("COLOR_WND_BACK"), dialog));
     Expect("button under the mouse", Over(hover, dialog));
     Expect("edit under the mouse", Rgb{255, 255, 255});
     Expect("edit text", Rgb{0, 0, 0});
 
     EXPECT_EQ(s_Clicks, 1);
-    EXPECT_EQ(gui.FindWindow("GL_EDIT")->GetCaption(), "hi");
+    EXPECT_EQ(m_GUI.FindWindow("GL_EDIT")->GetCaption(), "hi");
 
-    gui.Release();
-    fonts.Release();
-    input.Release();
-    render.Release();
-    window.Release();
-    g_ZKSingletons = ZKEngineSingletons{GetLog(), nullptr, nullptr, GetStartupParams(), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    g_ZKGameHooks = {};
+}
+
+// A click whose press and release the window gets before one frame reads its
+// input (a touchpad tap), and a slider dragged with the cursor off it.
+TEST_F(GUIGL, AClickWithinOneFrameClicksAndASliderDragFollowsTheCursorOffIt) {
+    auto* pSlider = static_cast<ZKGUISlider*>(m_GUI.FindWindow("GL_SLIDER"));
+    Run({
+        CursorTo(50, 200),
+        WaitFrames(2),
+        ClickWithinOneFrame(),
+        // The slider (10..160, 100..120) has its thumb at 85: press it, leave it
+        // downwards with the button held and move along below it.
+        CursorTo(85, 110),
+        WaitFrames(2),
+        Xdo("mousedown 1"),
+        CursorTo(85, 40),
+        CursorTo(150, 40),
+        [pSlider] {
+            s_Scene.values.push_back(pSlider->GetValue());
+            return true;
+        },
+        CursorTo(40, 40),
+        Xdo("mouseup 1"),
+        CursorTo(120, 110),   // back over it with the button up: no drag any more
+        WaitFrames(2),
+    });
+
+    EXPECT_GE(s_Scene.framesWithWholeClick, 1) << "press and release never came in one frame";
+    EXPECT_EQ(s_Clicks, 1);
+    ASSERT_EQ(s_Scene.values.size(), 1u);
+    EXPECT_FLOAT_EQ(s_Scene.values[0], 100.0f * (140 - 8) / 134);
+    EXPECT_FLOAT_EQ(pSlider->GetValue(), 100.0f * (30 - 8) / 134);
 }
 
 }  // namespace
