@@ -27,6 +27,19 @@ bool CreateWindowObject(ZKStartupParams* pParams) {
     return pWindow->Create(pParams, pParams);
 }
 
+void ReleaseWindowObject() {
+    ZKClassFactory::ReleaseObject(GetWindow());
+    g_ZKSingletons.pWindow = nullptr;
+}
+
+// A window size the display cannot give (a hand-edited settings file) must not
+// stop every start: the game's default window is tried once more.
+bool CreateWindowOrDefault(ZKStartupParams* pParams) {
+    if (CreateWindowObject(pParams)) return true;
+    ReleaseWindowObject();
+    return GameUseDefaultWindow(pParams) && CreateWindowObject(pParams);
+}
+
 bool CreateInputObject() {
     ZKIInput* pInput = static_cast<ZKIInput*>(ZKClassFactory::GetClassObject(ZK_CLASS_INPUT));
     g_ZKSingletons.pInput = pInput;
@@ -58,8 +71,7 @@ bool CreateRenderObject(int renderClass) {
 void ReleaseEngineObjects() {
     ZKClassFactory::ReleaseObject(GetInput());
     g_ZKSingletons.pInput = nullptr;
-    ZKClassFactory::ReleaseObject(GetWindow());
-    g_ZKSingletons.pWindow = nullptr;
+    ReleaseWindowObject();
     ZKClassFactory::ReleaseObject(GetRenderSystem());
     g_ZKSingletons.pRenderSystem = nullptr;
 }
@@ -75,7 +87,7 @@ int WinMain(ZKHandle hInstance, ZKHandle, const char* pCommandLine, int) {
 
     GameConfigure(GetApplication(), pParams, pCommandLine);
     // A failure here ends the program at once; what was made stays until exit.
-    if (!CreateWindowObject(pParams)) return 0;
+    if (!CreateWindowOrDefault(pParams)) return 0;
     if (!CreateInputObject()) return 0;
     if (!CreateRenderObject(pParams->m_RenderClass)) return 0;
 

@@ -44,6 +44,8 @@ public:
     // A memory file holding a copy of the bytes; false when the copy cannot be made.
     bool OpenMemoryCopy(const void* pData, int size);
 
+    // The name the file was last opened under, search path included.
+    const std::string& GetName() const { return m_Name; }
     int GetSize() const { return m_FileSize; }
     int GetPos() const { return m_FilePos; }
     bool IsDiskFile() const { return m_DiskFile != 0; }

@@ -76,6 +76,24 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
     InstallEngineHooks();
 }
 
+bool GameUseDefaultWindow(ZKStartupParams* pParams) {
+    const VKTOptionValues defaults;
+    if (pParams->m_Width == defaults.m_Width && pParams->m_Height == defaults.m_Height &&
+        pParams->m_ColorBits == defaults.m_Bpp && pParams->m_FullScreen == defaults.m_bFullscreen) {
+        return false;
+    }
+    GetLog()->Warning("GameUseDefaultWindow() - The window can't be made at %d x %d, %d bits%s; trying the default "
+                      "window, %d x %d, %d bits%s. The settings file is left as it is.",
+                      pParams->m_Width, pParams->m_Height, pParams->m_ColorBits,
+                      pParams->m_FullScreen ? ", full screen" : "", defaults.m_Width, defaults.m_Height,
+                      defaults.m_Bpp, defaults.m_bFullscreen ? ", full screen" : "");
+    pParams->m_Width = defaults.m_Width;
+    pParams->m_Height = defaults.m_Height;
+    pParams->m_ColorBits = defaults.m_Bpp;
+    pParams->m_FullScreen = defaults.m_bFullscreen;
+    return true;
+}
+
 void GameInit(ZKApplication*) {
     GetLog()->Message("%s", "Brindor v1.0      ");
     if (g_bPSEditorMode || !g_pGameWorld) return;

@@ -18,5 +18,10 @@ void GameInit(ZKApplication* pApp);
 int GameFrame(ZKApplication* pApp, ZKIRenderSystem* pRender);
 void GameShutdown(ZKApplication* pApp);
 
+// For one more try when the window cannot be made with the settings of this
+// run: the engine settings take the default window (size, colour depth,
+// windowed), logged. False when they already were the defaults.
+bool GameUseDefaultWindow(ZKStartupParams* pParams);
+
 // Applies "-key value" tokens to the engine settings and the two mode flags.
 void ApplyCommandLine(ZKStartupParams* pParams, const std::string& commandLine);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
@@ -18,28 +19,86 @@ void KeepPositive(int* pValue, int fallback, const char* key, const char* path) 
     *pValue = fallback;
 }
 
+// Reads one "KEY : value" line. False, with the value untouched, when the line
+// does not match or when the end of the file cuts the value off (a truncated
+// "SOUND VOLUME : 4" that was 40); only the last line may end without its line end.
+bool ScanLine(FILE* pFile, const char* format, void* pValue, bool last) {
+    if (fscanf(pFile, format, pValue) != 1) return false;
+    const int next = fgetc(pFile);
+    if (next == EOF) return last;
+    ungetc(next, pFile);
+    fscanf(pFile, " ");
+    return true;
+}
+
+// The seven lines of the file in order; the names of those that could not be
+// read are collected for one warning.
+class OptionsReader {
+public:
+    explicit OptionsReader(FILE* pFile) : m_pFile(pFile) {}
+
+    void Number(const char* format, const char* key, int* pField, bool last = false) {
+        int value = 0;
+        if (ScanLine(m_pFile, format, &value, last)) {
+            *pField = value;
+        } else {
+            Damaged(key);
+        }
+    }
+
+    // The word is read by its first three letters: OGL or DX8.
+    void Render(int* pField) {
+        char word[4] = {};
+        const bool read = ScanLine(m_pFile, "RENDER : %3s", word, false);
+        if (read && strcmp(word, "OGL") == 0) {
+            *pField = ZK_CLASS_RENDER_GL;
+        } else if (read && strcmp(word, "DX8") == 0) {
+            *pField = ZK_CLASS_RENDER_D3D8;
+        } else {
+            Damaged("RENDER");
+        }
+    }
+
+    const std::string& DamagedKeys() const { return m_Damaged; }
+
+private:
+    void Damaged(const char* key) { m_Damaged += (m_Damaged.empty() ? "" : ", ") + std::string(key); }
+
+    FILE* m_pFile;
+    std::string m_Damaged;
+};
+
 }  // namespace
 
 bool VKTOptions::Load(const char* path) {
-    FILE* pFile = host::OpenFile(path, "rt");
+    std::string reason;
+    FILE* pFile = host::OpenFile(path, "rt", &reason);
+    m_bUnreadableFile = !pFile && host::Exists(path);
+    if (m_bUnreadableFile) {
+        GetLog()->Error("VKTOptions::Load() - Can't read file %s. Reason: %s. The game runs on the default settings and "
+                        "leaves the file as it is.",
+                        path, reason.c_str());
+        return false;
+    }
     if (!pFile) {
         GetLog()->Error("VKTGameWorld::Options_Load() - Can't open file %s.", path);
         return false;
     }
     // Each line is scanned on from where the last one stopped; a line that does
     // not match leaves its field, and those after it, at their current values.
-    char render[4] = {};
-    fscanf(pFile, "MUSIC VOLUME : %d\n", &m_Values.m_MusicVolume);
-    fscanf(pFile, "SOUND VOLUME : %d\n", &m_Values.m_SoundVolume);
-    fscanf(pFile, "WIDTH : %d\n", &m_Values.m_Width);
-    fscanf(pFile, "HEIGHT : %d\n", &m_Values.m_Height);
-    fscanf(pFile, "BPP : %d\n", &m_Values.m_Bpp);
-    if (fscanf(pFile, "RENDER : %3s\n", render) == 1) {
-        if (strcmp(render, "OGL") == 0) m_Values.m_RenderClassID = ZK_CLASS_RENDER_GL;
-        if (strcmp(render, "DX8") == 0) m_Values.m_RenderClassID = ZK_CLASS_RENDER_D3D8;
-    }
-    fscanf(pFile, "FULLSCREEN : %d\n", &m_Values.m_bFullscreen);
+    OptionsReader reader(pFile);
+    reader.Number("MUSIC VOLUME : %d", "MUSIC VOLUME", &m_Values.m_MusicVolume);
+    reader.Number("SOUND VOLUME : %d", "SOUND VOLUME", &m_Values.m_SoundVolume);
+    reader.Number("WIDTH : %d", "WIDTH", &m_Values.m_Width);
+    reader.Number("HEIGHT : %d", "HEIGHT", &m_Values.m_Height);
+    reader.Number("BPP : %d", "BPP", &m_Values.m_Bpp);
+    reader.Render(&m_Values.m_RenderClassID);
+    reader.Number("FULLSCREEN : %d", "FULLSCREEN", &m_Values.m_bFullscreen, true);
     fclose(pFile);
+    if (!reader.DamagedKeys().empty()) {
+        GetLog()->Warning("VKTOptions::Load() - %s is damaged or cut short: %s not read, kept at the current values.",
+                          path, reader.DamagedKeys().c_str());
+    }
     KeepPositive(&m_Values.m_Width, 1024, "WIDTH", path);
     KeepPositive(&m_Values.m_Height, 768, "HEIGHT", path);
     KeepPositive(&m_Values.m_Bpp, 32, "BPP", path);
@@ -47,9 +106,13 @@ bool VKTOptions::Load(const char* path) {
 }
 
 bool VKTOptions::Save(const char* path) const {
+    if (m_bUnreadableFile) {
+        GetLog()->Error("VKTOptions::Save() - %s could not be read; it is left as it is.", path);
+        return false;
+    }
     host::AtomicFile file;
     if (!file.Open(path, true)) {
-        GetLog()->Error("VKTGameWorld::Options_Save() - Can't open file %s.", path);
+        GetLog()->Error("VKTGameWorld::Options_Save() - Can't open file %s. Reason: %s.", path, file.Reason().c_str());
         return false;
     }
     FILE* pFile = file.Stream();
@@ -61,7 +124,7 @@ bool VKTOptions::Save(const char* path) const {
     fputs(m_Values.m_RenderClassID == ZK_CLASS_RENDER_D3D8 ? "RENDER : DX8\n" : "RENDER : OGL\n", pFile);
     fprintf(pFile, "FULLSCREEN : %d\n", m_Values.m_bFullscreen);
     if (!file.Commit()) {
-        GetLog()->Error("VKTGameWorld::Options_Save() - Can't write file %s.", path);
+        GetLog()->Error("VKTGameWorld::Options_Save() - Can't write file %s. Reason: %s.", path, file.Reason().c_str());
         return false;
     }
     return true;

@@ -14,7 +14,8 @@ struct VKTOptionValues {
 };
 
 // The settings and their file. A load keeps the values of the lines it cannot
-// read; a failed save leaves the old file as it was.
+// read; a failed save leaves the old file as it was. A file that is there but
+// cannot be read is never replaced: the game runs on the defaults.
 class VKTOptions {
 public:
     bool Load(const char* path);
@@ -25,4 +26,5 @@ public:
 
 private:
     VKTOptionValues m_Values;
+    bool m_bUnreadableFile = false;  // the last load found a file it could not read
 };

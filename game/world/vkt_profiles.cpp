@@ -9,6 +9,7 @@
 #include "engine/files/zk_files_manager.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
+#include "host/fs/fs.h"
 
 namespace {
 
@@ -64,57 +65,93 @@ void Warn(const char* path, int index, const char* what) {
     GetLog()->Warning("VKTProfiles::Load() - %s, profile %d: %s out of range, reset.", path, index, what);
 }
 
-void KeepInRange(int32_t* pValue, int32_t low, int32_t high, int32_t fallback, const char* path, int index,
+// False when the value had to be reset.
+bool KeepInRange(int32_t* pValue, int32_t low, int32_t high, int32_t fallback, const char* path, int index,
                  const char* what) {
-    if (InRange(*pValue, low, high)) return;
+    if (InRange(*pValue, low, high)) return true;
     Warn(path, index, what);
     *pValue = fallback;
+    return false;
 }
 
-void KeepBonusCounts(int32_t (&counts)[VKT_BONUS_KINDS], const char* path, int index, const char* what) {
-    for (int32_t& count : counts) KeepInRange(&count, 0, INT32_MAX, 0, path, index, what);
+bool KeepSavedGame(VKTSavedGame* pGame, const VKTSavedGame& fresh, const char* path, int index, const char* what) {
+    if (SavedGameIsSound(*pGame)) return true;
+    Warn(path, index, what);
+    *pGame = fresh;
+    return false;
+}
+
+bool KeepBonusCounts(int32_t (&counts)[VKT_BONUS_KINDS], const char* path, int index, const char* what) {
+    bool sound = true;
+    for (int32_t& count : counts) sound &= KeepInRange(&count, 0, INT32_MAX, 0, path, index, what);
+    return sound;
 }
 
 // Values that later index a table or size a list are brought back to their
 // defaults. A saved game whose level or cells are bad is dropped whole; its
-// bonus counts stand apart from the board and are reset one by one.
-void Validate(VKTProfile* pProfile, const char* path, int index) {
+// bonus counts stand apart from the board and are reset one by one. False when
+// anything was reset.
+bool Validate(VKTProfile* pProfile, const char* path, int index) {
     const VKTProfile fresh;
-    KeepBonusCounts(pProfile->m_Bonuses, path, index, "bonus count");
-    KeepInRange(&pProfile->m_LogicPage, 0, kLogicPages - 1, 0, path, index, "LOGIC page");
-    KeepInRange(&pProfile->m_LogicLevel, 0, VKT_LOGIC_LEVELS - 1, 0, path, index, "LOGIC level");
-    KeepInRange(&pProfile->m_QuestProgress, 0, kQuestLevels, 0, path, index, "QUEST progress");
-    KeepInRange(&pProfile->m_QuestCreatures, 0, kMaxCreatures, fresh.m_QuestCreatures, path, index,
-                "QUEST creatures");
-    if (!SavedGameIsSound(pProfile->m_RelaxGame)) {
-        Warn(path, index, "RELAX saved game");
-        pProfile->m_RelaxGame = fresh.m_RelaxGame;
-    }
-    if (!SavedGameIsSound(pProfile->m_QuestGame)) {
-        Warn(path, index, "QUEST saved game");
-        pProfile->m_QuestGame = fresh.m_QuestGame;
-    }
-    KeepBonusCounts(pProfile->m_RelaxGame.m_Bonuses, path, index, "RELAX saved bonus count");
-    KeepBonusCounts(pProfile->m_QuestGame.m_Bonuses, path, index, "QUEST saved bonus count");
+    bool sound = KeepBonusCounts(pProfile->m_Bonuses, path, index, "bonus count");
+    sound &= KeepInRange(&pProfile->m_LogicPage, 0, kLogicPages - 1, 0, path, index, "LOGIC page");
+    sound &= KeepInRange(&pProfile->m_LogicLevel, 0, VKT_LOGIC_LEVELS - 1, 0, path, index, "LOGIC level");
+    sound &= KeepInRange(&pProfile->m_QuestProgress, 0, kQuestLevels, 0, path, index, "QUEST progress");
+    sound &= KeepInRange(&pProfile->m_QuestCreatures, 0, kMaxCreatures, fresh.m_QuestCreatures, path, index,
+                         "QUEST creatures");
+    sound &= KeepSavedGame(&pProfile->m_RelaxGame, fresh.m_RelaxGame, path, index, "RELAX saved game");
+    sound &= KeepSavedGame(&pProfile->m_QuestGame, fresh.m_QuestGame, path, index, "QUEST saved game");
+    sound &= KeepBonusCounts(pProfile->m_RelaxGame.m_Bonuses, path, index, "RELAX saved bonus count");
+    sound &= KeepBonusCounts(pProfile->m_QuestGame.m_Bonuses, path, index, "QUEST saved bonus count");
+    return sound;
 }
 
 void Fail(const char* path, const char* what) {
     GetLog()->Error("VKTProfiles::Load() - %s: %s", path, what);
 }
 
-// One record: name length, name, body. False when the record is cut short.
-bool ReadProfile(ByteReader* pReader, VKTProfile* pProfile) {
+// One record: name length, name, body. False when the record is cut short; a
+// name longer than the game ever writes is cut and marks the record damaged.
+bool ReadProfile(ByteReader* pReader, VKTProfile* pProfile, bool* pDamaged) {
     int32_t length = 0;
     if (!pReader->ReadInt(&length) || length < 0 || static_cast<size_t>(length) > pReader->Left()) return false;
     char name[VKT_PROFILE_NAME_MAX + 1] = {};
     const size_t kept = static_cast<size_t>(length) < VKT_PROFILE_NAME_MAX ? length : VKT_PROFILE_NAME_MAX;
     pReader->ReadBytes(name, kept);
     pReader->Skip(length - kept);
+    if (kept < static_cast<size_t>(length)) *pDamaged = true;
     VKTProfileBody body;
     if (!pReader->ReadBytes(&body, sizeof(body))) return false;
     static_cast<VKTProfileBody&>(*pProfile) = body;
     pProfile->m_Name = name;
     return true;
+}
+
+// Appends the records it reads whole. False when a record was cut short,
+// changed by the checks or followed by stray bytes.
+bool ParseRecords(ByteReader* pReader, int32_t count, const char* path, std::vector<VKTProfile>* pProfiles) {
+    bool whole = true;
+    // Every record takes at least its length field and body, which bounds the
+    // count by the size of the file.
+    if (static_cast<size_t>(count) > pReader->Left() / kMinRecordSize) {
+        Fail(path, "the file is shorter than its profile count.");
+        whole = false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        VKTProfile profile;
+        bool nameCut = false;
+        if (!ReadProfile(pReader, &profile, &nameCut)) {
+            Fail(path, "a profile record is cut short.");
+            return false;
+        }
+        whole &= Validate(&profile, path, i) && !nameCut;
+        pProfiles->push_back(profile);
+    }
+    if (pReader->Left() > 0) {
+        Fail(path, "the file goes on after its last profile.");
+        whole = false;
+    }
+    return whole;
 }
 
 }  // namespace
@@ -157,10 +194,31 @@ std::string VKTProfiles::Serialize() const {
     return bytes;
 }
 
-bool VKTProfiles::Save(const char* path) const {
+bool VKTProfiles::KeepDamagedFile() {
+    if (m_DamagedFile.empty()) return true;
+    std::string kept, reason;
+    if (!host::KeepCopy(m_DamagedFile, &kept, &reason)) {
+        GetLog()->Error("VKTProfiles::Save() - Can't keep the damaged file %s (%s); it is left as it is.",
+                        m_DamagedFile.c_str(), reason.c_str());
+        return false;
+    }
+    GetLog()->Warning("VKTProfiles::Save() - The damaged file %s is kept as %s.", m_DamagedFile.c_str(), kept.c_str());
+    m_DamagedFile.clear();
+    return true;
+}
+
+bool VKTProfiles::Save(const char* path) {
+    if (m_bUnreadableFile) {
+        GetLog()->Error("VKTProfiles::Save() - %s could not be read; it is left as it is.", path);
+        return false;
+    }
+    if (!KeepDamagedFile()) return false;
     ZKFilesManager* pFiles = GetFilesManager();
     const std::unique_ptr<ZKFile> pFile(pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE) : nullptr);
-    if (!pFile) return false;
+    if (!pFile) {
+        GetLog()->Error("VKTProfiles::Save() - Can't open file %s for writing.", path);
+        return false;
+    }
     const std::string bytes = Serialize();
     pFile->Write(bytes.data(), static_cast<int>(bytes.size()));
     const bool saved = pFile->Close();
@@ -171,15 +229,26 @@ bool VKTProfiles::Save(const char* path) const {
 bool VKTProfiles::Load(const char* path) {
     ZKFilesManager* pFiles = GetFilesManager();
     const std::unique_ptr<ZKFile> pFile(pFiles ? pFiles->OpenFile(path, ZK_FILE_READ) : nullptr);
+    m_bUnreadableFile = !pFile && pFiles && (host::Exists(pFiles->GetSearchPath() + path) || host::Exists(path));
+    if (m_bUnreadableFile) {
+        GetLog()->Error("VKTProfiles::Load() - Can't read file %s. It is left as it is and no profile is saved "
+                        "over it.",
+                        path);
+    }
     if (!pFile) return false;
+    const bool onDisk = pFile->IsDiskFile();
     pFile->LoadToMemory();
     const size_t size = pFile->GetMemPtr() ? static_cast<size_t>(pFile->GetSize()) : 0;
-    return Parse(static_cast<const unsigned char*>(pFile->GetMemPtr()), size, path);
+    const bool loaded = Parse(static_cast<const unsigned char*>(pFile->GetMemPtr()), size, path);
+    // A profile in an archive is never replaced; only a loose file needs keeping.
+    m_DamagedFile = m_bParsedDamaged && onDisk ? pFile->GetName() : std::string();
+    return loaded;
 }
 
 bool VKTProfiles::Parse(const unsigned char* pData, size_t size, const char* path) {
     ByteReader reader(pData, size);
     m_Profiles.clear();
+    m_bParsedDamaged = true;
     int32_t count = 0;
     int32_t current = -1;
     if (!reader.ReadInt(&count) || !reader.ReadInt(&current)) {
@@ -187,20 +256,7 @@ bool VKTProfiles::Parse(const unsigned char* pData, size_t size, const char* pat
     } else if (count < 0) {
         Fail(path, "the profile count is negative.");
     } else {
-        // Every record takes at least its length field and body, which bounds
-        // the count by the size of the file.
-        if (static_cast<size_t>(count) > reader.Left() / kMinRecordSize) {
-            Fail(path, "the file is shorter than its profile count.");
-        }
-        for (int32_t i = 0; i < count; ++i) {
-            VKTProfile profile;
-            if (!ReadProfile(&reader, &profile)) {
-                Fail(path, "a profile record is cut short.");
-                break;
-            }
-            Validate(&profile, path, i);
-            m_Profiles.push_back(profile);
-        }
+        m_bParsedDamaged = !ParseRecords(&reader, count, path, &m_Profiles);
     }
     const int loaded = static_cast<int>(m_Profiles.size());
     m_Current = current >= -1 && current < loaded ? current : 0;

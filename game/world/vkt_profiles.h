@@ -11,10 +11,11 @@ class VKTGameField;
 
 // The players' profiles, the current one among them, and their file
 // "profiles.dat". A load brings every out-of-range value that later indexes a
-// table back to its default; what a damaged file still holds whole is kept.
+// table back to its default; what a damaged file still holds whole is kept, and
+// the damaged file itself is kept beside the new one when a save replaces it.
 class VKTProfiles {
 public:
-    bool Save(const char* path) const;
+    bool Save(const char* path);
     bool Load(const char* path);
     // The file's bytes; the parse replaces the profiles and the current index
     // and answers whether any profile was read (path names the file in log lines).
@@ -40,6 +41,11 @@ public:
     void SaveGame(int mode, const VKTGameField& field, float playTime);
 
 private:
+    bool KeepDamagedFile();
+
     std::vector<VKTProfile> m_Profiles;
     int m_Current = -1;
+    bool m_bUnreadableFile = false;  // the file is there but could not be read
+    bool m_bParsedDamaged = false;  // the last parse lost or changed something
+    std::string m_DamagedFile;      // the file on disk that loaded damaged, until it is kept
 };

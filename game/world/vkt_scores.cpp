@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "engine/core/zk_globals.h"
@@ -20,35 +21,70 @@ VKTScoreEntry DefaultScore(int place) {
     return entry;
 }
 
-bool WriteScores(const VKTScoreEntry* pScores) {
+// A record whose name fills its field without a terminator was not written by
+// the game.
+bool NameIsTerminated(const VKTScoreEntry& entry) {
+    return memchr(entry.m_Name, '\0', VKT_SCORE_NAME_SIZE) != nullptr;
+}
+
+}  // namespace
+
+bool VKTScores::Save() {
+    if (m_bUnreadableFile) {
+        GetLog()->Error("VKTScores::Save() - %s could not be read; it is left as it is.", VKT_SCORES_FILE);
+        return false;
+    }
+    if (m_bDamagedFile) {
+        std::string kept, reason;
+        if (!host::KeepCopy(VKT_SCORES_FILE, &kept, &reason)) {
+            GetLog()->Error("VKTScores::Save() - Can't keep the damaged file %s (%s); it is left as it is.",
+                            VKT_SCORES_FILE, reason.c_str());
+            return false;
+        }
+        GetLog()->Warning("VKTScores::Save() - The damaged file %s is kept as %s.", VKT_SCORES_FILE, kept.c_str());
+        m_bDamagedFile = false;
+    }
     host::AtomicFile file;
-    if (!file.Open(VKT_SCORES_FILE) || !file.Write(pScores, kScoresFileSize) || !file.Commit()) {
-        GetLog()->Error("Can't create file %s", VKT_SCORES_FILE);
+    if (!file.Open(VKT_SCORES_FILE) || !file.Write(m_Entries, kScoresFileSize) || !file.Commit()) {
+        GetLog()->Error("Can't create file %s. Reason: %s.", VKT_SCORES_FILE, file.Reason().c_str());
         return false;
     }
     return true;
 }
 
-}  // namespace
-
 void VKTScores::Load() {
     for (int i = 0; i < VKT_SCORE_COUNT; ++i) m_Entries[i] = DefaultScore(i);
-    FILE* pFile = host::OpenFile(VKT_SCORES_FILE, "rb");
-    if (!pFile) {
-        WriteScores(m_Entries);
+    std::string reason;
+    FILE* pFile = host::OpenFile(VKT_SCORES_FILE, "rb", &reason);
+    m_bUnreadableFile = !pFile && host::Exists(VKT_SCORES_FILE);
+    m_bDamagedFile = false;
+    if (m_bUnreadableFile) {
+        GetLog()->Error("VKTScores::Load() - Can't read file %s. Reason: %s. The default table is used and the file is "
+                        "left as it is.",
+                        VKT_SCORES_FILE, reason.c_str());
         return;
     }
-    // Records the file does not hold whole keep their defaults.
-    VKTScoreEntry read[VKT_SCORE_COUNT];
-    const size_t count = fread(read, sizeof(VKTScoreEntry), VKT_SCORE_COUNT, pFile);
+    if (!pFile) {
+        Save();
+        return;
+    }
+    // Records the file does not hold whole keep their defaults. One byte more
+    // than the table tells a longer file from an exact one.
+    unsigned char bytes[kScoresFileSize + 1];
+    const size_t size = fread(bytes, 1, sizeof(bytes), pFile);
     fclose(pFile);
+    const size_t count = size / sizeof(VKTScoreEntry) < VKT_SCORE_COUNT ? size / sizeof(VKTScoreEntry) : VKT_SCORE_COUNT;
+    m_bDamagedFile = size != kScoresFileSize;
+    for (size_t i = 0; i < count; ++i) {
+        memcpy(&m_Entries[i], bytes + i * sizeof(VKTScoreEntry), sizeof(VKTScoreEntry));
+        if (!NameIsTerminated(m_Entries[i])) m_bDamagedFile = true;
+        m_Entries[i].m_Name[VKT_SCORE_NAME_SIZE - 1] = '\0';
+    }
     if (count < VKT_SCORE_COUNT) {
         GetLog()->Warning("VKTScores::Load() - %s holds %d of %d records, the rest are defaults.",
                           VKT_SCORES_FILE, static_cast<int>(count), VKT_SCORE_COUNT);
-    }
-    for (size_t i = 0; i < count; ++i) {
-        m_Entries[i] = read[i];
-        m_Entries[i].m_Name[VKT_SCORE_NAME_SIZE - 1] = '\0';
+    } else if (m_bDamagedFile) {
+        GetLog()->Warning("VKTScores::Load() - %s is damaged; what it holds whole is used.", VKT_SCORES_FILE);
     }
     Sort();
 }
@@ -67,7 +103,7 @@ bool VKTScores::Add(int score, const VKTProfile* pPlayer) {
     snprintf(entry.m_Name, VKT_SCORE_NAME_SIZE, "%s", pPlayer ? pPlayer->m_Name.c_str() : "Anonymous");
     m_Entries[0] = entry;
     Sort();
-    WriteScores(m_Entries);
+    Save();
     return true;
 }
 

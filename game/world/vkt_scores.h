@@ -15,7 +15,8 @@ struct VKTScoreEntry {
 static_assert(sizeof(VKTScoreEntry) == 24, "score record");
 
 // The high-score table, lowest score first, and its file "Data\Scores.dat",
-// which every change rewrites.
+// which every change rewrites. A file that is there but cannot be read is never
+// replaced; one that was read damaged is kept beside the new one first.
 class VKTScores {
 public:
     // Missing records keep the default table; a missing file is written with it.
@@ -31,6 +32,10 @@ public:
     int LastPlace() const { return m_LastPlace; }
 
 private:
+    bool Save();
+
     VKTScoreEntry m_Entries[VKT_SCORE_COUNT] = {};
     int m_LastPlace = -1;
+    bool m_bUnreadableFile = false;  // the file is there but could not be read
+    bool m_bDamagedFile = false;     // the file was read damaged and not yet kept
 };

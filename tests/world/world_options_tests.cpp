@@ -79,6 +79,41 @@ TEST_F(OptionsTest, LinesThatDoNotMatchKeepTheirDefaults) {
     }
 }
 
+TEST_F(OptionsTest, DamagedOrCutFilesAreLoggedAndCutValuesNotTaken) {
+    const struct {
+        const char* text;
+        const char* notRead;  // the keys the warning names, empty for none
+        int sound, fullscreen;
+    } cases[] = {
+        // Cut inside "SOUND VOLUME : 40": the 4 is not taken.
+        {"MUSIC VOLUME : 80\nSOUND VOLUME : 4", "SOUND VOLUME, WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 100, 0},
+        {"MUSIC VOLUME : 80\nSOUND VOLUME : 40\n", "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 40, 0},
+        {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 640\nHEIGHT : 480\nBPP : 16\nRENDER : D3D\nFULLSCREEN : 1\n",
+         "RENDER", 2, 1},
+        // A hand-edited file may end without the last line end.
+        {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 640\nHEIGHT : 480\nBPP : 16\nRENDER : OGL\nFULLSCREEN : 1", "", 2,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        zktest::WriteFile("options.ini", c.text);
+        zktest::TakeLogText();
+        VKTOptions options;
+        EXPECT_TRUE(options.Load("options.ini"));
+        EXPECT_EQ(options.Values().m_SoundVolume, c.sound);
+        EXPECT_EQ(options.Values().m_bFullscreen, c.fullscreen);
+        const std::string log = zktest::TakeLogText();
+        if (*c.notRead) {
+            EXPECT_NE(log.find("Warning: VKTOptions::Load() - options.ini is damaged or cut short: " +
+                               std::string(c.notRead) + " not read"),
+                      std::string::npos)
+                << log;
+        } else {
+            EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+        }
+    }
+}
+
 TEST_F(OptionsTest, MissingFileFailsAndUnwritableFileLosesNothing) {
     zktest::TakeLogText();
     VKTOptions options;
