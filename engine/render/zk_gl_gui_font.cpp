@@ -20,7 +20,6 @@ bool ZKGLGUIFont16x16::BuildGlyphs(int pictureWidth) {
         GetLog()->Error("ZKGLGUIFont16x16::Create() Can't create display lists.");
         return false;
     }
-    m_pTexture->Bind();
     const float cell = float(m_CellSize);
     for (int code = 0; code < 256; ++code) {
         const ZKGlyph& glyph = m_Glyphs[code];

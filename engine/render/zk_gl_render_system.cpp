@@ -20,6 +20,9 @@ const float BYTE_TO_UNIT = 0.003921569f;
 // stencil, viewport, enables and colour buffer: what 2D drawing may change.
 const GLbitfield ORTHO_ATTRIB_MASK = 0x6FF3;
 const ZKTextureRect WHOLE_TEXTURE = {0.0f, 0.0f, 1.0f, 1.0f};
+// The 2D mode moves every vertex by this much, so that lines, points and
+// outlines on whole coordinates light the pixels they name.
+const float SUBPIXEL_SHIFT = 0.375f;
 
 std::string DriverString(GLenum name) {
     const GLubyte* pText = glGetString(name);
@@ -197,7 +200,7 @@ bool ZKGLRenderSystem::EnterScreenProjection() {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(0.375f, 0.375f, 0.0f);
+    glTranslatef(SUBPIXEL_SHIFT, SUBPIXEL_SHIFT, 0.0f);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
@@ -316,15 +319,20 @@ void ZKGLRenderSystem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, 
 }
 
 // pCorners holds x, y of the four corners, which get (u1, v1), (u2, v1),
-// (u2, v2), (u1, v2).
+// (u2, v2), (u1, v2). Textured draws take the 2D shift back: they cover the
+// same pixels either way, and without it each pixel drawn at 1:1 samples the
+// centre of its texel instead of blending in three eighths of the texel
+// beside it (an atlas piece's neighbour, or the opposite edge of a repeating
+// picture).
 void ZKGLRenderSystem::DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners,
                                            const ZKTextureRect& rect, float z) {
     if (pTexture) SetTexture(pTexture);
+    const float shift = GetProjectionMode() == ZK_PROJECTION_2D ? SUBPIXEL_SHIFT : 0.0f;
     const float uv[4][2] = {{rect.u1, rect.v1}, {rect.u2, rect.v1}, {rect.u2, rect.v2}, {rect.u1, rect.v2}};
     glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
         glTexCoord2f(uv[i][0], uv[i][1]);
-        glVertex3f(pCorners[i * 2], pCorners[i * 2 + 1], z);
+        glVertex3f(pCorners[i * 2] - shift, pCorners[i * 2 + 1] - shift, z);
     }
     glEnd();
 }

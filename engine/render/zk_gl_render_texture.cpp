@@ -52,11 +52,16 @@ bool ZKGLRenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams) 
         GetLog()->Error("ZKGLRenderTexture::Create(ZKImage *pImage)::glGenTextures(1, &m_TextureID) failed.");
         return false;
     }
-    Bind();
+    // The upload borrows the binding; the current texture stays bound.
+    GLint current = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &current);
+    glBindTexture(GL_TEXTURE_2D, m_TextureID);
     TakeSize(pImage);
     const ZKTextureParams params = pParams ? *pParams : ZKTextureParams();
     SetParameters(&params);
-    return Upload(pImage, &params);
+    const bool uploaded = Upload(pImage, &params);
+    glBindTexture(GL_TEXTURE_2D, GLuint(current));
+    return uploaded;
 }
 
 void ZKGLRenderTexture::SetParameters(const ZKTextureParams* pParams) {

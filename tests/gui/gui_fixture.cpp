@@ -83,6 +83,9 @@ void GUITest::SetUp() {
     ASSERT_TRUE(m_Fonts.AddFont("FONT_BASE_1", pPicture));
     delete pPicture;
     m_Manager.SetDefaultFontName("FONT_BASE_1");
+    // Making the font binds nothing; the draws under test start, as in a
+    // running game, with its texture already current.
+    m_Render.SetTexture(Font()->GetTexture());
     m_Render.ClearCalls();
     zktest::TakeLogText();
 }

@@ -470,6 +470,13 @@ TEST_F(D3D8Test, TheCurrentTextureIsSetOnceAndForgottenWhenReleased) {
     auto calls = fake::D3D8Calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetTexture(0, texture)"), 1);
     EXPECT_EQ(m_Render.GetCurrentTexture(), texture.get());
+    // Making another texture leaves the current one on the stage.
+    std::unique_ptr<ZKRenderTexture> other(m_Render.CreateTexture(image.get(), nullptr));
+    EXPECT_EQ(m_Render.GetCurrentTexture(), texture.get());
+    IDirect3DTexture8* pOnStage = nullptr;
+    fake::LiveD3D8Device()->GetTexture(0, &pOnStage);
+    EXPECT_EQ(pOnStage, static_cast<ZKD3D8RenderTexture*>(texture.get())->GetD3DTexture());
+    if (pOnStage) pOnStage->Release();
     m_Render.DisableTexturing();
     EXPECT_EQ(m_Render.GetCurrentTexture(), nullptr);
     EXPECT_EQ(DeviceStage(D3DTSS_COLOROP), uint32_t(D3DTOP_DISABLE));

@@ -111,7 +111,8 @@ TEST_F(FontTest, CreationMakesAClampedMipmappedTextureOwnedByTheFont) {
     ASSERT_NE(pFont, nullptr);
     EXPECT_EQ(m_Render.CallsStartingWith("CreateTexture"),
               std::vector<std::string>{"CreateTexture(256x256,29,43,41,45,45,1)->T1"});
-    EXPECT_EQ(pFont->GetTexture(), m_Render.GetCurrentTexture());
+    EXPECT_NE(pFont->GetTexture(), nullptr);
+    EXPECT_EQ(m_Render.GetCurrentTexture(), nullptr);
     EXPECT_EQ(pFont->m_Name, "FONT_TEST");
     pFont->Release();
     EXPECT_EQ(pFont->GetTexture(), nullptr);

@@ -29,20 +29,21 @@ TEST_F(RecordingRenderTest, StartsIn3DWithWhiteDrawingAndBlackClearColours) {
     EXPECT_EQ(ZKColor::FromUint(0xFF908060u), ZKColor(0x60, 0x80, 0x90, 0xFF));
 }
 
-TEST_F(RecordingRenderTest, SetTextureTwiceBindsOnceAndReleaseForgetsTheCurrentTexture) {
+TEST_F(RecordingRenderTest, SetTextureBindsOnceMakingATextureKeepsTheCurrentOneAndReleaseForgetsIt) {
     auto image = MakeImage(64, 64, ZK_FORMAT_RGBA, 0xFFFFFFFF);
     ZKRenderTexture* pBoard = m_Render.CreateTexture(image.get(), nullptr);
-    ZKRenderTexture* pText = m_Render.CreateTexture(image.get(), nullptr);
-    ASSERT_TRUE(pBoard && pText);
-    // Creation binds the new texture, so it is current at once.
-    EXPECT_EQ(m_Render.GetCurrentTexture(), pText);
-    m_Render.ClearCalls();
+    ASSERT_TRUE(pBoard);
+    EXPECT_EQ(m_Render.GetCurrentTexture(), nullptr);
     m_Render.SetTexture(pBoard);
     m_Render.SetTexture(pBoard);
     EXPECT_EQ(m_Render.CountCalls("Bind("), 1);
+    ZKRenderTexture* pText = m_Render.CreateTexture(image.get(), nullptr);
+    ASSERT_TRUE(pText);
+    EXPECT_EQ(m_Render.GetCurrentTexture(), pBoard);
+    m_Render.ClearCalls();
     m_Render.DrawTexturedRect(pText, 0, 0, 16, 16, 0.0f);
     m_Render.DrawTexturedRect(nullptr, 0, 0, 16, 16, 0.0f);
-    EXPECT_EQ(m_Render.CallsStartingWith("Bind("), (Calls{"Bind(T1)", "Bind(T2)"}));
+    EXPECT_EQ(m_Render.CallsStartingWith("Bind("), (Calls{"Bind(T2)"}));
     EXPECT_EQ(m_Render.GetCurrentTexture(), pText);
     pText->Release();
     EXPECT_EQ(m_Render.GetCurrentTexture(), nullptr);
@@ -109,7 +110,7 @@ TEST_F(RecordingRenderTest, RecordsDrawsWithTheirArguments) {
     m_Render.DrawTexturedRect(pTexture, 0, 0, 8, 8, &rect, 0.0f);
     EXPECT_EQ(m_Render.Calls(), (Calls{"SetColor(#FF000080)", "DrawRect(10,10,20,20,0,0)", "DrawRectf(1.5,2,3,4,1,0)",
                                        "DrawGradientRect(0,0,100,50,#000000FF,#FFFFFFFF,1,0)",
-                                       "DrawPolygon([(0,0),(10,0),(5,8)],3,1,0)",
+                                       "DrawPolygon([(0,0),(10,0),(5,8)],3,1,0)", "Bind(T1)",
                                        "DrawTexturedRect(T1,0,0,8,8,[0,0.5,1,1],0)"}));
     delete pTexture;
 }

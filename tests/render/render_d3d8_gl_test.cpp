@@ -22,6 +22,7 @@
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "host/video/video.h"
+#include "tests/render/render_fixture.h"
 #include "tests/render/scripted_frame.h"
 #include "tests/support/test_env.h"
 
@@ -77,6 +78,67 @@ Image RenderFrame(ZKIRenderSystem* r) {
     return image;
 }
 
+// A dialog of four 32 x 32 pieces cut from one LINEAR, repeating 64 x 64
+// atlas, each drawn at 1:1 away from its neighbours in the atlas; then,
+// with the atlas current, a texture is made and the atlas's first piece is
+// drawn twice more: from the current texture and named.
+const int PIECE = 32;
+const uint32_t ATLAS_COLOURS[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu};
+struct Piece {
+    int atlas;   // quarter of the atlas: 0 bottom left, 1 bottom right, 2 top left, 3 top right
+    int x, y;    // bottom-left corner on the screen
+};
+const Piece DIALOG[] = {{3, 40, 40}, {2, 40 + PIECE, 40}, {1, 40, 40 + PIECE}, {0, 40 + PIECE, 40 + PIECE}};
+const Piece AFTER_MAKING_A_TEXTURE[] = {{0, 150, 40}, {0, 150 + PIECE, 40}};
+
+std::unique_ptr<ZKImage> MakeAtlas() {
+    auto atlas = MakeImage(2 * PIECE, 2 * PIECE, ZK_FORMAT_RGBA, 0);
+    for (int y = 0; y < 2 * PIECE; ++y) {
+        for (int x = 0; x < 2 * PIECE; ++x) atlas->SetPixel(x, y, ATLAS_COLOURS[(y / PIECE) * 2 + x / PIECE]);
+    }
+    return atlas;
+}
+
+ZKTextureRect QuarterOf(int atlas) {
+    const float u = float(atlas % 2) * 0.5f, v = float(atlas / 2) * 0.5f;
+    return {u, v, u + 0.5f, v + 0.5f};
+}
+
+void DrawPiece(ZKIRenderSystem* r, ZKRenderTexture* pTexture, const Piece& piece) {
+    const ZKTextureRect rect = QuarterOf(piece.atlas);
+    r->DrawTexturedRect(pTexture, piece.x, piece.y, piece.x + PIECE, piece.y + PIECE, &rect, 0.0f);
+}
+
+Image ReadFrame() {
+    Image image;
+    image.rgba.resize(size_t(SIDE) * SIDE * 4);
+    glFinish();
+    glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    return image;
+}
+
+Image RenderDialog(ZKIRenderSystem* r) {
+    ZKSetDefaultRenderStates(r);
+    r->SetClearColor(ZKColor(0, 0, 0, 255));
+    r->ClearColorBuffer();
+    const ZKTextureParams linear(ZK_FILTER_LINEAR, ZK_FILTER_LINEAR, ZK_WRAP_REPEAT, ZK_WRAP_REPEAT, 0);
+    auto atlasImage = MakeAtlas();
+    auto otherImage = MakeImage(8, 8, ZK_FORMAT_RGBA, 0xFFFF00FFu);
+    std::unique_ptr<ZKRenderTexture> atlas(r->CreateTexture(atlasImage.get(), &linear));
+    if (!atlas || r->BeginFrame() != 0) return Image();
+    r->SetProjectionMode(ZK_PROJECTION_2D);
+    r->EnableTexturing();
+    r->SetColor(ZKColor(255, 255, 255));
+    for (const Piece& piece : DIALOG) DrawPiece(r, atlas.get(), piece);
+    std::unique_ptr<ZKRenderTexture> other(r->CreateTexture(otherImage.get(), &linear));
+    DrawPiece(r, nullptr, AFTER_MAKING_A_TEXTURE[0]);
+    DrawPiece(r, atlas.get(), AFTER_MAKING_A_TEXTURE[1]);
+    r->SetProjectionMode(ZK_PROJECTION_END_2D);
+    Image image = ReadFrame();
+    r->EndFrame();
+    return image;
+}
+
 std::string Hex(uint32_t colour) {
     char text[16];
     std::snprintf(text, sizeof(text), "%06X", colour & 0xFFFFFF);
@@ -96,11 +158,11 @@ protected:
         g_ZKSingletons.pWindow = s_pWindow;
         ASSERT_TRUE(s_pWindow->Create(pParams, pParams));
         s_pWindow->Show();
-        s_GL = RenderWith(new ZKGLRenderSystem, nullptr);
-        s_D3D8 = RenderWith(new ZKD3D8RenderSystem, &s_D3D8Log);
+        s_GL = RenderWith(new ZKGLRenderSystem, nullptr, s_GLDialog);
+        s_D3D8 = RenderWith(new ZKD3D8RenderSystem, &s_D3D8Log, s_D3D8Dialog);
     }
 
-    static Image RenderWith(ZKIRenderSystem* pRender, std::string* pInitLog) {
+    static Image RenderWith(ZKIRenderSystem* pRender, std::string* pInitLog, Image& dialog) {
         g_ZKSingletons.pRenderSystem = pRender;
         zktest::TakeLogText();
         Image image;
@@ -110,6 +172,7 @@ protected:
                 s_D3D8MaxTexture = pRender->GetValue(ZK_MAX_TEXTURE_WIDTH);
             }
             image = RenderFrame(pRender);
+            dialog = RenderDialog(pRender);
         }
         g_ZKSingletons.pRenderSystem = nullptr;
         pRender->Release();
@@ -132,6 +195,7 @@ protected:
     static ZKStartupParams s_Params;
     static ZKIWindow* s_pWindow;
     static Image s_GL, s_D3D8;
+    static Image s_GLDialog, s_D3D8Dialog;
     static std::string s_D3D8Log;
     static int s_D3D8MaxTexture;
 };
@@ -139,6 +203,7 @@ protected:
 ZKStartupParams D3D8AgainstGLTest::s_Params;
 ZKIWindow* D3D8AgainstGLTest::s_pWindow = nullptr;
 Image D3D8AgainstGLTest::s_GL, D3D8AgainstGLTest::s_D3D8;
+Image D3D8AgainstGLTest::s_GLDialog, D3D8AgainstGLTest::s_D3D8Dialog;
 std::string D3D8AgainstGLTest::s_D3D8Log;
 int D3D8AgainstGLTest::s_D3D8MaxTexture = 0;
 
@@ -297,6 +362,30 @@ TEST_F(D3D8AgainstGLTest, TheDifferencesAreTheOnesTheBackEndsRequire) {
     for (const Difference& difference : DIFFERENCES) {
         SCOPED_TRACE(difference.what);
         difference.check(s_GL, s_D3D8);
+    }
+}
+
+// Every pixel of a piece drawn at 1:1 is the colour of its own quarter of the
+// atlas: no neighbour bleeds in, the repeat does not wrap the opposite edge
+// in, and a texture made mid-frame leaves the atlas current.
+TEST_F(D3D8AgainstGLTest, AtlasPiecesAtOneToOneShowNoSeamAndSurviveATextureMadeMidFrame) {
+    std::vector<Piece> pieces(std::begin(DIALOG), std::end(DIALOG));
+    pieces.insert(pieces.end(), std::begin(AFTER_MAKING_A_TEXTURE), std::end(AFTER_MAKING_A_TEXTURE));
+    for (const auto& backEnd : {std::make_pair("OpenGL", &s_GLDialog), std::make_pair("Direct3D 8", &s_D3D8Dialog)}) {
+        const Image& image = *backEnd.second;
+        ASSERT_EQ(image.rgba.size(), size_t(SIDE) * SIDE * 4) << backEnd.first;
+        for (const Piece& piece : pieces) {
+            int wrong = 0;
+            for (int y = piece.y; y < piece.y + PIECE; ++y) {
+                for (int x = piece.x; x < piece.x + PIECE; ++x) {
+                    if (image.At(x, y) != ATLAS_COLOURS[piece.atlas] && ++wrong <= 3) {
+                        ADD_FAILURE() << backEnd.first << ", piece at (" << piece.x << ", " << piece.y << "): "
+                                      << Is(image, x, y, ATLAS_COLOURS[piece.atlas]).message();
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0) << backEnd.first << ", piece at (" << piece.x << ", " << piece.y << ")";
+        }
     }
 }
 

@@ -213,6 +213,7 @@ TEST_F(GLRenderTest, MipmapsComeFromTheDriverOrFromTheImage) {
     ZKRenderTexture* pTexture = MakeMipmappedTexture(picture.get());
     ASSERT_NE(pTexture, nullptr);
     EXPECT_EQ(picture->GetLevelCount(), 1);
+    s_pRender->SetTexture(pTexture);
     GLint smallest = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 6, GL_TEXTURE_WIDTH, &smallest);
     EXPECT_EQ(smallest, 1);
@@ -253,6 +254,7 @@ TEST_F(GLRenderTest, TextureParametersReachTheTextureObject) {
     for (const auto& c : kCases) {
         ZKRenderTexture* pTexture = s_pRender->CreateTexture(picture.get(), &c.params);
         ASSERT_NE(pTexture, nullptr);
+        s_pRender->SetTexture(pTexture);
         GLint min = 0, mag = 0, wrapS = 0, wrapT = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);

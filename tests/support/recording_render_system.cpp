@@ -48,7 +48,6 @@ bool ZKRecordingRenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pP
     TakeSize(pImage);
     m_Params = pParams ? *pParams : ZKTextureParams();
     m_Levels = pImage->GetLevelCount();
-    Bind();
     return true;
 }
 

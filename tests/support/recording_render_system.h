@@ -7,7 +7,8 @@
 // colours are #RRGGBBAA; floats print with %g; the float twins of the drawing
 // operations carry an "f" ("DrawRectf(...)"). Textured draws bind a texture
 // that is not current ("Bind(Tn)") before their own entry; making a texture
-// binds it too, as the back ends do, so it is current afterwards.
+// binds nothing, as on the back ends: the current texture stays the one last
+// passed to SetTexture.
 //
 // It keeps the state every caller may rely on: the projection mode with the
 // depth-test, depth-write and lighting states saved across 2D mode, the

@@ -121,7 +121,7 @@ TEST_F(WidgetTest, HelpPageShowsThePictureOfItsCaptionReducedWhereTexturesAreSma
     const std::vector<std::string> calls = DrawCalls(pHelp);
     ASSERT_EQ(Draws(calls).size(), 1u);
     EXPECT_EQ(Draws(calls)[0], "DrawTexturedRect(T2,0,0,1024,768,0)");
-    EXPECT_EQ(calls[1].rfind("CreateTexture(512x512", 0), 0u) << calls[1];
+    EXPECT_EQ(calls[0].rfind("CreateTexture(512x512", 0), 0u) << calls[0];
     EXPECT_EQ(calls.back(), "SetColor(#FFFFFFFF)");
 
     ASSERT_TRUE(m_Manager.DestroyWindow("DLG_HELP"));

@@ -272,6 +272,9 @@ public:
         if (SDL_GL_GetCurrentContext() != m_CurrentSdl && WindowAlive()) MakeCurrent(m_Window, m_Context);
     }
     void Forget(RealTexture* pTexture) { m_Textures.erase(pTexture); }
+    // A texture upload borrows the OpenGL binding; stage 0's texture is bound
+    // again at the next draw.
+    void StageBindingLost() { m_bStagesDirty = true; }
     bool Alive() const { return m_Context != nullptr; }
 
 private:
@@ -315,8 +318,8 @@ RealTexture::RealTexture(RealDevice* pDevice, uint32_t width, uint32_t height, u
     for (uint32_t i = 0; i < levels; ++i)
         glTexImage2D(GL_TEXTURE_2D, GLint(i), internal, GLsizei(GetLevel(i).width), GLsizei(GetLevel(i).height), 0,
                      GL_BGRA, GL_UNSIGNED_BYTE, GetLevel(i).bytes.data());
-    // Stage 0's binding is set again at the next draw.
     glBindTexture(GL_TEXTURE_2D, 0);
+    m_pDevice->StageBindingLost();
 }
 
 RealTexture::~RealTexture() {
@@ -337,6 +340,7 @@ void RealTexture::OnUnlock(uint32_t level) {
                     GL_UNSIGNED_BYTE, data.bytes.data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    m_pDevice->StageBindingLost();
 }
 
 HRESULT RealDevice::Create() {
