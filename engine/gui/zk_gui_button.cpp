@@ -12,18 +12,6 @@ void PlayClick() {
     if (g_ZKGameHooks.pButtonClick) g_ZKGameHooks.pButtonClick();
 }
 
-void DrawBox(const ZKPoint& at, int w, int h, const char* fillColor) {
-    ZKIRenderSystem* pRender = zkgui::Render();
-    pRender->DisableTexturing();
-    zkgui::SetNamedColor(fillColor);
-    pRender->DrawRect(at.x, at.y, at.x + w, at.y + h, 1, 0.0f);
-    zkgui::SetNamedColor("COLOR_WND_BORDER");
-    pRender->EnableLineSmooth();
-    pRender->DrawRect(at.x, at.y, at.x + w, at.y + h, 0, 0.0f);
-    pRender->DisableLineSmooth();
-    pRender->EnableTexturing();
-}
-
 // The caption centred in the box, moved by (dx, dy).
 void DrawCenteredCaption(ZKGUIFont* pFont, int textSize, const ZKPoint& at, int w, int h,
                          const std::string& caption, int dx, int dy) {
@@ -38,20 +26,13 @@ void DrawCenteredCaption(ZKGUIFont* pFont, int textSize, const ZKPoint& at, int 
 
 // --- Push button ---
 
-ZKGUIButton::ZKGUIButton() { ResetButton(); }
+ZKGUIButton::ZKGUIButton() { Reset(); }
 
-ZKGUIButton::~ZKGUIButton() { ResetButton(); }
-
-void ZKGUIButton::ResetButton() {
+void ZKGUIButton::Reset() {
     ResetControl(80, 20);
     m_TextSize = 16;
     m_FontName.clear();
     m_OnClick = nullptr;
-}
-
-void ZKGUIButton::Release() {
-    ZKGUIWindow::Release();
-    ResetButton();
 }
 
 void ZKGUIButton::SetOnClick(ZKGUICallback handler) { m_OnClick = handler; }
@@ -76,7 +57,7 @@ void ZKGUIButton::Draw() {
     if (!zkgui::Render() || !GetGUIManager()) return;
     ZKGUIFont* pFont = GetGUIManager()->SelectFont(m_FontName);
     const ZKPoint at = GetDrawPosition();
-    DrawBox(at, m_Width, m_Height, m_bMouseOver ? "COLOR_WND_BACK_MOUSE_OVER" : "COLOR_WND_BACK");
+    zkgui::DrawPanel(at, m_Width, m_Height, m_bMouseOver ? "COLOR_WND_BACK_MOUSE_OVER" : "COLOR_WND_BACK");
     if (!pFont) return;
     zkgui::SetNamedColor(IsActiveInDialog() ? "COLOR_WND_CAPTION" : "COLOR_WND_CAPTION_INACTIVE");
     const bool down = m_bPressed && m_bMouseOver;
@@ -85,21 +66,14 @@ void ZKGUIButton::Draw() {
 
 // --- Check box ---
 
-ZKGUICheckBox::ZKGUICheckBox() : m_bChecked(0) { ResetCheckBox(); }
+ZKGUICheckBox::ZKGUICheckBox() : m_bChecked(0) { Reset(); }
 
-ZKGUICheckBox::~ZKGUICheckBox() { ResetCheckBox(); }
-
-void ZKGUICheckBox::ResetCheckBox() {
+// The check state survives a release.
+void ZKGUICheckBox::Reset() {
     ResetControl(100, 20);
     m_TextSize = 16;
     m_FontName.clear();
     m_OnChange = nullptr;
-}
-
-// The check state survives a release.
-void ZKGUICheckBox::Release() {
-    ZKGUIWindow::Release();
-    ResetCheckBox();
 }
 
 void ZKGUICheckBox::SetOnChange(ZKGUICallback handler) { m_OnChange = handler; }
@@ -147,20 +121,13 @@ void ZKGUICheckBox::Draw() {
 
 // --- Edit ---
 
-ZKGUIEdit::ZKGUIEdit() { ResetEdit(); }
+ZKGUIEdit::ZKGUIEdit() { Reset(); }
 
-ZKGUIEdit::~ZKGUIEdit() { ResetEdit(); }
-
-void ZKGUIEdit::ResetEdit() {
+void ZKGUIEdit::Reset() {
     ResetControl(160, 20);
     m_TextSize = 16;
     m_FontName.clear();
     m_OnChange = nullptr;
-}
-
-void ZKGUIEdit::Release() {
-    ZKGUIWindow::Release();
-    ResetEdit();
 }
 
 void ZKGUIEdit::SetOnChange(ZKGUICallback handler) { m_OnChange = handler; }
@@ -196,6 +163,6 @@ void ZKGUIEdit::Draw() {
     if (!zkgui::Render() || !GetGUIManager()) return;
     ZKGUIFont* pFont = GetGUIManager()->SelectFont(m_FontName);
     const ZKPoint at = GetDrawPosition();
-    DrawBox(at, m_Width, m_Height, m_bMouseOver ? "COLOR_WHITE" : "COLOR_WND_BACK");
+    zkgui::DrawPanel(at, m_Width, m_Height, m_bMouseOver ? "COLOR_WHITE" : "COLOR_WND_BACK");
     if (pFont) DrawCenteredCaption(pFont, m_TextSize, at, m_Width, m_Height, m_Caption, 0, 0);
 }

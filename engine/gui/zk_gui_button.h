@@ -9,21 +9,17 @@
 class ZKGUIButton : public ZKGUIControl {
 public:
     ZKGUIButton();
-    ~ZKGUIButton() override;
-
-    void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     void Draw() override;
     virtual void SetOnClick(ZKGUICallback handler);
 
 protected:
+    void Reset() override;
+
     ZKGUICallback m_OnClick;
     int m_TextSize;
     std::string m_FontName;
-
-private:
-    void ResetButton();
 };
 
 // A check box: a complete click (press and release over it while enabled)
@@ -31,9 +27,6 @@ private:
 class ZKGUICheckBox : public ZKGUIControl {
 public:
     ZKGUICheckBox();
-    ~ZKGUICheckBox() override;
-
-    void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     void Draw() override;
@@ -45,13 +38,12 @@ public:
     int GetTextSize() const { return m_TextSize; }
 
 protected:
+    void Reset() override;
+
     ZKGUICallback m_OnChange;
     int m_bChecked;
     int m_TextSize;
     std::string m_FontName;
-
-private:
-    void ResetCheckBox();
 };
 
 // A one-line text box: printable keys append to the caption, Backspace takes
@@ -60,9 +52,6 @@ private:
 class ZKGUIEdit : public ZKGUIControl {
 public:
     ZKGUIEdit();
-    ~ZKGUIEdit() override;
-
-    void Release() override;
     int OnKeyDown(char ch, int keyCode) override;
     int OnKeyUp(char ch, int keyCode) override;
     int OnLButtonDown(int x, int y) override;
@@ -71,10 +60,9 @@ public:
     virtual void SetOnChange(ZKGUICallback handler);
 
 protected:
+    void Reset() override;
+
     ZKGUICallback m_OnChange;
     int m_TextSize;
     std::string m_FontName;
-
-private:
-    void ResetEdit();
 };

@@ -6,6 +6,11 @@ namespace {
 const int kControlStyle = ZK_GUI_STYLE_CAPTION | ZK_GUI_STYLE_CLOSEBOX | ZK_GUI_STYLE_PANEL | ZK_GUI_STYLE_CHILD;
 }  // namespace
 
+void ZKGUIControl::Release() {
+    ZKGUIWindow::Release();
+    Reset();
+}
+
 void ZKGUIControl::ResetControl(int width, int height) {
     m_Style = kControlStyle;
     m_Width = width;

@@ -23,11 +23,13 @@ bool ZKGUIRect::Contains(int x, int y) const { return PointInRect(x, y, x1, y1, 
 
 // --- Scroll bar ---
 
-ZKGUIScrollBar::ZKGUIScrollBar() { ResetScrollBar(5, 5); }
+ZKGUIScrollBar::ZKGUIScrollBar() {
+    Reset();
+    m_Pos = 5;
+    m_Page = 5;
+}
 
-ZKGUIScrollBar::~ZKGUIScrollBar() { ResetScrollBar(0, 9); }
-
-void ZKGUIScrollBar::ResetScrollBar(int pos, int page) {
+void ZKGUIScrollBar::Reset() {
     ResetControl(250, 20);
     m_OnChange = nullptr;
     m_bDragging = 0;
@@ -37,15 +39,10 @@ void ZKGUIScrollBar::ResetScrollBar(int pos, int page) {
     m_DragStartY = 0;
     m_Min = 0;
     m_Max = 10;
-    m_Pos = pos;
-    m_Page = page;
+    m_Pos = 0;
+    m_Page = 9;
     m_LastX = -1;
     m_LastY = -1;
-}
-
-void ZKGUIScrollBar::Release() {
-    ZKGUIWindow::Release();
-    ResetScrollBar(0, 9);
 }
 
 void ZKGUIScrollBar::SetOnChange(ZKGUICallback handler) { m_OnChange = handler; }
@@ -212,28 +209,21 @@ void ZKGUIScrollBar::Draw() {
 bool ZKGUIListBox::s_bScrollBarHover = false;
 
 ZKGUIListBox::ZKGUIListBox() {
-    ResetListBox();
+    Reset();
     m_ScrollBar.Hide();
     m_ScrollBar.SetVertical();
     m_ScrollBar.SetParent(this);
     m_ScrollBar.SetPos(0);
 }
 
-ZKGUIListBox::~ZKGUIListBox() { ResetListBox(); }
-
-void ZKGUIListBox::ResetListBox() {
+// The scroll bar is left as it is.
+void ZKGUIListBox::Reset() {
     ResetControl(200, 200);
     m_RowHeight = 16;
     m_FontName.clear();
     m_Items.clear();
     m_Selected = 0;
     m_OnSelect = nullptr;
-}
-
-// The scroll bar is left as it is.
-void ZKGUIListBox::Release() {
-    ZKGUIWindow::Release();
-    ResetListBox();
 }
 
 void ZKGUIListBox::SetOnSelect(ZKGUICallback handler) { m_OnSelect = handler; }
@@ -377,14 +367,7 @@ void ZKGUIListBox::Draw() {
     ZKGUIFont* pFont = GetGUIManager()->SelectFont(m_FontName);
     const ZKPoint at = GetDrawPosition();
     LayoutScrollBar();
-    pRender->DisableTexturing();
-    zkgui::SetNamedColor("COLOR_WND_BACK");
-    pRender->DrawRect(at.x, at.y, at.x + m_Width, at.y + m_Height, 1, 0.0f);
-    zkgui::SetNamedColor("COLOR_WND_BORDER");
-    pRender->EnableLineSmooth();
-    pRender->DrawRect(at.x, at.y, at.x + m_Width, at.y + m_Height, 0, 0.0f);
-    pRender->DisableLineSmooth();
-    pRender->EnableTexturing();
+    zkgui::DrawPanel(at, m_Width, m_Height, "COLOR_WND_BACK");
     if (pFont) DrawRows(pFont, at);
     m_ScrollBar.Draw();
 }

@@ -14,9 +14,6 @@ struct ZKGUIRect {
 class ZKGUIScrollBar : public ZKGUIControl {
 public:
     ZKGUIScrollBar();
-    ~ZKGUIScrollBar() override;
-
-    void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     int OnMouseMove(int x, int y) override;
@@ -37,6 +34,8 @@ public:
     int IsDragging() const { return m_bDragging; }
 
 protected:
+    void Reset() override;
+
     // Where the parts lie on the screen, with the track length L and the
     // thumb length T in pixels.
     struct Geometry {
@@ -58,7 +57,6 @@ protected:
     int m_LastX, m_LastY;
 
 private:
-    void ResetScrollBar(int pos, int page);
     void Drag();
     bool Step(const Geometry& g, int screenX, int screenY);
 };
@@ -69,9 +67,6 @@ private:
 class ZKGUIListBox : public ZKGUIControl {
 public:
     ZKGUIListBox();
-    ~ZKGUIListBox() override;
-
-    void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     int OnMouseMove(int x, int y) override;
@@ -97,6 +92,8 @@ public:
     static bool s_bScrollBarHover;
 
 protected:
+    void Reset() override;
+
     int VisibleRows() const;
     bool IsScrollBarActive() const;
     bool InScrollBarColumn(int x, int y) const;
@@ -112,7 +109,4 @@ protected:
     ZKGUIScrollBar m_ScrollBar;
     int m_Selected;
     ZKGUICallback m_OnSelect;
-
-private:
-    void ResetListBox();
 };

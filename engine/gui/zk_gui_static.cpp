@@ -24,21 +24,14 @@ void DrawCenteredText(ZKGUIFont* pFont, const ZKPoint& at, int w, int h, const s
 
 // --- Static text ---
 
-ZKGUIStatic::ZKGUIStatic() : m_bCentered(0) { ResetStatic(); }
-
-ZKGUIStatic::~ZKGUIStatic() { ResetStatic(); }
+ZKGUIStatic::ZKGUIStatic() : m_bCentered(0) { Reset(); }
 
 // The centred flag survives a release.
-void ZKGUIStatic::ResetStatic() {
+void ZKGUIStatic::Reset() {
     ResetControl(0, 0);
     m_TextSize = 16;
     m_FontName.clear();
     m_Color = kNoColor;
-}
-
-void ZKGUIStatic::Release() {
-    ZKGUIWindow::Release();
-    ResetStatic();
 }
 
 void ZKGUIStatic::SetTextSize(int size) { m_TextSize = size; }
@@ -71,18 +64,12 @@ void ZKGUIStatic::Draw() {
 
 // --- Hyperlink ---
 
-ZKGUIHyperlink::ZKGUIHyperlink() { ResetHyperlink(); }
+ZKGUIHyperlink::ZKGUIHyperlink() { Reset(); }
 
-ZKGUIHyperlink::~ZKGUIHyperlink() { ResetHyperlink(); }
-
-void ZKGUIHyperlink::ResetHyperlink() {
+void ZKGUIHyperlink::Reset() {
+    ZKGUIStatic::Reset();
     m_URL.clear();
     m_FontName.clear();
-}
-
-void ZKGUIHyperlink::Release() {
-    ZKGUIStatic::Release();
-    ResetHyperlink();
 }
 
 void ZKGUIHyperlink::SetColorName(const std::string& name) { m_ColorName = name; }
@@ -138,11 +125,10 @@ void ZKGUIHyperlink::Draw() {
 
 // --- Progress bar ---
 
-ZKGUIProgressBar::ZKGUIProgressBar() { ResetProgressBar(); }
+ZKGUIProgressBar::ZKGUIProgressBar() { Reset(); }
 
-ZKGUIProgressBar::~ZKGUIProgressBar() { ResetProgressBar(); }
-
-void ZKGUIProgressBar::ResetProgressBar() {
+void ZKGUIProgressBar::Reset() {
+    ZKGUIStatic::Reset();
     m_Max = 100.0f;
     m_Min = 0.0f;
     m_Value = 0.0f;
@@ -151,11 +137,6 @@ void ZKGUIProgressBar::ResetProgressBar() {
     m_BarColorName = "COLOR_WND_CAPTION_INACTIVE";
     m_Width = 250;
     m_Height = 20;
-}
-
-void ZKGUIProgressBar::Release() {
-    ZKGUIStatic::Release();
-    ResetProgressBar();
 }
 
 void ZKGUIProgressBar::SetHorizontal() { m_bHorizontal = 1; }
@@ -226,22 +207,15 @@ void ZKGUIProgressBar::Draw() {
 
 // --- Slider ---
 
-ZKGUISlider::ZKGUISlider() { ResetSlider(); }
+ZKGUISlider::ZKGUISlider() { Reset(); }
 
-ZKGUISlider::~ZKGUISlider() { ResetSlider(); }
-
-void ZKGUISlider::ResetSlider() {
+void ZKGUISlider::Reset() {
     ResetControl(250, 20);
     m_Max = 100.0f;
     m_Min = 0.0f;
     m_Value = 0.0f;
     m_bDragging = 0;
     m_OnChange = nullptr;
-}
-
-void ZKGUISlider::Release() {
-    ZKGUIWindow::Release();
-    ResetSlider();
 }
 
 void ZKGUISlider::SetOnChange(ZKGUICallback handler) { m_OnChange = handler; }

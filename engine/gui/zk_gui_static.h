@@ -7,9 +7,6 @@
 class ZKGUIStatic : public ZKGUIControl {
 public:
     ZKGUIStatic();
-    ~ZKGUIStatic() override;
-
-    void Release() override;
     void Draw() override;
     virtual void SetTextSize(int size);
     virtual int GetTextSize();
@@ -20,6 +17,8 @@ public:
     void SetCentered(int centered) { m_bCentered = centered; }
 
 protected:
+    void Reset() override;
+
     // Selects the own font or the default one.
     ZKGUIFont* SelectOwnFont();
 
@@ -27,9 +26,6 @@ protected:
     int m_TextSize;
     std::string m_FontName;
     ZKColor m_Color;
-
-private:
-    void ResetStatic();
 };
 
 // A text that opens its URL (or, without one, its caption) when clicked:
@@ -37,9 +33,6 @@ private:
 class ZKGUIHyperlink : public ZKGUIStatic {
 public:
     ZKGUIHyperlink();
-    ~ZKGUIHyperlink() override;
-
-    void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     int OnMouseLeave(int a, int b) override;
@@ -52,12 +45,13 @@ public:
     virtual std::string GetURL();
 
 protected:
+    void Reset() override;
+
     std::string m_URL;
     std::string m_ColorName;
     std::string m_HoverColorName;
 
 private:
-    void ResetHyperlink();
     const char* CurrentColorName();
 };
 
@@ -67,9 +61,6 @@ private:
 class ZKGUIProgressBar : public ZKGUIStatic {
 public:
     ZKGUIProgressBar();
-    ~ZKGUIProgressBar() override;
-
-    void Release() override;
     void Draw() override;
     virtual void SetHorizontal();
     virtual void SetVertical();
@@ -88,6 +79,8 @@ public:
     virtual int IsTextShown();
 
 protected:
+    void Reset() override;
+
     float m_Max;
     float m_Min;
     float m_Value;
@@ -96,7 +89,6 @@ protected:
     std::string m_BarColorName;
 
 private:
-    void ResetProgressBar();
     void DrawFill(int x, int y, int w, int h, float share);
 };
 
@@ -105,9 +97,6 @@ private:
 class ZKGUISlider : public ZKGUIControl {
 public:
     ZKGUISlider();
-    ~ZKGUISlider() override;
-
-    void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     int OnMouseMove(int x, int y) override;
@@ -123,6 +112,8 @@ public:
     virtual float GetValue();
 
 protected:
+    void Reset() override;
+
     void DrawTrack(int tx, int cy, int left, int right);
 
     float m_Max;
@@ -130,7 +121,4 @@ protected:
     float m_Value;
     int m_bDragging;
     ZKGUICallback m_OnChange;
-
-private:
-    void ResetSlider();
 };

@@ -35,6 +35,18 @@ int BeginText(ZKGUIFont* pFont, int size) {
     return oldSize;
 }
 
+void DrawPanel(const ZKPoint& at, int w, int h, const char* fillColor) {
+    ZKIRenderSystem* pRender = Render();
+    pRender->DisableTexturing();
+    SetNamedColor(fillColor);
+    pRender->DrawRect(at.x, at.y, at.x + w, at.y + h, 1, 0.0f);
+    SetNamedColor("COLOR_WND_BORDER");
+    pRender->EnableLineSmooth();
+    pRender->DrawRect(at.x, at.y, at.x + w, at.y + h, 0, 0.0f);
+    pRender->DisableLineSmooth();
+    pRender->EnableTexturing();
+}
+
 int TruncToInt(double value) {
     if (std::isnan(value)) return 0;
     if (value >= double(INT_MAX)) return INT_MAX;
@@ -202,14 +214,7 @@ void ZKGUIWindow::Draw() {
     ZKGUIFont* pFont = pManager->SelectFont(pManager->GetDefaultFontName());
     const ZKPoint at = GetDrawPosition();
     if (HasStyle(ZK_GUI_STYLE_PANEL)) {
-        pRender->DisableTexturing();
-        zkgui::SetNamedColor("COLOR_WND_BACK");
-        pRender->DrawRect(at.x, at.y, at.x + m_Width, at.y + m_Height, 1, 0.0f);
-        zkgui::SetNamedColor("COLOR_WND_BORDER");
-        pRender->EnableLineSmooth();
-        pRender->DrawRect(at.x, at.y, at.x + m_Width, at.y + m_Height, 0, 0.0f);
-        pRender->DisableLineSmooth();
-        pRender->EnableTexturing();
+        zkgui::DrawPanel(at, m_Width, m_Height, "COLOR_WND_BACK");
     } else if (HasStyle(ZK_GUI_STYLE_CAPTION)) {
         DrawFrame(at, pFont);
     }

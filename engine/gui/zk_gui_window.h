@@ -145,6 +145,8 @@ void SetNamedColor(const char* name);
 void DrawPlainText(ZKGUIFont* pFont, float x, float y, const std::string& text);
 // Makes the font's texture current.
 void BindFont(ZKGUIFont* pFont);
+// A filled box with the border colour's outline, texturing off while it draws.
+void DrawPanel(const ZKPoint& at, int w, int h, const char* fillColor);
 // Sets the size and binds the texture; answers the size it replaced.
 int BeginText(ZKGUIFont* pFont, int size);
 // Rounds toward zero and keeps the result inside the int range.
