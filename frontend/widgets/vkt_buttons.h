@@ -17,6 +17,8 @@ public:
     void SetType(int type) { m_Type = type; }
     int GetType() const { return m_Type; }
     int SetMarked(int marked) { return m_bMarked = marked; }
+    void SetTextSize(int size) { m_TextSize = size; }
+    int GetTextSize() const { return m_TextSize; }
 
 protected:
     VKTSkinnedButton(ZKPoint size, int type);

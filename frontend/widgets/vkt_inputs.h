@@ -16,6 +16,8 @@ public:
     // Called as (null, 0, 0) by Return on a non-empty name; it may destroy the
     // edit with its dialog.
     void SetOnSubmit(ZKGUICallback handler) { m_OnSubmit = handler; }
+    void SetTextSize(int size) { m_TextSize = size; }
+    int GetTextSize() const { return m_TextSize; }
 
     float m_CaretTime;
     int m_bCaret;
