@@ -68,41 +68,47 @@ D3DCOLOR ZKD3D8RenderSystem::ToD3DColor(ZKColor color) {
     return (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
 }
 
+// Each name is the constant's own identifier.
+#define ZK_NAME_OF(code) \
+    case code: return #code
+
 const char* ZKD3D8RenderSystem::ResultName(HRESULT result) {
-    switch (uint32_t(result)) {
-        case 0: return "D3D_OK";
-        case 0x8007000Eu: return "E_OUTOFMEMORY";
-        case 0x8876017Cu: return "D3DERR_OUTOFVIDEOMEMORY";
-        case 0x8876086Au: return "D3DERR_NOTAVAILABLE";
-        case 0x8876086Cu: return "D3DERR_INVALIDCALL";
-        case 0x88760B59u: return "D3DXERR_INVALIDDATA";
+    switch (result) {
+        ZK_NAME_OF(D3D_OK);
+        ZK_NAME_OF(E_OUTOFMEMORY);
+        ZK_NAME_OF(D3DERR_OUTOFVIDEOMEMORY);
+        ZK_NAME_OF(D3DERR_NOTAVAILABLE);
+        ZK_NAME_OF(D3DERR_INVALIDCALL);
+        ZK_NAME_OF(D3DXERR_INVALIDDATA);
         default: return "";
     }
 }
 
 const char* ZKD3D8RenderSystem::FormatName(D3DFORMAT format) {
     switch (format) {
-        case D3DFMT_R8G8B8: return "D3DFMT_R8G8B8";
-        case D3DFMT_A8R8G8B8: return "D3DFMT_A8R8G8B8";
-        case D3DFMT_X8R8G8B8: return "D3DFMT_X8R8G8B8";
-        case D3DFMT_R5G6B5: return "D3DFMT_R5G6B5";
-        case D3DFMT_X1R5G5B5: return "D3DFMT_X1R5G5B5";
-        case D3DFMT_A1R5G5B5: return "D3DFMT_A1R5G5B5";
-        case D3DFMT_A4R4G4B4: return "D3DFMT_A4R4G4B4";
-        case D3DFMT_R3G3B2: return "D3DFMT_R3G3B2";
-        case D3DFMT_A8: return "D3DFMT_A8";
-        case D3DFMT_A8R3G3B2: return "D3DFMT_A8R3G3B2";
-        case D3DFMT_X4R4G4B4: return "D3DFMT_X4R4G4B4";
-        case D3DFMT_D16_LOCKABLE: return "D3DFMT_D16_LOCKABLE";
-        case D3DFMT_D32: return "D3DFMT_D32";
-        case D3DFMT_D15S1: return "D3DFMT_D15S1";
-        case D3DFMT_D24S8: return "D3DFMT_D24S8";
-        case D3DFMT_D24X8: return "D3DFMT_D24X8";
-        case D3DFMT_D24X4S4: return "D3DFMT_D24X4S4";
-        case D3DFMT_D16: return "D3DFMT_D16";
+        ZK_NAME_OF(D3DFMT_R8G8B8);
+        ZK_NAME_OF(D3DFMT_A8R8G8B8);
+        ZK_NAME_OF(D3DFMT_X8R8G8B8);
+        ZK_NAME_OF(D3DFMT_R5G6B5);
+        ZK_NAME_OF(D3DFMT_X1R5G5B5);
+        ZK_NAME_OF(D3DFMT_A1R5G5B5);
+        ZK_NAME_OF(D3DFMT_A4R4G4B4);
+        ZK_NAME_OF(D3DFMT_R3G3B2);
+        ZK_NAME_OF(D3DFMT_A8);
+        ZK_NAME_OF(D3DFMT_A8R3G3B2);
+        ZK_NAME_OF(D3DFMT_X4R4G4B4);
+        ZK_NAME_OF(D3DFMT_D16_LOCKABLE);
+        ZK_NAME_OF(D3DFMT_D32);
+        ZK_NAME_OF(D3DFMT_D15S1);
+        ZK_NAME_OF(D3DFMT_D24S8);
+        ZK_NAME_OF(D3DFMT_D24X8);
+        ZK_NAME_OF(D3DFMT_D24X4S4);
+        ZK_NAME_OF(D3DFMT_D16);
         default: return "";
     }
 }
+
+#undef ZK_NAME_OF
 
 ZKD3D8RenderSystem::~ZKD3D8RenderSystem() { ZKD3D8RenderSystem::Release(); }
 
@@ -212,7 +218,8 @@ bool ZKD3D8RenderSystem::MakeDevice() {
 bool ZKD3D8RenderSystem::MakeDeviceOrFallBack() {
     if (MakeDevice()) return true;
     if (m_PresentParams.Windowed || m_DesktopMode.Format == D3DFMT_UNKNOWN) return false;
-    GetLog()->Warning("Full-screen mode %ux%u is not available; running in a window of that size.",
+    GetLog()->Warning("ZKD3D8RenderSystem::Init() Full-screen mode %ux%u is not available; running in a window of "
+                      "that size.",
                       m_PresentParams.BackBufferWidth, m_PresentParams.BackBufferHeight);
     PresentInWindow();
     return MakeDevice();
@@ -491,23 +498,7 @@ ZKRenderTexture* ZKD3D8RenderSystem::CreateTexture(ZKImage* pImage, const ZKText
 }
 
 ZKGUIFont* ZKD3D8RenderSystem::CreateFont(const std::string& name, ZKImage* pImage) {
-    if (!pImage || pImage->GetLevelCount() < 1) {
-        GetLog()->Error("ZKD3D8RenderSystem::CreateFont(%s) Image has no pixels.", name.c_str());
-        return nullptr;
-    }
-    if (pImage->GetLevel(0).width != pImage->GetLevel(0).height) return nullptr;
-    ZKD3D8GUIFont16x16* pFont = new (std::nothrow) ZKD3D8GUIFont16x16;
-    if (!pFont) {
-        GetLog()->Error("ZKD3D8RenderSystem::CreateFont(%s) Can't allocate memory for ZKD3D8GUIFont16x16.",
-                        name.c_str());
-        return nullptr;
-    }
-    if (!pFont->Create(name, pImage)) {
-        GetLog()->Error("ZKD3D8RenderSystem::CreateFont(%s) Can't create font from image.", name.c_str());
-        delete pFont;
-        return nullptr;
-    }
-    return pFont;
+    return ZKGUIFont16x16::CreateOrDiscard(new (std::nothrow) ZKD3D8GUIFont16x16, name, pImage, "ZKD3D8RenderSystem", "ZKD3D8GUIFont16x16");
 }
 
 void ZKD3D8RenderSystem::SetColor(ZKColor color) { m_Color = ToD3DColor(color); }

@@ -270,22 +270,7 @@ ZKRenderTexture* ZKGLRenderSystem::CreateTexture(ZKImage* pImage, const ZKTextur
 }
 
 ZKGUIFont* ZKGLRenderSystem::CreateFont(const std::string& name, ZKImage* pImage) {
-    if (!pImage || pImage->GetLevelCount() < 1) {
-        GetLog()->Error("ZKGLRenderSystem::CreateFont(%s) Image has no pixels.", name.c_str());
-        return nullptr;
-    }
-    if (pImage->GetLevel(0).width != pImage->GetLevel(0).height) return nullptr;
-    ZKGLGUIFont16x16* pFont = new (std::nothrow) ZKGLGUIFont16x16;
-    if (!pFont) {
-        GetLog()->Error("ZKGLRenderSystem::CreateFont(%s) Can't allocate memory for ZKGLGUIFont16x16.", name.c_str());
-        return nullptr;
-    }
-    if (!pFont->Create(name, pImage)) {
-        GetLog()->Error("ZKGLRenderSystem::CreateFont(%s) Can't create font from image.", name.c_str());
-        delete pFont;
-        return nullptr;
-    }
-    return pFont;
+    return ZKGUIFont16x16::CreateOrDiscard(new (std::nothrow) ZKGLGUIFont16x16, name, pImage, "ZKGLRenderSystem", "ZKGLGUIFont16x16");
 }
 
 void ZKGLRenderSystem::SetColor(ZKColor color) { glColor4ub(color.r, color.g, color.b, color.a); }

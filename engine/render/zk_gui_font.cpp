@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
@@ -85,10 +86,29 @@ void ZKGUIFont16x16::MeasureGlyphs(const ZKImage& image, int cellSize, ZKGlyph* 
     }
 }
 
+ZKGUIFont16x16* ZKGUIFont16x16::CreateOrDiscard(ZKGUIFont16x16* pNew, const std::string& name, ZKImage* pImage,
+                                                const char* pSystemName, const char* pFontName) {
+    std::unique_ptr<ZKGUIFont16x16> font(pNew);
+    if (!pImage || pImage->GetLevelCount() < 1) {
+        GetLog()->Error("%s::CreateFont(%s) Image has no pixels.", pSystemName, name.c_str());
+        return nullptr;
+    }
+    if (pImage->GetLevel(0).width != pImage->GetLevel(0).height) return nullptr;
+    if (!font) {
+        GetLog()->Error("%s::CreateFont(%s) Can't allocate memory for %s.", pSystemName, name.c_str(), pFontName);
+        return nullptr;
+    }
+    if (!font->Create(name, pImage)) {
+        GetLog()->Error("%s::CreateFont(%s) Can't create font from image.", pSystemName, name.c_str());
+        return nullptr;
+    }
+    return font.release();
+}
+
 bool ZKGUIFont16x16::Create(const std::string& name, ZKImage* pImage) {
     Release();
     if (!pImage || pImage->GetLevelCount() < 1 || !pImage->GetLevel(0).pixels) {
-        GetLog()->Error("Can't create %s(Name: %s). Image has no pixels.", m_pClassName, name.c_str());
+        GetLog()->Error("%s::Create(%s) Image has no pixels.", m_pClassName, name.c_str());
         return false;
     }
     // A copy: the texture upload may add levels to the image and move them.

@@ -62,6 +62,12 @@ public:
     // The measurement alone, on a square picture with cells of 1 pixel or more.
     static void MeasureGlyphs(const ZKImage& image, int cellSize, ZKGlyph* pGlyphs);
 
+    // A render system's CreateFont: the newly allocated font of its back end
+    // made from the picture, or null: silently for a picture that is not
+    // square, after an error naming the render system otherwise.
+    static ZKGUIFont16x16* CreateOrDiscard(ZKGUIFont16x16* pNew, const std::string& name, ZKImage* pImage,
+                                           const char* pSystemName, const char* pFontName);
+
 protected:
     // Builds the back end's drawing records once the texture and glyphs exist.
     virtual bool BuildGlyphs(int pictureWidth) = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/zk_render_system.h"
 
+#include <memory>
+
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_math.h"
@@ -14,16 +16,16 @@ void ZKRenderTexture::Release() {
 ZKRenderTexture* ZKRenderTexture::CreateOrDiscard(ZKRenderTexture* pNew, ZKImage* pImage,
                                                   const ZKTextureParams* pParams, const char* pSystemName,
                                                   const char* pTextureName) {
-    if (!pNew) {
+    std::unique_ptr<ZKRenderTexture> texture(pNew);
+    if (!texture) {
         GetLog()->Error("%s::CreateTexture() Can't allocate memory for %s.", pSystemName, pTextureName);
         return nullptr;
     }
-    if (!pNew->Create(pImage, pParams)) {
-        pNew->Release();
-        delete pNew;
+    if (!texture->Create(pImage, pParams)) {
+        texture->Release();
         return nullptr;
     }
-    return pNew;
+    return texture.release();
 }
 
 bool ZKRenderTexture::CheckImage(const ZKImage* pImage, const char* pClassName) {

@@ -10,11 +10,11 @@
 // growing downwards; clip-space depth runs 0 to w. Result codes the engine
 // prints keep their documented values; other enum values are this module's.
 #include <cstdint>
+#include "host/result.h"
 #include "host/video/video.h"
 
 namespace host {
 
-typedef int32_t HRESULT;
 typedef uint32_t D3DCOLOR;   // 0xAARRGGBB
 
 const HRESULT D3D_OK = 0;

@@ -14,11 +14,11 @@
 // DIERR_INPUTLOST, so a re-acquire loop always ends. An exclusive mouse puts
 // the pointer in relative mode while it is acquired.
 #include <cstdint>
+#include "host/result.h"
 
 namespace host {
 
 typedef uint32_t DWORD;
-typedef int32_t HRESULT;
 typedef unsigned long ULONG;
 
 struct GUID {

@@ -93,6 +93,24 @@ TEST_F(D3D8Test, InitMakesAWindowedDeviceThatDrawsLastPixelsAndCullsNothing) {
     EXPECT_THAT(log, ::testing::Not(HasSubstr("SetDisplayMode")));
 }
 
+// The error texts name results by their documented codes.
+TEST(D3D8ResultNames, EachDocumentedCodeHasItsNameAndOthersNone) {
+    const struct {
+        uint32_t code;
+        const char* name;
+    } kCases[] = {{0u, "D3D_OK"},
+                  {0x8007000Eu, "E_OUTOFMEMORY"},
+                  {0x8876017Cu, "D3DERR_OUTOFVIDEOMEMORY"},
+                  {0x8876086Au, "D3DERR_NOTAVAILABLE"},
+                  {0x8876086Cu, "D3DERR_INVALIDCALL"},
+                  {0x88760B59u, "D3DXERR_INVALIDDATA"},
+                  {0x88760F01u, ""},
+                  {1u, ""}};
+    for (const auto& c : kCases) EXPECT_STREQ(ZKD3D8RenderSystem::ResultName(HRESULT(c.code)), c.name) << c.code;
+    EXPECT_STREQ(ZKD3D8RenderSystem::FormatName(D3DFMT_D24S8), "D3DFMT_D24S8");
+    EXPECT_STREQ(ZKD3D8RenderSystem::FormatName(D3DFMT_UNKNOWN), "");
+}
+
 TEST_F(D3D8Test, FullScreenFlipsImmediatelyAndLogsTheDeviceMode) {
     GetStartupParams()->m_FullScreen = 1;
     fake::SetD3D8DesktopMode(D3DDISPLAYMODE{1024, 768, 60, D3DFMT_R5G6B5});

@@ -256,17 +256,9 @@ void ZKRecordingRenderSystem::SetTexture(ZKRenderTexture* pTexture) {
 }
 
 ZKGUIFont* ZKRecordingRenderSystem::CreateFont(const std::string& name, ZKImage* pImage) {
-    if (!pImage || pImage->GetLevelCount() < 1) {
-        GetLog()->Error("ZKRecordingRenderSystem::CreateFont(%s) Image has no pixels.", name.c_str());
-        return nullptr;
-    }
-    if (pImage->GetLevel(0).width != pImage->GetLevel(0).height) return nullptr;
-    auto* pFont = new ZKRecordingGUIFont(this);
-    if (!pFont->Create(name, pImage)) {
-        GetLog()->Error("ZKRecordingRenderSystem::CreateFont(%s) Can't create font from image.", name.c_str());
-        delete pFont;
-        return nullptr;
-    }
+    auto* pFont = static_cast<ZKRecordingGUIFont*>(ZKGUIFont16x16::CreateOrDiscard(
+        new ZKRecordingGUIFont(this), name, pImage, "ZKRecordingRenderSystem", "ZKRecordingGUIFont"));
+    if (!pFont) return nullptr;
     m_Fonts.insert(pFont);
     Record("CreateFont(%s)", name.c_str());
     return pFont;
