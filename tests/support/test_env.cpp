@@ -1,6 +1,7 @@
 #include "tests/support/test_env.h"
 
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,8 @@ std::string TakeLogText() {
     return text;
 }
 
+static void RemoveLogFile() { std::remove(s_LogPath.c_str()); }
+
 void InstallSingletons() {
     static ZKILog log;
     static ZKStartupParams params;
@@ -53,6 +56,7 @@ void InstallSingletons() {
     const int fd = mkstemp(pattern);
     if (fd >= 0) close(fd);
     s_LogPath = pattern;
+    std::atexit(RemoveLogFile);
     log.Open(s_LogPath);
     g_ZKSingletons.pLog = &log;
     g_ZKSingletons.pStartupParams = &params;
