@@ -4,6 +4,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
-bash "$top/scripts/build.sh" "$top/build"
+echo "Building the game and its data in $top/build (a minute or more the first time)..."
+# The build's progress goes nowhere; its warnings and errors still show.
+bash "$top/scripts/build.sh" "$top/build" >/dev/null
+echo "Starting the game."
 cd "$top/build"
 exec ./brindor "$@"
