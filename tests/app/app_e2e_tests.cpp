@@ -29,7 +29,7 @@ protected:
         std::filesystem::create_directory("Data");
     }
 
-    pid_t Start(const std::vector<std::string>& arguments) {
+    pid_t Start(const std::vector<std::string>& arguments, char** environment = environ) {
         std::vector<std::string> args = {BRINDOR_EXE};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -39,7 +39,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
-        const int rc = posix_spawn(&pid, BRINDOR_EXE, &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawn(&pid, BRINDOR_EXE, &actions, nullptr, argv.data(), environment);
         posix_spawn_file_actions_destroy(&actions);
         return rc == 0 ? pid : -1;
     }
@@ -142,9 +142,25 @@ TEST_F(GameRunTest, WithoutADataFolderItSaysSoOnce) {
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid, 30), 0);
     const std::string err = zktest::ReadFile("stderr.txt");
-    EXPECT_NE(err.find("cannot open the log file Data\\g.html"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot open the log file Data/g.html"), std::string::npos) << err;
     EXPECT_EQ(err.find("cannot open", err.find("cannot open") + 1), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("Data"));
+}
+
+TEST_F(GameRunTest, WithoutADisplayItSaysSoAndEnds) {
+    std::vector<std::string> kept;
+    for (char** p = environ; *p; ++p) {
+        const std::string entry = *p;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0) kept.push_back(entry);
+    }
+    std::vector<char*> environment;
+    for (std::string& entry : kept) environment.push_back(&entry[0]);
+    environment.push_back(nullptr);
+    const pid_t pid = Start({"-windowed"}, environment.data());
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(Wait(pid, 30), -1) << "the game went on without a window";
+    const std::string err = zktest::ReadFile("stderr.txt");
+    EXPECT_NE(err.find("needs an X11 or Wayland display"), std::string::npos) << err;
 }
 
 }  // namespace

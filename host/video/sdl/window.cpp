@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <new>
@@ -141,15 +142,31 @@ void CloseOnHangUp() {
     }
 }
 
+// Without a display SDL falls back to a driver that shows nothing; a window
+// nobody can see is refused, unless SDL_VIDEODRIVER asked for that driver.
+bool ShowsWindows() {
+    const char* pDriver = SDL_GetCurrentVideoDriver();
+    const bool bHeadless = pDriver && (SDL_strcmp(pDriver, "offscreen") == 0 || SDL_strcmp(pDriver, "dummy") == 0);
+    if (!bHeadless || SDL_getenv("SDL_VIDEODRIVER")) return true;
+    std::fprintf(stderr, "No display: the window needs an X11 or Wayland display (DISPLAY is not set). "
+                         "Run from a desktop session, or under xvfb-run -a.\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+bool StartVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) return false;
+    CloseOnHangUp();
+    return true;
+}
+
 }  // namespace
 
 namespace sdl_video {
 
+// Tried once: the answer (and the message) does not change within a run.
 bool EnsureVideo() {
-    static bool s_bStarted = false;
-    if (s_bStarted) return true;
-    s_bStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (s_bStarted) CloseOnHangUp();
+    static const bool s_bStarted = StartVideo();
     return s_bStarted;
 }
 
