@@ -14,11 +14,12 @@ function(zk_add_room target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# zk_add_test(<name> LABEL <label> [HOST fake|sdl] SOURCES ... [LIBS ...])
+# zk_add_test(<name> LABEL <label> [HOST fake|sdl] [NO_WINDOW] SOURCES ... [LIBS ...])
 # A GoogleTest executable registered with CTest under one label. Unit tests link
-# the fake host; gl and e2e tests the real one.
+# the fake host; gl and e2e tests the real one. A gl or e2e test fails at once
+# without a display, unless NO_WINDOW says it opens none.
 function(zk_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;HOST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_WINDOW" "LABEL;HOST" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_HOST)
     set(ARG_HOST fake)
   endif()
@@ -30,7 +31,28 @@ function(zk_add_test name)
   # another's focus or input. Every test has a time limit, so a hang fails.
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600
                        ENVIRONMENT "ZK_VSYNC=0;SDL_AUDIODRIVER=dummy")
+  if(ARG_LABEL STREQUAL "unit")
+    zk_add_unit_test_target(${name})
+  endif()
   if(ARG_LABEL STREQUAL "gl" OR ARG_LABEL STREQUAL "e2e")
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+    if(NOT ARG_NO_WINDOW)
+      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/display_check.cpp)
+    endif()
+  endif()
+endfunction()
+
+# zk_add_unit_test_target(<target>): the target runs as a unit test. The
+# "unit_tests" target builds all of them and what they depend on, nothing else
+# (the sanitizer stage builds only that).
+function(zk_add_unit_test_target target)
+  set_property(GLOBAL APPEND PROPERTY ZK_UNIT_TEST_TARGETS ${target})
+endfunction()
+
+function(zk_add_unit_tests_target)
+  get_property(targets GLOBAL PROPERTY ZK_UNIT_TEST_TARGETS)
+  add_custom_target(unit_tests)
+  if(targets)
+    add_dependencies(unit_tests ${targets})
   endif()
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit tests.
+# Installs what is missing, builds, and runs every test; then builds the unit
+# tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
 # Starts a virtual X server when there is no display.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +13,6 @@ fi
 bash "$top/scripts/build.sh" "$top/build"
 ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)"
 
-bash "$top/scripts/build.sh" "$top/build-asan" -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF
+bash "$top/scripts/build.sh" "$top/build-asan" --target unit_tests -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$top/build-asan" -L unit --output-on-failure -j"$(nproc)"

@@ -236,7 +236,7 @@ void Expect(const char* name, Rgb expected, int tolerance = 2) {
 class GUIGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "xdotool needs an X display";
         ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is needed";
 
         ZKStartupParams& params = *GetStartupParams();
