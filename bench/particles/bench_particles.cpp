@@ -1,6 +1,7 @@
 // Particles per millisecond for one emitter holding 10,000 live particles:
-// updated on the fake clock at 60 frames a second, drawn into the recording
-// render system, and both in turn as a game frame does.
+// updated on the fake clock at 60 frames a second, drawn into a render system
+// that only counts its draws (so the figure is the particle code's own cost,
+// not a renderer's), and both in turn as a game frame does.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,10 +25,27 @@ namespace {
 const int kParticles = 10000;
 const unsigned kFrameMs = 16;
 
+// The recording render system with the calls a particle makes reduced to a
+// count; textures, binding and the rest keep working as recorded.
+class CountingRenderSystem : public ZKRecordingRenderSystem {
+public:
+    using ZKRecordingRenderSystem::DrawPoint;
+    using ZKRecordingRenderSystem::DrawTexturedQuad;
+    using ZKRecordingRenderSystem::SetColor;
+
+    void SetColor(ZKColor) override { ++m_Calls; }
+    void DrawTexturedQuad(ZKRenderTexture*, int, int, int, int, int, int, int, int, float) override { ++m_Calls; }
+    void DrawPoint(int, int, float) override { ++m_Calls; }
+    long CallCount() const { return m_Calls; }
+
+private:
+    long m_Calls = 0;
+};
+
 struct BenchWorld {
     ZKILog log;  // never opened
     ZKStartupParams params;
-    ZKRecordingRenderSystem render;
+    CountingRenderSystem render;
     VKTParticleManager manager;
     VKTParticleSystem system;
 
@@ -85,6 +103,11 @@ struct BenchWorld {
 // items_per_second counts particles: divided by 1000 it gives particles per ms.
 void ReportParticles(benchmark::State& state) { state.SetItemsProcessed(state.iterations() * kParticles); }
 
+// Render calls a frame makes, which shows the whole system was drawn.
+void ReportCalls(benchmark::State& state, const BenchWorld& world) {
+    state.counters["calls_per_frame"] = double(world.render.CallCount()) / double(state.iterations());
+}
+
 void BM_ParticleUpdate(benchmark::State& state) {
     BenchWorld world;
     for (auto _ : state) world.Update();
@@ -97,6 +120,7 @@ void BM_ParticleRender(benchmark::State& state) {
     world.Update();
     for (auto _ : state) world.Render();
     ReportParticles(state);
+    ReportCalls(state, world);
 }
 BENCHMARK(BM_ParticleRender)->Unit(benchmark::kMillisecond);
 
@@ -107,6 +131,7 @@ void BM_ParticleFrame(benchmark::State& state) {
         world.Render();
     }
     ReportParticles(state);
+    ReportCalls(state, world);
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond);
 

@@ -4,16 +4,13 @@
 // Reports frames per second of each and the ratio Direct3D 8 over OpenGL,
 // which shows what the D3D8-shaped device adds over drawing straight through
 // OpenGL.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
 #include <benchmark/benchmark.h>
 
+#include "bench/render/headline_reporter.h"
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
@@ -119,35 +116,26 @@ BENCHMARK(BM_FrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 void BM_FrameDirect3D8(benchmark::State& state) { RunFrames(state, new ZKD3D8RenderSystem); }
 BENCHMARK(BM_FrameDirect3D8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+// The usual table, then the frame times and Direct3D 8 over OpenGL.
+class RatioReporter : public HeadlineReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const {
-        const auto gl = m_Times.find("BM_FrameOpenGL");
-        const auto d3d8 = m_Times.find("BM_FrameDirect3D8");
-        if (gl == m_Times.end() || d3d8 == m_Times.end() || gl->second <= 0.0) return;
-        std::printf("frame: OpenGL %.3f ms, Direct3D 8 %.3f ms, Direct3D 8 / OpenGL %.3f\n", gl->second, d3d8->second,
-                    d3d8->second / gl->second);
-    }
+    RatioReporter() : HeadlineReporter([](const Run& run) { return run.GetAdjustedRealTime(); }) {}
 
-private:
-    std::map<std::string, double> m_Times;
+    void PrintRatio() const {
+        double gl = 0.0, d3d8 = 0.0;
+        if (!Find("BM_FrameOpenGL", &gl) || !Find("BM_FrameDirect3D8", &d3d8) || gl <= 0.0) return;
+        std::printf("frame (%s): OpenGL %.3f ms, Direct3D 8 %.3f ms, Direct3D 8 / OpenGL %.3f\n",
+                    Statistic("BM_FrameOpenGL").c_str(), gl, d3d8, d3d8 / gl);
+    }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);
-    static ZKILog log;
+    static ZKILog log;  // never opened: a run leaves no file behind
     static ZKStartupParams params;
     static ZKIWindow window;
-    char logPath[] = "/tmp/bench-backends-log.XXXXXX";
-    const int fd = mkstemp(logPath);
-    if (fd >= 0) close(fd);
-    log.Open(logPath);
     g_ZKSingletons.pLog = &log;
     params.m_Width = WIDTH;
     params.m_Height = HEIGHT;

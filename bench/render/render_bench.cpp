@@ -3,16 +3,14 @@
 // through OpenGL immediate mode, so the engine's cost shows as a ratio. Every
 // batch ends with glFinish, so rasterisation is counted on both sides alike.
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
 #include <benchmark/benchmark.h>
 
+#include "bench/render/headline_reporter.h"
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
@@ -149,16 +147,10 @@ void BM_DirectText(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the usual table, then each engine figure over its direct twin.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The usual table, then each engine figure over its direct twin.
+class RatioReporter : public HeadlineReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("calls_per_ms");
-            if (found != run.counters.end()) m_Rates[run.run_name.function_name] = found->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+    RatioReporter() : HeadlineReporter(CallsPerMs) {}
 
     void PrintRatios() const {
         PrintRatio("textured quads", "BM_EngineTexturedQuads", "BM_DirectTexturedQuads");
@@ -166,22 +158,20 @@ public:
     }
 
 private:
-    void PrintRatio(const char* pWhat, const char* pEngine, const char* pDirect) const {
-        const auto engine = m_Rates.find(pEngine);
-        const auto direct = m_Rates.find(pDirect);
-        if (engine == m_Rates.end() || direct == m_Rates.end() || direct->second <= 0.0) return;
-        std::printf("%s: engine %.1f calls/ms, direct %.1f calls/ms, engine/direct %.3f\n", pWhat, engine->second,
-                    direct->second, engine->second / direct->second);
+    static double CallsPerMs(const Run& run) {
+        const auto found = run.counters.find("calls_per_ms");
+        return found != run.counters.end() ? found->second.value : 0.0;
     }
 
-    std::map<std::string, double> m_Rates;
+    void PrintRatio(const char* pWhat, const char* pEngine, const char* pDirect) const {
+        double engine = 0.0, direct = 0.0;
+        if (!Find(pEngine, &engine) || !Find(pDirect, &direct) || direct <= 0.0) return;
+        std::printf("%s (%s): engine %.1f calls/ms, direct %.1f calls/ms, engine/direct %.3f\n", pWhat,
+                    Statistic(pEngine).c_str(), engine, direct, engine / direct);
+    }
 };
 
 bool StartEngine(ZKILog* pLog, ZKStartupParams* pParams, ZKIWindow* pWindow) {
-    char logPath[] = "/tmp/bench-render-log.XXXXXX";
-    const int fd = mkstemp(logPath);
-    if (fd >= 0) close(fd);
-    pLog->Open(logPath);
     g_ZKSingletons.pLog = pLog;
     pParams->m_Width = WIDTH;
     pParams->m_Height = HEIGHT;
@@ -212,7 +202,7 @@ bool StartEngine(ZKILog* pLog, ZKStartupParams* pParams, ZKIWindow* pWindow) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    static ZKILog log;
+    static ZKILog log;  // never opened: a run leaves no file behind
     static ZKStartupParams params;
     static ZKIWindow window;
     if (!StartEngine(&log, &params, &window)) {
