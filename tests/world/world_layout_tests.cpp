@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/gui/zk_gui_window.h"
 #include "game/world/vkt_layout.h"
 #include "tests/world/world_fixture.h"
 
@@ -29,6 +31,19 @@ TEST_F(WorldTest, ScalingTables) {
         EXPECT_EQ(layout.ScreenScaleY(60), c.screenY60);
         EXPECT_FLOAT_EQ(layout.ScaleSize(), c.width < 1024 ? c.width / 1024.0f : 1.0f);
     }
+}
+
+TEST_F(WorldTest, DialogsAreCentred) {
+    ZKGUIManager gui;
+    g_ZKSingletons.pGUIManager = &gui;
+    SetScreen(800, 600);
+    ZKGUIWindow* pDialog = new ZKGUIWindow;
+    ASSERT_TRUE(gui.AttachGUIWindow("DLG_TEST", "DLG_TEST", 0, 0, 301, 201, nullptr, 0, pDialog));
+    VKTLayout().DialogCenter(pDialog);
+    EXPECT_EQ(pDialog->GetPosition().x, 400 - 150);
+    EXPECT_EQ(pDialog->GetPosition().y, 300 - 100);
+    gui.Release();
+    g_ZKSingletons.pGUIManager = nullptr;
 }
 
 }  // namespace

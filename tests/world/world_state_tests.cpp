@@ -149,16 +149,10 @@ TEST_F(WorldTest, ActivationLeavesTheAbsenceOutOfEveryParticleSystem) {
 
 namespace {
 
-TEST_F(WorldTest, DialogsAreCentredAndReleaseEmptiesTheGUI) {
+TEST_F(WorldTest, ReleaseEmptiesTheGUI) {
     ZKGUIManager gui;
     g_ZKSingletons.pGUIManager = &gui;
-    SetScreen(800, 600);
-    ZKGUIWindow* pDialog = new ZKGUIWindow;
-    ASSERT_TRUE(gui.AttachGUIWindow("DLG_TEST", "DLG_TEST", 0, 0, 301, 201, nullptr, 0, pDialog));
-    m_pWorld->Layout().DialogCenter(pDialog);
-    EXPECT_EQ(pDialog->GetPosition().x, 400 - 150);
-    EXPECT_EQ(pDialog->GetPosition().y, 300 - 100);
-
+    ASSERT_TRUE(gui.AttachGUIWindow("DLG_TEST", "DLG_TEST", 0, 0, 301, 201, nullptr, 0, new ZKGUIWindow));
     m_pWorld->Release();
     EXPECT_EQ(gui.FindWindow("DLG_TEST"), nullptr);
     g_ZKSingletons.pGUIManager = nullptr;
