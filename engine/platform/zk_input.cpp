@@ -124,14 +124,16 @@ void ZKIInput::ReadKeyboard() {
     std::memcpy(m_PrevKeyState, m_KeyState, sizeof(m_KeyState));
 }
 
-// An overflow still delivers the items that were read; the lost ones may
-// hold a button change, so the buttons are then taken from the device state.
+// An overflow still delivers the items that were read. Items lost to an
+// overflow or while the mouse was not acquired may hold a button change, so
+// the buttons are then taken from the device state.
 void ZKIInput::ReadMouse() {
     m_MouseDataCount = kMouseItems;
     const HRESULT hr = m_pMouse->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), m_MouseData, &m_MouseDataCount, 0);
     if (hr != DI_OK && hr != DI_BUFFEROVERFLOW) {
         m_MouseDataCount = 0;
         Reacquire(m_pMouse);
+        SyncButtonsWithDevice();
         return;
     }
     if (m_MouseDataCount > kMouseItems) m_MouseDataCount = kMouseItems;

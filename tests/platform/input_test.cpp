@@ -257,6 +257,19 @@ TEST_F(InputTest, AnOverflowedMouseBufferKeepsItsItemsAndTakesTheButtonsFromTheD
     EXPECT_EQ(m_Input.GetEventCount(), 256);
 }
 
+TEST_F(InputTest, AReleaseWhileTheMouseWasNotAcquiredArrivesWhenItIsBack) {
+    Init();
+    host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80);
+    m_Input.Update();
+    Drain();
+    host::fake::SetInputFocus(false);
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));   // released while away
+    host::fake::SetInputFocus(true);
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_MOUSE_UP, ZK_MOUSE_LEFT, 0}));
+    EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), 0);
+}
+
 TEST_F(InputTest, LosingTheFocusStopsTheMouseUntilItComesBack) {
     Init();
     host::fake::SetInputFocus(false);
