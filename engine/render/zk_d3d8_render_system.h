@@ -53,15 +53,6 @@ public:
     ZKD3D8RenderSystem(const ZKD3D8RenderSystem&) = delete;
     ZKD3D8RenderSystem& operator=(const ZKD3D8RenderSystem&) = delete;
 
-    // The integer twins and whole-texture forms come from the base.
-    using ZKIRenderSystem::SetColor;
-    using ZKIRenderSystem::DrawPoint;
-    using ZKIRenderSystem::DrawLine;
-    using ZKIRenderSystem::DrawTexturedQuad;
-    using ZKIRenderSystem::DrawRect;
-    using ZKIRenderSystem::DrawTexturedRect;
-    using ZKIRenderSystem::DrawCircle;
-
     void Release() override;
     bool Init() override;
     int BeginFrame() override;

@@ -48,15 +48,6 @@ public:
     ZKGLRenderSystem(const ZKGLRenderSystem&) = delete;
     ZKGLRenderSystem& operator=(const ZKGLRenderSystem&) = delete;
 
-    // The integer twins and whole-texture forms come from the base.
-    using ZKIRenderSystem::SetColor;
-    using ZKIRenderSystem::DrawPoint;
-    using ZKIRenderSystem::DrawLine;
-    using ZKIRenderSystem::DrawTexturedQuad;
-    using ZKIRenderSystem::DrawRect;
-    using ZKIRenderSystem::DrawTexturedRect;
-    using ZKIRenderSystem::DrawCircle;
-
     void Release() override;
     bool Init() override;
     int BeginFrame() override;

@@ -46,12 +46,7 @@ bool ResizeTo(const Size& size) {
 
 void StartAsTheGameDoes(ZKIRenderSystem* r) {
     r->OnWndResize();
-    r->DisableLighting();
-    r->SetAlphaFunc(ZK_CMP_NOTEQUAL, 0.0f);
-    r->SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
-    r->EnableAlphaTest();
-    r->EnableBlending();
-    r->DisableTexturing();
+    ZKSetDefaultRenderStates(r);
 }
 
 // Background over the whole frame and a mark in each corner of it.
