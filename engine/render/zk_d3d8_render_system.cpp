@@ -498,7 +498,8 @@ ZKRenderTexture* ZKD3D8RenderSystem::CreateTexture(ZKImage* pImage, const ZKText
 }
 
 ZKGUIFont* ZKD3D8RenderSystem::CreateFont(const std::string& name, ZKImage* pImage) {
-    return ZKGUIFont16x16::CreateOrDiscard(new (std::nothrow) ZKD3D8GUIFont16x16, name, pImage, "ZKD3D8RenderSystem", "ZKD3D8GUIFont16x16");
+    return ZKGUIFont16x16::CreateOrDiscard(new (std::nothrow) ZKD3D8GUIFont16x16, name, pImage, "ZKD3D8RenderSystem",
+                                           "ZKD3D8GUIFont16x16");
 }
 
 void ZKD3D8RenderSystem::SetColor(ZKColor color) { m_Color = ToD3DColor(color); }

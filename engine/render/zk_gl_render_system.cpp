@@ -270,7 +270,8 @@ ZKRenderTexture* ZKGLRenderSystem::CreateTexture(ZKImage* pImage, const ZKTextur
 }
 
 ZKGUIFont* ZKGLRenderSystem::CreateFont(const std::string& name, ZKImage* pImage) {
-    return ZKGUIFont16x16::CreateOrDiscard(new (std::nothrow) ZKGLGUIFont16x16, name, pImage, "ZKGLRenderSystem", "ZKGLGUIFont16x16");
+    return ZKGUIFont16x16::CreateOrDiscard(new (std::nothrow) ZKGLGUIFont16x16, name, pImage, "ZKGLRenderSystem",
+                                           "ZKGLGUIFont16x16");
 }
 
 void ZKGLRenderSystem::SetColor(ZKColor color) { glColor4ub(color.r, color.g, color.b, color.a); }
