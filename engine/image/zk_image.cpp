@@ -172,7 +172,7 @@ static unsigned char FloatToByte(float value) {
 
 namespace {
 
-// One resampling job over float copies of the source and destination.
+// Enlarging: bilinear over float copies of the source and destination.
 struct ResampleJob {
     int bpp;
     int srcWidth, srcHeight;
@@ -193,20 +193,7 @@ struct ResampleJob {
         return (1.0f - fy) * bottom + fy * top;
     }
 
-    float Box(int x0, int y0, int x1, int y1, int c) const {
-        float sum = 0.0f;
-        int count = 0;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                sum += Sample(x, y, c);
-                ++count;
-            }
-        }
-        return sum * (1.0f / static_cast<float>(count));
-    }
-
     void Run() const {
-        const bool enlarge = sx < 1.0f && sy < 1.0f;
         for (int k = 0; k < dstHeight; ++k) {
             const int y0 = AxisStart(k, sy, srcHeight);
             const int y1 = std::min(y0 + 1, srcHeight - 1);
@@ -214,12 +201,40 @@ struct ResampleJob {
                 const int x0 = AxisStart(l, sx, srcWidth);
                 const int x1 = std::min(x0 + 1, srcWidth - 1);
                 float* pOut = pDst + (static_cast<size_t>(k) * dstWidth + l) * bpp;
-                for (int c = 0; c < bpp; ++c)
-                    pOut[c] = enlarge ? Bilinear(l, k, x0, y0, x1, y1, c) : Box(x0, y0, x1, y1, c);
+                for (int c = 0; c < bpp; ++c) pOut[c] = Bilinear(l, k, x0, y0, x1, y1, c);
             }
         }
     }
 };
+
+// The box average of shrinking, in integers. A box is 2 x 2 samples, fewer
+// where the last column or row was clamped onto the one before; taking the
+// clamped sample twice and dividing by 4 gives the same truncated value as
+// dividing the distinct samples by their count (1, 2 or 4 are exact in float),
+// so every byte equals that of the float average.
+void BoxShrink(int bpp, int srcWidth, int srcHeight, const unsigned char* pSrc, int dstWidth, int dstHeight,
+               float sx, float sy, unsigned char* pDst) {
+    std::vector<size_t> left(static_cast<size_t>(dstWidth));
+    std::vector<size_t> right(static_cast<size_t>(dstWidth));
+    for (int l = 0; l < dstWidth; ++l) {
+        const int x0 = AxisStart(l, sx, srcWidth);
+        left[l] = static_cast<size_t>(x0) * bpp;
+        right[l] = static_cast<size_t>(std::min(x0 + 1, srcWidth - 1)) * bpp;
+    }
+    const size_t srcRow = static_cast<size_t>(srcWidth) * bpp;
+    for (int k = 0; k < dstHeight; ++k) {
+        const int y0 = AxisStart(k, sy, srcHeight);
+        const unsigned char* pLow = pSrc + static_cast<size_t>(y0) * srcRow;
+        const unsigned char* pHigh = pSrc + static_cast<size_t>(std::min(y0 + 1, srcHeight - 1)) * srcRow;
+        unsigned char* pOut = pDst + static_cast<size_t>(k) * dstWidth * bpp;
+        for (int l = 0; l < dstWidth; ++l) {
+            for (int c = 0; c < bpp; ++c) {
+                const unsigned sum = pLow[left[l] + c] + pLow[right[l] + c] + pHigh[left[l] + c] + pHigh[right[l] + c];
+                *pOut++ = static_cast<unsigned char>(sum >> 2);
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -230,6 +245,13 @@ bool ZKImage::Resample(int format, int srcWidth, int srcHeight, const unsigned c
     if (!BlockSize(srcWidth, srcHeight, format, &srcCount)) return false;
     if (!BlockSize(dstWidth, dstHeight, format, &dstCount)) return false;
     if (pSrc == nullptr || pDst == nullptr) return false;
+    const float sx = AxisScale(srcWidth, dstWidth);
+    const float sy = AxisScale(srcHeight, dstHeight);
+    const int bpp = BytesPerPixel(format);
+    if (!(sx < 1.0f && sy < 1.0f)) {
+        BoxShrink(bpp, srcWidth, srcHeight, pSrc, dstWidth, dstHeight, sx, sy, pDst);
+        return true;
+    }
     float* pSrcF = static_cast<float*>(malloc(srcCount * sizeof(float)));
     float* pDstF = static_cast<float*>(malloc(dstCount * sizeof(float)));
     if (pSrcF == nullptr || pDstF == nullptr) {
@@ -238,9 +260,7 @@ bool ZKImage::Resample(int format, int srcWidth, int srcHeight, const unsigned c
         return false;
     }
     for (size_t i = 0; i < srcCount; ++i) pSrcF[i] = static_cast<float>(pSrc[i]);
-    const ResampleJob job = {BytesPerPixel(format), srcWidth, srcHeight, dstWidth, dstHeight,
-                             AxisScale(srcWidth, dstWidth), AxisScale(srcHeight, dstHeight),
-                             pSrcF, pDstF};
+    const ResampleJob job = {bpp, srcWidth, srcHeight, dstWidth, dstHeight, sx, sy, pSrcF, pDstF};
     job.Run();
     for (size_t i = 0; i < dstCount; ++i) pDst[i] = FloatToByte(pDstF[i]);
     free(pSrcF);

@@ -22,21 +22,18 @@ private:
     unsigned int m_TextureID = 0;
 };
 
-// A 16 by 16 font drawn through 256 display lists, one per character, each
-// drawing its quad and moving the pen on.
+// A 16 by 16 font drawn as one textured quad per character, all characters of
+// a text in one batch.
 class ZKGLGUIFont16x16 : public ZKGUIFont16x16 {
 public:
     ZKGLGUIFont16x16() : ZKGUIFont16x16("ZKGLGUIFont16x16") {}
-    ~ZKGLGUIFont16x16() override;
-    void Release() override;
-    unsigned int GetListBase() const { return m_ListBase; }
 
 protected:
     bool BuildGlyphs(int pictureWidth) override;
     void DrawGlyphs(float x, float y, const unsigned char* pText, int length) override;
 
 private:
-    unsigned int m_ListBase = 0;
+    ZKTextureRect m_GlyphUV[256] = {};
 };
 
 // The render system over OpenGL 1.1 in immediate mode, on the engine

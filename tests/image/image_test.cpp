@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -273,6 +274,60 @@ TEST(ImageLifecycle, ReleaseFreesLevelsAndResetsTheFormat) {
     image.Release();
     EXPECT_EQ(image.GetLevelCount(), 0);
     EXPECT_EQ(image.GetFormat(), ZK_FORMAT_RGB);
+}
+
+// Noise in every channel, from the engine's generator, so that any change in
+// which samples a box takes or how it rounds shows in the bytes.
+Bytes Noise(size_t count) {
+    Bytes bytes(count);
+    uint32_t state = 1;
+    for (unsigned char& value : bytes) {
+        state = state * 214013u + 2531011u;
+        value = static_cast<unsigned char>(state >> 16);
+    }
+    return bytes;
+}
+
+uint64_t ChainHash(const ZKImage& image) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < image.GetLevelCount(); ++i) {
+        for (unsigned char value : LevelBytes(image, i)) hash = (hash ^ value) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// The boxes of a halving drift by a column every few hundred pixels (the step
+// is (w - 1) / (w / 2 - 1), a little above 2): pinned for long and short sides
+// in each format, and for shrinking resizes that are not halvings.
+TEST(ImageMips, ChainAndShrinkBytesArePinned) {
+    struct ChainCase {
+        int format, width, height;
+        uint64_t hash;
+    };
+    const ChainCase cases[] = {
+        {ZK_FORMAT_RGBA, 1024, 8, 5259217161485588124ull},
+        {ZK_FORMAT_RGB, 4, 512, 18398707148839014388ull},
+        {ZK_FORMAT_GRAY, 64, 64, 9937013763795702845ull},
+    };
+    for (const ChainCase& c : cases) {
+        ZKImage image;
+        image.GetFormat() = c.format;
+        AddLevel(&image, c.width, c.height,
+                 Noise(static_cast<size_t>(c.width) * c.height * ZKImage::BytesPerPixel(c.format)));
+        ASSERT_TRUE(image.BuildMipLevels());
+        EXPECT_EQ(ChainHash(image), c.hash) << c.width << " x " << c.height;
+    }
+    const ChainCase resizes[] = {
+        {ZK_FORMAT_RGBA, 300, 5, 5879594227599852949ull},  // shrinking both sides
+        {ZK_FORMAT_RGB, 7, 20, 11666948921446237012ull},  // narrower but taller: still the box
+    };
+    for (const ChainCase& c : resizes) {
+        ZKImage image;
+        image.GetFormat() = c.format;
+        AddLevel(&image, 1024, 8, Noise(1024u * 8u * ZKImage::BytesPerPixel(c.format)));
+        ASSERT_TRUE(image.Resize(c.width, c.height));
+        EXPECT_EQ(ChainHash(image), c.hash) << c.width << " x " << c.height;
+    }
 }
 
 }  // namespace
