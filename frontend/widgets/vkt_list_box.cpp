@@ -141,7 +141,7 @@ int VKTScrollBar::OnLButtonUp(int x, int y) {
 bool VKTListBox::s_bScrollBarHover = false;
 
 VKTListBox::VKTListBox() {
-    ResetListBox();
+    Reset();
     m_ScrollBar.Show();
     m_ScrollBar.SetVertical();
     m_ScrollBar.SetParent(this);
@@ -150,24 +150,13 @@ VKTListBox::VKTListBox() {
     m_ScrollBar.SetSize(LayoutX(32), LayoutX(155));
 }
 
-VKTListBox::~VKTListBox() { ResetListBox(); }
-
-void VKTListBox::ResetListBox() {
-    m_Style |= ZK_GUI_STYLE_PANEL | ZK_GUI_STYLE_CHILD;
-    m_Width = GetDefaultSize().x;
-    m_Height = GetDefaultSize().y;
+void VKTListBox::Reset() {
+    ResetControl(GetDefaultSize().x, GetDefaultSize().y);
     m_RowHeight = 28;
     m_FontName.clear();
     m_Items.clear();
     m_Selected = 0;
     m_OnSelect = nullptr;
-    m_bPressed = 0;
-    m_bMouseOver = 0;
-}
-
-void VKTListBox::Release() {
-    ZKGUIWindow::Release();
-    ResetListBox();
 }
 
 void VKTListBox::SetOnSelect(ZKGUICallback handler) { m_OnSelect = handler; }
@@ -259,19 +248,12 @@ int VKTListBox::OnMouseMove(int x, int y) {
     return Call(ZK_GUI_CB_MOUSEMOVE, x, y);
 }
 
-int VKTListBox::OnMouseEnter(int a, int b) {
-    m_bMouseOver = 1;
-    if (m_bPressed && zkgui::LeftButtonUp()) m_bPressed = 0;
-    return Call(ZK_GUI_CB_MOUSEENTER, a, b);
-}
-
 int VKTListBox::OnMouseLeave(int a, int b) {
-    m_bMouseOver = 0;
     if (s_bScrollBarHover) {
         s_bScrollBarHover = false;
         m_ScrollBar.OnMouseLeave(0, 0);
     }
-    return Call(ZK_GUI_CB_MOUSELEAVE, a, b);
+    return ZKGUIControl::OnMouseLeave(a, b);
 }
 
 void VKTListBox::DrawRows(ZKGUIFont* pFont, const ZKPoint& at) {

@@ -32,16 +32,13 @@ private:
     void StepBy(int delta);
 };
 
-class VKTListBox : public ZKGUIWindow {
+class VKTListBox : public ZKGUIControl {
 public:
     VKTListBox();
-    ~VKTListBox() override;
 
-    void Release() override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     int OnMouseMove(int x, int y) override;
-    int OnMouseEnter(int a, int b) override;
     int OnMouseLeave(int a, int b) override;
     void Draw() override;
     virtual void SetOnSelect(ZKGUICallback handler);
@@ -61,8 +58,10 @@ public:
     // The cursor is inside a game list box's scroll-bar strip.
     static bool s_bScrollBarHover;
 
+protected:
+    void Reset() override;
+
 private:
-    void ResetListBox();
     int VisibleRows() const;
     void UpdateScrollRange();
     bool InStrip(int x, int y) const;
@@ -77,6 +76,4 @@ private:
     VKTScrollBar m_ScrollBar;
     int m_Selected;
     ZKGUICallback m_OnSelect;
-    int m_bPressed;
-    int m_bMouseOver;
 };
