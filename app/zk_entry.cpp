@@ -86,6 +86,7 @@ int WinMain(ZKHandle hInstance, ZKHandle, const char* pCommandLine, int) {
     InitMathFunctions(ZK_MATH_AUTO);
 
     GameConfigure(GetApplication(), pParams, pCommandLine);
+    InstallFrontEnd(g_pGameWorld);
     // A failure here ends the program at once; what was made stays until exit.
     if (!CreateWindowOrDefault(pParams)) return 0;
     if (!CreateInputObject()) return 0;

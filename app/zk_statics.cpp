@@ -24,6 +24,8 @@
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "game/particles/vkt_particle_manager.h"
+#include "game/world/vkt_game_world.h"
+#include "game/world/vkt_logging_frontend.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ ZKGUIFontManager s_GUIFontManager;
 ZKGUIFontManager* const s_pGUIFontManager = Register(&s_GUIFontManager, &g_ZKSingletons.pGUIFontManager);
 ZKGUIManager s_GUIManager;
 ZKGUIManager* const s_pGUIManager = Register(&s_GUIManager, &g_ZKSingletons.pGUIManager);
+// The screens and dialogs the world opens: logged until the front end has them.
+VKTLoggingFrontEnd s_FrontEnd;
 
 }  // namespace
 
@@ -80,4 +84,8 @@ void RegisterCodecs() {
     s_pImageCodecManager->RegisterCodec(&s_JpgCodec);
     s_pImageCodecManager->RegisterCodec(&s_PngCodec);
     s_pImageCodecManager->RegisterCodec(&s_TgaCodec);
+}
+
+void InstallFrontEnd(VKTGameWorld* pWorld) {
+    if (pWorld) pWorld->SetFrontEnd(&s_FrontEnd);
 }

@@ -5,6 +5,7 @@
 #include "game/board/vkt_game_names.h"
 
 class VKTParticleSystem;
+class ZKRenderTexture;
 
 // Counters of the current profile that the board raises.
 enum VKTProfileCounter {
@@ -55,18 +56,50 @@ public:
     // When the clean-level counter is 3 it becomes 0 and the answer is 1.
     virtual int SavedGame_TakeCleanStreak(int mode) = 0;
 
+    // The QUEST progress (highest level index reached) and the first-hint flag.
+    virtual int Profile_GetQuestProgress() = 0;
+    virtual void Profile_SetQuestProgress(int progress) = 0;
+    // When the first-hint flag is 0 it becomes 1 and the answer is 1.
+    virtual int Profile_TakeFirstHint() = 0;
+    virtual void Profile_SetLogicSolved(int level) = 0;
+    // A level finished: clean-level counter + 1, trophy-awarded flag 0.
+    virtual void SavedGame_LevelDone(int mode) = 0;
+    virtual int SavedGame_IsQuestHintUsed() = 0;
+    virtual void World_SetPlayTime(float seconds) = 0;
+
     virtual void Sound_Play(const char* id) = 0;
     virtual void Trophy_GetStart(int trophy) = 0;       // a VKTTrophy
     virtual int Penguin_Release() = 0;                 // 1 when a creature was released
+    virtual void Penguins_Celebrate() = 0;
+    virtual void IceCube_Break() = 0;
+    virtual void IceCube_SlideOut() = 0;
+    virtual void Background_Change() = 0;
     virtual void Bonus_Award(int kind, int x, int y) = 0;
+    // The fade to black that ends the game.
+    virtual void Game_LeaveWithFade() = 0;
 
     // Particle systems owned by the board.
+    // Loads a system with automatic removal and takes it from the particle
+    // manager; null when it cannot be loaded (nothing is taken then).
+    virtual VKTParticleSystem* Effect_Load(const char* id) = 0;
+    virtual void Effect_SetStartPos(VKTParticleSystem* pSystem, float xMin, float yMin, float xMax, float yMax) = 0;
     virtual int Effect_IsFinished(VKTParticleSystem* pSystem) = 0;
     virtual void Effect_Update(VKTParticleSystem* pSystem) = 0;
+    virtual void Effect_Render(VKTParticleSystem* pSystem) = 0;
+    virtual void Effect_ResetTimers(VKTParticleSystem* pSystem) = 0;
     virtual void Effect_Destroy(VKTParticleSystem* pSystem) = 0;  // clears and frees
+
+    // Textures of the world's maps (VKT_TEXTURES_DIALOG 0, VKT_TEXTURES_GAME 1).
+    virtual ZKRenderTexture* Texture_Find(int selector, const char* id) = 0;
+    // Makes a dialog-map texture from a picture, or from base + ".jpg" with
+    // base + "_alpha.png" as its alpha; null when it cannot be made (logged once).
+    virtual ZKRenderTexture* Texture_Make(const char* id, const char* path, int bWithAlpha) = 0;
+    virtual void Texture_Unload(int selector, const char* id) = 0;
 
     // GUI windows by id; a missing window answers 0 / "" and ignores sets.
     virtual int Window_Exists(const char* id) = 0;
+    // Absolute position and size; 0 when the window does not exist.
+    virtual int Window_GetRect(const char* id, int* pX, int* pY, int* pWidth, int* pHeight) = 0;
     virtual std::string Window_GetCaption(const char* id) = 0;
     virtual void Button_SetType(const char* id, int type) = 0;
     virtual int CheckBox_IsChecked(const char* id) = 0;
@@ -76,7 +109,14 @@ public:
 
     // Panels of the play screen.
     virtual void Control_CreateButtonBonusFly() = 0;   // creates the fly-in button hidden
+    // The fly-in button of a won bonus, at screen points.
+    virtual void BonusFly_Show(int kind, int x, int y) = 0;
+    virtual void BonusFly_Move(int x, int y) = 0;
+    virtual void BonusFly_Hide() = 0;
     virtual void Dialog_GameMenuLogic_UpdateLevels() = 0;
     virtual void Dialog_GameMenuLogic_UpdatePages() = 0;
+    // The page count after a solved level, recording a newly opened page.
+    virtual void Dialog_GameMenuLogic_RefreshPages() = 0;
     virtual void Dialog_LogicSolved_Show() = 0;
+    virtual void Dialog_GameMap_Show() = 0;
 };

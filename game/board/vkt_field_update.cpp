@@ -21,11 +21,16 @@ void VKTGameField::Update() {
     const float dt = m_pHost->Timer_GetDeltaSeconds();
     UpdateHint(dt);
     UpdateItems(dt);
+    UpdateBonusButtonEffect();
     UpdateEffects();
     UpdateScorePopups(dt);
     UpdateIcePieces(dt);
     UpdateLockAnims(dt);
     m_LevelTime += dt;
+    UpdateFlyIn(dt);
+    UpdateFlyOut(dt);
+    UpdateBanners(dt);
+    UpdateBonusFlight(dt);
 }
 
 void VKTGameField::UpdateItems(float dt) {

@@ -15,6 +15,15 @@ const int VKT_FIELD_SIZE = 10;
 const int VKT_FIELD_PLACES = 100;
 const int VKT_FILL_SIZE = 12;
 
+enum VKTBonusKind {
+    BONUS_ONEREMOVE = 0,
+    BONUS_LINEREMOVE = 1,
+    BONUS_DYNAMIT = 2,
+    BONUS_COLORBURN = 3,
+    BONUS_SHUFFLE = 4,
+    VKT_BONUS_COUNT = 5
+};
+
 // Storage index of place (column, row): row 9 first, columns left to right.
 inline int VKTFieldIndex(int column, int row) { return column + (9 - row) * 10; }
 
@@ -129,16 +138,35 @@ public:
     void SimulateColumnSlide(int column, int row, int shift);
     void FillSearchGroup(int column, int row);
 
+    // Bonuses. ApplyBonus answers 0 when no cell lies under the point, else 1
+    // (a kind above 4 is applied as nothing). Patterns take (9 - row, column).
+    int ApplyBonus(int kind, int x, int y);
+    void BonusOneRemove(int storageRow, int column);
+    void BonusLineRemove(int storageRow, int column);
+    void BonusDynamite(int storageRow, int column);
+    void BonusColorBurn(int storageRow, int column);
+    void BonusShuffle(int x, int y);
+    void AwardBonus(int kind, int x, int y);
+    void UpdateBonusFlight(float dt);
+    void StartBonusButtonEffect();
+    void UpdateBonusButtonEffect();
+    void ResetEffectTimers();
+
+    // Drawing.
+    void ReleaseQuadTexture();
+
     // Level files, for the world's mode.
     int LoadLevel(const std::string& name);
     int SaveLevel(const std::string& name);
     int LoadLevelByIndex(int index);
 
-    // End states (their banners and the level change come with the play screen).
+    // End states, their banners and the change of level.
     void SetLevelComplete();
     void SetGameOver();
     void SetTimeOut();
     void SetNoMoves();
+    bool HasEndState() const;
+    void NextLevel();
 
     // Layout scaling of the current screen (truncated).
     int Screen_ScaleX(int x) const;
@@ -217,6 +245,14 @@ private:
     void ShowHint();
     void ApplyLevel(const VKTLevelData& level);
     void ShowLogicStart();
+    void PopAt(int column, int row);
+    int FlyStep(float dt) const;
+    void UpdateFlyIn(float dt);
+    void UpdateFlyOut(float dt);
+    void UpdateBanners(float dt);
+    int NextLevelIndex() const;
+    void FinishLocation();
+    void FinishBonus(int kind);
     int RestoreSavedGame();
 
     VKTBoardHost* m_pHost;

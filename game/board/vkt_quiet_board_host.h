@@ -27,14 +27,34 @@ public:
     int SavedGame_Read(int, VKTSavedBoard*) override { return 0; }
     void SavedGame_SetBadMove(int) override {}
     int SavedGame_TakeCleanStreak(int) override { return 0; }
+    int Profile_GetQuestProgress() override { return 0; }
+    void Profile_SetQuestProgress(int) override {}
+    int Profile_TakeFirstHint() override { return 0; }
+    void Profile_SetLogicSolved(int) override {}
+    void SavedGame_LevelDone(int) override {}
+    int SavedGame_IsQuestHintUsed() override { return 0; }
+    void World_SetPlayTime(float) override {}
     void Sound_Play(const char*) override {}
     void Trophy_GetStart(int) override {}
     int Penguin_Release() override { return 1; }
+    void Penguins_Celebrate() override {}
+    void IceCube_Break() override {}
+    void IceCube_SlideOut() override {}
+    void Background_Change() override {}
     void Bonus_Award(int, int, int) override {}
+    void Game_LeaveWithFade() override {}
+    VKTParticleSystem* Effect_Load(const char*) override { return nullptr; }
+    void Effect_SetStartPos(VKTParticleSystem*, float, float, float, float) override {}
     int Effect_IsFinished(VKTParticleSystem*) override { return 1; }
     void Effect_Update(VKTParticleSystem*) override {}
+    void Effect_Render(VKTParticleSystem*) override {}
+    void Effect_ResetTimers(VKTParticleSystem*) override {}
     void Effect_Destroy(VKTParticleSystem*) override {}
+    ZKRenderTexture* Texture_Find(int, const char*) override { return nullptr; }
+    ZKRenderTexture* Texture_Make(const char*, const char*, int) override { return nullptr; }
+    void Texture_Unload(int, const char*) override {}
     int Window_Exists(const char*) override { return 0; }
+    int Window_GetRect(const char*, int*, int*, int*, int*) override { return 0; }
     std::string Window_GetCaption(const char*) override { return ""; }
     void Button_SetType(const char*, int) override {}
     int CheckBox_IsChecked(const char*) override { return 0; }
@@ -42,9 +62,14 @@ public:
     float Slider_GetValue(const char*) override { return 0.0f; }
     void Slider_SetValue(const char*, float) override {}
     void Control_CreateButtonBonusFly() override {}
+    void BonusFly_Show(int, int, int) override {}
+    void BonusFly_Move(int, int) override {}
+    void BonusFly_Hide() override {}
     void Dialog_GameMenuLogic_UpdateLevels() override {}
     void Dialog_GameMenuLogic_UpdatePages() override {}
+    void Dialog_GameMenuLogic_RefreshPages() override {}
     void Dialog_LogicSolved_Show() override {}
+    void Dialog_GameMap_Show() override {}
 
 protected:
     int m_Mode;

@@ -5,6 +5,7 @@
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/platform/zk_display_modes.h"
 #include "game/audio/vkt_sound_manager.h"
+#include "game/board/vkt_game_field.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/particles/vkt_particle_system.h"
 #include "game/world/vkt_owned.h"
@@ -14,6 +15,8 @@ namespace {
 const float kBackgroundChangeSeconds = 2.0f;
 
 }  // namespace
+
+VKTGameWorld::VKTGameWorld() : m_pField(new VKTGameField(&m_BoardHost)) {}
 
 VKTGameWorld::~VKTGameWorld() { Release(); }
 
@@ -29,6 +32,7 @@ void VKTGameWorld::Init() {
 void VKTGameWorld::Release() {
     m_Timer.Stop();
     Background_Free();
+    ReleaseField();
     ReleaseTextures();
     for (VKTParticleSystem** ppSystem : {&m_pTrophyPS, &m_pAchievementsPS, &m_pTrophyShowPS}) {
         VKTDestroyParticleSystem(ppSystem);
@@ -40,6 +44,14 @@ void VKTGameWorld::Release() {
             if (pFonts->FontExists(font)) pFonts->DeleteFont(font);
         }
     }
+}
+
+void VKTGameWorld::ReleaseField() {
+    if (!m_pField) return;
+    m_pField->Clear();
+    m_pField->ReleaseQuadTexture();
+    delete m_pField;
+    m_pField = nullptr;
 }
 
 void VKTGameWorld::ReleaseTextures() {
@@ -83,6 +95,7 @@ void VKTGameWorld::App_Activate() {
     for (VKTParticleSystem* pSystem : {m_pTrophyPS, m_IceCube.Effect(), m_pAchievementsPS, m_pTrophyShowPS}) {
         if (pSystem) pSystem->ResetTimers();
     }
+    if (m_pField) m_pField->ResetEffectTimers();
 }
 
 void VKTGameWorld::Background_Update() {
@@ -105,5 +118,8 @@ void VKTGameWorld::Background_Free() {
 }
 
 void VKTGameWorld::Game_Save() {
-    if (m_pField) m_Profiles.SaveGame(m_Mode, *m_pField, m_PlayTime);
+    if (!m_pField) return;
+    m_Profiles.SaveGame(m_Mode, *m_pField, m_PlayTime);
+    VKTProfile* pProfile = m_Profiles.Current();
+    if (pProfile && m_Mode == MODE_QUEST) pProfile->m_QuestCreatures = FrontEnd().Penguins_Count();
 }

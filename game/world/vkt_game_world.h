@@ -5,12 +5,14 @@
 #include "engine/core/zk_timer.h"
 #include "game/board/vkt_game_names.h"
 #include "game/world/vkt_fade.h"
+#include "game/world/vkt_logging_frontend.h"
 #include "game/world/vkt_ice_cube.h"
 #include "game/world/vkt_layout.h"
 #include "game/world/vkt_options.h"
 #include "game/world/vkt_profiles.h"
 #include "game/world/vkt_scores.h"
 #include "game/world/vkt_texture_maps.h"
+#include "game/world/vkt_world_board_host.h"
 
 enum VKTGameState { STATE_TITLE = 0, STATE_MAINMENU = 1, STATE_ACHIEVEMENTS = 2, STATE_GAME = 3 };
 
@@ -46,7 +48,7 @@ struct VKTCreditLine {
 // operations.
 class VKTGameWorld {
 public:
-    VKTGameWorld() = default;
+    VKTGameWorld();
     ~VKTGameWorld();
     VKTGameWorld(const VKTGameWorld&) = delete;
     VKTGameWorld& operator=(const VKTGameWorld&) = delete;
@@ -74,6 +76,11 @@ public:
     VKTIceCube& IceCube() { return m_IceCube; }
     VKTTextureMaps& Textures() { return m_Textures; }
     const VKTLayout& Layout() const { return m_Layout; }
+    VKTBoardHost& BoardHost() { return m_BoardHost; }
+
+    // The screens and dialogs; until one is installed, calls are only logged.
+    void SetFrontEnd(VKTFrontEnd* pFrontEnd) { m_pFrontEnd = pFrontEnd ? pFrontEnd : &m_LoggingFrontEnd; }
+    VKTFrontEnd& FrontEnd() { return *m_pFrontEnd; }
 
     // The screens' own updates and renders, one pair per state.
     void Title_Update();
@@ -133,6 +140,7 @@ public:
     float m_BackgroundTime = 0.0f;
 
 private:
+    void ReleaseField();
     void ReleaseTextures();
     void RenderScreenFrame();
 
@@ -143,4 +151,7 @@ private:
     VKTIceCube m_IceCube{&m_Mode};
     VKTTextureMaps m_Textures;
     VKTLayout m_Layout;
+    VKTWorldBoardHost m_BoardHost{*this};
+    VKTLoggingFrontEnd m_LoggingFrontEnd;
+    VKTFrontEnd* m_pFrontEnd = &m_LoggingFrontEnd;
 };

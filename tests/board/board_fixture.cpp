@@ -22,6 +22,52 @@ void FakeBoardHost::Bonus_Award(int kind, int, int) {
     m_Calls.push_back("Bonus_Award");
 }
 
+int FakeBoardHost::Profile_TakeFirstHint() {
+    if (m_bFirstHint) return 0;
+    m_bFirstHint = 1;
+    return 1;
+}
+
+VKTParticleSystem* FakeBoardHost::Effect_Load(const char* id) {
+    m_LoadedEffects.push_back(id);
+    if (m_MissingEffects.count(id)) return nullptr;
+    m_EffectSlots.push_back(0);
+    VKTParticleSystem* pSystem = reinterpret_cast<VKTParticleSystem*>(&m_EffectSlots.back());
+    m_EffectNames[pSystem] = id;
+    return pSystem;
+}
+
+void FakeBoardHost::Effect_SetStartPos(VKTParticleSystem* pSystem, float xMin, float yMin, float xMax, float yMax) {
+    m_StartPos[pSystem] = {xMin, yMin, xMax, yMax};
+}
+
+ZKRenderTexture* FakeBoardHost::Texture_Find(int, const char* id) {
+    auto it = m_Textures.find(id);
+    return it == m_Textures.end() ? nullptr : it->second;
+}
+
+ZKRenderTexture* FakeBoardHost::Texture_Make(const char* id, const char* path, int bWithAlpha) {
+    m_MadeTextures.push_back(std::string(id) + " " + path + (bWithAlpha ? " +alpha" : ""));
+    auto it = m_Makeable.find(id);
+    if (it == m_Makeable.end()) return nullptr;
+    m_Textures[id] = it->second;
+    return it->second;
+}
+
+int FakeBoardHost::Window_GetRect(const char* id, int* pX, int* pY, int* pWidth, int* pHeight) {
+    auto it = m_Rects.find(id);
+    if (it == m_Rects.end()) return 0;
+    *pX = it->second[0];
+    *pY = it->second[1];
+    *pWidth = it->second[2];
+    *pHeight = it->second[3];
+    return 1;
+}
+
+void FakeBoardHost::BonusFly_Show(int kind, int x, int y) {
+    m_Calls.push_back("BonusFly_Show " + std::to_string(kind) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
 std::vector<std::string> SplitRows(const std::string& picture) {
     std::vector<std::string> rows;
     std::istringstream in(picture);

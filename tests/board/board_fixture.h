@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -29,14 +30,35 @@ public:
     int SavedGame_Read(int mode, VKTSavedBoard* pOut) override;
     void SavedGame_SetBadMove(int mode) override { m_BadMoves.push_back(mode); }
     int SavedGame_TakeCleanStreak(int mode) override;
+    int Profile_GetQuestProgress() override { return m_QuestProgress; }
+    void Profile_SetQuestProgress(int progress) override { m_QuestProgress = progress; }
+    int Profile_TakeFirstHint() override;
+    void Profile_SetLogicSolved(int level) override { m_Solved.insert(level); }
+    void SavedGame_LevelDone(int mode) override { m_LevelsDone.push_back(mode); }
+    int SavedGame_IsQuestHintUsed() override { return m_bQuestHintUsed; }
+    void World_SetPlayTime(float seconds) override { m_PlayTime = seconds; }
     void Sound_Play(const char* id) override { m_Sounds.push_back(id); }
     void Trophy_GetStart(int index) override { m_Trophies.push_back(index); }
     int Penguin_Release() override { m_Calls.push_back("Penguin_Release"); return m_bPenguinLeft; }
+    void Penguins_Celebrate() override { m_Calls.push_back("Penguins_Celebrate"); }
+    void IceCube_Break() override { m_Calls.push_back("IceCube_Break"); }
+    void IceCube_SlideOut() override { m_Calls.push_back("IceCube_SlideOut"); }
+    void Background_Change() override { m_Calls.push_back("Background_Change"); }
     void Bonus_Award(int kind, int x, int y) override;
+    void Game_LeaveWithFade() override { m_Calls.push_back("Game_LeaveWithFade"); }
+    // Systems are stand-in pointers; a name in m_MissingEffects fails to load.
+    VKTParticleSystem* Effect_Load(const char* id) override;
+    void Effect_SetStartPos(VKTParticleSystem* pSystem, float xMin, float yMin, float xMax, float yMax) override;
     int Effect_IsFinished(VKTParticleSystem* pSystem) override { return m_Finished.count(pSystem) ? 1 : 0; }
     void Effect_Update(VKTParticleSystem* pSystem) override { m_Updated.push_back(pSystem); }
+    void Effect_Render(VKTParticleSystem* pSystem) override { m_Rendered.push_back(pSystem); }
+    void Effect_ResetTimers(VKTParticleSystem* pSystem) override { m_Reset.push_back(pSystem); }
     void Effect_Destroy(VKTParticleSystem* pSystem) override { m_Destroyed.push_back(pSystem); }
+    ZKRenderTexture* Texture_Find(int, const char* id) override;
+    ZKRenderTexture* Texture_Make(const char* id, const char* path, int bWithAlpha) override;
+    void Texture_Unload(int, const char* id) override { m_Textures.erase(id); }
     int Window_Exists(const char* id) override { return m_Windows.count(id) ? 1 : 0; }
+    int Window_GetRect(const char* id, int* pX, int* pY, int* pWidth, int* pHeight) override;
     std::string Window_GetCaption(const char* id) override { return m_Captions[id]; }
     void Button_SetType(const char* id, int type) override { m_ButtonTypes[id] = type; }
     int CheckBox_IsChecked(const char* id) override { return m_Checked[id]; }
@@ -44,9 +66,14 @@ public:
     float Slider_GetValue(const char* id) override { return m_Sliders[id]; }
     void Slider_SetValue(const char* id, float value) override { m_Sliders[id] = value; }
     void Control_CreateButtonBonusFly() override { m_Calls.push_back("Control_CreateButtonBonusFly"); }
+    void BonusFly_Show(int kind, int x, int y) override;
+    void BonusFly_Move(int x, int y) override { m_FlyPath.push_back({x, y}); }
+    void BonusFly_Hide() override { m_Calls.push_back("BonusFly_Hide"); }
     void Dialog_GameMenuLogic_UpdateLevels() override { m_Calls.push_back("UpdateLevels"); }
     void Dialog_GameMenuLogic_UpdatePages() override { m_Calls.push_back("UpdatePages"); }
+    void Dialog_GameMenuLogic_RefreshPages() override { m_Calls.push_back("RefreshPages"); }
     void Dialog_LogicSolved_Show() override { m_Calls.push_back("Dialog_LogicSolved_Show"); }
+    void Dialog_GameMap_Show() override { m_Calls.push_back("Dialog_GameMap_Show"); }
 
     int m_Width = 1024, m_Height = 768;
     float m_Dt = 0.02f;
@@ -73,6 +100,22 @@ public:
     std::map<std::string, int> m_ButtonTypes;
     std::map<std::string, int> m_Checked;
     std::map<std::string, float> m_Sliders;
+    int m_QuestProgress = 0;
+    int m_bFirstHint = 1;
+    int m_bQuestHintUsed = 0;
+    float m_PlayTime = -1.0f;
+    std::vector<int> m_LevelsDone;
+    std::deque<int> m_EffectSlots;          // what the stand-in system pointers point at
+    std::vector<std::string> m_LoadedEffects;
+    std::map<VKTParticleSystem*, std::string> m_EffectNames;
+    std::set<std::string> m_MissingEffects;
+    std::map<VKTParticleSystem*, std::vector<float>> m_StartPos;
+    std::vector<VKTParticleSystem*> m_Rendered, m_Reset;
+    std::map<std::string, ZKRenderTexture*> m_Textures;     // what Texture_Find answers
+    std::map<std::string, ZKRenderTexture*> m_Makeable;     // what Texture_Make can make
+    std::vector<std::string> m_MadeTextures;
+    std::map<std::string, std::vector<int>> m_Rects;      // window id -> x, y, width, height
+    std::vector<std::vector<int>> m_FlyPath;
 };
 
 // A board of the world's size, started in a mode and filled from a text

@@ -309,6 +309,7 @@ TEST_F(BoardGroupsTest, NothingMovesWhileTheBoardFlies) {
     StartPlay(MODE_RELAX);
     Load("...");
     m_Field.m_bFlyingIn = 1;
+    m_Field.m_OriginY = m_Host.m_Height + 50;
     Step(5);
     EXPECT_EQ(Kinds(), "...");
 }

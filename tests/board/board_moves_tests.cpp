@@ -87,6 +87,9 @@ TEST_P(BoardDropTest, DropOutcome) {
     const DropCase& c = GetParam();
     StartPlay(c.mode);
     m_Field.m_LockSensitivity = 0;  // no lock placement unless the random unit is 0
+    // A QUEST board without moves then ends the game instead of being shuffled
+    // under the check below.
+    m_Host.m_bPenguinLeft = 0;
     Load(c.board);
     DragCell(c.column, c.row, c.dx, c.dy);
     EXPECT_EQ(Kinds(), c.kinds);

@@ -1,0 +1,35 @@
+#pragma once
+#include "game/world/vkt_frontend.h"
+
+// The front end the game starts with while its screens are not built: every
+// call is logged by name. Three creatures stand; each release takes one while
+// more than one is left, and the ice cube always stands.
+class VKTLoggingFrontEnd : public VKTFrontEnd {
+public:
+    void MainMenu_Show() override;
+    void Dialog_NewProfile_Show() override;
+    void Dialog_LogicSolved_Show() override;
+    void Dialog_Scores_Show() override;
+    void Dialog_Achievements_Show() override;
+    void Dialog_GameMap_Show() override;
+    void Dialog_InGameMenu_Show() override;
+    void Dialog_InGameMenu_Close() override;
+    void Game_Leave() override;
+    void Dialog_GameMenuLogic_UpdateLevels() override;
+    void Dialog_GameMenuLogic_UpdatePages() override;
+    void Dialog_RelaxRating_Update() override;
+    void Control_CreateButtonBonusFly() override;
+    void Button_SetType(const char* id, int type) override;
+    void BonusFly_Show(int kind, int x, int y) override;
+    void BonusFly_Move(int x, int y) override;
+    void BonusFly_Hide() override;
+    int Penguins_Count() override;
+    void Penguins_Update() override;
+    void Penguins_Celebrate() override;
+    int Penguin_Release() override;
+    void Penguin_Click(int index) override;
+    int IceCube_Break() override;
+
+private:
+    int m_Penguins = 3;
+};
