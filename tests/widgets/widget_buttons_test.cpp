@@ -2,6 +2,9 @@
 
 #include "engine/render/zk_gui_font.h"
 #include "frontend/widgets/vkt_buttons.h"
+#include "game/board/vkt_game_field.h"
+#include "game/board/vkt_quiet_board_host.h"
+#include "game/particles/vkt_particle_system.h"
 #include "tests/widgets/widget_fixture.h"
 
 namespace widgettest {
@@ -284,6 +287,33 @@ TEST_F(WidgetTest, ColorBarDrawsWithTexturingOffAndLeavesItOn) {
     const std::vector<std::string> expected = {"DisableTexturing", "DrawGradientRect(0,0,100,10,#FF0000FF,#FFFFFFFF,1,0)",
                                                "EnableTexturing", "SetColor(#FFFFFFFF)"};
     EXPECT_EQ(calls, expected);
+}
+
+}  // namespace
+}  // namespace widgettest
+
+namespace widgettest {
+namespace {
+
+TEST_F(WidgetTest, HidingAMarkedFlyingBonusLetsTheBoardsGlowRunOut) {
+    VKTQuietBoardHost host(MODE_QUEST);
+    VKTGameField field(&host);
+    VKTParticleSystem glow;
+    glow.SetLifetime(-1.0f);
+    field.m_pBonusButtonEffect = &glow;
+    m_pWorld->m_pField = &field;
+    auto* pPlain = Attach(new VKTButtonBonusFly, "FLY1", 0, 0);
+    pPlain->Hide();
+    EXPECT_FLOAT_EQ(glow.GetLifetime(), -1.0f) << "an unmarked button leaves the glow alone";
+    auto* pMarked = Attach(new VKTButtonBonusFly, "FLY2", 0, 0);
+    pMarked->SetMarked(1);
+    pMarked->Hide();
+    EXPECT_FALSE(pMarked->IsVisible());
+    EXPECT_FLOAT_EQ(glow.GetLifetime(), 0.0f);
+    pMarked->Show();
+    EXPECT_TRUE(pMarked->IsVisible());
+    field.m_pBonusButtonEffect = nullptr;
+    m_pWorld->m_pField = nullptr;
 }
 
 }  // namespace
