@@ -26,6 +26,8 @@
 #include "engine/platform/zk_input.h"
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_gl_render_system.h"
+#include "frontend/help/vkt_field_emulator.h"
+#include "frontend/help/vkt_help_widgets.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_dialogs.h"
 #include "frontend/widgets/vkt_inputs.h"
@@ -228,6 +230,14 @@ TEST_F(WidgetsGL, EveryWidgetShowsItsSkin) {
     Place(new VKTButtonGameType, "GAMETYPE", 640, 40)->SetType(2);
     Place(new VKTDialogQuit, "DLG_QUIT", 10, 40);
     Place(new VKTDialogTimer, "DLG_TIMER", 430, 100);
+    // The help demos find what the start-up loader would have made.
+    m_pWorld->Textures().LoadWithAlpha(VKT_TEXTURES_GAME, "items\\game_item_01", "VKT_ITEM_01", ZKTextureParams());
+    m_pWorld->Textures().LoadWithAlpha(VKT_TEXTURES_GAME, "gui\\cursor", "VKT_CURSOR_TEX", ZKTextureParams());
+    auto* pField = Place(new VKTFieldEmulator, "FIELD", 440, 200);
+    pField->SetGridSize(2, 1);
+    pField->SetCell(0, 0, 0, 1);
+    pField->SetCell(1, 0, 0, 0);
+    Place(new VKTHelpCursor, "CURSOR", 600, 390)->SetText("LEFT CLICK");
 
     for (int frame = 0; frame < 2; ++frame) DrawFrame();
 
@@ -248,6 +258,9 @@ TEST_F(WidgetsGL, EveryWidgetShowsItsSkin) {
         At("page ball", "gui\\btn_logic2", 118, 480, 213, 575, {0, 0.1796875f, 0.39453125f, 1}, 0.5f, 0.15f),
         At("scroll thumb", "gui\\scroll_slider", 591, 503, 622, 549, {0, 0.265625f, 0.25f, 1}),
         At("game type", "gui\\btn_gametype_relax", 640, 40, 895, 551, {0, 0, 0.5f, 1}, 0.5f, 0.8f),
+        At("crystal", "items\\game_item_01", 440, 200, 511, 271, {0, 0.875f, 0.125f, 1}),
+        At("ice under a crystal", "field_quad_states.bmp", 511, 200, 582, 271, {0.5f, 0.5f, 1, 1}, 0.03f, 0.03f),
+        At("demo cursor", "gui\\cursor", 600, 366, 624, 390, {0, 0.75f, 0.25f, 1}, 0.25f, 0.55f),
         At("quit dialog", "gui\\dlg_quit", 10, 40, 418, 295,
            {59 / 512.0f, 0, 468 / 512.0f, 1}, 0.5f, 0.9f),
     };
