@@ -7,8 +7,9 @@
 #include "engine/gui/zk_gui_window.h"
 
 // What a textured dialog shows: its texture id, the base name of its two
-// picture files, where the art lies in the texture (in 512ths), and whether
-// a press on its free area drags it.
+// picture files (a single-picture dialog: that picture's file name), where
+// the art lies in the texture (in 512ths), whether a press on its free area
+// drags it, and its design size.
 struct VKTDialogArt {
     const char* textureId;
     const char* baseName;
