@@ -14,6 +14,7 @@
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_render_system.h"
 #include "game/world/vkt_callbacks.h"
+#include "particle_editor/vkt_particle_editor.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ int WinMain(ZKHandle hInstance, ZKHandle, const char* pCommandLine, int) {
     ZKStartupParams* pParams = GetStartupParams();
     pParams->m_hInstance = hInstance;
     InitMathFunctions(ZK_MATH_AUTO);
+    VKTInstallParticleEditor();
 
     GameConfigure(GetApplication(), pParams, pCommandLine);
     InstallFrontEnd(g_pGameWorld);

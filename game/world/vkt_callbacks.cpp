@@ -11,6 +11,7 @@ VKTGameWorld* g_pGameWorld = nullptr;
 int g_bEditorMode = 0;
 int g_bPSEditorMode = 0;
 VKTParticleEditorApp* g_pPSEditor = nullptr;
+VKTParticleEditorHooks g_PSEditorHooks = {};
 
 namespace {
 
@@ -96,19 +97,30 @@ bool GameUseDefaultWindow(ZKStartupParams* pParams) {
 
 void GameInit(ZKApplication*) {
     GetLog()->Message("%s", "Brindor v1.0      ");
-    if (g_bPSEditorMode || !g_pGameWorld) return;
+    if (g_bPSEditorMode) {
+        if (g_PSEditorHooks.pStart) g_PSEditorHooks.pStart();
+        return;
+    }
+    if (!g_pGameWorld) return;
     g_pGameWorld->Init();
 }
 
 int GameFrame(ZKApplication*, ZKIRenderSystem*) {
-    if (g_bPSEditorMode || !g_pGameWorld) return 1;
+    if (g_bPSEditorMode) {
+        if (g_PSEditorHooks.pFrame) g_PSEditorHooks.pFrame();
+        return 1;
+    }
+    if (!g_pGameWorld) return 1;
     g_pGameWorld->State_Update();
     g_pGameWorld->State_Render();
     return 1;
 }
 
 void GameShutdown(ZKApplication*) {
-    if (g_bPSEditorMode) return;
+    if (g_bPSEditorMode) {
+        if (g_PSEditorHooks.pStop) g_PSEditorHooks.pStop();
+        return;
+    }
     if (!g_pGameWorld) return;
     if (g_pGameWorld->Profiles().CurrentIndex() != -1) g_pGameWorld->Profiles().Save(VKT_PROFILES_FILE);
     g_pGameWorld->Release();

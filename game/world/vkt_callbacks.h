@@ -12,6 +12,15 @@ extern int g_bEditorMode;
 extern int g_bPSEditorMode;
 extern VKTParticleEditorApp* g_pPSEditor;
 
+// The particle editor's start, frame and stop. The program installs them at
+// start-up; the callbacks run them in particle-editor mode.
+struct VKTParticleEditorHooks {
+    void (*pStart)();
+    void (*pFrame)();
+    void (*pStop)();
+};
+extern VKTParticleEditorHooks g_PSEditorHooks;
+
 // The four application callbacks through which the engine drives the game.
 void GameConfigure(ZKApplication* pApp, ZKStartupParams* pParams, const std::string& commandLine);
 void GameInit(ZKApplication* pApp);
