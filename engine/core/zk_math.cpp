@@ -73,6 +73,9 @@ float OwnRandRange(float lo, float hi) {
 
 float SseSqrt(float x) { return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x))); }
 float SseInvSqrt(float x) {
+    // The Newton step turns the estimate's infinity at 0 into NaN; 1 / x gives
+    // the signed infinity the FPU variant answers.
+    if (x == 0.0f) return 1.0f / x;
     const float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
     return (3.0f - x * y * y) * (y * 0.5f);
 }
@@ -83,19 +86,32 @@ float QuarterSine(float z) {
     return z * (1.5707964f + w * (-0.6459641f + w * (0.079692625f + w * -0.004681754f)));
 }
 
+// A count of quarter turns q >= 0 split into its whole part n and the fraction
+// f = q - n. Only the lowest two bits of n are used. From 2^31 on every float is
+// a whole multiple of 4, so n counts as 0 and f is 0; false for infinity and NaN.
+bool SplitQuarterTurns(float q, int* pN, float* pF) {
+    if (!std::isfinite(q)) return false;
+    *pN = q < 2147483648.0f ? static_cast<int>(q) : 0;
+    *pF = q < 2147483648.0f ? q - static_cast<float>(*pN) : 0.0f;
+    return true;
+}
+
 float PolyCos(float x) {
-    const float q = (std::fabs(x) + 1.5707964f) * 0.63661975f;
-    const int n = static_cast<int>(q);
-    float f = q - static_cast<float>(n);
+    int n = 0;
+    float f = 0.0f;
+    if (!SplitQuarterTurns((std::fabs(x) + 1.5707964f) * 0.63661975f, &n, &f)) return NAN;
     if (f >= 1.0f) f = 1.0f;
     const float value = QuarterSine((n & 1) ? 1.0f - f : f);
     return (n & 2) ? -value : value;
 }
 
 void PolySinCos(float x, float* pSin, float* pCos) {
-    const float q = std::fabs(x * 0.63661975f);
-    const int n = static_cast<int>(q);
-    float f = q - static_cast<float>(n);
+    int n = 0;
+    float f = 0.0f;
+    if (!SplitQuarterTurns(std::fabs(x * 0.63661975f), &n, &f)) {
+        *pSin = *pCos = NAN;
+        return;
+    }
     if (f > 1.0f) f = 1.0f;
     const bool odd = (n & 1) != 0;
     const float s = QuarterSine(odd ? 1.0f - f : f);
@@ -115,7 +131,8 @@ float PolyTan(float x) {
 // reciprocal-root estimate stands in, unrefined, as the variant specifies.
 
 float RootEstimate(float x) { return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x))); }
-float K3dSqrt(float x) { return x * RootEstimate(x); }
+// 0 times the estimate's infinity would be NaN; the root of +-0 is itself.
+float K3dSqrt(float x) { return x == 0.0f ? x : x * RootEstimate(x); }
 float K3dInvSqrt(float x) { return 1.0f / K3dSqrt(x); }
 
 ZKMathTable s_Table = {

@@ -19,6 +19,16 @@ void ScriptAmd(uint32_t features) {
                        {});
 }
 
+// MMX, SSE, SSE2 and 3DNow!, so that every variant can be chosen.
+void ScriptEveryFeature() {
+    host::fake::SetCpu(true,
+                       {{0, {1, 0x68747541, 0x444d4163, 0x69746e65}},
+                        {1, {0x00000F00, 0, 0, (1u << 23) | (1u << 25) | (1u << 26)}},
+                        {0x80000000u, {0x80000001u, 0, 0, 0}},
+                        {0x80000001u, {0, 0, 0, 1u << 31}}},
+                       {});
+}
+
 class MathTableTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -115,6 +125,48 @@ TEST_F(MathTableTest, PolynomialVariantStaysCloseToTheLibrary) {
     for (float x : {0.25f, 1.0f, 2.0f, 100.0f}) {
         EXPECT_NEAR(g_pMath->Sqrt(x), std::sqrt(x), 1e-5 * std::sqrt(x));
         EXPECT_NEAR(g_pMath->InvSqrt(x), 1.0 / std::sqrt(x), 1e-5 / std::sqrt(x));
+    }
+}
+
+TEST_F(MathTableTest, EveryVariantAnswersRootsOfZeroAsTheFpuDoes) {
+    ScriptEveryFeature();
+    ZKCPUInfo all;
+    g_ZKSingletons.pCPUInfo = &all;
+    for (int mode : {ZK_MATH_FPU, ZK_MATH_MMX, ZK_MATH_SSE, ZK_MATH_SSE2, ZK_MATH_3DNOW}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(InitMathFunctions(mode));
+        EXPECT_EQ(g_pMath->InvSqrt(0.0f), INFINITY);
+        EXPECT_EQ(g_pMath->InvSqrt(-0.0f), -INFINITY);
+        EXPECT_EQ(g_pMath->Sqrt(0.0f), 0.0f);
+        EXPECT_TRUE(std::signbit(g_pMath->Sqrt(-0.0f)));
+    }
+}
+
+// Angles whose quarter-turn count leaves the int range: from 2^31 quarter turns
+// on every float is a whole multiple of four turns, so the cosine is 0 and the
+// sine 0; infinities and NaN have no angle and give NaN, as the FPU does.
+TEST_F(MathTableTest, PolynomialTrigBeyondTheIntRangeIsDefined) {
+    ScriptEveryFeature();
+    ZKCPUInfo all;
+    g_ZKSingletons.pCPUInfo = &all;
+    for (int mode : {ZK_MATH_SSE, ZK_MATH_SSE2}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(InitMathFunctions(mode));
+        for (float x : {3.4e9f, -3.4e9f, 1e30f, -1e30f, 3.4e38f}) {
+            float s = 1, c = 1;
+            g_pMath->SinCos(x, &s, &c);
+            EXPECT_EQ(g_pMath->Cos(x), 0.0f) << x;
+            EXPECT_EQ(s, 0.0f) << x;
+            EXPECT_NEAR(c, 1.0f, 2e-4f) << x;
+            EXPECT_EQ(g_pMath->Tan(x), 0.0f) << x;
+        }
+        for (float x : {INFINITY, -INFINITY, NAN}) {
+            float s = 1, c = 1;
+            g_pMath->SinCos(x, &s, &c);
+            EXPECT_TRUE(std::isnan(g_pMath->Cos(x))) << x;
+            EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << x;
+            EXPECT_TRUE(std::isnan(g_pMath->Tan(x))) << x;
+        }
     }
 }
 
