@@ -50,6 +50,23 @@ const char* const kMessageCell = "<td valign=top><font color = #0099FF><b>%s</b>
 const char* const kWarningCell = "<td valign=top><font color = #FF6600><b>%s</b></font><br></td>\n";
 const char* const kErrorCell = "<td valign=top><font color = #FF0000><b>%s</b></font><br></td>\n";
 
+// The text with the characters that HTML reads as markup written as entities:
+// file names and other outside text must show as text and never act as tags.
+// Escaping follows the cut at 259 characters, so no entity is ever split.
+std::string EscapeHtml(const char* pText) {
+    std::string out;
+    for (const char* p = pText; *p; ++p) {
+        switch (*p) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += *p; break;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 ZKILog::~ZKILog() { Close(); }
@@ -84,7 +101,7 @@ void ZKILog::WriteLine(const char* lineFormat, const char* fmt, va_list args) {
     char text[kTextSize];
     vsnprintf(text, sizeof(text), fmt, args);
     const host::LocalTimeOfDay now = host::LocalTime();
-    fprintf(m_pFile, lineFormat, now.hour, now.minute, now.second, text);
+    fprintf(m_pFile, lineFormat, now.hour, now.minute, now.second, EscapeHtml(text).c_str());
     fflush(m_pFile);
 }
 
@@ -92,7 +109,7 @@ void ZKILog::WriteCell(const char* cellFormat, const char* fmt, va_list args) {
     if (!m_pFile || !fmt) return;
     char text[kTextSize];
     vsnprintf(text, sizeof(text), fmt, args);
-    fprintf(m_pFile, cellFormat, text);
+    fprintf(m_pFile, cellFormat, EscapeHtml(text).c_str());
     fflush(m_pFile);
 }
 

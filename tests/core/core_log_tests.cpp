@@ -108,12 +108,31 @@ TEST_F(LogTest, TableWithPercentTitleIsWrittenLiterally) {
         << body;
 }
 
+TEST_F(LogTest, OutsideTextIsWrittenAsTextNotMarkup) {
+    ZKILog log;
+    ASSERT_TRUE(log.Open("g.html"));
+    const char* name = "Data\\<img src=x onerror=\"a&b\">.zip";
+    const std::string shown = "Data\\&lt;img src=x onerror=&quot;a&amp;b&quot;&gt;.zip";
+    log.Error("Can't open file %s.", name);
+    log.BeginTable(name);
+    log.CellWarning("%s", name);
+    log.EndTable();
+    const std::string body = Body("g.html");
+    EXPECT_NE(body.find("<b>Error: Can't open file " + shown + ".</b>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<b>" + shown + "</b></font><br>\n<table"), std::string::npos) << body;
+    EXPECT_NE(body.find("<td valign=top><font color = #FF6600><b>" + shown + "</b>"), std::string::npos) << body;
+    EXPECT_EQ(body.find("<img"), std::string::npos) << body;
+}
+
 TEST_F(LogTest, LongTextIsCutAt259Characters) {
     ZKILog log;
     ASSERT_TRUE(log.Open("g.html"));
     const std::string longText(1000, 'x');
     log.Error("%s", longText.c_str());
     EXPECT_NE(Body("g.html").find("Error: " + std::string(259, 'x') + "</b>"), std::string::npos);
+    // The cut comes before the escaping: an entity is never split.
+    log.Error("%s", (std::string(258, 'x') + "&&").c_str());
+    EXPECT_NE(Body("g.html").find("Error: " + std::string(258, 'x') + "&amp;</b>"), std::string::npos);
 }
 
 TEST_F(LogTest, ClosedLogWritesNothingAndReopenCompletesTheFirstFile) {

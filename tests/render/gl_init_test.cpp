@@ -83,8 +83,9 @@ TEST_F(GLInitTest, WithoutADriverATextureGetsNoNameAndSaysSo) {
     g_ZKSingletons.pRenderSystem = &m_Render;
     auto picture = MakeImage(64, 64, ZK_FORMAT_RGBA, 0);
     EXPECT_EQ(m_Render.CreateTexture(picture.get(), nullptr), nullptr);
+    // The log is HTML: the ampersand is written as an entity.
     EXPECT_NE(zktest::TakeLogText().find(
-                  "Error: ZKGLRenderTexture::Create(ZKImage *pImage)::glGenTextures(1, &m_TextureID) failed."),
+                  "Error: ZKGLRenderTexture::Create(ZKImage *pImage)::glGenTextures(1, &amp;m_TextureID) failed."),
               std::string::npos);
 }
 
