@@ -27,10 +27,14 @@ int ZKImage::BytesPerPixel(int format) {
     }
 }
 
+bool ZKImage::FitsLimits(long long width, long long height) {
+    if (width < 1 || height < 1 || width > ZK_IMAGE_MAX_SIDE || height > ZK_IMAGE_MAX_SIDE) return false;
+    return width * height <= ZK_IMAGE_MAX_PIXELS;
+}
+
 bool ZKImage::BlockSize(int width, int height, int format, size_t* pSize) {
     const int bpp = BytesPerPixel(format);
-    if (bpp == 0 || width < 1 || height < 1) return false;
-    if (width > ZK_IMAGE_MAX_SIDE || height > ZK_IMAGE_MAX_SIDE) return false;
+    if (bpp == 0 || !FitsLimits(width, height)) return false;
     *pSize = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bpp);
     return true;
 }
@@ -186,8 +190,8 @@ struct ResampleJob {
     }
 
     float Bilinear(int l, int k, int x0, int y0, int x1, int y1, int c) const {
-        const float fx = static_cast<float>(l) * sx - static_cast<float>(x0);
-        const float fy = static_cast<float>(k) * sy - static_cast<float>(y0);
+        const float fx = static_cast<float>(static_cast<double>(l) * sx - x0);
+        const float fy = static_cast<float>(static_cast<double>(k) * sy - y0);
         const float bottom = (1.0f - fx) * Sample(x0, y0, c) + fx * Sample(x1, y0, c);
         const float top = (1.0f - fx) * Sample(x0, y1, c) + fx * Sample(x1, y1, c);
         return (1.0f - fy) * bottom + fy * top;
@@ -293,7 +297,7 @@ bool ZKImage::BuildMipLevels() {
     if (m_Levels.empty()) return false;
     const int width = m_Levels[0].width;
     const int height = m_Levels[0].height;
-    if (width == 0 || height == 0) return false;
+    if (!FitsLimits(width, height)) return false;
     if (!g_pMath->IsPowerOfTwo(width) || !g_pMath->IsPowerOfTwo(height)) return false;
     if (m_Levels.size() > 1) DropMipLevels();
     if (BytesPerPixel(m_Format) == 0) return false;

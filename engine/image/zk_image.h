@@ -24,6 +24,9 @@ struct ZKPixelRGB {
 #define ZK_IMAGE_SIDE_LIMIT 16384
 #endif
 const int ZK_IMAGE_MAX_SIDE = ZK_IMAGE_SIDE_LIMIT;
+// Most pixels any image may hold, whatever its sides: a few bytes of header must
+// not cost more than a 4096 x 4096 picture does.
+const long long ZK_IMAGE_MAX_PIXELS = 4096LL * 4096LL;
 
 // The engine's in-memory picture: level 0 and optional mipmaps, all in one
 // pixel format (ZK_FORMAT_GRAY, ZK_FORMAT_RGB or ZK_FORMAT_RGBA).
@@ -61,8 +64,10 @@ public:
 
     // 1, 3 or 4 for the three formats, 0 for anything else.
     static int BytesPerPixel(int format);
-    // The byte size of a width x height block; false for a side below 1 or above
-    // ZK_IMAGE_MAX_SIDE or an unknown format.
+    // Sides from 1 to ZK_IMAGE_MAX_SIDE and at most ZK_IMAGE_MAX_PIXELS pixels.
+    static bool FitsLimits(long long width, long long height);
+    // The byte size of a width x height block; false for sides outside the limits
+    // or an unknown format.
     static bool BlockSize(int width, int height, int format, size_t* pSize);
 
 private:

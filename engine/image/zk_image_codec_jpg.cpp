@@ -17,6 +17,10 @@
 namespace {
 
 const size_t JPEG_SOURCE_BUFFER_SIZE = 4096;
+// What the decoder may take for the largest picture accepted: a progressive file
+// keeps every coefficient of its three components (two bytes each) until its
+// last scan, plus room for the working rows and tables.
+const long JPEG_MEMORY_LIMIT = static_cast<long>(ZK_IMAGE_MAX_PIXELS * 3 * sizeof(JCOEF)) + (16L << 20);
 
 struct JpegErrorManager {
     jpeg_error_mgr pub;
@@ -149,10 +153,11 @@ bool DecodeJpeg(ZKFile* pFile, const char* pName, JpegResult* pResult) {
         return false;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = JPEG_MEMORY_LIMIT;
     InstallSource(&info, pFile);
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > static_cast<JDIMENSION>(ZK_IMAGE_MAX_SIDE) ||
-        info.image_height > static_cast<JDIMENSION>(ZK_IMAGE_MAX_SIDE)) {
+    // Checked before the decoder sets up its buffers in jpeg_start_decompress.
+    if (!ZKImage::FitsLimits(info.image_width, info.image_height)) {
         GetLog()->Error("ZKImageCodecJPG::LoadImage() %s is too large (%u x %u).", pName,
                         static_cast<unsigned>(info.image_width), static_cast<unsigned>(info.image_height));
         jpeg_destroy_decompress(&info);

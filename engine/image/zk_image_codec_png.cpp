@@ -109,6 +109,8 @@ bool DecodePng(ZKFile* pFile, const char* pName, PngResult* pResult) {
     png_set_read_fn(pPng, pFile, ReadFromFile);
     png_set_sig_bytes(pPng, PNG_SIGNATURE_SIZE);
     png_read_info(pPng, pInfo);
+    if (!ZKImage::FitsLimits(png_get_image_width(pPng, pInfo), png_get_image_height(pPng, pInfo)))
+        png_error(pPng, "the picture is too large");
     SetTransformations(pPng, pInfo);
     png_read_update_info(pPng, pInfo);
     const int width = static_cast<int>(png_get_image_width(pPng, pInfo));

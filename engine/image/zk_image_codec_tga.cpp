@@ -107,7 +107,7 @@ bool TgaReader::CheckHeader() {
     if (!IsMapped() && h.colorMapType != 0) return Fail("colour maps are supported only on mapped images");
     m_FileBpp = h.bitsPerPixel / 8;
     size_t size = 0;
-    if (!ZKImage::BlockSize(h.width, h.height, ZK_FORMAT_GRAY, &size)) return Fail("bad image size");
+    if (!ZKImage::BlockSize(h.width, h.height, ZK_FORMAT_GRAY, &size)) return Fail("the picture is empty or too large");
     m_PixelCount = size;
     // Checked before the pixel block is allocated: a packet of 1 + m_FileBpp
     // bytes gives at most 128 pixels.

@@ -54,6 +54,8 @@ TEST(ImageResample, KernelTable) {
          2, 4, {0, 200, 0, 200, 0, 200, 0, 200}, 4, 2, {100, 100, 100, 200, 100, 100, 100, 200}},
         {"same size still averages each pixel with its right neighbour", ZK_FORMAT_RGB,
          2, 1, {1, 2, 3, 4, 5, 6}, 2, 1, {2, 3, 4, 4, 5, 6}},
+        {"3 to 10 keeps a symmetric row symmetric: fractions come from double products", ZK_FORMAT_GRAY,
+         3, 1, {45, 90, 45}, 10, 1, {45, 55, 65, 75, 85, 85, 75, 65, 55, 45}},
         {"channels are resampled separately", ZK_FORMAT_RGBA,
          2, 1, {255, 0, 10, 200, 0, 255, 20, 101}, 1, 1, {127, 127, 15, 150}},
     };
@@ -208,6 +210,11 @@ TEST(ImageMips, RefusesSidesThatAreNotPowersOfTwoFromFour) {
         EXPECT_FALSE(image.BuildMipLevels()) << size[0] << " x " << size[1];
         EXPECT_EQ(image.GetLevelCount(), 1);
     }
+    // Sides that are powers of two but more pixels than any picture may hold.
+    ZKImage huge;
+    AddLevel(&huge, 8192, 4096, Bytes(1, 0));
+    EXPECT_FALSE(huge.BuildMipLevels());
+    EXPECT_EQ(huge.GetLevelCount(), 1);
     ZKImage empty;
     EXPECT_FALSE(empty.BuildMipLevels());
     empty.DropMipLevels();
