@@ -206,9 +206,13 @@ int Extraction::NextEntry(Entry* pEntry) {
 }
 
 int Extraction::Unpack(const Entry& entry, uint8_t* pOut) {
+    uint64_t pos = m_H + entry.m_ChainOffset + 6;
+    // An entry beyond what its chain's blocks declare is refused before any of
+    // them is decoded: otherwise a bad position costs the whole rest of the chain.
+    if (!imp::ChainReaches(m_pSource, pos, static_cast<uint64_t>(entry.m_StreamPos) + 11 + entry.m_Size))
+        return IMP_E_READ;
     imp::ChainDecoder chain(m_pSource);
     EntrySink sink(entry.m_StreamPos, entry.m_Size, pOut);
-    uint64_t pos = m_H + entry.m_ChainOffset + 6;
     bool last = false;
     while (!sink.Done() && !last) {
         if (pos >= m_pSource->Size()) return IMP_E_READ;

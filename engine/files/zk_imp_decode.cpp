@@ -501,27 +501,63 @@ int DecodeStored(BitReader* pBits, Window* pWindow, size_t outSize) {
     return pBits->Overrun() ? IMP_E_READ : IMP_OK;
 }
 
+bool IsLZ(int type) { return type == 1 || type == 3; }
+
+struct BlockHeader {
+    int type;
+    bool last;
+    size_t unpacked;
+    uint64_t packed;
+
+    // The packed size leads to the next block; one smaller than the block's own
+    // header would not move past it. A last block has no next one.
+    bool PackedSizeFits() const { return last || packed >= (IsLZ(type) ? 7u : 6u); }
+};
+
+BlockHeader ReadBlockHeader(BitReader* pBits) {
+    BlockHeader h;
+    h.type = static_cast<int>(pBits->Read(4));
+    h.last = pBits->Read(1) != 0;
+    h.unpacked = pBits->Read(20);
+    h.packed = pBits->Read(20);
+    return h;
+}
+
 }  // namespace
 
 int ChainDecoder::DecodeBody(int type, size_t unpacked, size_t* pProduced) {
     *pProduced = 0;
-    if (type == 1 || type == 3) return DecodeLZBody(&m_Bits, &m_Window, unpacked, &m_Regions, pProduced);
+    if (IsLZ(type)) return DecodeLZBody(&m_Bits, &m_Window, unpacked, &m_Regions, pProduced);
     const int result = type == 0 ? DecodeStored(&m_Bits, &m_Window, unpacked)
                                  : DecodeBwtBody(&m_Bits, &m_Window, unpacked);
     if (result == IMP_OK) *pProduced = unpacked;
     return result;
 }
 
+bool ChainReaches(Source* pSource, uint64_t pos, uint64_t needed) {
+    BitReader bits(pSource);
+    uint64_t declared = 0;
+    while (pos < pSource->Size()) {
+        bits.Start(pos);
+        const BlockHeader h = ReadBlockHeader(&bits);
+        if (h.type > 3 || bits.Overrun() || !h.PackedSizeFits()) return false;
+        declared += h.unpacked;
+        if (declared >= needed) return true;
+        if (h.last) return false;
+        pos += h.packed;
+    }
+    return false;
+}
+
 int ChainDecoder::DecodeBlock(uint64_t pos, size_t* pNewStart, bool* pLast, uint64_t* pNextPos) {
     m_Regions.clear();
     m_Bits.Start(pos);
-    const int type = static_cast<int>(m_Bits.Read(4));
-    const bool last = m_Bits.Read(1) != 0;
-    const size_t unpacked = m_Bits.Read(20);
-    const uint64_t packed = m_Bits.Read(20);
-    if (type > 3) return IMP_E_DATA;
-    const bool lz = type == 1 || type == 3;
-    if (packed < (lz ? 7u : 6u)) return IMP_E_DATA;
+    const BlockHeader h = ReadBlockHeader(&m_Bits);
+    const int type = h.type;
+    const bool last = h.last;
+    const size_t unpacked = h.unpacked;
+    if (type > 3 || !h.PackedSizeFits()) return IMP_E_DATA;
+    const bool lz = IsLZ(type);
     size_t keep = 0;
     if (lz) {
         const uint32_t window = m_Bits.Read(5);
@@ -544,7 +580,7 @@ int ChainDecoder::DecodeBlock(uint64_t pos, size_t* pNewStart, bool* pLast, uint
     if (!m_Regions.empty()) ApplyDelta(&m_Window, m_Window.m_Len, m_Regions);
     *pNewStart = m_BlockStart;
     *pLast = last || produced < unpacked;
-    *pNextPos = pos + packed;
+    *pNextPos = pos + h.packed;
     return IMP_OK;
 }
 

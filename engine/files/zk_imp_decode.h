@@ -120,6 +120,10 @@ private:
     std::vector<DeltaRegion> m_Regions;
 };
 
+// Whether the blocks of the chain at pos declare at least needed bytes of
+// output, judged from their headers alone; an invalid header ends the chain.
+bool ChainReaches(Source* pSource, uint64_t pos, uint64_t needed);
+
 // One directory block body (after its tag) into pOut (at most 8192 bytes).
 int DecodeDirectoryBlock(Source* pSource, uint64_t pos, std::vector<uint8_t>* pOut,
                          uint64_t* pPackedSize);

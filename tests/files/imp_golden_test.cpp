@@ -138,7 +138,6 @@ TEST(ImpGoldenTest, CorruptedBlocksFail) {
         {"block type 4", kStored, 0, 0xB4, IMP_E_DATA},
         {"LZ mode 0", kLZDefault, 6, 0x00, IMP_E_DATA},
         {"BWT with no tables", kBwt, 6, 0x02, IMP_E_DATA},   // T's three bits cleared
-        {"packed size below the header", kStored, 3, 0x02, IMP_E_DATA},
         {"stored data past the end", kStored, 1, 0x10, IMP_E_READ},  // unpacked 133
         {"window class 3 on a later LZ block", kDelta, 28, 0x60, IMP_E_DATA},
     };
@@ -149,6 +148,19 @@ TEST(ImpGoldenTest, CorruptedBlocksFail) {
         Decode(blocks, &result);
         EXPECT_EQ(result, c.want) << c.name;
     }
+}
+
+// The packed size only finds the next block, so a last block's is not checked.
+TEST(ImpGoldenTest, PackedSizeBelowTheHeaderIsRefusedOnlyBeforeALastBlock) {
+    Bytes last(kStored);
+    last[3] = 0x02;  // packed size 1
+    int result = 1;
+    EXPECT_EQ(Decode(last, &result), Text("HELLO"));
+    EXPECT_EQ(result, IMP_OK);
+    Bytes notLast(last);
+    notLast[0] = 0xA0;  // the last flag cleared
+    Decode(notLast, &result);
+    EXPECT_EQ(result, IMP_E_DATA);
 }
 
 TEST(ImpGoldenTest, BlockType3IsLZ) {

@@ -230,6 +230,20 @@ TEST(ImpReaderTest, ResultCodes) {
     EXPECT_EQ(IMPExtract("no-such-archive.imp", 0, &pBlock, "a.txt", nullptr), IMP_E_OPEN);
 }
 
+TEST(ImpReaderTest, EntryBeyondItsChainsOutputIsRefusedBeforeDecoding) {
+    ArchiveLayout layout;
+    layout.entries = {Entry("a.txt", SampleData(200, 1)), Entry("far.txt", {})};
+    layout.entries[1].posOverride = 0x7FFFFF00;
+    layout.chains = {{{imptest::BLOCK_STORED, 64}, {imptest::BLOCK_LZ, 0}}};
+    Bytes archive = imptest::Archive(layout);
+    // The second block's LZ mode set to 0: decoding that block fails. It lies
+    // after the 42-byte header, the chain's 6-byte tag and the first block.
+    const size_t secondBlock = 42 + 6 + (6 + 64);
+    archive[secondBlock + 6] = 0;
+    EXPECT_EQ(Extract(archive, "far.txt").result, IMP_E_READ);
+    EXPECT_EQ(Extract(archive, "a.txt").result, IMP_E_DATA);
+}
+
 TEST(ImpReaderTest, NoEntriesGivesSuccessWithoutData) {
     for (int32_t count : {0, -3}) {
         ArchiveLayout layout = SmallSpec();

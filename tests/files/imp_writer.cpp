@@ -580,7 +580,7 @@ Bytes EntryRecord(const EntrySpec& e, uint32_t chainOffset, uint32_t streamPos) 
     PutLE(&r, 0, 2);
     r.push_back(static_cast<uint8_t>(e.secondText.size()));
     r.push_back(e.attributes);
-    PutLE(&r, streamPos, 4);
+    PutLE(&r, e.posOverride >= 0 ? static_cast<uint32_t>(e.posOverride) : streamPos, 4);
     const Bytes& output = e.output.empty() ? e.data : e.output;
     PutLE(&r, e.sizeOverride >= 0 ? static_cast<uint32_t>(e.sizeOverride) : static_cast<uint32_t>(output.size()), 4);
     PutLE(&r, Crc32(output) ^ (e.wrongCrc ? 1u : 0u), 4);

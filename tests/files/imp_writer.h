@@ -75,6 +75,7 @@ struct EntrySpec {
     bool wrongCheck = false;
     Bytes output;                // what the reader returns when it differs from data (filters)
     int64_t sizeOverride = -1;   // stated size when it differs from data's
+    int64_t posOverride = -1;    // stated stream position when it differs from the record's
 };
 
 struct BlockPlan {
