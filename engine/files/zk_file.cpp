@@ -18,7 +18,7 @@ bool ZKFile::ReleaseStreams() {
     bool ok = true;
     if (m_pWriter) {
         ok = !m_WriteFailed && m_pWriter->Commit();
-        if (!ok) GetLog()->Error("ZKFile::Close() - Can't write file %s.", m_Name.c_str());
+        if (!ok) GetLog()->Error("ZKFile::Close() Can't write file %s.", m_Name.c_str());
         delete m_pWriter;
         m_pWriter = nullptr;
     } else if (m_FilePtr) {
@@ -62,7 +62,7 @@ bool ZKFile::OpenDisk(const std::string& name, int mode) {
     const long size = ftell(pStream);
     fseek(pStream, 0, SEEK_SET);
     if (size < 0 || size > INT_MAX) {
-        GetLog()->Error("ZKFile::OpenDisk() - File %s is too large.", name.c_str());
+        GetLog()->Error("ZKFile::OpenDisk() File %s is too large.", name.c_str());
         if (m_pWriter) {
             m_pWriter->Abandon();
             delete m_pWriter;
@@ -163,12 +163,12 @@ void ZKFile::LoadToMemory() {
         GetLog()->Error("Can't allocate %d bytes of memory", m_FileSize);
         return;
     }
-    fseek(m_FilePtr, 0, SEEK_SET);
+    // From the stream's position on; the size becomes what was actually read, so
+    // the block never holds bytes that did not come from the file.
     const size_t got = fread(pBlock, 1, static_cast<size_t>(m_FileSize), m_FilePtr);
     fclose(m_FilePtr);
     m_FilePtr = nullptr;
     m_MemPtr = pBlock;
     m_FileSize = static_cast<int>(got);
-    m_FilePos = 0;
     m_DiskFile = 0;
 }

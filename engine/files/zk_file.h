@@ -31,8 +31,8 @@ public:
     // Releases the file. False only when a write-mode file could not be saved
     // (the old file on disk is then untouched).
     bool Close();
-    // Turns an open read-mode disk file into a memory file holding all of it;
-    // the position goes back to the start.
+    // Turns an open read-mode disk file into a memory file holding the bytes
+    // from the stream's current position to the end; the position stays.
     void LoadToMemory();
     void* GetMemPtr() const { return m_MemPtr; }
 

@@ -85,18 +85,25 @@ TEST_F(ZKFileTest, DiskEofOnlyAfterShortRead) {
     EXPECT_EQ(file.Eof(), 1);
 }
 
-TEST_F(ZKFileTest, LoadToMemoryRewindsAndKeepsWhatWasRead) {
+TEST_F(ZKFileTest, LoadToMemoryReadsFromTheStreamPositionAndKeepsIt) {
     zktest::WriteFile("img.tga", "TGA-DATA");
+    ZKFile fresh;
+    ASSERT_TRUE(fresh.OpenDisk("img.tga", ZK_FILE_READ));
+    fresh.LoadToMemory();
+    EXPECT_FALSE(fresh.IsDiskFile());
+    EXPECT_EQ(fresh.m_FilePtr, nullptr);
+    ASSERT_NE(fresh.GetMemPtr(), nullptr);
+    EXPECT_EQ(fresh.GetPos(), 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(fresh.GetMemPtr()), fresh.GetSize()), "TGA-DATA");
+
     ZKFile file;
     ASSERT_TRUE(file.OpenDisk("img.tga", ZK_FILE_READ));
-    char buffer[4];
-    file.Read(buffer, 3);
+    EXPECT_EQ(file.Seek(ZK_SEEK_BEGIN, 3), 3);
     file.LoadToMemory();
-    EXPECT_FALSE(file.IsDiskFile());
-    EXPECT_EQ(file.m_FilePtr, nullptr);
-    ASSERT_NE(file.GetMemPtr(), nullptr);
-    EXPECT_EQ(file.GetPos(), 0);
-    EXPECT_EQ(std::string(static_cast<const char*>(file.GetMemPtr()), 8), "TGA-DATA");
+    EXPECT_EQ(file.GetPos(), 3);
+    // The size is what was read, not the file's: no byte of the block is made up.
+    ASSERT_EQ(file.GetSize(), 5);
+    EXPECT_EQ(std::string(static_cast<const char*>(file.GetMemPtr()), 5), "-DATA");
 
     zktest::WriteFile("empty.tga", "");
     ZKFile empty;
@@ -170,7 +177,7 @@ TEST_F(ZKFileTest, FailedWriteKeepsOldFileAndCloseReportsIt) {
     const bool closed = file.Close();
     EXPECT_FALSE(closed);
     EXPECT_EQ(zktest::ReadFile("profiles.dat"), "good old profile");
-    EXPECT_NE(zktest::TakeLogText().find("ZKFile::Close() - Can't write file profiles.dat."),
+    EXPECT_NE(zktest::TakeLogText().find("ZKFile::Close() Can't write file profiles.dat."),
               std::string::npos);
     int temps = 0;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
