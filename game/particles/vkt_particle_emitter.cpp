@@ -1,5 +1,6 @@
 #include "game/particles/vkt_particle_emitter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -138,15 +139,16 @@ int VKTParticleEmitter::BatchSize() {
     return n < kMaxParticles ? n : kMaxParticles;
 }
 
-void VKTParticleEmitter::Update() {
+bool VKTParticleEmitter::Update(int room) {
     m_Timer.Update();
     m_EmitAccum += m_Timer.GetDeltaSeconds();
+    bool bLeftOut = false;
     if (m_bEmitting) {
         const int n = BatchSize();
         if (n > 1) {
             m_EmitAccum -= n * (1.0f / m_Emission);
-            const int room = kMaxParticles - static_cast<int>(m_Particles.size());
-            const int count = n + 1 < room ? n + 1 : room;
+            const int count = std::min({n + 1, room, kMaxParticles - static_cast<int>(m_Particles.size())});
+            bLeftOut = count < n + 1;
             for (int i = 0; i < count; ++i) {
                 m_Particles.emplace_back();
                 SpawnParticle(&m_Particles.back());
@@ -161,6 +163,7 @@ void VKTParticleEmitter::Update() {
             ++it;
         }
     }
+    return bLeftOut;
 }
 
 static ZKColor ParticleColor(const uint8_t rgb[3], float alpha) {

@@ -83,7 +83,9 @@ public:
     void SetStartPosMax(float x, float y) { m_StartPosMax = VKTParticlePos{x, y}; }
     VKTParticlePos GetStartPosMax() const { return m_StartPosMax; }
 
-    void Update();
+    // room: the most new particles this update may make (what its system has
+    // left). True when the emitter owed more particles than that.
+    bool Update(int room = kMaxParticles);
     void SpawnParticle(VKTParticle* pParticle);
     void UpdateParticle(VKTParticle* pParticle);
     void Render();
@@ -92,8 +94,8 @@ public:
     // the application was inactive).
     void ResetTimer() { m_Timer.Reset(); }
 
-    // More than this many live particles are never kept; a batch that would go
-    // beyond it is cut short.
+    // More than this many live particles are never kept, in one emitter or in all
+    // the emitters of a system together; a batch that would go beyond it is cut short.
     static constexpr int kMaxParticles = 200000;
 
     std::string m_Name;

@@ -211,19 +211,19 @@ bool ReadHeader(ParticleScanner* pScan, VKTParticleSystem* pSystem, int* pCount)
 }
 
 bool StopReading(const ParticleScanner& scan, const std::string& fileName) {
-    GetLog()->Warning("VKTParticleManager::Load: %s, line %d: %s; the rest of the file is ignored.",
+    GetLog()->Warning("VKTParticleManager::Load() %s, line %d: %s; the rest of the file is ignored.",
                       fileName.c_str(), scan.Line(), scan.Failure());
     return false;
 }
 
 int CheckedCount(int count, const std::string& fileName) {
     if (count < 0) {
-        GetLog()->Warning("VKTParticleManager::Load: %s announces %d emitters; none are read.", fileName.c_str(),
+        GetLog()->Warning("VKTParticleManager::Load() %s announces %d emitters; none are read.", fileName.c_str(),
                           count);
         return 0;
     }
     if (count > kVKTParticleMaxEmitters) {
-        GetLog()->Warning("VKTParticleManager::Load: %s announces %d emitters; at most %d are read.",
+        GetLog()->Warning("VKTParticleManager::Load() %s announces %d emitters; at most %d are read.",
                           fileName.c_str(), count, kVKTParticleMaxEmitters);
         return kVKTParticleMaxEmitters;
     }

@@ -42,7 +42,7 @@ bool ReadText(const std::string& path, std::string* pText) {
     const size_t size = fread(&(*pText)[0], 1, pText->size(), pFile);
     fclose(pFile);
     if (size > kMaxFileSize) {
-        GetLog()->Warning("VKTParticleManager::Load: %s is larger than %u bytes; only the start is read.",
+        GetLog()->Warning("VKTParticleManager::Load() %s is larger than %u bytes; only the start is read.",
                           path.c_str(), static_cast<unsigned>(kMaxFileSize));
     }
     pText->resize(size < kMaxFileSize ? size : kMaxFileSize);
@@ -66,7 +66,7 @@ void VKTParticleManager::LoadTextures(const std::string& directory) {
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     std::vector<host::DirEntry> entries;
     if (!host::ListDirectory(folder, &entries)) {
-        GetLog()->Warning("VKTParticleManager::LoadTextures: cannot list %s", folder.c_str());
+        GetLog()->Warning("VKTParticleManager::LoadTextures() cannot list %s", folder.c_str());
         return;
     }
     const ZKTextureParams params(ZK_FILTER_LINEAR_MIPMAP_LINEAR, ZK_FILTER_LINEAR, ZK_WRAP_CLAMP, ZK_WRAP_CLAMP, 1);
@@ -76,7 +76,7 @@ void VKTParticleManager::LoadTextures(const std::string& directory) {
         std::unique_ptr<ZKImage> pImage(GetImageCodecManager()->LoadImage(path));
         ZKRenderTexture* pTexture = pImage ? GetRenderSystem()->CreateTexture(pImage.get(), &params) : nullptr;
         if (pTexture == nullptr) {
-            GetLog()->Warning("VKTParticleManager::LoadTextures: %s gives no texture; skipped.", path.c_str());
+            GetLog()->Warning("VKTParticleManager::LoadTextures() %s gives no texture; skipped.", path.c_str());
             continue;
         }
         m_Textures[entry.name] = pTexture;
@@ -90,7 +90,7 @@ void VKTParticleManager::SetScale(float x, float y) {
 
 int VKTParticleManager::Load(const std::string& id, int bAutoRemove) {
     if (!IsValidId(id)) {
-        GetLog()->Error("VKTParticleManager::Load: \"%s\" is not a particle system id.", id.c_str());
+        GetLog()->Error("VKTParticleManager::Load() \"%s\" is not a particle system id.", id.c_str());
         return 0;
     }
     const std::string path = VKTParticleFileName(id);
@@ -105,11 +105,11 @@ int VKTParticleManager::Load(const std::string& id, int bAutoRemove) {
 
 int VKTParticleManager::Save(const std::string& id, int index) {
     if (!IsValidId(id)) {
-        GetLog()->Error("VKTParticleManager::Save: \"%s\" is not a particle system id.", id.c_str());
+        GetLog()->Error("VKTParticleManager::Save() \"%s\" is not a particle system id.", id.c_str());
         return 0;
     }
     if (index < 0 || static_cast<size_t>(index) >= m_Systems.size()) {
-        GetLog()->Error("VKTParticleManager::Save: no system at index %d (%u systems).", index,
+        GetLog()->Error("VKTParticleManager::Save() no system at index %d (%u systems).", index,
                         static_cast<unsigned>(m_Systems.size()));
         return 0;
     }
@@ -119,7 +119,7 @@ int VKTParticleManager::Save(const std::string& id, int index) {
     const std::string path = VKTParticleFileName(id);
     host::AtomicFile file;
     if (!file.Open(path, true) || !file.Write(text.data(), text.size()) || !file.Commit()) {
-        GetLog()->Error("VKTParticleManager::Save: cannot write %s", path.c_str());
+        GetLog()->Error("VKTParticleManager::Save() cannot write %s", path.c_str());
         return 0;
     }
     return 1;

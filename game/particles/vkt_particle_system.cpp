@@ -1,5 +1,7 @@
 #include "game/particles/vkt_particle_system.h"
 
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
 #include "game/particles/vkt_particle_emitter.h"
 
 static const float kDefaultLifetime = 10.0f;
@@ -41,11 +43,24 @@ void VKTParticleSystem::Restart() {
     m_bFinished = 0;
 }
 
+int VKTParticleSystem::LiveParticles() const {
+    size_t count = 0;
+    for (const VKTParticleEmitter* pEmitter : m_Emitters) count += pEmitter->m_Particles.size();
+    return static_cast<int>(count);
+}
+
 void VKTParticleSystem::Update() {
     m_Timer.Update();
     bool bAlive = false;
+    int live = LiveParticles();
     for (VKTParticleEmitter* pEmitter : m_Emitters) {
-        pEmitter->Update();
+        const int before = static_cast<int>(pEmitter->m_Particles.size());
+        if (pEmitter->Update(VKTParticleEmitter::kMaxParticles - live) && !m_bCapLogged) {
+            GetLog()->Warning("VKTParticleSystem::Update() More than %d live particles: the rest are not emitted.",
+                              VKTParticleEmitter::kMaxParticles);
+            m_bCapLogged = true;
+        }
+        live += static_cast<int>(pEmitter->m_Particles.size()) - before;
         // Counted before the stop below, so the frame in which the lifetime runs
         // out still counts as alive.
         if (!pEmitter->m_Particles.empty() || pEmitter->m_bEmitting) bAlive = true;

@@ -5,7 +5,8 @@
 
 class VKTParticleEmitter;
 
-// A set of emitters with a common lifetime, on its own clock.
+// A set of emitters with a common lifetime, on its own clock. All its emitters
+// together keep at most VKTParticleEmitter::kMaxParticles live particles.
 class VKTParticleSystem {
 public:
     VKTParticleSystem();
@@ -35,5 +36,9 @@ public:
     float m_Lifetime;
 
 private:
+    // Particles of all emitters together.
+    int LiveParticles() const;
+
     float m_RunSecondsBefore;
+    bool m_bCapLogged = false;  // the particle cap is logged once per system
 };

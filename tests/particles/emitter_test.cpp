@@ -58,6 +58,23 @@ TEST_F(ParticleTest, HugeRateOrLongGapIsBoundedAndDefined) {
     EXPECT_EQ(pEmitter->m_Particles.size(), static_cast<size_t>(VKTParticleEmitter::kMaxParticles));
 }
 
+TEST_F(ParticleTest, AllEmittersOfASystemShareTheCapAndItIsLoggedOnce) {
+    VKTParticleSystem system;
+    for (int i = 0; i < 3; ++i) system.m_Emitters.push_back(MakeEmitter(2000000000, 1000.0f));
+    const size_t cap = VKTParticleEmitter::kMaxParticles;
+    for (int frame = 0; frame < 2; ++frame) {
+        Advance(1000);
+        system.Update();
+        size_t live = 0;
+        for (const VKTParticleEmitter* pEmitter : system.m_Emitters) live += pEmitter->m_Particles.size();
+        EXPECT_EQ(live, cap) << "after frame " << frame;
+    }
+    const std::string log = zktest::TakeLogText();
+    const std::string line = "VKTParticleSystem::Update() More than 200000 live particles: the rest are not emitted.";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+}
+
 TEST_F(ParticleTest, ParticleShorterThanTheFirstFrameIsGoneInTheSameUpdate) {
     std::unique_ptr<VKTParticleEmitter> pEmitter(MakeEmitter(250, 0.01f));
     Advance(100);
