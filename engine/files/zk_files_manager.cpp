@@ -1,5 +1,7 @@
 #include "engine/files/zk_files_manager.h"
 
+#include <memory>
+
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
@@ -32,26 +34,23 @@ void ZKFilesManager::Serialize() {
 }
 
 ZKFile* ZKFilesManager::OpenFile(const std::string& name, int mode) {
-    ZKFile* pFile = new ZKFile;
-    if (pFile->OpenDisk(m_SearchPath + name, mode)) return pFile;
+    std::unique_ptr<ZKFile> pFile(new ZKFile);
+    if (pFile->OpenDisk(m_SearchPath + name, mode)) return pFile.release();
     // A file under the search path that refuses the write (read-only, a link)
     // fails the save; writing the plain name instead would leave the old file
     // to be read at the next start.
     const bool refused = mode == ZK_FILE_WRITE && host::Exists(m_SearchPath + name);
-    if (!refused && pFile->OpenDisk(name, mode)) return pFile;
-    if (mode != ZK_FILE_WRITE) {
-        for (const ZKArchiveStorage& storage : m_Storages) {
-            int size = 0;
-            void* pBlock = storage.m_Codec->Load(storage.m_Path, name, &size);
-            if (pBlock) {
-                pFile->AttachMemory(pBlock, size);
-                return pFile;
-            }
+    if (!refused && pFile->OpenDisk(name, mode)) return pFile.release();
+    if (mode == ZK_FILE_WRITE) return nullptr;
+    for (const ZKArchiveStorage& storage : m_Storages) {
+        int size = 0;
+        void* pBlock = storage.m_Codec->Load(storage.m_Path, name, &size);
+        if (pBlock) {
+            pFile->AttachMemory(pBlock, size);
+            return pFile.release();
         }
-        GetLog()->Error("Can't open file %s.", name.c_str());
     }
-    pFile->Close();
-    delete pFile;
+    GetLog()->Error("Can't open file %s.", name.c_str());
     return nullptr;
 }
 
@@ -78,7 +77,7 @@ void ZKFilesManager::ScanArchives(const std::string& dir, int recurse) {
     for (const host::DirEntry& entry : entries) {
         const std::string path = folder + entry.name;
         if (path.size() > kMaxArchivePath) {
-            GetLog()->Warning("ZKFilesManager::ScanArchives() - Path too long, skipped: %s",
+            GetLog()->Warning("ZKFilesManager::ScanArchives() Path too long, skipped: %s",
                               path.c_str());
             continue;
         }

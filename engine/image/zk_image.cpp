@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_math.h"
 
@@ -256,19 +257,17 @@ bool ZKImage::Resample(int format, int srcWidth, int srcHeight, const unsigned c
         BoxShrink(bpp, srcWidth, srcHeight, pSrc, dstWidth, dstHeight, sx, sy, pDst);
         return true;
     }
-    float* pSrcF = static_cast<float*>(malloc(srcCount * sizeof(float)));
-    float* pDstF = static_cast<float*>(malloc(dstCount * sizeof(float)));
-    if (pSrcF == nullptr || pDstF == nullptr) {
-        free(pSrcF);
-        free(pDstF);
+    std::vector<float> srcF;
+    std::vector<float> dstF;
+    try {
+        srcF.assign(pSrc, pSrc + srcCount);
+        dstF.resize(dstCount);
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    for (size_t i = 0; i < srcCount; ++i) pSrcF[i] = static_cast<float>(pSrc[i]);
-    const ResampleJob job = {bpp, srcWidth, srcHeight, dstWidth, dstHeight, sx, sy, pSrcF, pDstF};
+    const ResampleJob job = {bpp, srcWidth, srcHeight, dstWidth, dstHeight, sx, sy, srcF.data(), dstF.data()};
     job.Run();
-    for (size_t i = 0; i < dstCount; ++i) pDst[i] = FloatToByte(pDstF[i]);
-    free(pSrcF);
-    free(pDstF);
+    for (size_t i = 0; i < dstCount; ++i) pDst[i] = FloatToByte(dstF[i]);
     return true;
 }
 

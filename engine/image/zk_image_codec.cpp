@@ -38,13 +38,7 @@ ZKImage* ZKImageCodecManager::LoadImage(const std::string& name) {
     return nullptr;
 }
 
-ZKFile* ZKOpenImageFile(const std::string& name, int mode) {
+std::unique_ptr<ZKFile> ZKOpenImageFile(const std::string& name, int mode) {
     ZKFilesManager* pFiles = GetFilesManager();
-    return pFiles ? pFiles->OpenFile(name, mode) : nullptr;
-}
-
-bool ZKCloseImageFile(ZKFile* pFile) {
-    const bool saved = pFile->Close();
-    delete pFile;
-    return saved;
+    return std::unique_ptr<ZKFile>(pFiles ? pFiles->OpenFile(name, mode) : nullptr);
 }

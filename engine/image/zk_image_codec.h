@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 #include "engine/core/zk_object.h"
@@ -39,9 +40,6 @@ private:
     std::vector<ZKImageCodec*> m_Codecs;  // registration order, not owned
 };
 
-// Opens a picture file for reading through the files manager (null when there
-// is no manager or the file is missing; the manager logs the latter).
-ZKFile* ZKOpenImageFile(const std::string& name, int mode);
-// Closes and destroys a file opened above; the close result (false when a
-// write could not be saved).
-bool ZKCloseImageFile(ZKFile* pFile);
+// Opens a picture file through the files manager (null when there is no
+// manager or the file is missing; the manager logs the latter).
+std::unique_ptr<ZKFile> ZKOpenImageFile(const std::string& name, int mode);

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <vector>
 #include "engine/core/zk_constants.h"
@@ -69,13 +70,13 @@ bool SaveLevel(const std::string& name, const ZKImageLevel& level, int format) {
     std::vector<unsigned char> bytes(BMP_HEADER_SIZE + pixelBytes);
     FillHeader(bytes.data(), level.width, level.height);
     FillPixels(bytes.data() + BMP_HEADER_SIZE, level, format);
-    ZKFile* pFile = ZKOpenImageFile(name, ZK_FILE_WRITE);
+    const std::unique_ptr<ZKFile> pFile = ZKOpenImageFile(name, ZK_FILE_WRITE);
     if (pFile == nullptr) {
         GetLog()->Error("ZKImageCodecBMP::SaveImage() Can't open %s for writing.", name.c_str());
         return false;
     }
     pFile->Write(bytes.data(), static_cast<int>(bytes.size()));
-    return ZKCloseImageFile(pFile);
+    return pFile->Close();
 }
 
 }  // namespace
@@ -95,20 +96,14 @@ void ZKImageCodecBMP::Release() {
 }
 
 bool ZKImageCodecBMP::CanLoad(const std::string& name) {
-    ZKFile* pFile = ZKOpenImageFile(name, ZK_FILE_READ);
-    if (pFile == nullptr) return false;
+    const std::unique_ptr<ZKFile> pFile = ZKOpenImageFile(name, ZK_FILE_READ);
     unsigned char magic[2] = {0, 0};
-    const bool read = ReadExactly(pFile, magic, 2);
-    ZKCloseImageFile(pFile);
-    return read && magic[0] == 'B' && magic[1] == 'M';
+    return pFile && ReadExactly(pFile.get(), magic, 2) && magic[0] == 'B' && magic[1] == 'M';
 }
 
 ZKImage* ZKImageCodecBMP::LoadImage(const std::string& name) {
-    ZKFile* pFile = ZKOpenImageFile(name, ZK_FILE_READ);
-    if (pFile == nullptr) return nullptr;
-    ZKImage* pImage = Decode(pFile, name);
-    ZKCloseImageFile(pFile);
-    return pImage;
+    const std::unique_ptr<ZKFile> pFile = ZKOpenImageFile(name, ZK_FILE_READ);
+    return pFile ? Decode(pFile.get(), name) : nullptr;
 }
 
 ZKImage* ZKImageCodecBMP::Decode(ZKFile* pFile, const std::string& name) {

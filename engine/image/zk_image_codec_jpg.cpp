@@ -1,6 +1,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <jpeglib.h>
 #include <jerror.h>
@@ -212,11 +213,8 @@ bool ZKImageCodecJPG::CanLoad(const std::string&) {
 }
 
 ZKImage* ZKImageCodecJPG::LoadImage(const std::string& name) {
-    ZKFile* pFile = ZKOpenImageFile(name, ZK_FILE_READ);
-    if (pFile == nullptr) return nullptr;
-    ZKImage* pImage = Decode(pFile, name);
-    ZKCloseImageFile(pFile);
-    return pImage;
+    const std::unique_ptr<ZKFile> pFile = ZKOpenImageFile(name, ZK_FILE_READ);
+    return pFile ? Decode(pFile.get(), name) : nullptr;
 }
 
 bool ZKImageCodecJPG::SaveImage(const std::string&, ZKImage*) {

@@ -1,5 +1,6 @@
 #include <csetjmp>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <png.h>
 #include "engine/core/zk_constants.h"
@@ -155,19 +156,13 @@ void ZKImageCodecPNG::Release() {
 }
 
 bool ZKImageCodecPNG::CanLoad(const std::string& name) {
-    ZKFile* pFile = ZKOpenImageFile(name, ZK_FILE_READ);
-    if (pFile == nullptr) return false;
-    const bool isPng = HasSignature(pFile);
-    ZKCloseImageFile(pFile);
-    return isPng;
+    const std::unique_ptr<ZKFile> pFile = ZKOpenImageFile(name, ZK_FILE_READ);
+    return pFile && HasSignature(pFile.get());
 }
 
 ZKImage* ZKImageCodecPNG::LoadImage(const std::string& name) {
-    ZKFile* pFile = ZKOpenImageFile(name, ZK_FILE_READ);
-    if (pFile == nullptr) return nullptr;
-    ZKImage* pImage = Decode(pFile, name);
-    ZKCloseImageFile(pFile);
-    return pImage;
+    const std::unique_ptr<ZKFile> pFile = ZKOpenImageFile(name, ZK_FILE_READ);
+    return pFile ? Decode(pFile.get(), name) : nullptr;
 }
 
 bool ZKImageCodecPNG::SaveImage(const std::string&, ZKImage*) {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
@@ -231,17 +232,15 @@ bool ZKImageCodecTGA::CanLoad(const std::string&) {
 }
 
 ZKImage* ZKImageCodecTGA::LoadImage(const std::string& name) {
-    ZKFile* pFile = ZKOpenImageFile(name, ZK_FILE_READ);
+    const std::unique_ptr<ZKFile> pFile = ZKOpenImageFile(name, ZK_FILE_READ);
     if (pFile == nullptr) return nullptr;
     pFile->LoadToMemory();
-    ZKImage* pImage = nullptr;
     const unsigned char* pData = static_cast<const unsigned char*>(pFile->GetMemPtr());
-    if (pData == nullptr && pFile->GetSize() > 0)
+    if (pData == nullptr && pFile->GetSize() > 0) {
         GetLog()->Error("ZKImageCodecTGA::LoadImage() %s could not be read into memory.", name.c_str());
-    else
-        pImage = Decode(pData, static_cast<size_t>(pFile->GetSize()), name);
-    ZKCloseImageFile(pFile);
-    return pImage;
+        return nullptr;
+    }
+    return Decode(pData, static_cast<size_t>(pFile->GetSize()), name);
 }
 
 bool ZKImageCodecTGA::SaveImage(const std::string&, ZKImage*) {
