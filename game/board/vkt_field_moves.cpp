@@ -77,8 +77,9 @@ void VKTGameField::DragMove(int x, int y) {
     }
     int tx = x - m_DragStartX, ty = y - m_DragStartY;
     int dx = x - m_DragLastX, dy = y - m_DragLastY;
-    if (m_bRowRunLocked && dx != 0) tx = dx = 0;
-    if (m_bColRunLocked && dy != 0) ty = dy = 0;
+    // A locked line never moves and never wins the axis.
+    if (m_bRowRunLocked) tx = dx = 0;
+    if (m_bColRunLocked) ty = dy = 0;
     if (dx != 0 || dy != 0) {
         bool bRow = m_bHorizontal != 0;
         if (!m_bAxisChosen) {
@@ -122,7 +123,9 @@ void VKTGameField::HandleMouseButton(int, int) {
     }
     const int tx = m_bRowRunLocked ? 0 : m_DragLastX - m_DragStartX;
     const int ty = m_bColRunLocked ? 0 : m_DragLastY - m_DragStartY;
-    const bool bRow = m_bHorizontal != 0;
+    // Before the axis is chosen the run follows the longer offset, as the drag showed it.
+    const bool bRow = m_bAxisChosen ? m_bHorizontal != 0 : std::abs(tx) > std::abs(ty);
+    m_bHorizontal = bRow ? 1 : 0;
     const int cellSize = bRow ? m_CellW : m_CellH;
     const int runPixels = RunCount(m_DragCol, m_DragRow, bRow) * cellSize;
     const int d = NormaliseDrop(bRow ? tx : ty, runPixels);
@@ -155,14 +158,12 @@ int VKTGameField::GetSlideCells(int offsetX, int offsetY, int* pCells) {
     const int w = bRow ? m_CellW : m_CellH;
     const int d = bRow ? offsetX : offsetY;
     const int centre = bRow ? m_OriginX + m_DragCol * w + w / 2 : m_OriginY + m_DragRow * w + w / 2;
-    // Counted without its sign: a press off the centre rounds both ways alike.
-    const int grab = std::abs(centre - (bRow ? m_DragStartX : m_DragStartY));
+    // Where the press was on the grabbed cell, with its sign: a press right of
+    // the centre needs a shorter drag to the right and a longer one to the left.
+    const int grab = (bRow ? m_DragStartX : m_DragStartY) - centre;
     int q = w > 0 ? d / w : 0;
-    if (d > 0) {
-        if (d - q * w + grab > w / 2) ++q;
-    } else {
-        if (-d - std::abs(q) * w + grab > w / 2) --q;
-    }
+    if (d > 0 && d - q * w + grab > w / 2) ++q;
+    if (d < 0 && -d + q * w - grab > w / 2) --q;
     *pCells = q;
     return q >= 0 ? q : q + RunCount(m_DragCol, m_DragRow, bRow);
 }
@@ -231,13 +232,40 @@ void VKTGameField::PlaceQuestLock() {
     const float threshold = static_cast<float>(m_LockSensitivity * 10) * 0.25f;
     const float r = g_pMath->RandUnit() * 100.0f;
     if (r > threshold) return;
+    // A crystal that the move's groups are about to remove gets no lock.
+    const int minSize = m_pRules ? m_pRules->GetMinGroupSize() : 3;
     std::vector<int> candidates;
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
-        if (m_Cells[i] && !m_Cells[i]->m_bLocked) candidates.push_back(i);
+        const VKTFieldItem* pCell = m_Cells[i];
+        if (pCell && !pCell->m_bLocked && GroupSizeAt(pCell->m_Col, pCell->m_Row) < minSize) candidates.push_back(i);
     }
     if (candidates.empty()) return;
     VKTShuffle(&candidates);
     const VKTFieldItem* pCell = m_Cells[candidates[0]];
     m_LockAnims.push_back({candidates[0] / 10, candidates[0] % 10, 0.0f, pCell->m_HomeX, pCell->m_HomeY, 1});
     m_pHost->Sound_Play("SND_LOCK_GET");
+}
+
+// Crystals of the place's kind connected to it along rows and columns.
+int VKTGameField::GroupSizeAt(int column, int row) const {
+    const VKTFieldItem* pStart = GetItem(column, row);
+    if (!pStart || pStart->m_Kind == VKT_KIND_EMPTY) return 0;
+    bool seen[VKT_FIELD_PLACES] = {};
+    std::vector<std::pair<int, int>> open{{column, row}};
+    seen[VKTFieldIndex(column, row)] = true;
+    int size = 0;
+    while (!open.empty()) {
+        const std::pair<int, int> at = open.back();
+        open.pop_back();
+        ++size;
+        const int around[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const int* step : around) {
+            const int c = at.first + step[0], r = at.second + step[1];
+            const VKTFieldItem* pNext = GetItem(c, r);
+            if (!pNext || pNext->m_Kind != pStart->m_Kind || seen[VKTFieldIndex(c, r)]) continue;
+            seen[VKTFieldIndex(c, r)] = true;
+            open.push_back({c, r});
+        }
+    }
+    return size;
 }

@@ -64,10 +64,15 @@ void VKTGameField::UpdateFalling(float dt) {
             VKTFieldItem* pCell = GetItem(column, row);
             if (!pCell || pCell->m_State == ITEM_HELD) continue;
             FallOrPull(pCell, column, row, dt);
-            if (pCell->m_Kind == VKT_KIND_EMPTY && m_pRules && m_pRules->RefillFromTop() && m_RefillDelay <= 0.0f) {
-                Refill(pCell);
-                bRefilled = true;
+            if (pCell->m_Kind != VKT_KIND_EMPTY || !m_pRules || !m_pRules->RefillFromTop()) continue;
+            if (m_RefillDelay > 0.0f) {
+                // A refill held back by the row delay is still to come: the
+                // board is not at rest and must not be judged yet.
+                m_bMoving = 1;
+                continue;
             }
+            Refill(pCell);
+            bRefilled = true;
         }
         if (bRefilled && m_RefillDelay == 0.0f) m_RefillDelay = kRefillRowDelay;
     }

@@ -141,6 +141,7 @@ int VKTGameField::StartGame(int bContinue, const VKTGameRules* pRules) {
     m_ScorePopups.clear();
     m_pRules = pRules;
     m_bDragging = 0;
+    m_ChainLevel = 0;
     // A game left while the board was flying must not fly on (a fly-out would
     // change the level of the next game).
     m_bFlyingIn = m_bFlyingOut = 0;

@@ -246,6 +246,7 @@ private:
     void ApplyLevel(const VKTLevelData& level);
     void ShowLogicStart();
     void PopAt(int column, int row);
+    int GroupSizeAt(int column, int row) const;
     int FlyStep(float dt) const;
     void UpdateFlyIn(float dt);
     void UpdateFlyOut(float dt);

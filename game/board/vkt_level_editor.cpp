@@ -13,10 +13,11 @@ const char* const kLockSlider = "EDITOR_QUEST_LOCKSLIDER";
 
 VKTGameField* s_pField = nullptr;
 
+// The whole-board commands wait while crystals are held, slide or fall.
 bool IsBusy(const VKTGameField& field) {
     if (field.m_bDragging) return true;
     for (const VKTFieldItem* pCell : field.m_Cells) {
-        if (pCell && (pCell->m_State == ITEM_SLIDING || pCell->m_State == ITEM_HELD)) return true;
+        if (pCell && pCell->m_State != ITEM_IDLE && pCell->m_State != ITEM_POPPING) return true;
     }
     return false;
 }
@@ -32,10 +33,20 @@ int PlaceAt(const VKTGameField& field, int x, int y) {
     return VKTFieldIndex(column, row);
 }
 
+void PutAtHome(VKTFieldItem* pCell) {
+    pCell->m_X = static_cast<float>(pCell->m_HomeX);
+    pCell->m_Y = static_cast<float>(pCell->m_HomeY);
+    pCell->m_State = ITEM_IDLE;
+}
+
+// A click with a tool is also a press that grabbed the run: the clicked cell
+// is put home and idle, and the drop that follows the command works from the
+// board as the command left it.
 VKTFieldItem* CellAt(const VKTGameField& field, int x, int y) {
-    if (IsBusy(field)) return nullptr;
     const int index = PlaceAt(field, x, y);
-    return index < 0 ? nullptr : field.m_Cells[index];
+    VKTFieldItem* pCell = index < 0 ? nullptr : field.m_Cells[index];
+    if (pCell) PutAtHome(pCell);
+    return pCell;
 }
 
 void AddIce(VKTFieldItem* pCell, int delta) {
@@ -62,12 +73,6 @@ void LoadKinds(VKTGameField& field, const int* pLayout) {
     }
 }
 
-void PutAtHome(VKTFieldItem* pCell) {
-    pCell->m_X = static_cast<float>(pCell->m_HomeX);
-    pCell->m_Y = static_cast<float>(pCell->m_HomeY);
-    pCell->m_State = ITEM_IDLE;
-}
-
 // Of the three tool boxes at most one stays ticked.
 void UntickOthers(const char* pTicked) {
     if (!s_pField) return;
@@ -86,7 +91,6 @@ int RunOnField(void (*pCommand)(VKTGameField&)) {
 }  // namespace
 
 void Editor_CreateCellAt(VKTGameField& field, int x, int y) {
-    if (IsBusy(field)) return;
     const int index = PlaceAt(field, x, y);
     if (index < 0 || field.m_Cells[index]) return;
     field.CreateCell(index % 10, 9 - index / 10);
@@ -94,7 +98,6 @@ void Editor_CreateCellAt(VKTGameField& field, int x, int y) {
 }
 
 void Editor_DeleteCellAt(VKTGameField& field, int x, int y) {
-    if (IsBusy(field)) return;
     const int index = PlaceAt(field, x, y);
     if (index < 0 || !field.m_Cells[index]) return;
     field.DeleteCell(index);
@@ -113,7 +116,6 @@ void Editor_SetItemAt(VKTGameField& field, int x, int y, int kind) {
     VKTFieldItem* pCell = CellAt(field, x, y);
     if (!pCell || kind < VKT_KIND_EMPTY || kind >= VKT_KIND_COUNT) return;
     pCell->m_Kind = kind;
-    PutAtHome(pCell);
 }
 
 void Editor_RemoveItemAt(VKTGameField& field, int x, int y) {

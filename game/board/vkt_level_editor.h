@@ -3,9 +3,11 @@
 class VKTGameField;
 class ZKGUIWindow;
 
-// Level-editor commands on a board. Each does nothing while a drag or a slide
-// runs, since deleting or refilling a cell would pull it from under the run.
-// Place commands take a point in screen pixels and do nothing off the board.
+// Level-editor commands on a board. Place commands take a point in screen
+// pixels, do nothing off the board and run on a click's release, before the
+// drop of the run the press grabbed. The whole-board commands do nothing while
+// crystals are held, slide or fall, since changing every cell would pull them
+// from under the run.
 void Editor_CreateCellAt(VKTGameField& field, int x, int y);
 void Editor_DeleteCellAt(VKTGameField& field, int x, int y);
 void Editor_BreakAt(VKTGameField& field, int x, int y);

@@ -167,6 +167,7 @@ void VKTGameField::ApplyLevel(const VKTLevelData& level) {
     if (level.mode == MODE_LOGIC) ShowLogicStart();
     m_LevelTime = 0.0f;
     m_bHintShown = 0;
+    m_ChainLevel = 0;
 }
 
 void VKTGameField::ShowLogicStart() {

@@ -152,15 +152,13 @@ TEST_F(BoardEditorTest, RandomItemsStayInRange) {
     EXPECT_EQ(Cell(0, 0)->m_X, static_cast<float>(CentreX(0)));
 }
 
-TEST_F(BoardEditorTest, CommandsWaitForDragsAndSlides) {
+TEST_F(BoardEditorTest, WholeBoardCommandsWaitForDragsAndSlides) {
     StartEditor(MODE_LOGIC);
     Load("012 345");
     m_Field.BeginDrag(CentreX(0), CentreY(0));
     ASSERT_EQ(m_Field.m_bDragging, 1);
-    Editor_DeleteCellAt(m_Field, CentreX(1), CentreY(0));
     Editor_ClearAll(m_Field);
     Editor_FillAll(m_Field);
-    Editor_SetItemAt(m_Field, CentreX(0), CentreY(0), 7);
     EXPECT_EQ(Kinds(), "012 345");
     m_Field.DragMove(CentreX(0) + 71, CentreY(0));
     m_Field.HandleMouseButton(0, 0);
@@ -168,8 +166,38 @@ TEST_F(BoardEditorTest, CommandsWaitForDragsAndSlides) {
     EXPECT_EQ(EditorWnd_OnClearAll(nullptr, 0, 0), 1);
     EXPECT_EQ(Kinds(), "012 534");
     Step(10);
-    Editor_DeleteCellAt(m_Field, CentreX(1), CentreY(0));
-    EXPECT_EQ(Kinds(), "012 5#4");
+    EditorWnd_OnClearAll(nullptr, 0, 0);
+    EXPECT_EQ(Kinds(), "### ###");
+}
+
+// In play a click is a press that grabs the run, the tool's command on the
+// release, then the drop.
+TEST_F(BoardEditorTest, AClickWithAToolChangesTheClickedCell) {
+    struct Case {
+        const char* name;
+        void (*command)(VKTGameField&, int, int);
+        const char* kinds;
+        const char* ice;
+    };
+    const Case cases[] = {
+        {"set item", [](VKTGameField& f, int x, int y) { Editor_SetItemAt(f, x, y, 7); }, "012 745", "000 100"},
+        {"remove item", Editor_RemoveItemAt, "012 .45", "000 100"},
+        {"break", Editor_BreakAt, "012 345", "000 000"},
+        {"unbreak", Editor_UnbreakAt, "012 345", "000 200"},
+        {"delete cell", Editor_DeleteCellAt, "012 #45", "000 #00"},
+    };
+    for (const Case& c : cases) {
+        StartEditor(MODE_LOGIC);
+        Load("012 345", "000 100");
+        m_Field.BeginDrag(CentreX(0), CentreY(0));
+        m_Field.DragMove(CentreX(0) + 1, CentreY(0));
+        c.command(m_Field, CentreX(0), CentreY(0));
+        m_Field.HandleMouseButton(CentreX(0), CentreY(0));
+        Step(10);
+        EXPECT_EQ(Kinds(), c.kinds) << c.name;
+        EXPECT_EQ(Ice(), c.ice) << c.name;
+        EXPECT_EQ(m_Field.m_bDragging, 0) << c.name;
+    }
 }
 
 TEST_F(BoardEditorTest, FileAndSliderCallbacks) {

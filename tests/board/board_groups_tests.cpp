@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <algorithm>
 #include "engine/core/zk_math.h"
 #include "tests/board/board_fixture.h"
@@ -303,6 +304,30 @@ TEST_F(BoardGroupsTest, QuestOutOfMoves) {
             EXPECT_TRUE(m_Host.m_Calls.empty());
         }
     }
+}
+
+// Refills of the rows above wait for the row delay; until they came the board
+// is not at rest, so QUEST never finds "no moves" with an empty place on it.
+TEST_F(BoardGroupsTest, TheBoardIsJudgedOnlyOnceHeldBackRefillsCame) {
+    StartPlay(MODE_QUEST);
+    m_Host.m_bPenguinLeft = 0;
+    Load(". . 0 1 0 1 0 1 0 1", "1 1 1 1 1 1 1 1 1 1");  // ice left: the level goes on
+    for (int frame = 0; frame < 100 && m_Host.m_Calls.empty(); ++frame) Step(1);
+    ASSERT_EQ(m_Host.m_Calls, std::vector<std::string>{"Penguin_Release"});
+    EXPECT_EQ(Kinds().find('.'), std::string::npos) << Kinds();
+}
+
+TEST_F(BoardGroupsTest, ANewGameAndANewLevelStartANewChain) {
+    StartPlay(MODE_RELAX);
+    m_Field.m_ChainLevel = 4;
+    StartPlay(MODE_RELAX);
+    EXPECT_EQ(m_Field.m_ChainLevel, 0);
+    mkdir("Levels", 0755);
+    Load("012");
+    ASSERT_EQ(m_Field.SaveLevel("Next"), 1);
+    m_Field.m_ChainLevel = 4;
+    ASSERT_EQ(m_Field.LoadLevel("Next"), 1);
+    EXPECT_EQ(m_Field.m_ChainLevel, 0);
 }
 
 TEST_F(BoardGroupsTest, NothingMovesWhileTheBoardFlies) {

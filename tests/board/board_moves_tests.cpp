@@ -17,14 +17,18 @@ TEST_F(BoardMovesTest, SlideCellsRounding) {
         {1024, 10, 0, -36, -1, 9},     // negative: counted back from the run length
         {1024, 10, 0, 107, 2, 2},
         {1024, 10, 0, -107, -2, 8},
-        {1024, 10, 28, 10, 1, 1},      // the grab distance counts without its sign,
-        {1024, 10, 28, -10, -1, 9},    // so a small drag either way is a whole cell
-        {1024, 10, -28, 10, 1, 1},
+        {1024, 10, 28, 10, 1, 1},      // pressed 0.4 cell right of the centre: a short
+        {1024, 10, 28, -10, 0, 0},     // drag toward the press's side is a cell, the
+        {1024, 10, -28, 10, 0, 0},     // other way it is nothing
+        {1024, 10, -28, -10, -1, 9},
+        {1024, 10, 35, -1, 0, 0},      // a one-pixel jitter at the cell's edge
+        {1024, 10, -35, 1, 0, 0},
         {1024, 4, 0, -36, -1, 3},
         {1024, 3, 35, 0, 0, 0},
         {800, 10, 0, 27, 0, 0},        // 55-pixel cells
         {800, 10, 0, 28, 1, 1},
-        {800, 10, 20, -8, -1, 9},
+        {800, 10, 20, -8, 0, 0},
+        {800, 10, -20, -8, -1, 9},
     };
     for (const Case& c : cases) {
         m_Host.m_Width = c.width;
@@ -137,16 +141,40 @@ INSTANTIATE_TEST_SUITE_P(
                  {"SND_LOCKBIT"}, 0}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BoardMovesTest, GrabOffCentreCountsOneCellEitherWay) {
+TEST_F(BoardMovesTest, GrabOffCentreRoundsTowardThePress) {
     StartPlay(MODE_LOGIC);
-    // A drag this short never chooses an axis, so the drop goes along the column.
-    // Pressed 0.4 cell above the centre of row 2, dragged 0.15 cell either way.
+    // Pressed 0.4 cell above the centre of row 2, dragged 0.15 cell down, then up.
     Load("4 3 2 1 0");
     Drag(CentreX(0), CentreY(2) + 28, 0, -10, 2);
-    EXPECT_EQ(Kinds(), "0 4 3 2 1");
+    EXPECT_EQ(Kinds(), "4 3 2 1 0");
     Load("4 3 2 1 0");
     Drag(CentreX(0), CentreY(2) + 28, 0, 10, 2);
     EXPECT_EQ(Kinds(), "3 2 1 0 4");
+}
+
+// A drag too short to choose an axis drops along the way it went.
+TEST_F(BoardMovesTest, AShortSidewaysDragWithAJitterSlidesNoColumn) {
+    StartPlay(MODE_LOGIC);
+    Load("012 345 670");
+    Drag(CentreX(1), CentreY(1) - 35, 20, 1, 2);
+    EXPECT_EQ(Kinds(), "012 345 670");
+    Step(10);
+    Drag(CentreX(1) + 20, CentreY(1), 20, 1, 2);
+    EXPECT_EQ(Kinds(), "012 534 670");
+}
+
+// The locked row's offset stays 0 in every step, so it never wins the axis.
+TEST_F(BoardMovesTest, ALockedRowNeverWinsTheAxis) {
+    StartPlay(MODE_QUEST);
+    m_Field.m_LockSensitivity = 0;
+    Load("0000 3B11 3B00");
+    const int x = CentreX(3), y = CentreY(1);
+    m_Field.BeginDrag(x, y);
+    m_Field.DragMove(x + 60, y);
+    m_Field.DragMove(x + 60, y + 40);
+    EXPECT_EQ(m_Field.m_bHorizontal, 0);
+    m_Field.HandleMouseButton(x + 60, y + 40);
+    EXPECT_EQ(Kinds(), "0001 3B10 3B00");
 }
 
 TEST_F(BoardMovesTest, DragCarriesTheRunAndWrapsAtItsEnds) {
@@ -282,6 +310,23 @@ TEST_F(BoardMovesTest, QuestLockLandsOnAnUnlockedCell) {
     // Every cell locked: no candidate, no lock.
     m_Field.PlaceQuestLock();
     EXPECT_TRUE(m_Field.m_LockAnims.empty());
+}
+
+TEST_F(BoardMovesTest, QuestLockSkipsTheCrystalsTheMoveRemoves) {
+    g_pMath->RandUnit = ScriptedUnit;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        ZKCRandSeed(seed);
+        StartPlay(MODE_QUEST);
+        Load("0010 2345");
+        m_Field.m_LockAnims.clear();
+        m_Field.m_LockSensitivity = 40;
+        s_Units = {0.5f};
+        DragCell(2, 1, 71, 0);
+        ASSERT_EQ(Kinds(), "0001 2345") << seed;
+        ASSERT_EQ(m_Field.m_LockAnims.size(), 1u) << seed;
+        const VKTLockAnim& lock = m_Field.m_LockAnims[0];
+        EXPECT_FALSE(lock.storageRow == 8 && lock.column < 3) << seed << ": lock on a removed crystal";
+    }
 }
 
 TEST_F(BoardMovesTest, PendingLockOnARemovedCellIsDropped) {
