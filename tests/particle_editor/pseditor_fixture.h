@@ -1,0 +1,73 @@
+#pragma once
+// The particle editor started through the callbacks in particle-editor mode,
+// over the recording render system and the fake input: a 1024 x 768 screen,
+// "Data\font_base_1.tga" and two particle textures ("glow.tga", "spark.tga")
+// in "Data\ps" of the test's folder. Input goes in as a frame delivers it.
+#include <string>
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_globals.h"
+#include "engine/files/zk_files_manager.h"
+#include "engine/gui/zk_gui_font_manager.h"
+#include "engine/gui/zk_gui_listbox.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/gui/zk_gui_static.h"
+#include "engine/image/zk_image_codec.h"
+#include "engine/image/zk_image_codecs.h"
+#include "engine/platform/zk_input.h"
+#include "game/particles/vkt_particle_emitter.h"
+#include "game/particles/vkt_particle_manager.h"
+#include "game/particles/vkt_particle_system.h"
+#include "particle_editor/vkt_particle_editor.h"
+#include "tests/support/recording_render_system.h"
+#include "tests/support/test_env.h"
+
+namespace psedtest {
+
+class EditorTest : public zktest::TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the fixture files, then starts the editor. Tests that need other
+    // files change them between WriteData and StartEditor.
+    void WriteData();
+    void StartEditor();
+    void StopEditor();
+    static void WriteTexture(const std::string& path);
+
+    // One frame of the editor: input, GUI handlers, particles, drawing.
+    void Frame();
+    void MoveTo(int x, int y);
+    void Press();
+    void Release();
+    // Move over the control's point (x from its left, y from its bottom, -1
+    // for its middle), press, release, each a frame apart.
+    void Click(const std::string& id, int x = -1, int y = -1);
+    void Key(int code);
+    // Over the edit: Backspace `erase` times, then the text's keys.
+    void Type(const std::string& id, const std::string& text, int erase = 0);
+    void Retype(const std::string& id, const std::string& text);
+
+    ZKGUIWindow* Find(const std::string& id);
+    ZKGUISlider* Slider(const std::string& id);
+    ZKGUIListBox* List(const std::string& id);
+    std::string Caption(const std::string& id);
+    bool Visible(const std::string& id);
+    bool Checked(const std::string& id);
+    VKTParticleSystem* System();
+    VKTParticleEmitter* Emitter();
+
+    ZKRecordingRenderSystem m_Render;
+    ZKGUIFontManager m_Fonts;
+    ZKGUIManager m_Manager;
+    ZKIInput m_Input;
+    ZKFilesManager m_Files;
+    ZKImageCodecManager m_Codecs;
+    ZKImageCodecTGA m_Tga;
+    VKTParticleManager m_Particles;
+    ZKEngineSingletons m_Saved = {};
+    bool m_bRunning = false;
+};
+
+}  // namespace psedtest
