@@ -4,6 +4,8 @@
 // open or update. The front end implements it and the game's start-up installs
 // it in the world (VKTGameWorld::SetFrontEnd), so the world never includes a
 // front-end header. Points are screen pixels, origin bottom left.
+class ZKGUIWindow;
+
 class VKTFrontEnd {
 public:
     virtual ~VKTFrontEnd() = default;
@@ -18,6 +20,9 @@ public:
     virtual void Dialog_InGameMenu_Show() = 0;
     virtual void Dialog_InGameMenu_Close() = 0;
     virtual void Game_Leave() = 0;                // a fade callback: ends the running game
+    // A new modal shade (disabled, so it swallows the mouse), not yet attached
+    // to the GUI: the caller attaches it or deletes it. Null when there is none.
+    virtual ZKGUIWindow* Dialog_Shade_New() = 0;
 
     // The side panel of the play screen.
     virtual void Dialog_GameMenuLogic_UpdateLevels() = 0;

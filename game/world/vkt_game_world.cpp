@@ -8,6 +8,7 @@
 #include "game/board/vkt_game_field.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/particles/vkt_particle_system.h"
+#include "game/world/vkt_cursor.h"
 #include "game/world/vkt_owned.h"
 
 namespace {
@@ -22,11 +23,13 @@ VKTGameWorld::~VKTGameWorld() { Release(); }
 
 void VKTGameWorld::Init() {
     m_Layout.Init();
+    Title_Load();
     m_bLogicPagesRefresh = 0;
     g_SoundManager.Init();
     m_Timer.Start();
     // The game draws its own cursor.
     if (ZKDisplayModesManager* pModes = GetDisplayModesManager()) pModes->ShowCursor(0);
+    if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->SetCursorDrawCallback(Cursor_Render);
 }
 
 void VKTGameWorld::Release() {
@@ -34,9 +37,7 @@ void VKTGameWorld::Release() {
     Background_Free();
     ReleaseField();
     ReleaseTextures();
-    for (VKTParticleSystem** ppSystem : {&m_pTrophyPS, &m_pAchievementsPS, &m_pTrophyShowPS}) {
-        VKTDestroyParticleSystem(ppSystem);
-    }
+    m_Trophies.Release();
     m_IceCube.Release();
     if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->Release();
     if (ZKGUIFontManager* pFonts = GetGUIFontManager()) {
@@ -92,9 +93,8 @@ void VKTGameWorld::App_Activate() {
     // nor in any particle system (each emitter would spawn the whole absence).
     m_Timer.Reset();
     if (g_pParticleManager) g_pParticleManager->ResetTimers();
-    for (VKTParticleSystem* pSystem : {m_pTrophyPS, m_IceCube.Effect(), m_pAchievementsPS, m_pTrophyShowPS}) {
-        if (pSystem) pSystem->ResetTimers();
-    }
+    if (VKTParticleSystem* pIceBreak = m_IceCube.Effect()) pIceBreak->ResetTimers();
+    m_Trophies.ResetTimers();
     if (m_pField) m_pField->ResetEffectTimers();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/zk_timer.h"
 #include "game/board/vkt_game_names.h"
+#include "game/world/vkt_cursor.h"
 #include "game/world/vkt_fade.h"
 #include "game/world/vkt_logging_frontend.h"
 #include "game/world/vkt_ice_cube.h"
@@ -13,6 +14,7 @@
 #include "game/world/vkt_scores.h"
 #include "game/world/vkt_texture_maps.h"
 #include "game/world/vkt_world_board_host.h"
+#include "game/world/vkt_trophies.h"
 
 enum VKTGameState { STATE_TITLE = 0, STATE_MAINMENU = 1, STATE_ACHIEVEMENTS = 2, STATE_GAME = 3 };
 
@@ -64,6 +66,22 @@ public:
 
     void Background_Update();
     void Background_Free();
+    // Starts the cross-fade to the next play-screen background of the list.
+    void Background_Change();
+
+    // The title screen: the logo and font it shows, then the one blocking
+    // load of everything the game shares.
+    void Title_Load();
+    void Resources_Load();
+    // Registers the sample of base + ".ogg", else ".wav", else ".mp3".
+    void Sound_Load(const char* base, const char* id);
+
+    // Asks for trophy n (a VKTTrophy); granted, its pop-up starts.
+    void Trophy_GetStart(int n);
+    // One play frame of a running pop-up.
+    void Trophy_Update();
+    // Ends a running pop-up at once (leaving the game while it shows).
+    void Trophy_End();
 
     // Stores the running QUEST or RELAX game in the current profile.
     void Game_Save();
@@ -81,6 +99,8 @@ public:
     // The screens and dialogs; until one is installed, calls are only logged.
     void SetFrontEnd(VKTFrontEnd* pFrontEnd) { m_pFrontEnd = pFrontEnd ? pFrontEnd : &m_LoggingFrontEnd; }
     VKTFrontEnd& FrontEnd() { return *m_pFrontEnd; }
+    VKTTrophies& Trophies() { return m_Trophies; }
+    VKTCursor& Cursor() { return m_Cursor; }
 
     // The screens' own updates and renders, one pair per state.
     void Title_Update();
@@ -108,15 +128,6 @@ public:
     int m_bBonusArmed = 0;
     int m_BonusType = 0;
 
-    // The trophy pop-up and the achievements screen.
-    int m_bTrophyPopup = 0;
-    float m_TrophyPopupTime = 0.0f;
-    int m_TrophyIndex = 0;
-    VKTParticleSystem* m_pTrophyPS = nullptr;
-    VKTParticleSystem* m_pAchievementsPS = nullptr;
-    VKTParticleSystem* m_pTrophyShowPS = nullptr;
-    float m_AchievementsTime = 0.0f;
-
     // The title and main-menu screens.
     float m_TitleTime = 0.0f;
     ZKRenderTexture* m_pLogoTex = nullptr;
@@ -143,6 +154,12 @@ private:
     void ReleaseField();
     void ReleaseTextures();
     void RenderScreenFrame();
+    void LeaveTitle();
+    void RenderTitleLine();
+    void LoadMenuPictures();
+    void LoadSharedTextures();
+    void LoadSounds();
+    void StartParticles();
 
     VKTOptions m_Options;
     VKTScores m_Scores;
@@ -154,4 +171,6 @@ private:
     VKTWorldBoardHost m_BoardHost{*this};
     VKTLoggingFrontEnd m_LoggingFrontEnd;
     VKTFrontEnd* m_pFrontEnd = &m_LoggingFrontEnd;
+    VKTTrophies m_Trophies;
+    VKTCursor m_Cursor;
 };

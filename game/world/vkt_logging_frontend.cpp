@@ -18,6 +18,11 @@ void VKTLoggingFrontEnd::Dialog_GameMap_Show() { LogCall("Dialog_GameMap_Show");
 void VKTLoggingFrontEnd::Dialog_InGameMenu_Show() { LogCall("Dialog_InGameMenu_Show"); }
 void VKTLoggingFrontEnd::Dialog_InGameMenu_Close() { LogCall("Dialog_InGameMenu_Close"); }
 void VKTLoggingFrontEnd::Game_Leave() { LogCall("Game_Leave"); }
+
+ZKGUIWindow* VKTLoggingFrontEnd::Dialog_Shade_New() {
+    LogCall("Dialog_Shade_New");
+    return nullptr;
+}
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { LogCall("Dialog_GameMenuLogic_UpdateLevels"); }
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdatePages() { LogCall("Dialog_GameMenuLogic_UpdatePages"); }
 void VKTLoggingFrontEnd::Dialog_RelaxRating_Update() {}  // every RELAX frame: too many to log

@@ -15,6 +15,7 @@ public:
     void Dialog_InGameMenu_Show() override;
     void Dialog_InGameMenu_Close() override;
     void Game_Leave() override;
+    ZKGUIWindow* Dialog_Shade_New() override;  // none
     void Dialog_GameMenuLogic_UpdateLevels() override;
     void Dialog_GameMenuLogic_UpdatePages() override;
     void Dialog_RelaxRating_Update() override;

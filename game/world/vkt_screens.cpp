@@ -5,31 +5,12 @@
 #include "engine/render/zk_render_system.h"
 #include "game/world/vkt_game_world.h"
 
-void VKTGameWorld::Title_Update() { m_Timer.Update(); }
-
 void VKTGameWorld::MainMenu_Update() { m_Timer.Update(); }
-
-void VKTGameWorld::Achievements_Update() { m_Timer.Update(); }
 
 void VKTGameWorld::Game_Update() {
     // A deactivated game stands still: no time passes in it.
     if (m_bInactive) return;
     m_Timer.Update();
-}
-
-// The title screen is drawn on black and shows neither the GUI nor the fade.
-void VKTGameWorld::Title_Render() {
-    ZKIRenderSystem* pRender = GetRenderSystem();
-    if (!pRender) return;
-    pRender->SetClearColor(ZKColor(0, 0, 0, 255));
-    pRender->ClearColorBuffer();
-    pRender->ClearDepthBuffer();
-    pRender->BeginFrame();
-    pRender->SetProjectionMode(ZK_PROJECTION_2D);
-    pRender->EnableTexturing();
-    pRender->DisableTexturing();
-    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
-    pRender->EndFrame();
 }
 
 void VKTGameWorld::MainMenu_Render() { RenderScreenFrame(); }

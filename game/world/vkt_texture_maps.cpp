@@ -77,6 +77,17 @@ void VKTTextureMaps::LoadWith(ImageLoader loader, int selector, const std::strin
     }
 }
 
+ZKRenderTexture* VKTTextureMaps::NewTexture(const std::string& path, const ZKTextureParams& params) {
+    const ImagePtr pImage = LoadImageFile(path);
+    if (!pImage) GetLog()->Error("VKTTextureMaps::NewTexture() - Can't load %s", path.c_str());
+    return pImage ? MakeTexture(pImage.get(), params) : nullptr;
+}
+
+ZKRenderTexture* VKTTextureMaps::NewTextureWithAlpha(const std::string& path, const ZKTextureParams& params) {
+    const ImagePtr pImage = LoadImageWithAlpha(path);
+    return pImage ? MakeTexture(pImage.get(), params) : nullptr;
+}
+
 void VKTTextureMaps::Unload(int selector, const std::string& id) {
     VKTTextureMap& textures = Selected(selector);
     auto it = textures.find(id);

@@ -33,6 +33,11 @@ public:
     // Releases every texture of both maps.
     void Release();
 
+    // A texture of one picture (or of path + ".jpg" with path + "_alpha.png")
+    // that no map keeps: the caller owns it. Null when it cannot be made.
+    static ZKRenderTexture* NewTexture(const std::string& path, const ZKTextureParams& params);
+    static ZKRenderTexture* NewTextureWithAlpha(const std::string& path, const ZKTextureParams& params);
+
     // The texture under the id, or null.
     ZKRenderTexture* Find(int selector, const std::string& id) const;
     const VKTTextureMap& Map(int selector) const { return selector ? m_Game : m_Dialog; }

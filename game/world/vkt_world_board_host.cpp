@@ -56,7 +56,7 @@ int VKTWorldBoardHost::World_GetMode() { return m_World.m_Mode; }
 int VKTWorldBoardHost::World_IsEditorMode() { return g_bEditorMode; }
 int VKTWorldBoardHost::World_IsBonusArmed() { return m_World.m_bBonusArmed; }
 int VKTWorldBoardHost::World_IsTrophyPopupShowing() {
-    return m_World.m_bTrophyPopup && m_World.m_TrophyPopupTime >= 0.0f ? 1 : 0;
+    return m_World.Trophies().IsPopupShowing() ? 1 : 0;
 }
 
 const std::vector<std::string>& VKTWorldBoardHost::LevelList_Get(int mode) {
@@ -161,12 +161,12 @@ int VKTWorldBoardHost::Profile_TakeFirstHint() {
 void VKTWorldBoardHost::World_SetPlayTime(float seconds) { m_World.m_PlayTime = seconds; }
 
 void VKTWorldBoardHost::Sound_Play(const char* id) { g_SoundManager.PlaySample(id); }
-void VKTWorldBoardHost::Trophy_GetStart(int) {}
+void VKTWorldBoardHost::Trophy_GetStart(int trophy) { m_World.Trophy_GetStart(trophy); }
 int VKTWorldBoardHost::Penguin_Release() { return m_World.FrontEnd().Penguin_Release(); }
 void VKTWorldBoardHost::Penguins_Celebrate() { m_World.FrontEnd().Penguins_Celebrate(); }
 void VKTWorldBoardHost::IceCube_Break() { m_World.FrontEnd().IceCube_Break(); }
 void VKTWorldBoardHost::IceCube_SlideOut() { m_World.IceCube().SlideOut(); }
-void VKTWorldBoardHost::Background_Change() {}
+void VKTWorldBoardHost::Background_Change() { m_World.Background_Change(); }
 
 void VKTWorldBoardHost::Bonus_Award(int kind, int x, int y) {
     if (m_World.m_pField) m_World.m_pField->AwardBonus(kind, x, y);
@@ -174,12 +174,7 @@ void VKTWorldBoardHost::Bonus_Award(int kind, int x, int y) {
 
 void VKTWorldBoardHost::Game_LeaveWithFade() { m_World.Fade().Start(LeaveGame); }
 
-VKTParticleSystem* VKTWorldBoardHost::Effect_Load(const char* id) {
-    if (!g_pParticleManager || !g_pParticleManager->Load(id, 1)) return nullptr;
-    VKTParticleSystem* pSystem = g_pParticleManager->m_Systems.back();
-    g_pParticleManager->m_Systems.pop_back();
-    return pSystem;
-}
+VKTParticleSystem* VKTWorldBoardHost::Effect_Load(const char* id) { return VKTTakeParticleSystem(id); }
 
 void VKTWorldBoardHost::Effect_SetStartPos(VKTParticleSystem* pSystem, float xMin, float yMin, float xMax,
                                            float yMax) {

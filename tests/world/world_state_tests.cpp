@@ -82,7 +82,7 @@ TEST_F(WorldTest, ReleaseFreesEveryTextureAndCanRunAgain) {
     m_pWorld->m_pBackgroundTex = new worldtest::RecordingTexture(&m_Render.m_LiveTextures);
     m_pWorld->m_pLogoTex = new worldtest::RecordingTexture(&m_Render.m_LiveTextures);
     m_pWorld->m_Backgrounds = {"back1.jpg", "back2.jpg"};
-    m_pWorld->m_pTrophyPS = new VKTParticleSystem;
+    m_pWorld->Trophies().StartComet(new VKTParticleSystem);
     EXPECT_EQ(m_Render.m_LiveTextures, 4);
     m_pWorld->Release();
     EXPECT_EQ(m_Render.m_LiveTextures, 0);
@@ -90,7 +90,7 @@ TEST_F(WorldTest, ReleaseFreesEveryTextureAndCanRunAgain) {
     EXPECT_TRUE(m_pWorld->Textures().Map(VKT_TEXTURES_DIALOG).empty());
     EXPECT_EQ(m_pWorld->m_pLogoTex, nullptr);
     EXPECT_TRUE(m_pWorld->m_Backgrounds.empty());
-    EXPECT_EQ(m_pWorld->m_pTrophyPS, nullptr);
+    EXPECT_EQ(m_pWorld->Trophies().CometEffect(), nullptr);
     m_pWorld->Release();
 }
 

@@ -1,0 +1,28 @@
+// The world's side of the trophies: requests from play, the pop-up's frames,
+// and the achievements screen's frame with its comet.
+#include "engine/core/zk_globals.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/platform/zk_input.h"
+#include "game/board/vkt_game_field.h"
+#include "game/particles/vkt_particle_manager.h"
+#include "game/world/vkt_game_world.h"
+
+void VKTGameWorld::Trophy_GetStart(int n) {
+    const float levelSeconds = m_pField ? m_pField->m_LevelTime : 0.0f;
+    if (!m_Trophies.Grant(n, m_Profiles.Current(), m_Mode, levelSeconds)) return;
+    m_Trophies.StartPopup(n, m_Textures, FrontEnd());
+}
+
+void VKTGameWorld::Trophy_Update() { m_Trophies.UpdatePopup(m_Timer.GetDeltaSeconds()); }
+
+void VKTGameWorld::Trophy_End() { m_Trophies.EndPopup(m_Textures); }
+
+// Opened from a game through the pop-up, the screen flies the comet onto the
+// trophy's place; opened from the menu it only shows the shelf.
+void VKTGameWorld::Achievements_Update() {
+    m_Timer.Update();
+    if (g_pParticleManager) g_pParticleManager->Update();
+    if (m_bInGame) m_Trophies.UpdateComet(m_Timer.GetDeltaSeconds(), m_Profiles.Current());
+    if (ZKIInput* pInput = GetInput()) pInput->Update();
+    if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->ProcessInput(true);
+}
