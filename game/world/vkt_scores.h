@@ -30,6 +30,7 @@ public:
     const VKTScoreEntry& Entry(int place) const { return m_Entries[place]; }
     // The place of the last entered score counted from the top, -1 none.
     int LastPlace() const { return m_LastPlace; }
+    void ClearLastPlace() { m_LastPlace = -1; }
 
 private:
     bool Save();
