@@ -1,0 +1,240 @@
+// The real game under a window manager on a display of the test's own:
+// focus lost and regained, minimised full screen, a closed terminal, a
+// full-screen size the desktop lacks and focus storms. Frames are counted
+// through ZK_FRAME_COUNT_FILE; windows are driven with xdotool.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/x_session.h"
+#include "tests/support/test_env.h"
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const char* const FULL_SCREEN_GL[] = {"-render", "gl", "-fullscreen", "-width", "1280", "-height", "1024"};
+
+std::vector<std::string> Args(std::initializer_list<const char*> args) { return {args.begin(), args.end()}; }
+std::vector<std::string> FullScreenGL() { return {std::begin(FULL_SCREEN_GL), std::end(FULL_SCREEN_GL)}; }
+
+void Pause(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+class GameUnderWindowManager : public zktest::TempDirTest {
+protected:
+    static void SetUpTestSuite() {
+        s_pSession = new WindowManagerSession;
+        if (s_pSession->Start()) s_pSession->OpenOtherWindow();
+    }
+    static void TearDownTestSuite() {
+        delete s_pSession;
+        s_pSession = nullptr;
+    }
+
+    void SetUp() override {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
+        std::filesystem::create_directory("Data");
+    }
+    void TearDown() override {
+        if (m_Pid > 0) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        TempDirTest::TearDown();
+    }
+
+    // Starts the game paced as a player runs it, and waits for its window to
+    // be the active one.
+    void StartGame(const std::vector<std::string>& arguments) {
+        m_GameWindow = 0;
+        std::filesystem::remove("Data/g.html");   // a game started before left its own
+        std::filesystem::remove("frames");
+        std::vector<std::string> args = {BRINDOR_EXE};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env;
+        for (char** p = environ; *p; ++p) {
+            const std::string entry = *p;
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("ZK_VSYNC=", 0) != 0) env.push_back(entry);
+        }
+        env.push_back("DISPLAY=" + s_pSession->DisplayName());
+        env.push_back("ZK_VSYNC=1");
+        env.push_back("ZK_FRAME_COUNT_FILE=" + (std::filesystem::current_path() / "frames").string());
+        std::vector<char*> argv, envp;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(posix_spawn(&m_Pid, BRINDOR_EXE, &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(WaitForLog("engine started", 30)) << Log();
+        for (int i = 0; i < 100 && !m_GameWindow; ++i, Pause(50)) m_GameWindow = WindowNamed("^Brindor");
+        ASSERT_NE(m_GameWindow, 0ul);
+        ASSERT_TRUE(BecomesActive()) << "active " << ActiveWindow() << ", game " << m_GameWindow;
+    }
+
+    // Exit code, or -1 when the game did not end in time (-2 on a signal).
+    int WaitForExit(int seconds) {
+        for (int i = 0; i < seconds * 20; ++i, Pause(50)) {
+            int status = 0;
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+                m_Pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+        }
+        return -1;
+    }
+
+    bool WaitForLog(const std::string& text, int seconds) {
+        for (int i = 0; i < seconds * 20; ++i, Pause(50))
+            if (Log().find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string Log() { return zktest::ReadFile("Data/g.html"); }
+
+    std::string Xdotool(const std::string& arguments) {
+        const std::string command = "DISPLAY=" + s_pSession->DisplayName() + " xdotool " + arguments + " 2>/dev/null";
+        std::string output;
+        if (FILE* pPipe = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof(buffer), pPipe)) output += buffer;
+            pclose(pPipe);
+        }
+        return output;
+    }
+    unsigned long WindowNamed(const std::string& pattern) {
+        return std::strtoul(Xdotool("search --name '" + pattern + "'").c_str(), nullptr, 10);
+    }
+    unsigned long ActiveWindow() { return std::strtoul(Xdotool("getactivewindow").c_str(), nullptr, 10); }
+    void Activate(unsigned long window, bool wait) {
+        Xdotool(std::string("windowactivate ") + (wait ? "--sync " : "") + std::to_string(window));
+    }
+    void ActivateGame(bool wait) { Activate(m_GameWindow, wait); }
+    void ActivateOther(bool wait) { Activate(s_pSession->OtherWindow(), wait); }
+
+    unsigned long long Frames() { return std::strtoull(zktest::ReadFile("frames").c_str(), nullptr, 10); }
+    bool Drawing() {
+        const unsigned long long before = Frames();
+        Pause(500);
+        return Frames() > before;
+    }
+    bool BecomesActive() {
+        for (int i = 0; i < 40; ++i, Pause(50))
+            if (ActiveWindow() == m_GameWindow) return true;
+        return false;
+    }
+
+    static WindowManagerSession* s_pSession;
+    pid_t m_Pid = -1;
+    unsigned long m_GameWindow = 0;
+};
+
+WindowManagerSession* GameUnderWindowManager::s_pSession = nullptr;
+
+struct GameSetup {
+    const char* name;
+    std::vector<std::string> args;
+};
+const std::vector<GameSetup>& Setups() {
+    static const std::vector<GameSetup> s_Setups = {
+        {"windowed Direct3D 8", Args({"-render", "d3d8", "-windowed"})},
+        {"windowed OpenGL", Args({"-render", "gl", "-windowed"})},
+        {"full-screen OpenGL", FullScreenGL()},
+    };
+    return s_Setups;
+}
+
+TEST_F(GameUnderWindowManager, FocusLostAndRegainedTwentyTimesEndsActiveAndDrawing) {
+    for (const GameSetup& setup : Setups()) {
+        SCOPED_TRACE(setup.name);
+        StartGame(setup.args);
+        for (int cycle = 0; cycle < 20; ++cycle) {
+            ActivateOther(true);
+            Pause(100);
+            ActivateGame(true);
+            Pause(100);
+        }
+        EXPECT_TRUE(BecomesActive());
+        EXPECT_TRUE(Drawing());
+        kill(m_Pid, SIGTERM);
+        EXPECT_EQ(WaitForExit(30), 0);
+    }
+}
+
+TEST_F(GameUnderWindowManager, AFocusStormEndingOnTheGameLeavesItActiveAndDrawing) {
+    for (const GameSetup& setup : Setups()) {
+        SCOPED_TRACE(setup.name);
+        StartGame(setup.args);
+        for (int storm = 0; storm < 3; ++storm) {
+            SCOPED_TRACE(storm);
+            for (int i = 0; i < 15; ++i) {
+                ActivateOther(false);
+                ActivateGame(false);
+            }
+            Pause(1500);
+            EXPECT_EQ(ActiveWindow(), m_GameWindow);
+            EXPECT_TRUE(Drawing());
+        }
+        kill(m_Pid, SIGTERM);
+        EXPECT_EQ(WaitForExit(30), 0);
+    }
+}
+
+TEST_F(GameUnderWindowManager, FullScreenOpenGLDrawsNoFrameWhileMinimised) {
+    StartGame(FullScreenGL());
+    ASSERT_TRUE(Drawing());
+    ActivateOther(true);
+    Pause(1000);   // the desktop mode comes back and the late events arrive
+    const unsigned long long minimised = Frames();
+    Pause(2000);
+    EXPECT_EQ(Frames(), minimised);
+    ActivateGame(true);
+    EXPECT_TRUE(BecomesActive());
+    EXPECT_TRUE(Drawing());
+}
+
+TEST_F(GameUnderWindowManager, HangUpAndQuitCloseTheGameCleanly) {
+    const std::string desktop = Xdotool("getdisplaygeometry");
+    for (const int signal : {SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        StartGame(FullScreenGL());
+        ASSERT_NE(Log().find("SetDisplayMode(1280x1024x32"), std::string::npos) << Log();
+        kill(m_Pid, signal);
+        EXPECT_EQ(WaitForExit(30), 0);
+        EXPECT_NE(Log().find("------------------------- engine shutdown -------------------------"), std::string::npos);
+        EXPECT_EQ(Xdotool("getdisplaygeometry"), desktop);
+    }
+}
+
+TEST_F(GameUnderWindowManager, AFullScreenSizeTheDesktopLacksRunsInABorderlessWindowOfThatSize) {
+    StartGame(Args({"-render", "d3d8", "-fullscreen", "-width", "1024", "-height", "768"}));
+    EXPECT_NE(Log().find("Full-screen mode 1024x768 is not available; running in a window of that size."),
+              std::string::npos);
+    EXPECT_EQ(Log().find("Can't create Direct3D Device"), std::string::npos);
+    const std::string geometry = Xdotool("getwindowgeometry " + std::to_string(m_GameWindow));
+    EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
+    EXPECT_TRUE(Drawing());
+    kill(m_Pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(30), 0);
+}
+
+}  // namespace

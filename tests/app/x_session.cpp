@@ -1,0 +1,143 @@
+// Kept apart from the tests: the X headers' macros clash with GoogleTest's.
+#include "tests/app/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const char* const SERVER = "/usr/bin/Xvfb";
+const char* const MANAGER = "/usr/bin/openbox";
+
+// The environment of this process with DISPLAY set to the session's.
+std::vector<std::string> EnvironmentFor(const std::string& display) {
+    std::vector<std::string> env;
+    for (char** p = environ; *p; ++p)
+        if (std::string(*p).rfind("DISPLAY=", 0) != 0) env.push_back(*p);
+    env.push_back("DISPLAY=" + display);
+    return env;
+}
+
+int Spawn(const char* path, std::vector<std::string> args, std::vector<std::string> env,
+          posix_spawn_file_actions_t* pActions) {
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    return posix_spawn(&pid, path, pActions, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+void Stop(int pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// A manager that follows the desktop conventions names its check window on the root.
+bool ManagerRunning(Display* pDisplay) {
+    const Atom check = XInternAtom(pDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* pData = nullptr;
+    const int result = XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &remaining, &pData);
+    const bool running = result == Success && type == XA_WINDOW && count == 1;
+    if (pData) XFree(pData);
+    return running;
+}
+
+}  // namespace
+
+WindowManagerSession::~WindowManagerSession() {
+    if (m_pOtherConnection) XCloseDisplay(static_cast<Display*>(m_pOtherConnection));
+    Stop(m_ManagerPid);
+    Stop(m_ServerPid);
+}
+
+// The server picks a free display number and writes it to a pipe.
+bool WindowManagerSession::StartServer() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        m_Error = "no pipe for the display number";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    m_ServerPid = Spawn(SERVER, {SERVER, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"},
+                        EnvironmentFor(""), &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (m_ServerPid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        m_Error = std::string("no X server from ") + SERVER;
+        return false;
+    }
+    m_Display = ":" + number;
+    return true;
+}
+
+bool WindowManagerSession::WaitForManager() {
+    Display* pDisplay = XOpenDisplay(m_Display.c_str());
+    if (!pDisplay) {
+        m_Error = "cannot open display " + m_Display;
+        return false;
+    }
+    bool running = false;
+    for (int i = 0; i < 200 && !running; ++i) {
+        running = ManagerRunning(pDisplay);
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(pDisplay);
+    if (!running) m_Error = std::string("no window manager from ") + MANAGER;
+    return running;
+}
+
+bool WindowManagerSession::Start() {
+    if (!StartServer()) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    m_ManagerPid = Spawn(MANAGER, {MANAGER, "--sm-disable"}, EnvironmentFor(m_Display), &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    return m_ManagerPid > 0 && WaitForManager();
+}
+
+bool WindowManagerSession::OpenOtherWindow() {
+    Display* pDisplay = XOpenDisplay(m_Display.c_str());
+    if (!pDisplay) return false;
+    m_pOtherConnection = pDisplay;
+    const int screen = DefaultScreen(pDisplay);
+    m_OtherWindow = XCreateSimpleWindow(pDisplay, RootWindow(pDisplay, screen), 100, 100, 300, 200, 1,
+                                        BlackPixel(pDisplay, screen), WhitePixel(pDisplay, screen));
+    XStoreName(pDisplay, m_OtherWindow, "other program");
+    XMapWindow(pDisplay, m_OtherWindow);
+    XSync(pDisplay, False);
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+// A display of the test's own (Xvfb) with a window manager (Openbox) on it,
+// so focus, minimising and full screen behave as on a desktop, and no other
+// window test shares it.
+class WindowManagerSession {
+public:
+    WindowManagerSession() = default;
+    ~WindowManagerSession();
+    WindowManagerSession(const WindowManagerSession&) = delete;
+    WindowManagerSession& operator=(const WindowManagerSession&) = delete;
+
+    // False, with the reason in Error(), when the server or the manager did
+    // not come up.
+    bool Start();
+    const std::string& DisplayName() const { return m_Display; }
+    const std::string& Error() const { return m_Error; }
+
+    // A plain window of another program that takes the focus when activated.
+    bool OpenOtherWindow();
+    // The X id of the other window, as xdotool names windows.
+    unsigned long OtherWindow() const { return m_OtherWindow; }
+
+private:
+    bool StartServer();
+    bool WaitForManager();
+
+    int m_ServerPid = -1;
+    int m_ManagerPid = -1;
+    std::string m_Display;
+    std::string m_Error;
+    void* m_pOtherConnection = nullptr;
+    unsigned long m_OtherWindow = 0;
+};
