@@ -1,6 +1,7 @@
 // The program's entry: builds the command line, creates the window, input and
 // render system through the class factory, hands control to the game's
 // callbacks and the message loop, and tears the three objects down again.
+#include <cstdio>
 #include <string>
 
 #include "app/zk_statics.h"
@@ -69,6 +70,13 @@ bool CreateRenderObject(int renderClass) {
     return pRender->Init();
 }
 
+// Without a window nobody reads the log: a start that fails also says so on
+// standard error. The exit code stays 0, as for every end of the program.
+int CannotStart(const char* pWhat) {
+    std::fprintf(stderr, "Brindor cannot start: %s; the log Data\\g.html says why.\n", pWhat);
+    return 0;
+}
+
 void ReleaseEngineObjects() {
     ZKClassFactory::ReleaseObject(GetInput());
     g_ZKSingletons.pInput = nullptr;
@@ -90,9 +98,9 @@ int WinMain(ZKHandle hInstance, ZKHandle, const char* pCommandLine, int) {
     GameConfigure(GetApplication(), pParams, pCommandLine);
     InstallFrontEnd(g_pGameWorld);
     // A failure here ends the program at once; what was made stays until exit.
-    if (!CreateWindowOrDefault(pParams)) return 0;
-    if (!CreateInputObject()) return 0;
-    if (!CreateRenderObject(pParams->m_RenderClass)) return 0;
+    if (!CreateWindowOrDefault(pParams)) return CannotStart("the window could not be created");
+    if (!CreateInputObject()) return CannotStart("the keyboard and mouse could not be opened");
+    if (!CreateRenderObject(pParams->m_RenderClass)) return CannotStart("the renderer could not be started");
 
     GetWindow()->Show();
     ZKSetDefaultRenderStates(GetRenderSystem());

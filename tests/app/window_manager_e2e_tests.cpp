@@ -63,6 +63,14 @@ protected:
     // be the active one.
     void StartGame(const std::vector<std::string>& arguments) {
         m_GameWindow = 0;
+        ASSERT_NO_FATAL_FAILURE(Spawn(arguments));
+        ASSERT_TRUE(WaitForLog("engine started", 30)) << Log();
+        for (int i = 0; i < 100 && !m_GameWindow; ++i, Pause(50)) m_GameWindow = WindowNamed("^Brindor");
+        ASSERT_NE(m_GameWindow, 0ul);
+        ASSERT_TRUE(BecomesActive()) << "active " << ActiveWindow() << ", game " << m_GameWindow;
+    }
+
+    void Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv = {}) {
         std::filesystem::remove("Data/g.html");   // a game started before left its own
         std::filesystem::remove("frames");
         std::vector<std::string> args = {BRINDOR_EXE};
@@ -75,6 +83,7 @@ protected:
         env.push_back("DISPLAY=" + s_pSession->DisplayName());
         env.push_back("ZK_VSYNC=1");
         env.push_back("ZK_FRAME_COUNT_FILE=" + (std::filesystem::current_path() / "frames").string());
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> argv, envp;
         for (std::string& a : args) argv.push_back(&a[0]);
         argv.push_back(nullptr);
@@ -85,10 +94,6 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_EQ(posix_spawn(&m_Pid, BRINDOR_EXE, &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(WaitForLog("engine started", 30)) << Log();
-        for (int i = 0; i < 100 && !m_GameWindow; ++i, Pause(50)) m_GameWindow = WindowNamed("^Brindor");
-        ASSERT_NE(m_GameWindow, 0ul);
-        ASSERT_TRUE(BecomesActive()) << "active " << ActiveWindow() << ", game " << m_GameWindow;
     }
 
     // Exit code, or -1 when the game did not end in time (-2 on a signal).
@@ -235,6 +240,17 @@ TEST_F(GameUnderWindowManager, AFullScreenSizeTheDesktopLacksRunsInABorderlessWi
     EXPECT_TRUE(Drawing());
     kill(m_Pid, SIGTERM);
     EXPECT_EQ(WaitForExit(30), 0);
+}
+
+TEST_F(GameUnderWindowManager, AGameThatCannotStartSaysWhyOnStandardError) {
+    // No desktop at all: neither the configured window nor the default one can be made.
+    ASSERT_NO_FATAL_FAILURE(Spawn(Args({"-windowed"}), {"SDL_VIDEODRIVER=none"}));
+    EXPECT_EQ(WaitForExit(30), 0);
+    EXPECT_NE(zktest::ReadFile("stderr.txt").find("Brindor cannot start: the window could not be created; the log "
+                                                  "Data\\g.html says why."),
+              std::string::npos)
+        << zktest::ReadFile("stderr.txt");
+    EXPECT_NE(Log().find("CreateWindowEx failed."), std::string::npos);
 }
 
 }  // namespace

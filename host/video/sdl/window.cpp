@@ -239,6 +239,10 @@ void ShowWindow(WindowHandle window, ShowCommand command) {
             SDL_MinimizeWindow(window->pSdl);
             break;
         case SHOW_RESTORE:
+            // A minimise asked for earlier may still be on its way to the
+            // desktop: asking for the window again after it keeps the restore
+            // the last word.
+            if (window->bMinimizing) SDL_RaiseWindow(window->pSdl);
             window->bMinimizing = false;
             SDL_RestoreWindow(window->pSdl);
             break;
