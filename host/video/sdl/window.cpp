@@ -19,8 +19,8 @@ struct Window {
     WindowProc proc;
     void* pUserData;
     bool bActive;
-    // Asked to minimise and not shown again since: the desktop may still
-    // report it as restored for a while.
+    // Asked to minimise and not activated or shown since: the desktop may
+    // still report it as restored for a while.
     bool bMinimizing;
     // The last size message delivered, so repeats of it are not sent again.
     int lastSizeKind, lastWidth, lastHeight;
@@ -87,10 +87,10 @@ bool TakeCurrentFocus(Window* pWindow, Message* pMessage) {
     return TakeActivation(pWindow, SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_INPUT_FOCUS, pMessage);
 }
 
+// Leaving full screen reports a restore of its own, also while a minimise is
+// under way; only a window shown again (its activation) ends the minimise.
 bool TakeRestore(Window* pWindow, int kind, Message* pMessage) {
-    if (SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_MINIMIZED) return false;
-    pWindow->bMinimizing = false;
-    return TakeCurrentSize(pWindow, kind, pMessage);
+    return !IsMinimized(pWindow) && TakeCurrentSize(pWindow, kind, pMessage);
 }
 
 bool TranslateWindowEvent(const SDL_WindowEvent& event, Message* pMessage) {
