@@ -1,0 +1,217 @@
+#include <fstream>
+#include <sstream>
+
+#include "engine/gui/zk_gui_button.h"
+#include "engine/platform/zk_display_modes.h"
+#include "frontend/dialogs/vkt_options_dialogs.h"
+#include "game/audio/vkt_sound_manager.h"
+#include "host/video/fake/fake_video.h"
+#include "tests/dialogs/dialog_player.h"
+
+namespace dialogtest {
+namespace {
+
+// A display with every table size at 32 bits except 1280 x 1024.
+const std::vector<host::DisplayModeInfo> kModesWithout1280 = {
+    {640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1600, 1200, 32, 60}};
+
+class OptionsDialogTest : public DialogPlayerTest {
+protected:
+    void SetUp() override {
+        DialogPlayerTest::SetUp();
+        Store([](VKTOptionValues& v) {
+            v.m_MusicVolume = 40;
+            v.m_SoundVolume = 60;
+        });
+        g_SoundManager.SetMusicVolume(40);
+        g_SoundManager.SetSampleVolume(60);
+    }
+    void TearDown() override {
+        g_ZKSingletons.pDisplayModesManager = nullptr;
+        DialogPlayerTest::TearDown();
+    }
+    template <class F>
+    void Store(F change) {
+        VKTOptionValues values = m_pWorld->Options().Values();
+        change(values);
+        m_pWorld->Options().Set(values);
+    }
+    void UseDisplay(const std::vector<host::DisplayModeInfo>& modes) {
+        host::fake::SetDisplayModes(modes);
+        m_Modes.Enumerate();
+        g_ZKSingletons.pDisplayModesManager = &m_Modes;
+    }
+    std::string Resolution() { return Caption("DLG_OPTIONS_STR_RESOLVALUE"); }
+    bool Checked(const char* id) { return dynamic_cast<ZKGUICheckBox*>(Find(id))->IsChecked(); }
+    // A click on the track at a fifth of its width.
+    void ClickMusicTrackAtOneFifth() {
+        ClickAt("DLG_OPTIONS_TRACK_MUSIC", Find("DLG_OPTIONS_TRACK_MUSIC")->GetSize().x / 5, 5);
+    }
+    static std::string ReadOptionsFile() {
+        std::ifstream file("options.ini", std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    ZKDisplayModesManager m_Modes;
+};
+
+TEST_F(OptionsDialogTest, ArrowsOfferOnlyTheSizesTheDisplayCanTake) {
+    struct Case {
+        const char* what;
+        int fullscreen;
+        int bpp;
+        int width;
+        const char* shown;
+        bool left;
+        bool right;
+    };
+    const Case cases[] = {
+        {"window: every size", 0, 32, 1024, "1024x768", true, true},
+        {"window: the largest", 0, 32, 1600, "1600x1200", true, false},
+        {"full screen: 1280 missing hides 1600 too", 1, 32, 1024, "1024x768", true, false},
+        {"full screen: the smallest", 1, 32, 640, "640x480", false, true},
+        {"full screen: no mode at the stored depth", 1, 16, 800, "800x600", false, false},
+    };
+    UseDisplay(kModesWithout1280);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store([&](VKTOptionValues& v) {
+            v.m_bFullscreen = c.fullscreen;
+            v.m_Bpp = c.bpp;
+            v.m_Width = c.width;
+        });
+        Dialog_Options_Show(*m_pWorld);
+        EXPECT_EQ(Resolution(), c.shown);
+        EXPECT_EQ(IsEnabled("DLG_OPTIONS_BTN_ARROWLEFT"), c.left);
+        EXPECT_EQ(IsEnabled("DLG_OPTIONS_BTN_ARROWRIGHT"), c.right);
+        Dialog_Options_Close(*m_pWorld);
+    }
+}
+
+TEST_F(OptionsDialogTest, ArrowsStepThroughTheTableAndStopAtItsEnds) {
+    Store([](VKTOptionValues& v) { v.m_Width = 800; });
+    Dialog_Options_Show(*m_pWorld);
+    ClickOn("DLG_OPTIONS_BTN_ARROWLEFT");
+    EXPECT_EQ(Resolution(), "640x480");
+    EXPECT_FALSE(IsEnabled("DLG_OPTIONS_BTN_ARROWLEFT"));
+    ClickOn("DLG_OPTIONS_BTN_ARROWLEFT");
+    EXPECT_EQ(Resolution(), "640x480");
+    for (int i = 0; i < 5; ++i) ClickOn("DLG_OPTIONS_BTN_ARROWRIGHT");
+    EXPECT_EQ(Resolution(), "1600x1200");
+    EXPECT_FALSE(IsEnabled("DLG_OPTIONS_BTN_ARROWRIGHT"));
+    EXPECT_TRUE(IsEnabled("DLG_OPTIONS_BTN_ARROWLEFT"));
+}
+
+TEST_F(OptionsDialogTest, StoredSizeOutsideTheTableShowsTheEntryOfTheLastOpening) {
+    Store([](VKTOptionValues& v) { v.m_Width = 800; });
+    Dialog_Options_Show(*m_pWorld);
+    ClickOn("DLG_OPTIONS_BTN_CANCEL");
+    Store([](VKTOptionValues& v) {
+        v.m_Width = 1152;
+        v.m_Height = 864;
+    });
+    Dialog_Options_Show(*m_pWorld);
+    EXPECT_EQ(Resolution(), "800x600");
+}
+
+TEST_F(OptionsDialogTest, RendererBoxesActAsOneChoice) {
+    Dialog_Options_Show(*m_pWorld);
+    ASSERT_TRUE(Checked("DLG_OPTIONS_CHECKBOX_DIRECTX"));
+    ASSERT_FALSE(Checked("DLG_OPTIONS_CHECKBOX_OPENGL"));
+    ClickOn("DLG_OPTIONS_CHECKBOX_DIRECTX");
+    EXPECT_TRUE(Checked("DLG_OPTIONS_CHECKBOX_DIRECTX"));
+    EXPECT_FALSE(Checked("DLG_OPTIONS_CHECKBOX_OPENGL"));
+    ClickOn("DLG_OPTIONS_CHECKBOX_OPENGL");
+    EXPECT_FALSE(Checked("DLG_OPTIONS_CHECKBOX_DIRECTX"));
+    EXPECT_TRUE(Checked("DLG_OPTIONS_CHECKBOX_OPENGL"));
+    ClickOn("DLG_OPTIONS_CHECKBOX_OPENGL");
+    EXPECT_TRUE(Checked("DLG_OPTIONS_CHECKBOX_OPENGL"));
+}
+
+TEST_F(OptionsDialogTest, ApplyWritesEveryValueAndKeepsTheNewVolume) {
+    Store([](VKTOptionValues& v) { v.m_bFullscreen = 1; });
+    UseDisplay(kModesWithout1280);
+    Dialog_Options_Show(*m_pWorld);
+    ClickMusicTrackAtOneFifth();
+    EXPECT_EQ(g_SoundManager.GetMusicVolume(), 20);
+    ClickOn("DLG_OPTIONS_BTN_ARROWLEFT");
+    ClickOn("DLG_OPTIONS_CHECKBOX_32BIT");
+    ClickOn("DLG_OPTIONS_CHECKBOX_OPENGL");
+    ClickOn("DLG_OPTIONS_BTN_OK");
+
+    EXPECT_FALSE(IsOpen("DLG_OPTIONS"));
+    EXPECT_FALSE(IsOpen("DLG_OPTIONS_DUMMY"));
+    EXPECT_EQ(ReadOptionsFile(),
+              "MUSIC VOLUME : 20\nSOUND VOLUME : 60\nWIDTH : 800\nHEIGHT : 600\nBPP : 16\nRENDER : OGL\n"
+              "FULLSCREEN : 1\n");
+    EXPECT_EQ(m_pWorld->Options().Values().m_MusicVolume, 20);
+    EXPECT_EQ(g_SoundManager.GetMusicVolume(), 20);
+    EXPECT_EQ(g_SoundManager.GetSampleVolume(), 60);
+    EXPECT_TRUE(IsOpen("DLG_INFORMATION"));
+    EXPECT_EQ(Caption("DLG_INFORMATION_STR3"), "YOU RESTART THE GAME.");
+}
+
+TEST_F(OptionsDialogTest, RestartNoticeOnlyWhenSizeDepthOrRendererChanged) {
+    struct Case {
+        const char* what;
+        const char* click;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"volume only", "DLG_OPTIONS_TRACK_MUSIC", false},
+        {"size", "DLG_OPTIONS_BTN_ARROWRIGHT", true},
+        {"depth", "DLG_OPTIONS_CHECKBOX_32BIT", true},
+        {"renderer", "DLG_OPTIONS_CHECKBOX_OPENGL", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dialog_Options_Show(*m_pWorld);
+        ClickOn(c.click);
+        ClickOn("DLG_OPTIONS_BTN_OK");
+        EXPECT_EQ(IsOpen("DLG_INFORMATION"), c.notice);
+        if (c.notice) ClickOn("DLG_INFORMATION_BTN_OK");
+        EXPECT_FALSE(IsOpen("DLG_INFORMATION"));
+        m_pWorld->Options().Set(VKTOptionValues());
+    }
+}
+
+TEST_F(OptionsDialogTest, CancelGivesTheStoredVolumesBackAndWritesNothing) {
+    Dialog_Options_Show(*m_pWorld);
+    ClickMusicTrackAtOneFifth();
+    ClickAt("DLG_OPTIONS_TRACK_SOUND", 1, 5);
+    EXPECT_EQ(g_SoundManager.GetMusicVolume(), 20);
+    EXPECT_EQ(g_SoundManager.GetSampleVolume(), 0);
+    ClickOn("DLG_OPTIONS_BTN_ARROWRIGHT");
+    ClickOn("DLG_OPTIONS_BTN_CANCEL");
+    EXPECT_FALSE(IsOpen("DLG_OPTIONS"));
+    EXPECT_EQ(g_SoundManager.GetMusicVolume(), 40);
+    EXPECT_EQ(g_SoundManager.GetSampleVolume(), 60);
+    EXPECT_EQ(m_pWorld->Options().Values().m_Width, 1024);
+    EXPECT_EQ(ReadOptionsFile(), "");
+    EXPECT_EQ(m_FrontEnd.inGameMenuShows, 0);
+}
+
+TEST_F(OptionsDialogTest, InAGameClosingWithoutAFurtherDialogBringsTheInGameMenuBack) {
+    m_pWorld->m_State = STATE_GAME;
+    Dialog_Options_Show(*m_pWorld);
+    ClickOn("DLG_OPTIONS_BTN_CANCEL");
+    EXPECT_EQ(m_FrontEnd.inGameMenuShows, 1);
+
+    Dialog_Options_Show(*m_pWorld);
+    ClickOn("DLG_OPTIONS_BTN_OK");
+    EXPECT_EQ(m_FrontEnd.inGameMenuShows, 2);
+
+    Dialog_Options_Show(*m_pWorld);
+    ClickOn("DLG_OPTIONS_CHECKBOX_32BIT");
+    ClickOn("DLG_OPTIONS_BTN_OK");
+    EXPECT_EQ(m_FrontEnd.inGameMenuShows, 2);
+    ClickOn("DLG_INFORMATION_BTN_OK");
+    EXPECT_EQ(m_FrontEnd.inGameMenuShows, 3);
+    Dialog_Information_Close(*m_pWorld);
+    EXPECT_EQ(m_FrontEnd.inGameMenuShows, 3);
+}
+
+}  // namespace
+}  // namespace dialogtest
