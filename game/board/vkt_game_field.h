@@ -9,7 +9,10 @@
 class VKTBoardHost;
 class VKTGameRules;
 class VKTParticleSystem;
+class ZKIRenderSystem;
+class ZKRenderTexture;
 struct VKTLevelData;
+struct ZKTextureRect;
 
 const int VKT_FIELD_SIZE = 10;
 const int VKT_FIELD_PLACES = 100;
@@ -152,8 +155,10 @@ public:
     void UpdateBonusButtonEffect();
     void ResetEffectTimers();
 
-    // Drawing.
+    // Drawing, inside the render system's 2D projection.
+    void Render();
     void ReleaseQuadTexture();
+    int BannerAlpha() const;
 
     // Level files, for the world's mode.
     int LoadLevel(const std::string& name);
@@ -246,6 +251,21 @@ private:
     void ApplyLevel(const VKTLevelData& level);
     void ShowLogicStart();
     void PopAt(int column, int row);
+    // Pixels the board is drawn above its resting place while it flies.
+    int FlyOffset() const;
+    ZKRenderTexture* MadeTexture(const char* id, const char* path, int bWithAlpha);
+    void DrawFieldQuads(ZKIRenderSystem* pRender);
+    void DrawIcePiece(ZKIRenderSystem* pRender, ZKRenderTexture* pTexture, const VKTIcePiece& piece);
+    void DrawLockedRun(ZKIRenderSystem* pRender);
+    void DrawItems(ZKIRenderSystem* pRender);
+    void DrawItem(ZKIRenderSystem* pRender, ZKRenderTexture* pTexture, VKTFieldItem& cell);
+    bool DrawWrapped(ZKIRenderSystem* pRender, ZKRenderTexture* pTexture, const VKTFieldItem& cell,
+                     const ZKTextureRect& uv);
+    void DrawLockAnims(ZKIRenderSystem* pRender);
+    void DrawBorders(ZKIRenderSystem* pRender);
+    void DrawScorePopups(ZKIRenderSystem* pRender);
+    void DrawHint(ZKIRenderSystem* pRender);
+    void DrawBanner(ZKIRenderSystem* pRender);
     int GroupSizeAt(int column, int row) const;
     int FlyStep(float dt) const;
     void UpdateFlyIn(float dt);
