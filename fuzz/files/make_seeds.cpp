@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
     layout.comment = "comment";
     layout.junk = Bytes(30, 'j');
     SaveExtract(ex + "junk_comment_lzdir", "a.txt", layout);
+    ArchiveLayout far;
+    far.entries = {Entry("a.txt", Sample(200, 5)), Entry("far.txt", {})};
+    far.entries[1].posOverride = 0x7FFFFF00;
+    far.chains = {{{BLOCK_STORED, 64}, {BLOCK_LZ, 0}}};
+    SaveExtract(ex + "far_entry", "far.txt", far);
     ArchiveLayout filters;
     filters.entries = {Entry("f16", Sample(200, 3), 2), Entry("f32", Sample(200, 4), 4), Entry("dir", {}, 1)};
     filters.chains = {{{BLOCK_LZ, 0}}};

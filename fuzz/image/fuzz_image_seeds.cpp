@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     PutBoth(root, "jpg", 1, "rgb", MakeJpeg(16, 16, 3, Gradient(16, 16, 3)));
     PutBoth(root, "jpg", 1, "grey", MakeJpeg(9, 7, 1, Gradient(9, 7, 1)));
     PutBoth(root, "jpg", 1, "progressive", MakeJpeg(17, 9, 3, Gradient(17, 9, 3), true));
+    PutBoth(root, "jpg", 1, "oversize", JpegClaiming(true, 8192, 4096));
     PngLayout png;
     png.width = 5;
     png.height = 3;
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     grey16.height = 1;
     grey16.rows = {1, 2, 3, 4, 5, 6, 7, 8};
     PutBoth(root, "png", 2, "grey-alpha-16", MakePng(grey16));
+    PutBoth(root, "png", 2, "oversize", PngClaiming(16384, 2048));
     TgaFields tga;
     tga.width = 2;
     tga.height = 2;
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
     tga.bitsPerPixel = 16;
     tga.descriptor = 0x20;
     PutBoth(root, "tga", 3, "rle16", MakeTga(tga, {0x81, 0xFF, 0x7F, 0x01, 1, 2, 3, 4}));
+    TgaFields oversize;
+    oversize.width = 8192;
+    oversize.height = 4096;
+    PutBoth(root, "tga", 3, "oversize", MakeTga(oversize, {}));
     TgaFields mapped;
     mapped.colorMapType = 1;
     mapped.imageType = 9;

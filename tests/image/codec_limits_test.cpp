@@ -2,7 +2,6 @@
 // before any pixel or decoder buffer exists.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 #include "engine/core/zk_constants.h"
 #include "tests/image/codec_fixture.h"
 
@@ -10,41 +9,6 @@ namespace zkimagetest {
 namespace {
 
 class CodecLimitTest : public CodecTest {};
-
-void PutBE16(std::string* pBytes, size_t at, unsigned value) {
-    (*pBytes)[at] = static_cast<char>(value >> 8);
-    (*pBytes)[at + 1] = static_cast<char>(value);
-}
-
-void PutBE32(std::string* pBytes, size_t at, unsigned value) {
-    PutBE16(pBytes, at, value >> 16);
-    PutBE16(pBytes, at + 2, value & 0xFFFF);
-}
-
-// A small JPEG whose frame header (marker FF C0 or FF C2) claims other sides,
-// with every component at full resolution: the most memory such sides can need.
-std::string JpegClaiming(bool progressive, unsigned width, unsigned height) {
-    std::string bytes = MakeJpeg(16, 16, 3, Gradient(16, 16, 3), progressive);
-    const size_t sof = bytes.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
-    EXPECT_NE(sof, std::string::npos);
-    PutBE16(&bytes, sof + 5, height);
-    PutBE16(&bytes, sof + 7, width);
-    bytes[sof + 11] = 0x11;  // the first component's sampling factors, 2 x 2 before
-    return bytes;
-}
-
-// A 1 x 1 RGBA PNG whose header claims other sides, its check sum mended.
-std::string PngClaiming(unsigned width, unsigned height) {
-    PngLayout layout;
-    layout.colorType = 6;  // PNG_COLOR_TYPE_RGB_ALPHA
-    layout.rows = Bytes(4, 0);
-    std::string bytes = MakePng(layout);
-    PutBE32(&bytes, 16, width);
-    PutBE32(&bytes, 20, height);
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17);
-    PutBE32(&bytes, 29, static_cast<unsigned>(crc));
-    return bytes;
-}
 
 // A grey run-length TGA of repeat packets, 128 pixels each.
 std::string GreyRunsTga(int width, int height) {

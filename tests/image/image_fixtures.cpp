@@ -6,6 +6,7 @@
 #include <cstring>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace zkimagetest {
 
@@ -142,6 +143,40 @@ std::string MakeJpeg(int width, int height, int components, const Bytes& pixels,
     std::string result(reinterpret_cast<const char*>(pOut), outSize);
     free(pOut);
     return result;
+}
+
+static void PutBE16(std::string* pBytes, size_t at, unsigned value) {
+    (*pBytes)[at] = static_cast<char>(value >> 8);
+    (*pBytes)[at + 1] = static_cast<char>(value);
+}
+
+static void PutBE32(std::string* pBytes, size_t at, unsigned value) {
+    PutBE16(pBytes, at, value >> 16);
+    PutBE16(pBytes, at + 2, value & 0xFFFF);
+}
+
+std::string JpegClaiming(bool progressive, unsigned width, unsigned height) {
+    std::string bytes = MakeJpeg(16, 16, 3, Gradient(16, 16, 3), progressive);
+    // The frame header (FF C0 or FF C2): length, precision, height, width, then
+    // per component its id and sampling factors.
+    const size_t sof = bytes.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    if (sof == std::string::npos) return std::string();
+    PutBE16(&bytes, sof + 5, height);
+    PutBE16(&bytes, sof + 7, width);
+    bytes[sof + 11] = 0x11;  // the first component's sampling factors, 2 x 2 before
+    return bytes;
+}
+
+std::string PngClaiming(unsigned width, unsigned height) {
+    PngLayout layout;
+    layout.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    layout.rows = Bytes(4, 0);
+    std::string bytes = MakePng(layout);
+    PutBE32(&bytes, 16, width);
+    PutBE32(&bytes, 20, height);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17);
+    PutBE32(&bytes, 29, static_cast<unsigned>(crc));
+    return bytes;
 }
 
 Bytes Gradient(int width, int height, int components) {

@@ -53,6 +53,12 @@ std::string MakePng(const PngLayout& layout);
 // pixels top row first.
 std::string MakeJpeg(int width, int height, int components, const Bytes& pixels, bool progressive = false);
 
+// A small JPEG whose frame header claims other sides, every component at full
+// resolution (the most memory such sides can ask of the decoder).
+std::string JpegClaiming(bool progressive, unsigned width, unsigned height);
+// A 1 x 1 RGBA PNG whose header claims other sides, its check sum mended.
+std::string PngClaiming(unsigned width, unsigned height);
+
 // A smooth test picture, top row first, components bytes a pixel.
 Bytes Gradient(int width, int height, int components);
 
