@@ -26,7 +26,7 @@ namespace {
 
 const int START_WIDTH = 1024;
 const int START_HEIGHT = 768;
-const int SPRITES = 150;
+const int SPRITES = 40;
 
 double ProcessCpuSeconds() {
     timespec now{};
