@@ -146,11 +146,11 @@ void VKTTrophies::UpdateComet(float deltaSeconds, VKTProfile* pProfile) {
 }
 
 // The comet spirals in: its radius shrinks from 150 to 0 layout units while
-// it turns twice, as fractions of the screen.
+// it turns once a second, given as fractions of the screen.
 void VKTTrophies::PlaceComet(float* pX, float* pY) const {
     const int* pTarget = kShelf[m_Index];
     const int radius = int(150.0f - 75.0f * m_CometTime);
-    const float angle = m_CometTime * 2.0f * kTwoPi;
+    const float angle = m_CometTime * kTwoPi;
     *pX = (float(pTarget[0]) + float(radius) * g_pMath->Cos(angle)) / 1024.0f;
     *pY = (float(pTarget[1]) + float(radius) * g_pMath->Sin(angle)) / 768.0f;
 }

@@ -39,7 +39,7 @@ public:
     // The achievements screen opened from a game: the comet (owned from here
     // on, null when its effect could not be loaded) starts circling.
     void StartComet(VKTParticleSystem* pComet);
-    // One frame of the comet: two turns in two seconds closing in on the
+    // One frame of the comet: two turns in two seconds, closing in on the
     // trophy's place, then the trophy lights up there and is dated.
     void UpdateComet(float deltaSeconds, VKTProfile* pProfile);
     float CometTime() const { return m_CometTime; }
