@@ -1,5 +1,6 @@
 // What the editor does with files it cannot use, names the file cannot hold,
 // empty lists, empty ranges, missing pictures, and its own start and stop.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "engine/render/zk_gui_font.h"
 #include "game/particles/vkt_particle_file.h"
 #include "host/input/input.h"
+#include "host/system/fake/fake_system.h"
 #include "particle_editor/vkt_pseditor_bindings.h"
 #include "tests/particle_editor/pseditor_fixture.h"
 
@@ -190,6 +192,38 @@ TEST_F(EditorFailureTest, StopReleasesTheFontTheSystemsAndTheEditor) {
     EXPECT_FALSE(m_Fonts.FontExists("FONT_BASE_1"));
     EXPECT_TRUE(m_Particles.m_Systems.empty());
     EXPECT_TRUE(m_Particles.m_Textures.empty());
+}
+
+}  // namespace
+}  // namespace psedtest
+
+namespace psedtest {
+namespace {
+
+size_t LiveParticles(const VKTParticleSystem& system) {
+    size_t count = 0;
+    for (const VKTParticleEmitter* pEmitter : system.m_Emitters) count += pEmitter->m_Particles.size();
+    return count;
+}
+
+// Sliders at their largest on two emitters would make far more particles
+// than a system may hold.
+TEST_F(EditorFailureTest, SlidersAtTheirMaximumKeepTheSystemUnderItsParticleCap) {
+    StartEditor();
+    for (int i = 0; i < 2; ++i) {
+        Click(MAIN "_NEWEMITER");
+        SelectRow(i);
+        Retype(EW "_EMITMAXVALEDIT", "100000");
+        Click(EW "_EMITSLIDER", Slider(EW "_EMITSLIDER")->GetSize().x - 8);
+        ASSERT_EQ(Emitter()->GetEmission(), 100000);
+    }
+    size_t most = 0;
+    for (int frame = 0; frame < 15; ++frame) {
+        host::fake::AdvanceTimeMs(100);
+        g_pPSEditor->Update();
+        most = std::max(most, LiveParticles(*System()));
+    }
+    EXPECT_EQ(most, size_t(VKTParticleEmitter::kMaxParticles));
 }
 
 }  // namespace
