@@ -10,6 +10,7 @@
 #include "game/world/vkt_ice_cube.h"
 #include "game/world/vkt_layout.h"
 #include "game/world/vkt_options.h"
+#include "game/world/vkt_play_state.h"
 #include "game/world/vkt_profiles.h"
 #include "game/world/vkt_scores.h"
 #include "game/world/vkt_texture_maps.h"
@@ -101,6 +102,7 @@ public:
     VKTFrontEnd& FrontEnd() { return *m_pFrontEnd; }
     VKTTrophies& Trophies() { return m_Trophies; }
     VKTCursor& Cursor() { return m_Cursor; }
+    VKTPlayState& Play() { return m_Play; }
 
     // The screens' own updates and renders, one pair per state.
     void Title_Update();
@@ -173,4 +175,5 @@ private:
     VKTFrontEnd* m_pFrontEnd = &m_LoggingFrontEnd;
     VKTTrophies m_Trophies;
     VKTCursor m_Cursor;
+    VKTPlayState m_Play{*this};
 };

@@ -38,6 +38,8 @@ void VKTLoggingFrontEnd::BonusFly_Show(int kind, int x, int y) {
 
 void VKTLoggingFrontEnd::BonusFly_Move(int, int) {}  // every frame of a flight
 void VKTLoggingFrontEnd::BonusFly_Hide() { LogCall("BonusFly_Hide"); }
+float VKTLoggingFrontEnd::QuestTimer_GetTotal() { return 0.0f; }  // no countdown: no time limit
+void VKTLoggingFrontEnd::QuestTimer_SetElapsed(float) {}          // every QUEST frame
 int VKTLoggingFrontEnd::Penguins_Count() { return m_Penguins; }
 void VKTLoggingFrontEnd::Penguins_Update() {}  // every play frame
 void VKTLoggingFrontEnd::Penguins_Celebrate() { LogCall("Penguins_Celebrate"); }

@@ -24,6 +24,8 @@ public:
     void BonusFly_Show(int kind, int x, int y) override;
     void BonusFly_Move(int x, int y) override;
     void BonusFly_Hide() override;
+    float QuestTimer_GetTotal() override;
+    void QuestTimer_SetElapsed(float seconds) override;
     int Penguins_Count() override;
     void Penguins_Update() override;
     void Penguins_Celebrate() override;

@@ -7,17 +7,9 @@
 
 void VKTGameWorld::MainMenu_Update() { m_Timer.Update(); }
 
-void VKTGameWorld::Game_Update() {
-    // A deactivated game stands still: no time passes in it.
-    if (m_bInactive) return;
-    m_Timer.Update();
-}
-
 void VKTGameWorld::MainMenu_Render() { RenderScreenFrame(); }
 
 void VKTGameWorld::Achievements_Render() { RenderScreenFrame(); }
-
-void VKTGameWorld::Game_Render() { RenderScreenFrame(); }
 
 // The frame shared by the main menu, achievements and play screens, with the
 // fade drawn over everything.

@@ -1,0 +1,34 @@
+#pragma once
+
+class VKTGameWorld;
+struct ZKInputEvent;
+
+// The play state's frame: the play clock, the frozen and running parts of the
+// play screen, the QUEST time limit, and the queued input turned into board
+// actions (editor tools, drags, bonuses, creature clicks, the in-game menu
+// key), in the order the events happened, before the GUI gets them.
+class VKTPlayState {
+public:
+    explicit VKTPlayState(VKTGameWorld& world) : m_World(world) {}
+
+    void Update();
+    void Render();
+
+    // A modal shade of a dialog or of a trophy pop-up lies over the game.
+    bool IsModalOpen() const;
+
+private:
+    void UpdatePlayClock(float dt);
+    void UpdateBoard();
+    void UpdateQuestClock();
+    void HandleEvent(const ZKInputEvent& event);
+    void HandleEditorRelease(int button, int x, int y);
+    void HandleLeftPress(int x, int y);
+    void HandleLeftRelease(int x, int y);
+    void DisarmBonus();
+    void ClickCreature(int x, int y);
+    void ToggleInGameMenu();
+
+    VKTGameWorld& m_World;
+    float m_EscapeTime = 0.0f;   // seconds since Escape last toggled the in-game menu
+};

@@ -1,0 +1,254 @@
+// The play state's frames: the clocks, the order of the board's input, the
+// bonus press, the in-game menu key; and the world as the board's host.
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_startup_params.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/gui/zk_gui_window.h"
+#include "engine/platform/zk_input.h"
+#include "game/board/vkt_game_field.h"
+#include "game/board/vkt_game_rules.h"
+#include "game/world/vkt_callbacks.h"
+#include "host/input/fake/fake_input.h"
+#include "host/input/input.h"
+#include "host/system/fake/fake_system.h"
+#include "tests/world/world_fixture.h"
+
+namespace {
+
+using worldtest::WorldTest;
+
+// Records the calls the play state makes of the screens.
+class PlayFrontEnd : public VKTLoggingFrontEnd {
+public:
+    void Dialog_InGameMenu_Show() override { m_Calls.push_back("InGameMenu_Show"); }
+    void Dialog_InGameMenu_Close() override { m_Calls.push_back("InGameMenu_Close"); }
+    void Dialog_Achievements_Show() override { m_Calls.push_back("Achievements_Show"); }
+    float QuestTimer_GetTotal() override { return m_QuestTotal; }
+    void QuestTimer_SetElapsed(float seconds) override { m_Elapsed = seconds; }
+    int Penguins_Count() override { return m_Standing; }
+    int Penguin_Release() override { return m_Calls.push_back("Penguin_Release"), m_Standing > 1 ? --m_Standing, 1 : 0; }
+    void Penguin_Click(int index) override { m_Calls.push_back("Penguin_Click " + std::to_string(index)); }
+
+    std::vector<std::string> m_Calls;
+    float m_QuestTotal = 0.0f;
+    float m_Elapsed = -1.0f;
+    int m_Standing = 3;
+};
+
+class PlayTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        host::fake::ResetInput();
+        g_ZKSingletons.pInput = &m_Input;
+        g_ZKSingletons.pGUIManager = &m_GUI;
+        ASSERT_TRUE(m_Input.Init());
+        m_pWorld->SetFrontEnd(&m_FrontEnd);
+        m_pWorld->Profiles().Add("PLAYER");
+        m_pWorld->Profiles().Select(0);
+        g_pGameWorld = m_pWorld;
+        m_pWorld->m_Timer.Start();
+    }
+    void TearDown() override {
+        g_pGameWorld = nullptr;
+        delete m_pWorld;
+        m_pWorld = nullptr;
+        m_GUI.Release();
+        m_Input.Release();
+        WorldTest::TearDown();
+    }
+    // A game of the mode on a board from a picture, rows top first, '#' a hole.
+    void StartGame(int mode, const std::vector<std::string>& rows) {
+        m_pWorld->m_Mode = mode;
+        m_pWorld->m_State = STATE_GAME;
+        VKTGameField& field = Field();
+        field.StartGame(0, VKTGameRules_Choose(mode, 0));
+        field.m_bFlyingIn = 0;
+        field.m_OriginY = field.Screen_ScaleY(field.m_LayoutY);
+        field.DeleteAllCells();
+        for (size_t line = 0; line < rows.size(); ++line) {
+            for (size_t column = 0; column < rows[line].size(); ++column) {
+                if (rows[line][column] == '#') continue;
+                field.CreateCell(int(column), int(rows.size() - 1 - line))->m_Kind = rows[line][column] - '0';
+            }
+        }
+        field.m_LevelTime = 10.0f;  // past the first seconds of a level
+    }
+    VKTGameField& Field() { return *m_pWorld->m_pField; }
+    int CentreX(int column) { return Field().m_OriginX + column * Field().m_CellW + Field().m_CellW / 2; }
+    int CentreY(int row) { return Field().m_OriginY + row * Field().m_CellH + Field().m_CellH / 2; }
+    std::string Row(int row) {
+        std::string out;
+        for (int column = 0; column < 10 && Field().GetItem(column, row); ++column) {
+            out += char('0' + Field().GetItem(column, row)->m_Kind);
+        }
+        return out;
+    }
+    void Frame(unsigned ms = 20) {
+        host::fake::AdvanceTimeMs(ms);
+        m_pWorld->State_Update();
+    }
+    // Input items land in the next frame's queue.
+    void MoveTo(int x, int y) {
+        m_GUI.SetCursorPos(x, y);
+        host::fake::PushMouseItem(host::DIMOFS_X, 0);
+    }
+    void Button(int button, bool bDown) {
+        host::fake::PushMouseItem(host::DIMOFS_BUTTON0 + (button - 1), bDown ? 0x80 : 0);
+    }
+    void Escape() {
+        host::fake::SetKey(1, true);
+        Frame();
+        host::fake::SetKey(1, false);
+    }
+    ZKGUIWindow* OpenWindow(const std::string& id) {
+        ZKGUIWindow* pWindow = new ZKGUIWindow;
+        EXPECT_TRUE(m_GUI.AttachGUIWindow(id, id, 0, 0, 10, 10, nullptr, 0, pWindow));
+        return pWindow;
+    }
+
+    ZKIInput m_Input;
+    ZKGUIManager m_GUI;
+    PlayFrontEnd m_FrontEnd;
+};
+
+TEST_F(PlayTest, ADragThroughTheInputMovesTheRun) {
+    StartGame(MODE_LOGIC, {"0123"});
+    MoveTo(CentreX(0), CentreY(0));
+    Frame();
+    Button(ZK_MOUSE_LEFT, true);
+    Frame();
+    for (int step = 1; step <= 4; ++step) {
+        MoveTo(CentreX(0) + step * 18, CentreY(0));
+        Frame();
+    }
+    Button(ZK_MOUSE_LEFT, false);
+    Frame();
+    EXPECT_EQ(Row(0), "3012");
+    EXPECT_EQ(Field().m_bDragging, 0);
+}
+
+// A press and its release read in one frame arrive in that order: the drag
+// starts and ends, and nothing is left held.
+TEST_F(PlayTest, APressAndReleaseInOneFrameStayInOrder) {
+    StartGame(MODE_LOGIC, {"0123"});
+    MoveTo(CentreX(1), CentreY(0));
+    Button(ZK_MOUSE_LEFT, true);
+    Button(ZK_MOUSE_LEFT, false);
+    Frame();
+    EXPECT_EQ(Field().m_bDragging, 0);
+    Frame(200);
+    for (int column = 0; column < 4; ++column) EXPECT_EQ(Field().GetItem(column, 0)->m_State, ITEM_IDLE);
+}
+
+TEST_F(PlayTest, AnArmedBonusIsAppliedByThePressAndNeverStartsADrag) {
+    struct Case { const char* name; int column; const char* shade; int countAfter; int armedAfter; };
+    const Case cases[] = {
+        {"on a crystal", 0, nullptr, 1, 0},
+        {"on a hole", 1, nullptr, 2, 0},
+        {"under a modal shade", 0, "DLG_INGAMEMENU_DUMMY", 2, 1},
+    };
+    for (const Case& c : cases) {
+        StartGame(MODE_RELAX, {"0#12"});
+        m_pWorld->Profiles().Current()->m_Bonuses[BONUS_ONEREMOVE] = 2;
+        m_pWorld->m_bBonusArmed = 1;
+        m_pWorld->m_BonusType = BONUS_ONEREMOVE;
+        m_GUI.ShowCursor(false);
+        if (c.shade) OpenWindow(c.shade);
+        MoveTo(CentreX(c.column), CentreY(0));
+        Button(ZK_MOUSE_LEFT, true);
+        Frame();
+        EXPECT_EQ(m_pWorld->Profiles().Current()->m_Bonuses[BONUS_ONEREMOVE], c.countAfter) << c.name;
+        EXPECT_EQ(m_pWorld->m_bBonusArmed, c.armedAfter) << c.name;
+        EXPECT_EQ(Field().m_bDragging, 0) << c.name;
+        Button(ZK_MOUSE_LEFT, false);
+        Frame();
+        if (c.shade) m_GUI.DestroyWindow(c.shade);
+        Field().ClearEffects();
+    }
+    // A right press disarms.
+    m_pWorld->m_bBonusArmed = 1;
+    Button(ZK_MOUSE_RIGHT, true);
+    Frame();
+    EXPECT_EQ(m_pWorld->m_bBonusArmed, 0);
+}
+
+TEST_F(PlayTest, EscapeTogglesTheMenuOnceInAQuarterSecond) {
+    StartGame(MODE_LOGIC, {"0123"});
+    Frame(300);
+    Escape();
+    Frame(100);
+    Escape();
+    EXPECT_EQ(m_FrontEnd.m_Calls, std::vector<std::string>{"InGameMenu_Show"});
+    OpenWindow("DLG_INGAMEMENU");
+    Frame(300);
+    Escape();
+    EXPECT_EQ(m_FrontEnd.m_Calls, (std::vector<std::string>{"InGameMenu_Show", "InGameMenu_Close"}));
+    OpenWindow("DLG_OPTIONS");
+    Frame(300);
+    Escape();
+    EXPECT_EQ(m_FrontEnd.m_Calls.size(), 2u);
+}
+
+TEST_F(PlayTest, OpenWindowsStopTheClocks) {
+    StartGame(MODE_QUEST, {"0123"});
+    m_FrontEnd.m_QuestTotal = 100.0f;
+    Frame(500);
+    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.5f);
+    EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, 0.5f);
+    // The in-game menu stops the play clock; its shade, like any other, stops the countdown.
+    OpenWindow("DLG_INGAMEMENU");
+    OpenWindow("DLG_INGAMEMENU_DUMMY");
+    m_FrontEnd.m_Elapsed = -1.0f;
+    Frame(500);
+    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.5f);
+    EXPECT_EQ(m_FrontEnd.m_Elapsed, -1.0f);
+    m_GUI.DestroyWindow("DLG_INGAMEMENU");
+    Frame(500);
+    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 1.0f);
+    EXPECT_EQ(m_FrontEnd.m_Elapsed, -1.0f);
+    m_GUI.DestroyWindow("DLG_INGAMEMENU_DUMMY");
+
+    // The countdown running out during a level-complete banner times nothing out.
+    m_pWorld->m_PlayTime = 200.0f;
+    Field().m_bLevelComplete = 1;
+    Frame();
+    EXPECT_EQ(Field().m_bTimeOut, 0);
+    Field().m_bLevelComplete = 0;
+    Frame();
+    EXPECT_EQ(Field().m_bTimeOut, 1);
+    EXPECT_EQ(m_FrontEnd.m_Calls, std::vector<std::string>{"Penguin_Release"});
+}
+
+TEST_F(PlayTest, AnInactiveGameStandsStill) {
+    StartGame(MODE_QUEST, {"0123"});
+    m_pWorld->App_Deactivate();
+    Frame(500);
+    EXPECT_EQ(m_pWorld->m_PlayTime, 0.0f);
+    m_pWorld->App_Activate();
+    Frame(20);
+    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.02f);
+}
+
+TEST_F(PlayTest, ClickingAStandingCreature) {
+    StartGame(MODE_QUEST, {"0123"});
+    m_FrontEnd.m_Standing = 2;
+    for (int x : {900, 840, 950}) {
+        MoveTo(x, 650);
+        Button(ZK_MOUSE_LEFT, true);
+        Button(ZK_MOUSE_LEFT, false);
+        Frame();
+    }
+    EXPECT_EQ(m_FrontEnd.m_Calls, (std::vector<std::string>{"Penguin_Click 0", "Penguin_Click 1"}));
+}
+
+TEST_F(PlayTest, ASavedQuestGameKeepsItsStandingCreatures) {
+    StartGame(MODE_QUEST, {"0123"});
+    m_FrontEnd.m_Standing = 2;
+    m_pWorld->Game_Save();
+    EXPECT_EQ(m_pWorld->Profiles().Current()->m_QuestCreatures, 2);
+    EXPECT_EQ(m_pWorld->Profiles().Current()->m_QuestGame.m_bSaved, 1);
+}
+
+}  // namespace
