@@ -28,7 +28,7 @@ TEST_F(WorldTest, EachStateTicksTheTimerAndDrawsItsScreen) {
         {STATE_TITLE, true, 1, true},
         {STATE_MAINMENU, true, 1, false},
         {STATE_ACHIEVEMENTS, true, 1, false},
-        {STATE_GAME, true, 1, false},
+        {STATE_GAME, true, 1, true},  // black under a missing background
         {4, false, 0, false},
         {-1, false, 0, false},
     };
