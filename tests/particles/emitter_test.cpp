@@ -2,6 +2,11 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_cpu_info.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_math.h"
+#include "host/system/fake/fake_system.h"
 #include "tests/particles/particle_fixture.h"
 
 namespace particletest {
@@ -296,6 +301,26 @@ TEST_F(MotionTest, AlphaAboveOneWrapsInTheByte) {
         m_pEmitter->SetAlpha(c.alpha, 0.0f, 0.0f);
         m_pEmitter->SpawnParticle(&m_Particle);
         EXPECT_EQ(m_Particle.m_ColorBeg.a, c.expected) << c.alpha;
+    }
+}
+
+// A particle file can give any direction; under the polynomial cosine a huge
+// angle still moves the particle along a line, infinity and NaN leave it nowhere.
+TEST_F(MotionTest, WildDirectionsStayDefinedUnderThePolynomialCosine) {
+    host::fake::SetCpu(true,
+                       {{0, {1, 0x68747541, 0x444d4163, 0x69746e65}},
+                        {1, {0x00000F00, 0, 0, (1u << 23) | (1u << 25) | (1u << 26)}}},
+                       {});
+    ZKCPUInfo sse2;
+    g_ZKSingletons.pCPUInfo = &sse2;
+    ASSERT_TRUE(InitMathFunctions(ZK_MATH_SSE2));  // fills this test's copy of the table
+    g_ZKSingletons.pCPUInfo = nullptr;
+    for (float direction : {1e30f, -1e30f, INFINITY, NAN}) {
+        m_pEmitter->SetDirection(direction);
+        m_pEmitter->SpawnParticle(&m_Particle);
+        Age(16);
+        EXPECT_EQ(std::isfinite(m_Particle.m_X) && std::isfinite(m_Particle.m_Y), std::isfinite(direction))
+            << direction;
     }
 }
 
