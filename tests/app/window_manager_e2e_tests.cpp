@@ -1,6 +1,6 @@
 // The real game under a window manager on a display of the test's own:
 // focus lost and regained, a closed terminal, a full-screen size the desktop
-// lacks and a start that fails. Frames are counted through
+// lacks, a start that fails, and the title screen left on a key. Frames are counted through
 // ZK_FRAME_COUNT_FILE; windows are driven with xdotool.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "tests/app/x_session.h"
 #include "tests/support/test_env.h"
@@ -135,6 +138,59 @@ protected:
     void ActivateGame(bool wait) { Activate(m_GameWindow, wait); }
     void ActivateOther(bool wait) { Activate(s_pSession->OtherWindow(), wait); }
 
+    // The game window's pixels as rows of RGB from the top, written as a BMP
+    // (bottom row first) beside the test binary.
+    std::vector<unsigned char> Screenshot(const std::string& name, int* pWidth, int* pHeight) {
+        std::vector<unsigned char> rgb;
+        Display* pDisplay = XOpenDisplay(s_pSession->DisplayName().c_str());
+        if (!pDisplay) return rgb;
+        XWindowAttributes attributes;
+        XGetWindowAttributes(pDisplay, m_GameWindow, &attributes);
+        XImage* pImage = XGetImage(pDisplay, m_GameWindow, 0, 0, attributes.width, attributes.height, AllPlanes,
+                                   ZPixmap);
+        *pWidth = attributes.width;
+        *pHeight = attributes.height;
+        for (int y = 0; pImage && y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long pixel = XGetPixel(pImage, x, y);
+                rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+            }
+        }
+        if (pImage) XDestroyImage(pImage);
+        XCloseDisplay(pDisplay);
+        WriteBmp(std::string(ZK_TEST_OUTPUT_DIR) + "/" + name, rgb, *pWidth, *pHeight);
+        return rgb;
+    }
+    static void WriteBmp(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height) {
+        const int rowBytes = (width * 3 + 3) & ~3;
+        unsigned char header[54] = {'B', 'M'};
+        auto put32 = [&header](int at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
+        };
+        put32(2, uint32_t(54 + rowBytes * height));
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, uint32_t(width));
+        put32(22, uint32_t(height));
+        header[26] = 1;
+        header[28] = 24;
+        FILE* pFile = std::fopen(path.c_str(), "wb");
+        if (!pFile) return;
+        std::fwrite(header, 1, sizeof(header), pFile);
+        std::vector<unsigned char> row(size_t(rowBytes), 0);
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+                row[size_t(x) * 3] = p[2];
+                row[size_t(x) * 3 + 1] = p[1];
+                row[size_t(x) * 3 + 2] = p[0];
+            }
+            std::fwrite(row.data(), 1, row.size(), pFile);
+        }
+        std::fclose(pFile);
+        std::printf("screenshot: %s\n", path.c_str());
+    }
+
     unsigned long long Frames() { return std::strtoull(zktest::ReadFile("frames").c_str(), nullptr, 10); }
     // Frames keep coming (a slow frame may hold the first one back a while).
     bool Drawing() {
@@ -180,6 +236,35 @@ TEST_F(GameUnderWindowManager, FocusLostAndRegainedTwentyTimesEndsActiveAndDrawi
         }
         EXPECT_TRUE(BecomesActive());
         EXPECT_TRUE(Drawing());
+        kill(m_Pid, SIGTERM);
+        EXPECT_EQ(WaitForExit(30), 0);
+    }
+}
+
+// With the default data set the title loads, shows its logo and the line to
+// go on, and a real key press leaves it.
+TEST_F(GameUnderWindowManager, TheTitleIsDrawnAndAKeyLeavesIt) {
+    std::filesystem::remove_all("Data");
+    std::filesystem::copy(BRINDOR_DATA, "Data", std::filesystem::copy_options::recursive);
+    for (const GameSetup& setup : Setups()) {
+        SCOPED_TRACE(setup.name);
+        StartGame(setup.args);
+        ASSERT_TRUE(WaitForLog("VKTLoggingFrontEnd::Dialog_NewProfile_Show()", 60)) << Log();
+        EXPECT_TRUE(Drawing());
+        int width = 0, height = 0;
+        const std::string name = std::string("title_") + (setup.args[1] == "gl" ? "gl" : "d3d8") + ".bmp";
+        const std::vector<unsigned char> rgb = Screenshot(name, &width, &height);
+        ASSERT_EQ(rgb.size(), size_t(width) * height * 3);
+        size_t lit = 0;
+        for (unsigned char value : rgb) lit += value > 32;
+        EXPECT_GT(lit, rgb.size() / 2) << "the logo covers the window";
+        EXPECT_EQ(Log().find("The title screen is left"), std::string::npos);
+        // Held over several frames: the keyboard is read as a state each frame.
+        Xdotool("keydown space");
+        Pause(200);
+        Xdotool("keyup space");
+        EXPECT_TRUE(WaitForLog("VKTGameWorld::Title_Update() - The title screen is left for the main menu.", 10))
+            << Log();
         kill(m_Pid, SIGTERM);
         EXPECT_EQ(WaitForExit(30), 0);
     }
