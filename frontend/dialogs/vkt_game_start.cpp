@@ -2,7 +2,13 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/gui/zk_gui_manager.h"
+#include "frontend/dialogs/vkt_dialog_kit.h"
+#include "frontend/dialogs/vkt_editor_window.h"
+#include "frontend/dialogs/vkt_game_panel.h"
 #include "frontend/dialogs/vkt_game_type.h"
+#include "frontend/dialogs/vkt_ingame_menu.h"
+#include "frontend/dialogs/vkt_options_dialogs.h"
+#include "frontend/dialogs/vkt_scores_dialog.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_game_rules.h"
@@ -12,20 +18,81 @@
 
 namespace {
 
+const int kFreshCreatures = 3;
+// Where the QUEST ice cube rests once slid in, and its hidden x off screen.
+const int kIceCubeRestX = 770;
+const int kIceCubeRestY = 60;
+const int kIceCubeHiddenX = 1024;
+
+const VKTDialogKind kHelpPage = {"HELP", "HELP", false, "VKTDLG_HELP_TEX"};
+
 // The continue dialog still open and NEW GAME not chosen: the stored game goes on.
-bool IsContinue(VKTGameWorld& world) {
+bool IsContinue(const VKTGameWorld& world) {
     return GetGUIManager()->FindWindow("DLG_CONTINUE") && !world.m_bNewGame;
+}
+
+void SetCreaturesAndClock(VKTGameWorld& world) {
+    const VKTProfile* pProfile = world.Profiles().Current();
+    if (world.m_Mode == MODE_QUEST && pProfile) {
+        world.FrontEnd().Penguins_Spawn(pProfile->m_QuestCreatures);
+        world.m_PlayTime = pProfile->m_QuestGame.m_PlayTime;
+        return;
+    }
+    world.FrontEnd().Penguins_Spawn(kFreshCreatures);
+    world.m_PlayTime = 0.0f;
+}
+
+void ShowSidePanel(VKTGameWorld& world) {
+    if (world.m_Mode != MODE_LOGIC) Dialog_GameMenu_Show(world);
+}
+
+// The cube shows the saved location's creature and crack, already in place.
+void RestoreIceCube(VKTGameWorld& world) {
+    const VKTProfile* pProfile = world.Profiles().Current();
+    if (!pProfile) return;
+    const int level = pProfile->m_QuestGame.m_LevelIndex;
+    world.IceCube().Set(level % 5 + 1, level / 5 + 1);
+    world.IceCube().PlaceAt(world.Layout().ScreenScaleX(kIceCubeRestX), world.Layout().ScreenScaleY(kIceCubeRestY));
 }
 
 void StartBoard(VKTGameWorld& world) {
     const VKTGameRules* pRules = VKTGameRules_Choose(world.m_Mode, g_bEditorMode);
     if (IsContinue(world)) {
         world.m_pField->StartGame(1, pRules);
+        if (world.m_Mode == MODE_QUEST) RestoreIceCube(world);
         return;
     }
     world.m_pField->StartGame(0, pRules);
     const VKTProfile* pProfile = world.Profiles().Current();
     world.m_pField->LoadLevelByIndex(world.m_Mode == MODE_LOGIC && pProfile ? pProfile->m_LogicLevel : 0);
+    if (world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
+}
+
+void LoadSnow(const char* id) {
+    if (!g_pParticleManager) return;
+    g_pParticleManager->DestroyAll();
+    g_pParticleManager->Load(id, 0);
+}
+
+// A trophy pop-up, an armed bonus and the dialogs that may stand over the
+// play screen do not outlive the game.
+void EndPlayScreenExtras(VKTGameWorld& world) {
+    world.Trophy_End();
+    world.m_bBonusArmed = 0;
+    GetGUIManager()->ShowCursor(true);
+    Dialog_Options_Close(world);
+    Dialog_Information_Close(world);
+    Dialog_GameSaved_Close(world);
+    VKTDialogClose(world, kHelpPage);
+}
+
+void AddRelaxTime(VKTGameWorld& world) {
+    if (VKTProfile* pProfile = world.Profiles().Current()) pProfile->m_RelaxTime += world.m_PlayTime;
+}
+
+void EnterQuestScore(VKTGameWorld& world) {
+    if (const VKTProfile* pProfile = world.Profiles().Current()) world.Scores().Add(pProfile->m_QuestScore, pProfile);
+    Dialog_Scores_Show(world);
 }
 
 }  // namespace
@@ -34,15 +101,36 @@ void Game_Start() {
     VKTGameWorld& world = *g_pGameWorld;
     if (ZKGUIWindow* pMenu = GetGUIManager()->FindWindow("DLG_MAINMENU")) pMenu->Hide();
     Dialog_GameType_Close(world);
-    const VKTProfile* pProfile = world.Profiles().Current();
-    world.m_PlayTime = world.m_Mode == MODE_QUEST && pProfile ? pProfile->m_QuestGame.m_PlayTime : 0.0f;
+    SetCreaturesAndClock(world);
     g_SoundManager.PlayMusic("MUSIC_GAME");
     world.m_bInGame = 1;
+    if (g_bEditorMode) EditorWindow_Show(world);
+    ShowSidePanel(world);
     if (world.m_pField) StartBoard(world);
     Dialog_Continue_Close(world, true);
     world.m_State = STATE_GAME;
-    if (g_pParticleManager) {
-        g_pParticleManager->DestroyAll();
-        g_pParticleManager->Load("PS_SNOW_GAME", 0);
+    if (world.m_Mode == MODE_RELAX) world.m_PlayTime = 0.0f;
+    LoadSnow("PS_SNOW_GAME");
+}
+
+void Game_Leave() {
+    VKTGameWorld& world = *g_pGameWorld;
+    if (world.m_pField) {
+        world.m_pField->ReleaseQuadTexture();
+        world.m_pField->Clear();
     }
+    world.m_bInGame = 0;
+    Dialog_InGameMenu_Close(world);
+    Dialog_GameMenu_Close(world);
+    if (ZKGUIWindow* pMenu = GetGUIManager()->FindWindow("DLG_MAINMENU")) pMenu->Show();
+    world.m_State = STATE_MAINMENU;
+    g_SoundManager.PlayMusic("MUSIC_MENU");
+    EndPlayScreenExtras(world);
+    if (g_bEditorMode) EditorWindow_Close();
+    world.IceCube().PlaceAt(kIceCubeHiddenX, world.IceCube().Y());
+    if (world.m_pField) world.m_pField->m_bGameOver = 0;
+    LoadSnow("PS_SNOW_MENU");
+    if (world.m_Mode == MODE_RELAX) AddRelaxTime(world);
+    if (world.m_Mode == MODE_QUEST && !world.m_bLeftFromMenu) EnterQuestScore(world);
+    world.m_bLeftFromMenu = 0;
 }

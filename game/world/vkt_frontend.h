@@ -41,6 +41,8 @@ public:
     virtual void QuestTimer_SetElapsed(float seconds) = 0;
 
     // The creatures standing beside the board.
+    // At most three stand; a count below 1 changes nothing.
+    virtual void Penguins_Spawn(int count) = 0;
     virtual int Penguins_Count() = 0;
     virtual void Penguins_Update() = 0;
     virtual void Penguins_Celebrate() = 0;

@@ -17,6 +17,11 @@ public:
     void Set(int stage, int creature);
     void SlideIn();
     void SlideOut();
+    // Puts the cube at a place at once, in any mode.
+    void PlaceAt(int x, int y) {
+        m_X = x;
+        m_Y = y;
+    }
     // One play frame: the slide and the break effect.
     void Update(float deltaSeconds, const VKTLayout& layout);
     // Takes ownership of a break effect taken from the particle manager.

@@ -40,6 +40,11 @@ void VKTLoggingFrontEnd::BonusFly_Move(int, int) {}  // every frame of a flight
 void VKTLoggingFrontEnd::BonusFly_Hide() { LogCall("BonusFly_Hide"); }
 float VKTLoggingFrontEnd::QuestTimer_GetTotal() { return 0.0f; }  // no countdown: no time limit
 void VKTLoggingFrontEnd::QuestTimer_SetElapsed(float) {}          // every QUEST frame
+void VKTLoggingFrontEnd::Penguins_Spawn(int count) {
+    GetLog()->Message("VKTLoggingFrontEnd::Penguins_Spawn(%d)", count);
+    if (count >= 1) m_Penguins = count < 3 ? count : 3;
+}
+
 int VKTLoggingFrontEnd::Penguins_Count() { return m_Penguins; }
 void VKTLoggingFrontEnd::Penguins_Update() {}  // every play frame
 void VKTLoggingFrontEnd::Penguins_Celebrate() { LogCall("Penguins_Celebrate"); }

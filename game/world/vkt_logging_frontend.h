@@ -26,6 +26,7 @@ public:
     void BonusFly_Hide() override;
     float QuestTimer_GetTotal() override;
     void QuestTimer_SetElapsed(float seconds) override;
+    void Penguins_Spawn(int count) override;
     int Penguins_Count() override;
     void Penguins_Update() override;
     void Penguins_Celebrate() override;

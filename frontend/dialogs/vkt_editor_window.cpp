@@ -1,0 +1,138 @@
+#include "frontend/dialogs/vkt_editor_window.h"
+
+#include <string>
+
+#include "engine/core/zk_globals.h"
+#include "engine/gui/zk_gui_button.h"
+#include "engine/gui/zk_gui_listbox.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/gui/zk_gui_static.h"
+#include "game/board/vkt_game_field.h"
+#include "game/board/vkt_level_editor.h"
+#include "game/world/vkt_game_world.h"
+
+namespace {
+
+const char* const kEditorWindowId = "EDITOR_MAINWND";
+const char* const kEditorCaption = "EDITOR | PELLORY        . 2K5";
+const char* const kDivider = "________________________________";
+
+// One control of the window, in unscaled pixels relative to it.
+struct VKTEditorControl {
+    ZKGUIWindowType type;
+    const char* id;
+    const char* caption;
+    int x, y, w, h;
+    ZKGUICallback onClick;
+};
+
+const VKTEditorControl kCommonControls[] = {
+    {ZK_GUI_STATIC, "EDITOR_STATICFILE", "FILE INFO:", 10, 310, -1, -1, nullptr},
+    {ZK_GUI_EDIT, "EDITOR_EDITFILE", "", 10, 280, 140, 20, nullptr},
+    {ZK_GUI_BUTTON, "EDITOR_SAVEFILE", "SAVE", 160, 280, 80, 20, EditorWnd_OnSaveFile},
+    {ZK_GUI_BUTTON, "EDITOR_LOADFILE", "LOAD", 160, 305, 80, 20, EditorWnd_OnLoadFile},
+    {ZK_GUI_STATIC, "EDITOR_STATICDIV1", kDivider, 5, 272, -1, -1, nullptr},
+    {ZK_GUI_STATIC, "EDITOR_STATICLEVEL", "LEVEL EDIT TOOLS:", 10, 255, -1, -1, nullptr},
+    {ZK_GUI_BUTTON, "EDITOR_LEVELCLEAR", "CLEAR ALL", 10, 235, 110, 20, EditorWnd_OnClearAll},
+    {ZK_GUI_BUTTON, "EDITOR_LEVELFILL", "FILL ALL", 130, 235, 110, 20, EditorWnd_OnFillAll},
+    {ZK_GUI_BUTTON, "EDITOR_LEVELALLBREAKE", "BREAKE ALL", 10, 210, 110, 20, EditorWnd_OnBreakAll},
+    {ZK_GUI_BUTTON, "EDITOR_LEVELALLUNBREAK", "UNBREAKE ALL", 130, 210, 110, 20, EditorWnd_OnUnbreakAll},
+    {ZK_GUI_CHECKBOX, "EDITOR_LEVELNEWDEL", "CREATE(LMB) / DELETE(RMB)", 10, 188, 230, 20, EditorWnd_OnNewDelCheck},
+    {ZK_GUI_CHECKBOX, "EDITOR_LEVELBREAKED", "BREAKE(LMB)/UNBREAKE(RMB)", 10, 171, 230, 20, EditorWnd_OnBreakedCheck},
+    {ZK_GUI_STATIC, "EDITOR_STATICDIV2", kDivider, 5, 167, -1, -1, nullptr},
+};
+
+const VKTEditorControl kItemControls[] = {
+    {ZK_GUI_CHECKBOX, "EDITOR_LEVELSETITEM", "SET(LMB)/REMOVE(RMB)", 10, 146, 230, 20, EditorWnd_OnSetItemCheck},
+    {ZK_GUI_LISTBOX, "EDITOR_LISTBOXITEMS", "LISTBOX_ITEMS", 10, 77, 230, 70, nullptr},
+    {ZK_GUI_STATIC, "EDITOR_STATICDIV3", kDivider, 5, 70, -1, -1, nullptr},
+};
+
+const VKTEditorControl kLogicControls[] = {
+    {ZK_GUI_BUTTON, "EDITOR_LOGIC_SAVELAY", "SAVE LAYOUT", 10, 48, 110, 20, EditorWnd_OnSaveLayout},
+    {ZK_GUI_BUTTON, "EDITOR_LOGIC_LOADLAY", "LOAD LAYOUT", 130, 48, 110, 20, EditorWnd_OnLoadLayout},
+    {ZK_GUI_BUTTON, "EDITOR_LOGIC_SAVESHU", "SAVE SHUFFLE", 10, 26, 110, 20, EditorWnd_OnSaveShuffle},
+    {ZK_GUI_BUTTON, "EDITOR_LOGIC_LOADSHU", "LOAD SHUFFLE", 130, 26, 110, 20, EditorWnd_OnLoadShuffle},
+};
+
+const VKTEditorControl kQuestControls[] = {
+    {ZK_GUI_BUTTON, "EDITOR_QUEST_SETRANDOM", "SET RANDOM ITEMS", 10, 48, 230, 20, EditorWnd_OnSetRandom},
+    {ZK_GUI_STATIC, "EDITOR_STATICQ1", "locks available (min - never)", 30, 28, -1, -1, nullptr},
+    {ZK_GUI_SLIDER, "EDITOR_QUEST_LOCKSLIDER", "LOCKS SENSITIVITY", 10, 10, 230, 20, EditorWnd_OnLockSlider},
+};
+
+// Row n names crystal kind n - 1.
+const char* const kCrystalRows[] = {
+    " 1 - BLUE STAR",    " 2 - BROWN RAINDROP", " 3 - BLACK ROMB",      " 4 - GREEN SPHERE",
+    " 5 - ORANGE QUAD",  " 6 - RED QUAD",       " 7 - VILOET RAINDROP", " 8 - WHITE STAR",
+};
+
+const char* LevelFileName(int mode) {
+    switch (mode) {
+        case MODE_LOGIC: return "logic_00";
+        case MODE_RELAX: return "relax_00";
+        default: return "quest_00";
+    }
+}
+
+void Bind(ZKGUIWindow* pControl, ZKGUICallback handler) {
+    if (auto* pButton = dynamic_cast<ZKGUIButton*>(pControl)) pButton->SetOnClick(handler);
+    if (auto* pBox = dynamic_cast<ZKGUICheckBox*>(pControl)) pBox->SetOnChange(handler);
+    if (auto* pSlider = dynamic_cast<ZKGUISlider*>(pControl)) pSlider->SetOnChange(handler);
+}
+
+template <size_t N>
+void CreateControls(ZKGUIManager& gui, ZKGUIWindow* pWindow, const VKTEditorControl (&controls)[N]) {
+    for (const VKTEditorControl& c : controls) {
+        ZKGUIWindow* pControl = gui.CreateGUIWindow(c.type, c.id, c.caption, c.x, c.y, c.w, c.h, pWindow, 0);
+        if (pControl && c.onClick) Bind(pControl, c.onClick);
+    }
+}
+
+void FillCrystalList(ZKGUIManager& gui) {
+    auto* pList = dynamic_cast<ZKGUIListBox*>(gui.FindWindow("EDITOR_LISTBOXITEMS"));
+    if (!pList) return;
+    for (const char* row : kCrystalRows) pList->AddItem(row);
+}
+
+void SetUpLockSlider(ZKGUIManager& gui) {
+    auto* pSlider = dynamic_cast<ZKGUISlider*>(gui.FindWindow("EDITOR_QUEST_LOCKSLIDER"));
+    if (!pSlider) return;
+    pSlider->SetMax(10.0f);
+    pSlider->SetMin(0.0f);
+    pSlider->SetValue(0.0f);
+}
+
+void CreateModeControls(ZKGUIManager& gui, ZKGUIWindow* pWindow, int mode) {
+    if (mode == MODE_RELAX) return;
+    CreateControls(gui, pWindow, kItemControls);
+    FillCrystalList(gui);
+    if (mode == MODE_LOGIC) {
+        CreateControls(gui, pWindow, kLogicControls);
+        return;
+    }
+    CreateControls(gui, pWindow, kQuestControls);
+    SetUpLockSlider(gui);
+}
+
+}  // namespace
+
+void EditorWindow_Show(VKTGameWorld& world) {
+    ZKGUIManager* pGUI = GetGUIManager();
+    if (!pGUI || pGUI->FindWindow(kEditorWindowId)) return;
+    EditorWnd_SetField(world.m_pField);
+    ZKGUIWindow* pWindow = pGUI->CreateGUIWindow(ZK_GUI_WINDOW, kEditorWindowId, kEditorCaption, 770, 413, 250, 350,
+                                                 nullptr, 0);
+    if (!pWindow) return;
+    pWindow->SetStyle(pWindow->GetStyle() & ~ZK_GUI_STYLE_CLOSEBOX);
+    CreateControls(*pGUI, pWindow, kCommonControls);
+    if (ZKGUIWindow* pEdit = pGUI->FindWindow("EDITOR_EDITFILE")) pEdit->SetCaption(LevelFileName(world.m_Mode));
+    if (auto* pNewDel = dynamic_cast<ZKGUICheckBox*>(pGUI->FindWindow("EDITOR_LEVELNEWDEL"))) pNewDel->SetChecked(1);
+    CreateModeControls(*pGUI, pWindow, world.m_Mode);
+}
+
+void EditorWindow_Close() {
+    if (ZKGUIManager* pGUI = GetGUIManager(); pGUI && pGUI->FindWindow(kEditorWindowId)) {
+        pGUI->DestroyWindow(kEditorWindowId);
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The side panel of a QUEST or RELAX game: the score, the five bonuses with
+// their counts, HINT and MENU; below it the QUEST countdown or the RELAX
+// rating with the player's counters and clocks. Built once per game, at the
+// start, and removed when the game is left.
+#include "engine/gui/zk_gui_window.h"
+
+class VKTGameWorld;
+
+void Dialog_GameMenu_Show(VKTGameWorld& world);
+// Also closes the world map.
+void Dialog_GameMenu_Close(VKTGameWorld& world);
+// Every RELAX play frame: the counters, the score in coins and the clocks.
+void Dialog_RelaxRating_Update(VKTGameWorld& world);
+
+int Dialog_GameMenu_OnHint(ZKGUIWindow* pButton, int, int);
+// The button's type is the bonus kind.
+int Dialog_GameMenu_OnBonus(ZKGUIWindow* pButton, int, int);
+// Also the world map's MENU.
+int Dialog_GameMenu_OnMenu(ZKGUIWindow* pButton, int, int);
