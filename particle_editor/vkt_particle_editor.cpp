@@ -20,10 +20,9 @@
 #include "game/world/vkt_callbacks.h"
 #include "particle_editor/vkt_pseditor_controls.h"
 
-const char* const kVKTPSEditorFont = "FONT_BASE_1";
-
 namespace {
 
+const char kFontName[] = "FONT_BASE_1";
 const char kFontFile[] = "font_base_1.tga";
 const ZKColor kOpaqueBlack(0, 0, 0, 255);
 
@@ -74,9 +73,9 @@ void VKTParticleEditorApp::LoadFont() {
         return;
     }
     ZKGUIFontManager* pFonts = GetGUIFontManager();
-    m_bFontAdded = pFonts->AddFont(kVKTPSEditorFont, pImage.get()) ? 1 : 0;
+    m_bFontAdded = pFonts->AddFont(kFontName, pImage.get()) ? 1 : 0;
     pImage->Release();
-    if (!m_bFontAdded || !pFonts->SelectFont(kVKTPSEditorFont)) return;
+    if (!m_bFontAdded || !pFonts->SelectFont(kFontName)) return;
     pFonts->GetSelectedFont()->SetSize(16);
 }
 
@@ -85,7 +84,7 @@ void VKTParticleEditorApp::Init() {
     GetFilesManager()->SetSearchPath("Data", 1);
     LoadFont();
     ZKGUIManager* pGUI = GetGUIManager();
-    pGUI->SetDefaultFontName(kVKTPSEditorFont);
+    pGUI->SetDefaultFontName(kFontName);
     if (ZKDisplayModesManager* pModes = GetDisplayModesManager()) pModes->ShowCursor(0);
     pGUI->ShowCursor(true);
     pGUI->SetCursorPos(pParams->m_Width / 2, pParams->m_Height / 2);
@@ -117,7 +116,7 @@ void VKTParticleEditorApp::Render() {
     g_pParticleManager->RenderAll();
     // The particles leave their own texture bound; the windows' text needs the font's.
     ZKGUIFontManager* pFonts = GetGUIFontManager();
-    if (m_bFontAdded && pFonts->SelectFont(kVKTPSEditorFont)) {
+    if (m_bFontAdded && pFonts->SelectFont(kFontName)) {
         if (ZKRenderTexture* pTexture = pFonts->GetSelectedFont()->GetTexture()) pTexture->Bind();
     }
     GetGUIManager()->Draw();
@@ -130,7 +129,7 @@ void VKTParticleEditorApp::Render() {
 // destruction at exit, which comes after the render system is gone.
 void VKTParticleEditorApp::Shutdown() {
     g_pParticleManager->Shutdown();
-    if (m_bFontAdded) GetGUIFontManager()->DeleteFont(kVKTPSEditorFont);
+    if (m_bFontAdded) GetGUIFontManager()->DeleteFont(kFontName);
     m_bFontAdded = 0;
 }
 

@@ -36,9 +36,6 @@ private:
     int m_bFontAdded;
 };
 
-// The font the editor's windows are drawn with.
-extern const char* const kVKTPSEditorFont;
-
 // Makes the editor run in place of the game: the callbacks' particle-editor
 // branch starts, runs and stops it through this.
 void VKTInstallParticleEditor();

@@ -11,7 +11,7 @@
 
 namespace {
 
-void SetHandler(ZKGUIWindow* pControl, ZKGUIWindowType type, ZKGUICallback handler) {
+void SetHandler(ZKGUIWindow* pControl, int type, ZKGUICallback handler) {
     if (!handler) return;
     switch (type) {
     case ZK_GUI_BUTTON: static_cast<ZKGUIButton*>(pControl)->SetOnClick(handler); break;
@@ -37,8 +37,9 @@ ZKGUIWindow* AttachColorBar(const std::string& id, const VKTPSRow& row, ZKGUIWin
 ZKGUIWindow* CreateRow(ZKGUIWindow* pWindow, const VKTPSRow& row) {
     const std::string id = pWindow->m_Name + row.suffix;
     if (row.type == kVKTPSColorBarRow) return AttachColorBar(id, row, pWindow);
+    const ZKGUIWindowType type = static_cast<ZKGUIWindowType>(row.type);
     ZKGUIWindow* pControl =
-        GetGUIManager()->CreateGUIWindow(row.type, id, row.caption, row.x, row.y, row.w, row.h, pWindow, 0);
+        GetGUIManager()->CreateGUIWindow(type, id, row.caption, row.x, row.y, row.w, row.h, pWindow, 0);
     if (!pControl) return nullptr;
     SetHandler(pControl, row.type, row.handler);
     if (row.bDisabled) pControl->Enable(false);

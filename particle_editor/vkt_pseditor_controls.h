@@ -11,7 +11,7 @@ class ZKGUIListBox;
 // the suffix; a width and height of -1 keep the control's own size. The
 // handler goes to the control's one change, click or select slot.
 struct VKTPSRow {
-    ZKGUIWindowType type;
+    int type;   // a ZKGUIWindowType, or the colour bar's row
     const char* suffix;
     const char* caption;
     int x, y, w, h;
@@ -20,7 +20,7 @@ struct VKTPSRow {
 };
 
 // The type of the colour-preview bar's row (a widget of the game, attached).
-const ZKGUIWindowType kVKTPSColorBarRow = static_cast<ZKGUIWindowType>(-1);
+const int kVKTPSColorBarRow = -1;
 
 // The 23 minus signs the windows separate their groups with.
 inline constexpr const char* kVKTPSSeparator = "-----------------------";

@@ -80,12 +80,9 @@ void DestroyAllButLast(std::list<VKTParticleSystem*>* pSystems) {
     }
 }
 
+// The particle manager refuses, and logs, a name that would reach outside
+// "Data\ps" and anything there that is not a regular file.
 std::string FileNameTyped() { return VKTPSGetCaption(MAIN "_NAMEEDIT"); }
-
-// A name that reaches outside "Data\ps" is not tried.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name.find_first_of("\\/") == std::string::npos && name.find("..") == std::string::npos;
-}
 
 }  // namespace
 
@@ -115,18 +112,14 @@ void MainWnd_Refresh() {
 
 // The current system is replaced only by one that was read.
 int MainWnd_OnLoad(ZKGUIWindow*, int, int) {
-    const std::string name = FileNameTyped();
-    if (!g_pParticleManager || !IsPlainFileName(name)) return 0;
-    if (!g_pParticleManager->Load(name, 0)) return 0;
+    if (!g_pParticleManager || !g_pParticleManager->Load(FileNameTyped(), 0)) return 0;
     DestroyAllButLast(&g_pParticleManager->m_Systems);
     MainWnd_Refresh();
     return 1;
 }
 
 int MainWnd_OnSave(ZKGUIWindow*, int, int) {
-    const std::string name = FileNameTyped();
-    if (!g_pParticleManager || !IsPlainFileName(name)) return 0;
-    return g_pParticleManager->Save(name, 0);
+    return g_pParticleManager ? g_pParticleManager->Save(FileNameTyped(), 0) : 0;
 }
 
 int MainWnd_OnNew(ZKGUIWindow*, int, int) {

@@ -13,11 +13,6 @@
 namespace psedtest {
 namespace {
 
-#define MAIN "PSEDITOR_MAINWND"
-#define EW "PSEDITOR_EMITEREDITWND"
-#define MW "PSEDITOR_MOVEMENTWND"
-#define VW "PSEDITOR_VISUALIZATIONEWND"
-
 typedef std::function<float(const VKTParticleEmitter&)> Read;
 
 // Lines of the system's file text that differ between two texts.

@@ -15,11 +15,6 @@
 namespace psedtest {
 namespace {
 
-#define MAIN "PSEDITOR_MAINWND"
-#define EW "PSEDITOR_EMITEREDITWND"
-#define MW "PSEDITOR_MOVEMENTWND"
-#define VW "PSEDITOR_VISUALIZATIONEWND"
-
 class EditorFailureTest : public EditorTest {
 protected:
     void SetFileName(const std::string& name) { Find(MAIN "_NAMEEDIT")->SetCaption(name); }

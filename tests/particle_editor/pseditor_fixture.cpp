@@ -137,12 +137,16 @@ void EditorTest::Release() {
     Frame();
 }
 
-void EditorTest::Click(const std::string& id, int x, int y) {
+void EditorTest::MoveOver(const std::string& id, int x, int y) {
     ZKGUIWindow* pControl = Find(id);
     ASSERT_NE(pControl, nullptr) << id;
     const ZKPoint at = pControl->GetAbsolutePosition();
     const ZKPoint size = pControl->GetSize();
     MoveTo(at.x + (x < 0 ? size.x / 2 : x), at.y + (y < 0 ? size.y / 2 : y));
+}
+
+void EditorTest::Click(const std::string& id, int x, int y) {
+    MoveOver(id, x, y);
     Press();
     Release();
 }
@@ -155,11 +159,7 @@ void EditorTest::Key(int code) {
 }
 
 void EditorTest::Type(const std::string& id, const std::string& text, int erase) {
-    ZKGUIWindow* pEdit = Find(id);
-    ASSERT_NE(pEdit, nullptr) << id;
-    const ZKPoint at = pEdit->GetAbsolutePosition();
-    const ZKPoint size = pEdit->GetSize();
-    MoveTo(at.x + size.x / 2, at.y + size.y / 2);
+    MoveOver(id);
     for (int i = 0; i < erase; ++i) Key(host::DIK_BACK);
     for (char c : text) Key(KeyCodeOf(c));
 }

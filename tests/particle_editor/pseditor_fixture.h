@@ -22,6 +22,13 @@
 #include "tests/support/recording_render_system.h"
 #include "tests/support/test_env.h"
 
+// The editor's window ids; a control's id is its window's id and a suffix.
+#define MAIN "PSEDITOR_MAINWND"
+#define EW "PSEDITOR_EMITEREDITWND"
+#define MW "PSEDITOR_MOVEMENTWND"
+#define VW "PSEDITOR_VISUALIZATIONEWND"
+#define BACK "PSEDITOR_BACKCOLORWND"
+
 namespace psedtest {
 
 class EditorTest : public zktest::TempDirTest {
@@ -41,6 +48,9 @@ protected:
     void MoveTo(int x, int y);
     void Press();
     void Release();
+    // The cursor on the control's point (x from its left, y from its bottom,
+    // -1 for its middle).
+    void MoveOver(const std::string& id, int x = -1, int y = -1);
     // Move over the control's point (x from its left, y from its bottom, -1
     // for its middle), press, release, each a frame apart.
     void Click(const std::string& id, int x = -1, int y = -1);
