@@ -77,7 +77,7 @@ void VKTGameField::Render() {
 }
 
 void VKTGameField::DrawFieldQuads(ZKIRenderSystem* pRender) {
-    ZKRenderTexture* pTexture = MadeTexture(kQuadTexture, "Data\\field_quad_states.bmp", 0);
+    ZKRenderTexture* pTexture = MadeTexture(kQuadTexture, "field_quad_states.bmp", 0);
     if (!pTexture) return;
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
         const VKTFieldItem* pCell = m_Cells[i];
@@ -218,7 +218,7 @@ void VKTGameField::DrawLockAnims(ZKIRenderSystem* pRender) {
 }
 
 void VKTGameField::DrawBorders(ZKIRenderSystem* pRender) {
-    ZKRenderTexture* pTexture = MadeTexture(kBorderTexture, "Data\\field_borders", 1);
+    ZKRenderTexture* pTexture = MadeTexture(kBorderTexture, "field_borders", 1);
     if (!pTexture) return;
     const int sx = Screen_ScaleX(38), sy = Screen_ScaleY(38), dy = FlyOffset();
     for (const VKTBorderPiece& piece : m_BorderPieces) {

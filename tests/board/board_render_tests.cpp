@@ -61,8 +61,8 @@ TEST_F(BoardRenderTest, CellBackgroundsShowTheIceAndHolesShowNothing) {
     EXPECT_EQ(m_Host.m_MadeTextures.size(), 2u);  // each made once, then found
     Drawn("T1");
     EXPECT_EQ(m_Host.m_MadeTextures,
-              (std::vector<std::string>{"VKT_FIELDQUAD_STATES_TEX Data\\field_quad_states.bmp",
-                                        "VKT_FIELDBORDERS_TEX Data\\field_borders +alpha"}));
+              (std::vector<std::string>{"VKT_FIELDQUAD_STATES_TEX field_quad_states.bmp",
+                                        "VKT_FIELDBORDERS_TEX field_borders +alpha"}));
 }
 
 TEST_F(BoardRenderTest, APictureThatCannotBeMadeDrawsNothing) {
