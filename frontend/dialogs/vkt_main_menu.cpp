@@ -4,6 +4,8 @@
 #include "engine/core/zk_startup_params.h"
 #include "frontend/dialogs/vkt_dialog_kit.h"
 #include "frontend/dialogs/vkt_game_type.h"
+#include "frontend/dialogs/vkt_options_dialogs.h"
+#include "frontend/dialogs/vkt_quit_dialog.h"
 #include "frontend/widgets/vkt_controls.h"
 #include "frontend/widgets/vkt_dialogs.h"
 #include "game/world/vkt_callbacks.h"
@@ -74,6 +76,12 @@ int Dialog_MainMenu_OnScores(ZKGUIWindow*, int, int) {
 
 int Dialog_MainMenu_OnHelp(ZKGUIWindow*, int, int) { return 1; }
 
-int Dialog_MainMenu_OnOptions(ZKGUIWindow*, int, int) { return 1; }
+int Dialog_MainMenu_OnOptions(ZKGUIWindow*, int, int) {
+    Dialog_Options_Show(*g_pGameWorld);
+    return 1;
+}
 
-int Dialog_MainMenu_OnQuit(ZKGUIWindow*, int, int) { return 1; }
+int Dialog_MainMenu_OnQuit(ZKGUIWindow*, int, int) {
+    Dialog_Quit_Show(*g_pGameWorld);
+    return 1;
+}
