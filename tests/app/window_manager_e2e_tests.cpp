@@ -1,7 +1,8 @@
 // The real game under a window manager on a display of the test's own:
-// focus lost and regained, a closed terminal, a full-screen size the desktop
-// lacks, a start that fails, and the title screen left on a key. Frames are counted through
-// ZK_FRAME_COUNT_FILE; windows are driven with xdotool.
+// focus lost and regained, minimised full screen, a closed terminal, a
+// full-screen size the desktop lacks, a start that fails, and the title
+// screen left on a key. Frames are counted through ZK_FRAME_COUNT_FILE;
+// windows are driven with xdotool.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -224,8 +225,19 @@ const std::vector<GameSetup>& Setups() {
     return s_Setups;
 }
 
+// The windowed setups and full-screen OpenGL, which minimises on a focus loss
+// and switches the display.
+const std::vector<GameSetup>& FocusSetups() {
+    static const std::vector<GameSetup> s_Setups = [] {
+        std::vector<GameSetup> setups = Setups();
+        setups.push_back({"full-screen OpenGL", FullScreenGL()});
+        return setups;
+    }();
+    return s_Setups;
+}
+
 TEST_F(GameUnderWindowManager, FocusLostAndRegainedTwentyTimesEndsActiveAndDrawing) {
-    for (const GameSetup& setup : Setups()) {
+    for (const GameSetup& setup : FocusSetups()) {
         SCOPED_TRACE(setup.name);
         StartGame(setup.args);
         for (int cycle = 0; cycle < 20; ++cycle) {
@@ -268,6 +280,19 @@ TEST_F(GameUnderWindowManager, TheTitleIsDrawnAndAKeyLeavesIt) {
         kill(m_Pid, SIGTERM);
         EXPECT_EQ(WaitForExit(30), 0);
     }
+}
+
+TEST_F(GameUnderWindowManager, FullScreenOpenGLDrawsNoFrameWhileMinimised) {
+    StartGame(FullScreenGL());
+    ASSERT_TRUE(Drawing());
+    ActivateOther(true);
+    Pause(1000);   // the desktop mode comes back and the late events arrive
+    const unsigned long long minimised = Frames();
+    Pause(2000);
+    EXPECT_EQ(Frames(), minimised);
+    ActivateGame(true);
+    EXPECT_TRUE(BecomesActive());
+    EXPECT_TRUE(Drawing());
 }
 
 TEST_F(GameUnderWindowManager, HangUpAndQuitCloseTheGameCleanly) {

@@ -28,6 +28,13 @@ void InstallRestoreHandlers() {
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, RestoreOnCrash);
 }
 
+// The desktop's own mode needs no switch; a window over the desktop as it is
+// also keeps the focus events that the grab of a mode switch hides from it.
+bool IsDesktopMode(const SDL_DisplayMode& mode) {
+    SDL_DisplayMode desktop;
+    return SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == mode.w && desktop.h == mode.h;
+}
+
 }  // namespace
 
 namespace sdl_video {
@@ -61,7 +68,8 @@ bool SetDisplayMode(const DisplayModeInfo& mode) {
     if (!SDL_GetClosestDisplayMode(0, &wanted, &closest)) return false;
     if (closest.w != mode.width || closest.h != mode.height) return false;
     if (SDL_SetWindowDisplayMode(pWindow, &closest) != 0) return false;
-    if (SDL_SetWindowFullscreen(pWindow, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    if (SDL_SetWindowFullscreen(pWindow, IsDesktopMode(closest) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN) != 0)
+        return false;
     s_pSwitchedWindow = pWindow;
     InstallRestoreHandlers();
     return true;
