@@ -1,0 +1,229 @@
+#include "frontend/dialogs/vkt_game_panel.h"
+#include "frontend/dialogs/vkt_ingame_menu.h"
+#include "frontend/widgets/vkt_dialogs.h"
+#include "game/board/vkt_field_item.h"
+#include "game/board/vkt_game_field.h"
+#include "tests/dialogs/game_session.h"
+
+namespace dialogtest {
+namespace {
+
+class GamePanelTest : public GameSessionTest {
+protected:
+    void StartMode(int mode) {
+        StartGame(mode, false);
+        m_pWorld->m_pField->m_bFlyingIn = 0;
+    }
+    std::string Rating(const char* suffix) {
+        ZKGUIWindow* pText = Find(std::string("DLG_GAMEMENU_RELAXRATING_") + suffix);
+        return pText ? pText->GetCaption() : "(none)";
+    }
+    // The QUEST countdown built for a board left at the level index.
+    float CountdownAt(int levelIndex) {
+        m_pWorld->m_pField->m_LevelIndex = levelIndex;
+        m_pWorld->m_Mode = MODE_QUEST;
+        Dialog_GameMenu_Show(*m_pWorld);
+        auto* pTimer = dynamic_cast<VKTDialogTimer*>(Find("DLG_GAMEMENU_TIMER"));
+        const float total = pTimer ? pTimer->m_TotalTime : -1.0f;
+        Dialog_GameMenu_Close(*m_pWorld);
+        return total;
+    }
+    void ShowTrophyPopup() {
+        m_pWorld->Trophies().StartPopup(3, m_pWorld->Textures(), m_FrontEnd);
+        m_pWorld->Trophies().UpdatePopup(0.6f);
+    }
+};
+
+TEST_F(GamePanelTest, QuestCountdownGrowsWithTheLevelWithinItsBounds) {
+    const struct {
+        int level;
+        float total;
+    } cases[] = {{-1, 270.0f}, {0, 270.0f}, {1, 273.3f}, {50, 435.0f}, {100, 600.0f}, {101, 270.0f}};
+    for (const auto& c : cases) EXPECT_NEAR(CountdownAt(c.level), c.total, 0.001f) << c.level;
+}
+
+TEST_F(GamePanelTest, QuestCountdownStartsFromTheGamesClock) {
+    Profile().m_QuestGame.m_PlayTime = 42.0f;
+    StartMode(MODE_QUEST);
+    EXPECT_FLOAT_EQ(dynamic_cast<VKTDialogTimer*>(Find("DLG_GAMEMENU_TIMER"))->m_ElapsedTime, 42.0f);
+}
+
+// The score in gold (10000), silver (100) and bronze coins, the counters and
+// the clocks; the total counts on from the profile's time during play.
+TEST_F(GamePanelTest, RelaxRatingShowsCoinsCountersAndClocks) {
+    StartMode(MODE_RELAX);
+    VKTProfile& p = Profile();
+    p.m_RelaxGroups = 17;
+    p.m_RelaxCrystals = 250;
+    p.m_RelaxTime = 100.0f;
+    const struct {
+        int score;
+        float playTime;
+        const char* gold;
+        const char* silver;
+        const char* bronze;
+        const char* thisGame;
+        const char* total;
+    } cases[] = {
+        {123456, 3725.9f, "12", "34", "56", "THIS GAME: 01:02:05", "  TOTAL: 01:03:45"},
+        {0, 0.0f, "0", "0", "0", "THIS GAME: 00:00:00", "  TOTAL: 00:01:40"},
+        {10099, 59.99f, "1", "0", "99", "THIS GAME: 00:00:59", "  TOTAL: 00:02:39"},
+    };
+    for (const auto& c : cases) {
+        p.m_RelaxScore = c.score;
+        m_pWorld->m_PlayTime = c.playTime;
+        Dialog_RelaxRating_Update(*m_pWorld);
+        EXPECT_EQ(Rating("STATIC6"), c.gold) << c.score;
+        EXPECT_EQ(Rating("STATIC7"), c.silver) << c.score;
+        EXPECT_EQ(Rating("STATIC8"), c.bronze) << c.score;
+        EXPECT_EQ(Rating("STATIC11"), c.thisGame) << c.score;
+        EXPECT_EQ(Rating("STATIC10"), c.total) << c.score;
+    }
+    EXPECT_EQ(Rating("STATIC3"), "GROUPS: 17");
+    EXPECT_EQ(Rating("STATIC4"), "CRYSTALS: 250");
+    EXPECT_EQ(Rating("STATIC12").rfind("SYSTEM TIME: ", 0), 0u);
+    EXPECT_EQ(Rating("STATIC1"), "YOUR RATING:");
+}
+
+// The hint costs 100 points (never below 0); in QUEST it also adds 30 s when
+// the clock stays within 265 s, and marks the location as hinted.
+TEST_F(GamePanelTest, HintTakesItsPenalty) {
+    const struct {
+        int mode;
+        int score;
+        float clock;
+        int scoreAfter;
+        float clockAfter;
+    } cases[] = {
+        {MODE_QUEST, 60, 240.0f, 0, 240.0f},
+        {MODE_QUEST, 500, 235.0f, 400, 265.0f},
+        {MODE_RELAX, 150, 10.0f, 50, 10.0f},
+    };
+    for (const auto& c : cases) {
+        StartMode(c.mode);
+        int& score = c.mode == MODE_QUEST ? Profile().m_QuestScore : Profile().m_RelaxScore;
+        score = c.score;
+        Profile().m_QuestGame.m_bHint = 0;
+        m_pWorld->m_PlayTime = c.clock;
+        Click("DLG_GAMEMENU_BTN_HINT");
+        EXPECT_EQ(score, c.scoreAfter) << c.score;
+        EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, c.clockAfter) << c.score;
+        EXPECT_EQ(Profile().m_QuestGame.m_bHint, c.mode == MODE_QUEST ? 1 : 0) << c.score;
+        Dialog_GameMenu_Close(*m_pWorld);
+    }
+}
+
+// HINT and the bonuses wait while the board flies, the map is up, a trophy
+// is shown or a level has ended.
+TEST_F(GamePanelTest, HintAndBonusAreRefusedAtTheWrongMoment) {
+    StartMode(MODE_RELAX);
+    VKTGameField& field = *m_pWorld->m_pField;
+    int* const flags[] = {&field.m_bFlyingIn,     &field.m_bFlyingOut, &field.m_bNoMoves,
+                          &field.m_bLevelComplete, &field.m_bGameOver,  &field.m_bTimeOut};
+    Profile().m_Bonuses[2] = 1;
+    for (int* pFlag : flags) {
+        *pFlag = 1;
+        Profile().m_RelaxScore = 500;
+        m_pWorld->m_BonusType = 0;
+        Click("DLG_GAMEMENU_BTN_HINT");
+        Click("DLG_GAMEMENU_BTN_BONUS3");
+        EXPECT_EQ(Profile().m_RelaxScore, 500);
+        EXPECT_EQ(m_pWorld->m_BonusType, 0);
+        EXPECT_EQ(m_pWorld->m_bBonusArmed, 0);
+        *pFlag = 0;
+    }
+    ZKGUIWindow* pMap = Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
+    Click("DLG_GAMEMENU_BTN_HINT");
+    EXPECT_EQ(Profile().m_RelaxScore, 500);
+    m_Manager.DestroyWindow(pMap->m_Name);
+    ShowTrophyPopup();
+    ASSERT_TRUE(m_pWorld->Trophies().IsPopupShowing());
+    Dialog_GameMenu_OnHint(nullptr, 0, 0);
+    EXPECT_EQ(Profile().m_RelaxScore, 500);
+    // Before the pop-up shows, in its first half second, the hint is taken.
+    m_pWorld->Trophy_End();
+    m_pWorld->Trophies().StartPopup(3, m_pWorld->Textures(), m_FrontEnd);
+    Dialog_GameMenu_OnHint(nullptr, 0, 0);
+    EXPECT_EQ(Profile().m_RelaxScore, 400);
+}
+
+// A bonus of which the player has none stores its kind only; while crystals
+// move it waits; on a still board it is armed and stands for the cursor.
+TEST_F(GamePanelTest, BonusArmsOnlyWithOneInHandOnAStillBoard) {
+    StartMode(MODE_QUEST);
+    Profile().m_Bonuses[1] = 0;
+    Click("DLG_GAMEMENU_BTN_BONUS2");
+    EXPECT_EQ(m_pWorld->m_BonusType, 1);
+    EXPECT_EQ(m_pWorld->m_bBonusArmed, 0);
+    EXPECT_EQ(CursorDraws(), 1);
+
+    Profile().m_Bonuses[4] = 2;
+    VKTFieldItem* pCell = m_pWorld->m_pField->CreateCell(3, 3);
+    pCell->m_State = ITEM_FALLING;
+    Click("DLG_GAMEMENU_BTN_BONUS5");
+    EXPECT_EQ(m_pWorld->m_BonusType, 4);
+    EXPECT_EQ(m_pWorld->m_bBonusArmed, 0);
+
+    pCell->m_State = ITEM_IDLE;
+    Click("DLG_GAMEMENU_BTN_BONUS5");
+    EXPECT_EQ(m_pWorld->m_bBonusArmed, 1);
+    EXPECT_EQ(CursorDraws(), 0);
+}
+
+// MENU opens the in-game menu once; not over a trophy, and while the board
+// flies only from the world map.
+TEST_F(GamePanelTest, MenuOpensTheInGameMenuUnlessRefused) {
+    StartMode(MODE_RELAX);
+    m_pWorld->m_pField->m_bFlyingIn = 1;
+    Dialog_GameMenu_OnMenu(nullptr, 0, 0);
+    EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
+    Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
+    Dialog_GameMenu_OnMenu(nullptr, 0, 0);
+    EXPECT_TRUE(IsOpen("DLG_INGAMEMENU"));
+    Dialog_GameMenu_OnMenu(nullptr, 0, 0);
+    EXPECT_TRUE(IsOpen("DLG_INGAMEMENU_BTN_HELP"));
+    Dialog_InGameMenu_Close(*m_pWorld);
+    EXPECT_FALSE(IsOpen("DLG_INGAMEMENU_DUMMY"));
+
+    m_pWorld->m_pField->m_bFlyingIn = 0;
+    ShowTrophyPopup();
+    Dialog_GameMenu_OnMenu(nullptr, 0, 0);
+    EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
+}
+
+// MAIN MENU: LOGIC leaves at once; a QUEST or RELAX level is stored and says
+// so, and its OK leaves; from the world map nothing is stored.
+TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
+    const struct {
+        int mode;
+        bool onMap;
+        bool saves;
+    } cases[] = {{MODE_LOGIC, false, false}, {MODE_QUEST, false, true}, {MODE_RELAX, false, true},
+                 {MODE_QUEST, true, false}, {MODE_RELAX, true, false}};
+    for (const auto& c : cases) {
+        StartMode(c.mode);
+        Profile().m_QuestGame.m_bSaved = Profile().m_RelaxGame.m_bSaved = 0;
+        if (c.onMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
+        Dialog_InGameMenu_Show(*m_pWorld);
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        EXPECT_FALSE(IsOpen("DLG_INGAMEMENU")) << c.mode;
+        EXPECT_EQ(IsOpen("DLG_GAMESAVED"), c.saves) << c.mode;
+        EXPECT_EQ(m_pWorld->Fade().IsFading(), !c.saves) << c.mode;
+        const VKTSavedGame& saved = c.mode == MODE_QUEST ? Profile().m_QuestGame : Profile().m_RelaxGame;
+        EXPECT_EQ(saved.m_bSaved, c.saves ? 1 : 0) << c.mode;
+        EXPECT_EQ(m_pWorld->m_bLeftFromMenu, c.mode == MODE_LOGIC ? 0 : 1) << c.mode;
+        if (c.saves) {
+            EXPECT_EQ(Find("DLG_GAMESAVED_STR2")->GetCaption(), "CAN CHOOSE TO CONTINUE");
+            Click("DLG_GAMESAVED_BTN_OK");
+            EXPECT_FALSE(IsOpen("DLG_GAMESAVED_DUMMY")) << c.mode;
+            EXPECT_TRUE(m_pWorld->Fade().IsFading()) << c.mode;
+            EXPECT_FALSE(Find("DLG_GAMEMENU_BTN_HINT")->IsEnabled()) << c.mode;
+        }
+        RunFade();
+        EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU) << c.mode;
+        EXPECT_FALSE(IsOpen("DLG_SCORES")) << c.mode;
+    }
+}
+
+}  // namespace
+}  // namespace dialogtest

@@ -1,0 +1,49 @@
+#pragma once
+// A game between the main menu and the board over a world under test: one
+// profile, the menu built, a particle manager whose loads are logged, the
+// music ids loaded, and a front end that records what the game asks of the
+// screens other than these dialogs.
+#include <string>
+#include <vector>
+
+#include "game/particles/vkt_particle_manager.h"
+#include "game/world/vkt_logging_frontend.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace dialogtest {
+
+class RecordingFrontEnd : public VKTLoggingFrontEnd {
+public:
+    void Dialog_GameMap_Show() override { ++mapShows; }
+    void Dialog_InGameMenu_Show() override;
+    void Penguins_Spawn(int count) override { spawns.push_back(count); }
+
+    int mapShows = 0;
+    std::vector<int> spawns;
+};
+
+class GameSessionTest : public DialogTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    VKTProfile& Profile() { return *m_pWorld->Profiles().Current(); }
+    // Starts a game of the mode at full black: continued through the continue
+    // dialog, or new.
+    void StartGame(int mode, bool bContinue, bool bEditor = false);
+    // Leaves it through the fade the way the in-game menu's MAIN MENU does.
+    void LeaveThroughMenu();
+    bool IsOpen(const std::string& id) { return Find(id) != nullptr; }
+    // An empty particle system under the id: its load shows as one system.
+    void WriteSnow(const char* id);
+    int MusicPlays(const char* id);
+    bool HasScore(int score) const;
+    // Times the GUI drew the cursor since the last call.
+    int CursorDraws();
+
+    RecordingFrontEnd m_FrontEnd;
+    VKTParticleManager m_Particles;
+    VKTParticleManager* m_pSavedParticles = nullptr;
+};
+
+}  // namespace dialogtest

@@ -1,0 +1,186 @@
+#include "frontend/dialogs/vkt_game_start.h"
+#include "frontend/dialogs/vkt_ingame_menu.h"
+#include "frontend/dialogs/vkt_options_dialogs.h"
+#include "engine/gui/zk_gui_button.h"
+#include "engine/gui/zk_gui_static.h"
+#include "game/board/vkt_game_field.h"
+#include "game/world/vkt_callbacks.h"
+#include "tests/dialogs/game_session.h"
+
+namespace dialogtest {
+namespace {
+
+const float kSavedClock = 33.0f;
+
+struct StartCase {
+    int mode;
+    bool bContinue;
+    bool bEditor;
+    float playTime;     // after the start
+    int creatures;      // standing beside the board
+};
+
+std::string Name(const StartCase& c) {
+    const char* modes[] = {"Logic", "Quest", "Relax"};
+    return std::string(modes[c.mode]) + (c.bContinue ? "Continued" : "New") + (c.bEditor ? "InEditor" : "");
+}
+
+class GameStartTest : public GameSessionTest, public ::testing::WithParamInterface<StartCase> {
+protected:
+    void SetUp() override {
+        GameSessionTest::SetUp();
+        WriteSnow("PS_SNOW_GAME");
+        VKTProfile& p = Profile();
+        p.m_QuestCreatures = 2;
+        p.m_bLogicHelp = p.m_bQuestHelp = p.m_bRelaxHelp = 0;
+        for (VKTSavedGame* pGame : {&p.m_QuestGame, &p.m_RelaxGame}) {
+            pGame->m_bSaved = 1;
+            pGame->m_LevelIndex = 7;
+            pGame->m_PlayTime = kSavedClock;
+        }
+    }
+};
+
+// Every start: the menus gone, the game state, the mode's panel, creatures and
+// clock, the game music and the game's snow; the editor window only in the
+// editor, with the tools of its mode.
+TEST_P(GameStartTest, BuildsTheModesGame) {
+    const StartCase& c = GetParam();
+    StartGame(c.mode, c.bContinue, c.bEditor);
+
+    EXPECT_EQ(m_pWorld->m_State, STATE_GAME);
+    EXPECT_EQ(m_pWorld->m_bInGame, 1);
+    EXPECT_FALSE(Find("DLG_MAINMENU")->IsVisible());
+    for (const char* id : {"DLG_GAMETYPE", "DLG_CONTINUE", "DLG_CONTINUE_DUMMY"}) EXPECT_FALSE(IsOpen(id)) << id;
+    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, c.playTime);
+    EXPECT_EQ(m_FrontEnd.spawns, std::vector<int>{c.creatures});
+    EXPECT_EQ(MusicPlays("MUSIC_GAME"), 1);
+    EXPECT_EQ(m_Particles.m_Systems.size(), 1u);
+
+    EXPECT_EQ(IsOpen("DLG_GAMEMENU"), c.mode != MODE_LOGIC);
+    EXPECT_EQ(IsOpen("DLG_GAMEMENU_TIMER"), c.mode == MODE_QUEST);
+    EXPECT_EQ(IsOpen("DLG_GAMEMENU_RELAXRATING"), c.mode == MODE_RELAX);
+    EXPECT_EQ(m_FrontEnd.mapShows, c.mode == MODE_QUEST && !c.bContinue ? 1 : 0);
+
+    EXPECT_EQ(IsOpen("EDITOR_MAINWND"), c.bEditor);
+    EXPECT_EQ(IsOpen("EDITOR_LISTBOXITEMS"), c.bEditor && c.mode != MODE_RELAX);
+    EXPECT_EQ(IsOpen("EDITOR_LOGIC_LOADSHU"), c.bEditor && c.mode == MODE_LOGIC);
+    EXPECT_EQ(IsOpen("EDITOR_QUEST_LOCKSLIDER"), c.bEditor && c.mode == MODE_QUEST);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GameStartTest,
+    ::testing::Values(StartCase{MODE_LOGIC, false, false, 0.0f, 3}, StartCase{MODE_LOGIC, false, true, 0.0f, 3},
+                      StartCase{MODE_QUEST, false, false, kSavedClock, 2},
+                      StartCase{MODE_QUEST, true, false, kSavedClock, 2},
+                      StartCase{MODE_QUEST, false, true, kSavedClock, 2},
+                      StartCase{MODE_QUEST, true, true, kSavedClock, 2}, StartCase{MODE_RELAX, false, false, 0.0f, 3},
+                      StartCase{MODE_RELAX, true, false, 0.0f, 3}, StartCase{MODE_RELAX, false, true, 0.0f, 3},
+                      StartCase{MODE_RELAX, true, true, 0.0f, 3}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return Name(info.param); });
+
+class GameStartLeaveTest : public GameSessionTest {};
+
+// A continued QUEST game shows the saved location's creature and crack with
+// the cube already in its place.
+TEST_F(GameStartLeaveTest, ContinuedQuestPutsTheSavedIceCubeInPlace) {
+    Profile().m_QuestGame.m_bSaved = 1;
+    Profile().m_QuestGame.m_LevelIndex = 7;
+    StartGame(MODE_QUEST, true);
+    const VKTIceCube& cube = m_pWorld->IceCube();
+    EXPECT_EQ(cube.Stage(), 3);
+    EXPECT_EQ(cube.Creature(), 2);
+    EXPECT_EQ(cube.X(), m_pWorld->Layout().ScreenScaleX(770));
+    EXPECT_EQ(cube.Y(), m_pWorld->Layout().ScreenScaleY(60));
+}
+
+// The editor window cannot be closed; its file edit names the mode's level,
+// its first tool is ticked and the crystal list holds the eight kinds.
+TEST_F(GameStartLeaveTest, EditorWindowStartsOnTheModesLevelFile) {
+    StartGame(MODE_QUEST, false, true);
+    EXPECT_EQ(Find("EDITOR_MAINWND")->GetStyle() & ZK_GUI_STYLE_CLOSEBOX, 0);
+    EXPECT_EQ(Find("EDITOR_MAINWND")->GetCaption(), "EDITOR | PELLORY        . 2K5");
+    EXPECT_EQ(Find("EDITOR_EDITFILE")->GetCaption(), "quest_00");
+    EXPECT_TRUE(dynamic_cast<ZKGUICheckBox*>(Find("EDITOR_LEVELNEWDEL"))->IsChecked());
+    EXPECT_FALSE(dynamic_cast<ZKGUICheckBox*>(Find("EDITOR_LEVELSETITEM"))->IsChecked());
+    auto* pSlider = dynamic_cast<ZKGUISlider*>(Find("EDITOR_QUEST_LOCKSLIDER"));
+    ASSERT_NE(pSlider, nullptr);
+    EXPECT_FLOAT_EQ(pSlider->GetMax(), 10.0f);
+    EXPECT_FLOAT_EQ(pSlider->GetValue(), 0.0f);
+}
+
+// A lost QUEST game enters its score and shows the table over the main menu;
+// everything of the game is gone.
+TEST_F(GameStartLeaveTest, LostQuestGameEntersItsScoreAndShowsTheTable) {
+    StartGame(MODE_QUEST, false);
+    Profile().m_QuestScore = 4321;
+    m_pWorld->m_pField->m_bGameOver = 1;
+    WriteSnow("PS_SNOW_MENU");
+    Game_Leave();
+    EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+    EXPECT_EQ(m_pWorld->m_bInGame, 0);
+    EXPECT_TRUE(Find("DLG_MAINMENU")->IsVisible());
+    EXPECT_TRUE(IsOpen("DLG_SCORES"));
+    EXPECT_TRUE(HasScore(4321));
+    for (const char* id : {"DLG_GAMEMENU", "DLG_GAMEMENU_TIMER", "DLG_GAMEMENU_BTN_HINT"}) EXPECT_FALSE(IsOpen(id));
+    EXPECT_EQ(m_pWorld->IceCube().X(), 1024);
+    EXPECT_EQ(m_pWorld->m_pField->m_bGameOver, 0);
+    EXPECT_EQ(MusicPlays("MUSIC_MENU"), 1);
+    EXPECT_EQ(m_Particles.m_Systems.size(), 1u);
+}
+
+// Saved through the in-game menu, or left while the world map stood: no score,
+// no table, and the next leave starts clean.
+TEST_F(GameStartLeaveTest, QuestLeftFromTheMenuEntersNoScore) {
+    for (bool bOnMap : {false, true}) {
+        StartGame(MODE_QUEST, false);
+        Profile().m_QuestScore = 900;
+        if (bOnMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 10, 10);
+        LeaveThroughMenu();
+        EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU) << bOnMap;
+        EXPECT_FALSE(IsOpen("DLG_SCORES")) << bOnMap;
+        EXPECT_FALSE(IsOpen("DLG_GAMEMAP")) << bOnMap;
+        EXPECT_FALSE(HasScore(900)) << bOnMap;
+        EXPECT_EQ(m_pWorld->m_bLeftFromMenu, 0) << bOnMap;
+    }
+}
+
+TEST_F(GameStartLeaveTest, RelaxTimeGrowsByTheGamesClock) {
+    Profile().m_RelaxTime = 60.0f;
+    StartGame(MODE_RELAX, false);
+    m_pWorld->m_PlayTime = 25.5f;
+    LeaveThroughMenu();
+    EXPECT_FLOAT_EQ(Profile().m_RelaxTime, 85.5f);
+}
+
+// A leave during a trophy pop-up, with a bonus armed and the options, the
+// notice or a help page open takes all of them away; the options' close does
+// not bring the in-game menu back over the main menu.
+TEST_F(GameStartLeaveTest, LeaveEndsPopupBonusAndDialogsOverTheBoard) {
+    StartGame(MODE_RELAX, false);
+    m_pWorld->Trophies().StartPopup(3, m_pWorld->Textures(), m_FrontEnd);
+    m_pWorld->m_bBonusArmed = 1;
+    m_Manager.ShowCursor(false);
+    Dialog_Options_Show(*m_pWorld);
+    Dialog_Information_Show(*m_pWorld);
+    Attach(new ZKGUIWindow, "DLG_HELP", 0, 0, 10, 10);
+    ASSERT_TRUE(m_pWorld->Trophies().IsPopupRunning());
+    Game_Leave();
+    EXPECT_FALSE(m_pWorld->Trophies().IsPopupRunning());
+    EXPECT_EQ(m_pWorld->m_bBonusArmed, 0);
+    EXPECT_EQ(CursorDraws(), 1);
+    for (const char* id : {"DLG_OPTIONS", "DLG_OPTIONS_DUMMY", "DLG_INFORMATION", "DLG_HELP", "DLG_INGAMEMENU"}) {
+        EXPECT_FALSE(IsOpen(id)) << id;
+    }
+}
+
+TEST_F(GameStartLeaveTest, EditorWindowGoesWithTheGame) {
+    StartGame(MODE_LOGIC, false, true);
+    ASSERT_TRUE(IsOpen("EDITOR_MAINWND"));
+    LeaveThroughMenu();
+    EXPECT_FALSE(IsOpen("EDITOR_MAINWND"));
+    EXPECT_FALSE(IsOpen("EDITOR_LOGIC_SAVELAY"));
+}
+
+}  // namespace
+}  // namespace dialogtest
