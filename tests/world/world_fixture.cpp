@@ -6,6 +6,7 @@
 
 #include "engine/core/zk_startup_params.h"
 #include "host/fs/fs.h"
+#include "host/input/fake/fake_input.h"
 #include "host/sound/fake/fake_sound.h"
 #include "host/system/fake/fake_system.h"
 
@@ -47,6 +48,23 @@ void WorldTest::WritePicture(const std::string& name, int width, int height, uns
     const size_t slash = name.rfind('\\');
     if (slash != std::string::npos) std::filesystem::create_directories(host::NativePath(name.substr(0, slash)));
     ASSERT_TRUE(m_Bmp.SaveImage(name, &image));
+}
+
+void InputWorldTest::SetUp() {
+    WorldTest::SetUp();
+    host::fake::ResetInput();
+    g_ZKSingletons.pInput = &m_Input;
+    g_ZKSingletons.pGUIManager = &m_GUI;
+    ASSERT_TRUE(m_Input.Init());
+}
+
+// The world goes first: its release reaches the GUI.
+void InputWorldTest::TearDown() {
+    delete m_pWorld;
+    m_pWorld = nullptr;
+    m_GUI.Release();
+    m_Input.Release();
+    WorldTest::TearDown();
 }
 
 }  // namespace worldtest

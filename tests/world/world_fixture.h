@@ -11,8 +11,10 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/files/zk_files_manager.h"
+#include "engine/gui/zk_gui_manager.h"
 #include "engine/image/zk_image.h"
 #include "engine/image/zk_image_codecs.h"
+#include "engine/platform/zk_input.h"
 #include "engine/render/zk_render_system.h"
 #include "tests/support/recording_render_system.h"
 #include "game/world/vkt_game_world.h"
@@ -104,6 +106,16 @@ protected:
     RecordingRender m_Render;
     ZKEngineSingletons m_Saved = {};
     VKTGameWorld* m_pWorld = nullptr;
+};
+
+// A world that also reads input (the fake devices) and has a GUI manager.
+class InputWorldTest : public WorldTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ZKIInput m_Input;
+    ZKGUIManager m_GUI;
 };
 
 }  // namespace worldtest

@@ -16,6 +16,7 @@
 
 namespace {
 
+using worldtest::InputWorldTest;
 using worldtest::WorldTest;
 
 // Records the calls the play state makes of the screens.
@@ -36,14 +37,10 @@ public:
     int m_Standing = 3;
 };
 
-class PlayTest : public WorldTest {
+class PlayTest : public InputWorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        host::fake::ResetInput();
-        g_ZKSingletons.pInput = &m_Input;
-        g_ZKSingletons.pGUIManager = &m_GUI;
-        ASSERT_TRUE(m_Input.Init());
+        InputWorldTest::SetUp();
         m_pWorld->SetFrontEnd(&m_FrontEnd);
         m_pWorld->Profiles().Add("PLAYER");
         m_pWorld->Profiles().Select(0);
@@ -52,11 +49,7 @@ protected:
     }
     void TearDown() override {
         g_pGameWorld = nullptr;
-        delete m_pWorld;
-        m_pWorld = nullptr;
-        m_GUI.Release();
-        m_Input.Release();
-        WorldTest::TearDown();
+        InputWorldTest::TearDown();
     }
     // A game of the mode on a board from a picture, rows top first, '#' a hole.
     void StartGame(int mode, const std::vector<std::string>& rows) {
@@ -108,8 +101,6 @@ protected:
         return pWindow;
     }
 
-    ZKIInput m_Input;
-    ZKGUIManager m_GUI;
     PlayFrontEnd m_FrontEnd;
 };
 

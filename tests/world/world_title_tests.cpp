@@ -27,25 +27,17 @@ using worldtest::WorldTest;
 int g_CentreClicks = 0;
 int CountClick(ZKGUIWindow*, int, int) { return ++g_CentreClicks, 0; }
 
-class TitleTest : public WorldTest {
+class TitleTest : public worldtest::InputWorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        host::fake::ResetInput();
-        g_ZKSingletons.pInput = &m_Input;
-        g_ZKSingletons.pGUIManager = &m_GUI;
+        InputWorldTest::SetUp();
         g_ZKSingletons.pGUIFontManager = &m_Fonts;
-        ASSERT_TRUE(m_Input.Init());
         g_SoundManager.Init();
         g_CentreClicks = 0;
     }
     void TearDown() override {
-        delete m_pWorld;
-        m_pWorld = nullptr;
-        m_GUI.Release();
+        InputWorldTest::TearDown();
         m_Fonts.Release();
-        m_Input.Release();
-        WorldTest::TearDown();
     }
 
     void WriteTitlePictures() {
@@ -90,8 +82,6 @@ protected:
         ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
     }
 
-    ZKIInput m_Input;
-    ZKGUIManager m_GUI;
     ZKGUIFontManager m_Fonts;
 };
 

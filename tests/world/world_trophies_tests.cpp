@@ -25,7 +25,6 @@
 
 namespace {
 
-using worldtest::WorldTest;
 
 int g_LiveShades = 0;
 
@@ -41,13 +40,12 @@ public:
     ZKGUIWindow* Dialog_Shade_New() override { return new CountedShade; }
 };
 
-class TrophyTest : public WorldTest {
+class TrophyTest : public worldtest::InputWorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        InputWorldTest::SetUp();
         m_pSavedParticles = g_pParticleManager;
         g_pParticleManager = &m_Particles;
-        g_ZKSingletons.pGUIManager = &m_GUI;
         g_SoundManager.Init();
         m_pWorld->SetFrontEnd(&m_FrontEnd);
         m_pWorld->Profiles().Add("ANNA");
@@ -55,13 +53,10 @@ protected:
         g_LiveShades = 0;
     }
     void TearDown() override {
-        delete m_pWorld;
-        m_pWorld = nullptr;
-        m_GUI.Release();
+        InputWorldTest::TearDown();
         EXPECT_EQ(g_LiveShades, 0) << "a shade was leaked";
         m_Particles.DestroyAll();
         g_pParticleManager = m_pSavedParticles;
-        WorldTest::TearDown();
     }
 
     void WriteEffects() {
@@ -75,7 +70,6 @@ protected:
 
     VKTParticleManager m_Particles;
     VKTParticleManager* m_pSavedParticles = nullptr;
-    ZKGUIManager m_GUI;
     ShadeFrontEnd m_FrontEnd;
 };
 
