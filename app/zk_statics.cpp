@@ -23,9 +23,9 @@
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
+#include "frontend/screens/vkt_game_front_end.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_game_world.h"
-#include "game/world/vkt_logging_frontend.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ ZKGUIFontManager s_GUIFontManager;
 ZKGUIFontManager* const s_pGUIFontManager = Register(&s_GUIFontManager, &g_ZKSingletons.pGUIFontManager);
 ZKGUIManager s_GUIManager;
 ZKGUIManager* const s_pGUIManager = Register(&s_GUIManager, &g_ZKSingletons.pGUIManager);
-// The screens and dialogs the world opens: logged until the front end has them.
-VKTLoggingFrontEnd s_FrontEnd;
+// The screens and dialogs the world opens.
+VKTGameFrontEnd s_FrontEnd;
 
 }  // namespace
 
@@ -87,5 +87,5 @@ void RegisterCodecs() {
 }
 
 void InstallFrontEnd(VKTGameWorld* pWorld) {
-    if (pWorld) pWorld->SetFrontEnd(&s_FrontEnd);
+    if (pWorld) s_FrontEnd.Install(*pWorld);
 }

@@ -121,14 +121,15 @@ void Dialog_GameType_Show(VKTGameWorld& world) {
     const ZKStartupParams* pParams = GetStartupParams();
     auto* pScreen = new VKTDialogGameType;
     if (!VKTDialogAttach(world, kGameType, pScreen, {pParams->m_Width, pParams->m_Height})) return;
+    // The mode buttons go first: the mode titles stand on their name plates.
+    for (const ModeButton& button : kModeButtons) {
+        Control_CreateButtonGameType(world, pScreen, button.id, button.caption, button.x, 135, button.onClick,
+                                     button.mode);
+    }
     for (const Title& title : kTitles) {
         VKTNumberLabel* pLabel =
             Control_CreateNumberLabel(world, pScreen, title.id, nullptr, title.x, title.y, kTitleTextSize);
         if (pLabel) pLabel->SetCaption(title.caption);
-    }
-    for (const ModeButton& button : kModeButtons) {
-        Control_CreateButtonGameType(world, pScreen, button.id, button.caption, button.x, 135, button.onClick,
-                                     button.mode);
     }
     Control_CreateButtonBigScreen(world, pScreen, "DLG_GAMETYPE_BTN_RETURN", "RETURN TO MENU", 380, 62,
                                   Dialog_GameType_OnReturn);

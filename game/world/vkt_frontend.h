@@ -24,6 +24,11 @@ public:
     // to the GUI: the caller attaches it or deletes it. Null when there is none.
     virtual ZKGUIWindow* Dialog_Shade_New() = 0;
 
+    // The main-menu screen inside the world's frame: its input and animation
+    // once the world timer has ticked, and its drawing under the fade.
+    virtual void MainMenu_Update() = 0;
+    virtual void MainMenu_Draw() = 0;
+
     // The side panel of the play screen.
     virtual void Dialog_GameMenuLogic_UpdateLevels() = 0;
     virtual void Dialog_GameMenuLogic_UpdatePages() = 0;

@@ -155,7 +155,7 @@ public:
 private:
     void ReleaseField();
     void ReleaseTextures();
-    void RenderScreenFrame();
+    void RenderScreenFrame(void (VKTFrontEnd::*pDraw)() = nullptr);
     void LeaveTitle();
     void RenderTitleLine();
     void LoadMenuPictures();

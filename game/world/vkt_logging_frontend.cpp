@@ -23,6 +23,8 @@ ZKGUIWindow* VKTLoggingFrontEnd::Dialog_Shade_New() {
     LogCall("Dialog_Shade_New");
     return nullptr;
 }
+void VKTLoggingFrontEnd::MainMenu_Update() {}  // every menu frame: too many to log
+void VKTLoggingFrontEnd::MainMenu_Draw() {}
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { LogCall("Dialog_GameMenuLogic_UpdateLevels"); }
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdatePages() { LogCall("Dialog_GameMenuLogic_UpdatePages"); }
 void VKTLoggingFrontEnd::Dialog_RelaxRating_Update() {}  // every RELAX frame: too many to log

@@ -16,6 +16,8 @@ public:
     void Dialog_InGameMenu_Close() override;
     void Game_Leave() override;
     ZKGUIWindow* Dialog_Shade_New() override;  // none
+    void MainMenu_Update() override;
+    void MainMenu_Draw() override;
     void Dialog_GameMenuLogic_UpdateLevels() override;
     void Dialog_GameMenuLogic_UpdatePages() override;
     void Dialog_RelaxRating_Update() override;

@@ -5,15 +5,18 @@
 #include "engine/render/zk_render_system.h"
 #include "game/world/vkt_game_world.h"
 
-void VKTGameWorld::MainMenu_Update() { m_Timer.Update(); }
+void VKTGameWorld::MainMenu_Update() {
+    m_Timer.Update();
+    m_pFrontEnd->MainMenu_Update();
+}
 
-void VKTGameWorld::MainMenu_Render() { RenderScreenFrame(); }
+void VKTGameWorld::MainMenu_Render() { RenderScreenFrame(&VKTFrontEnd::MainMenu_Draw); }
 
 void VKTGameWorld::Achievements_Render() { RenderScreenFrame(); }
 
-// The frame shared by the main menu, achievements and play screens, with the
-// fade drawn over everything.
-void VKTGameWorld::RenderScreenFrame() {
+// The frame shared by the main menu, achievements and play screens: the
+// front end's drawing of the screen, then the fade over everything.
+void VKTGameWorld::RenderScreenFrame(void (VKTFrontEnd::*pDraw)()) {
     ZKIRenderSystem* pRender = GetRenderSystem();
     if (!pRender) return;
     pRender->ClearDepthBuffer();
@@ -21,6 +24,7 @@ void VKTGameWorld::RenderScreenFrame() {
     pRender->SetProjectionMode(ZK_PROJECTION_2D);
     pRender->SetColor(ZKColor(255, 255, 255, 255));
     pRender->EnableTexturing();
+    if (pDraw) (m_pFrontEnd->*pDraw)();
     m_Fade.Render();
     pRender->DisableTexturing();
     pRender->SetProjectionMode(ZK_PROJECTION_END_2D);

@@ -1,0 +1,24 @@
+#pragma once
+// The front end the game runs with: the screens and dialogs the world and the
+// board open, built on the game's widgets. What is not built yet is still only
+// logged by the stand-in it extends.
+#include "frontend/screens/vkt_main_menu_screen.h"
+#include "game/world/vkt_logging_frontend.h"
+
+class VKTGameWorld;
+
+class VKTGameFrontEnd : public VKTLoggingFrontEnd {
+public:
+    VKTGameFrontEnd();
+    // Becomes the world's front end.
+    void Install(VKTGameWorld& world);
+
+    void MainMenu_Show() override;
+    ZKGUIWindow* Dialog_Shade_New() override;
+    void MainMenu_Update() override;
+    void MainMenu_Draw() override;
+
+private:
+    VKTGameWorld* m_pWorld = nullptr;
+    VKTMainMenuScreen m_MainMenu;
+};
