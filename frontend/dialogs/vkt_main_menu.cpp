@@ -6,6 +6,7 @@
 #include "frontend/dialogs/vkt_game_type.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "frontend/dialogs/vkt_quit_dialog.h"
+#include "frontend/dialogs/vkt_scores_dialog.h"
 #include "frontend/widgets/vkt_controls.h"
 #include "frontend/widgets/vkt_dialogs.h"
 #include "game/world/vkt_callbacks.h"
@@ -70,7 +71,7 @@ int Dialog_MainMenu_OnAchievements(ZKGUIWindow*, int, int) {
 }
 
 int Dialog_MainMenu_OnScores(ZKGUIWindow*, int, int) {
-    g_pGameWorld->FrontEnd().Dialog_Scores_Show();
+    Dialog_Scores_Show(*g_pGameWorld);
     return 1;
 }
 

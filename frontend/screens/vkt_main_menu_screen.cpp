@@ -118,7 +118,7 @@ void DrawCredits(VKTGameWorld& world, ZKIRenderSystem* pRender, ZKGUIFont* pSmal
 void VKTMainMenuScreen::Update(VKTGameWorld& world) {
     if (g_pParticleManager) g_pParticleManager->Update();
     world.m_CloudsOffset += 0.01f * world.m_Timer.GetDeltaSeconds();
-    GetInput()->Update();
+    if (ZKIInput* pInput = GetInput()) pInput->Update();
     UpdateLink(world);
     GetGUIManager()->ProcessInput(true);
     UpdateCredits(world);
@@ -127,7 +127,8 @@ void VKTMainMenuScreen::Update(VKTGameWorld& world) {
 // Opens the profile list on the press of the left button over the link; a
 // button held down opens it once.
 void VKTMainMenuScreen::UpdateLink(VKTGameWorld& world) {
-    const bool leftDown = GetInput()->GetMouseButton(ZK_MOUSE_LEFT) != 0;
+    ZKIInput* pInput = GetInput();
+    const bool leftDown = pInput && pInput->GetMouseButton(ZK_MOUSE_LEFT) != 0;
     const bool pressed = leftDown && !m_bLeftWasDown;
     m_bLeftWasDown = leftDown;
     ZKGUIFont* pFont = GetGUIFontManager()->GetFont(kSmallFont);

@@ -76,10 +76,31 @@ TEST_F(MainMenuTest, StartGameOpensTheGameTypeScreenOverTheHiddenMenu) {
     EXPECT_TRUE(Find("DLG_MAINMENU")->IsVisible());
 }
 
-TEST_F(MainMenuTest, HighScoresAsksForTheScores) {
-    Click("DLG_MAINMENU_BTN_SCORES");
-    EXPECT_NE(zktest::TakeLogText().find("Dialog_Scores_Show"), std::string::npos);
+struct Target {
+    const char* button;
+    ZKGUICallback onClick;
+    const char* opens;
+};
+
+class MainMenuTargetTest : public MainMenuTest, public ::testing::WithParamInterface<Target> {};
+
+// Each button opens its screen or dialog at once; asked again while it is
+// open, it changes nothing.
+TEST_P(MainMenuTargetTest, ButtonOpensItsDialog) {
+    Click(GetParam().button);
+    ZKGUIWindow* pOpened = Find(GetParam().opens);
+    ASSERT_NE(pOpened, nullptr);
+    EXPECT_FALSE(m_pWorld->Fade().IsFading());
+    EXPECT_EQ(GetParam().onClick(Find(GetParam().button), 0, 0), 1);
+    EXPECT_EQ(Find(GetParam().opens), pOpened);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuTargetTest,
+                         ::testing::Values(Target{"DLG_MAINMENU_BTN_START", Dialog_MainMenu_OnStart, "DLG_GAMETYPE"},
+                                           Target{"DLG_MAINMENU_BTN_SCORES", Dialog_MainMenu_OnScores, "DLG_SCORES"},
+                                           Target{"DLG_MAINMENU_BTN_OPTIONS", Dialog_MainMenu_OnOptions,
+                                                  "DLG_OPTIONS"},
+                                           Target{"DLG_MAINMENU_BTN_QUIT", Dialog_MainMenu_OnQuit, "DLG_QUIT"}));
 
 // The achievements screen comes at full black; until the menu returns only
 // HELP takes clicks.
