@@ -235,7 +235,13 @@ void VKTPlayState::Render() {
     pRender->SetColor(ZKColor(255, 255, 255, 255));
     pRender->EnableTexturing();
     if (m_World.m_pBackgroundTex) {
+        // The background is opaque: blending it over the cleared screen would
+        // only cost a read of every pixel.
+        pRender->DisableBlending();
+        pRender->DisableAlphaTest();
         pRender->DrawTexturedRect(m_World.m_pBackgroundTex, 0, 0, pParams->m_Width, pParams->m_Height, 0.0f);
+        pRender->EnableAlphaTest();
+        pRender->EnableBlending();
     }
     VKTGameField* pField = m_World.m_pField;
     if (pField) pField->Render();

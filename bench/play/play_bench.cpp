@@ -1,0 +1,196 @@
+// The play-state frame (update and render of the world in its game state) of
+// a level of each mode from the default data set, through each render back
+// end, beside an empty frame (clear and show) measured in the same run, with
+// frame pacing off (ZK_VSYNC=0). Reports each frame time and the ratio of the
+// play frame over the empty frame. Run it from the build folder, which holds
+// Data:  ZK_VSYNC=0 xvfb-run -a bench/bench_play
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <benchmark/benchmark.h>
+
+#include "bench/render/headline_reporter.h"
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/files/zk_files_manager.h"
+#include "engine/gui/zk_gui_font_manager.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/image/zk_image_codec.h"
+#include "engine/image/zk_image_codecs.h"
+#include "engine/platform/zk_input.h"
+#include "engine/platform/zk_window.h"
+#include "engine/render/zk_d3d8_render_system.h"
+#include "engine/render/zk_gl_render_system.h"
+#include "game/board/vkt_game_field.h"
+#include "game/board/vkt_game_rules.h"
+#include "game/particles/vkt_particle_manager.h"
+#include "game/world/vkt_callbacks.h"
+#include "game/world/vkt_game_world.h"
+
+namespace {
+
+const int kWidth = 1024;
+const int kHeight = 768;
+const char* const kModeNames[] = {"logic", "quest", "relax"};
+const char* const kBackendNames[] = {"opengl", "direct3d8"};
+
+ZKIRenderSystem* NewRender(int backend) {
+    if (backend == 0) return new ZKGLRenderSystem;
+    return new ZKD3D8RenderSystem;
+}
+
+// One back end with the managers the game runs on; with a mode, the world in
+// the play state on that mode's first level.
+class PlayScene {
+public:
+    PlayScene(int backend, int mode) : m_pRender(NewRender(backend)) {
+        g_ZKSingletons.pRenderSystem = m_pRender;
+        g_ZKSingletons.pGUIFontManager = &m_Fonts;
+        g_ZKSingletons.pGUIManager = &m_GUI;
+        g_pParticleManager = &m_Particles;
+        m_bReady = m_pRender->Init();
+        if (!m_bReady) return;
+        ZKSetDefaultRenderStates(m_pRender);
+        m_pRender->OnWndResize();
+        if (mode < 0) return;
+        m_pWorld = std::make_unique<VKTGameWorld>();
+        g_pGameWorld = m_pWorld.get();
+        m_pWorld->Init();
+        m_pWorld->Resources_Load();
+        m_pWorld->Profiles().Add("BENCH");
+        m_pWorld->Profiles().Select(0);
+        m_pWorld->m_pBackgroundTex = VKTTextureMaps::NewTexture("back1.jpg", ZKTextureParams());
+        m_pWorld->m_Mode = mode;
+        m_pWorld->m_State = STATE_GAME;
+        VKTGameField& field = *m_pWorld->m_pField;
+        field.StartGame(0, VKTGameRules_Choose(mode, 0));
+        m_bReady = !m_pWorld->m_LevelLists[mode].empty() && field.LoadLevelByIndex(0);
+        field.m_bFlyingIn = 0;
+        field.m_OriginY = field.Screen_ScaleY(field.m_LayoutY);
+        // The board fills and comes to rest before the frames are timed.
+        for (int i = 0; i < 300; ++i) PlayFrame();
+    }
+    ~PlayScene() {
+        m_pWorld.reset();
+        g_pGameWorld = nullptr;
+        m_Particles.DestroyAll();
+        m_Particles.ReleaseTextures();
+        m_GUI.Release();
+        m_Fonts.Release();
+        m_pRender->Release();
+        delete m_pRender;
+        g_ZKSingletons.pRenderSystem = nullptr;
+    }
+    bool Ready() const { return m_bReady; }
+
+    void PlayFrame() {
+        m_pWorld->State_Update();
+        m_pWorld->State_Render();
+    }
+    void EmptyFrame() {
+        m_pRender->ClearColorBuffer();
+        m_pRender->ClearDepthBuffer();
+        m_pRender->BeginFrame();
+        m_pRender->EndFrame();
+    }
+
+private:
+    ZKIRenderSystem* m_pRender;
+    ZKGUIFontManager m_Fonts;
+    ZKGUIManager m_GUI;
+    VKTParticleManager m_Particles;
+    std::unique_ptr<VKTGameWorld> m_pWorld;
+    bool m_bReady = false;
+};
+
+void RunFrames(benchmark::State& state, int backend, int mode) {
+    PlayScene scene(backend, mode);
+    if (!scene.Ready()) {
+        state.SkipWithError("the scene did not start");
+        return;
+    }
+    for (auto _ : state) {
+        if (mode < 0) scene.EmptyFrame();
+        else scene.PlayFrame();
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+std::string Name(int backend, int mode) {
+    return std::string("BM_") + (mode < 0 ? "Empty" : "Play") + "Frame/" + kBackendNames[backend] +
+           (mode < 0 ? "" : std::string("/") + kModeNames[mode]);
+}
+
+class PlayReporter : public HeadlineReporter {
+public:
+    PlayReporter() : HeadlineReporter([](const Run& run) { return run.GetAdjustedRealTime(); }) {}
+
+    void PrintRatios() const {
+        for (int backend = 0; backend < 2; ++backend) {
+            double empty = 0.0;
+            if (!Find(Name(backend, -1), &empty) || empty <= 0.0) continue;
+            for (int mode = 0; mode < 3; ++mode) {
+                double play = 0.0;
+                if (!Find(Name(backend, mode), &play)) continue;
+                std::printf("%s %s (%s): play frame %.3f ms, empty frame %.3f ms, play / empty %.2f\n",
+                            kBackendNames[backend], kModeNames[mode], Statistic(Name(backend, mode)).c_str(), play,
+                            empty, play / empty);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);
+    static ZKILog log;  // never opened: a run leaves no file behind
+    static ZKStartupParams params;
+    static ZKIWindow window;
+    static ZKIInput input;
+    static ZKFilesManager files;
+    static ZKImageCodecManager codecs;
+    static ZKImageCodecBMP bmp;
+    static ZKImageCodecJPG jpg;
+    static ZKImageCodecPNG png;
+    static ZKImageCodecTGA tga;
+    for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&bmp, &jpg, &png, &tga}) codecs.RegisterCodec(pCodec);
+    g_ZKSingletons.pLog = &log;
+    params.m_Width = kWidth;
+    params.m_Height = kHeight;
+    params.m_FullScreen = 0;
+    params.m_ExclusiveMouse = 0;
+    params.m_Caption = "play frame benchmark";
+    g_ZKSingletons.pStartupParams = &params;
+    g_ZKSingletons.pWindow = &window;
+    g_ZKSingletons.pInput = &input;
+    g_ZKSingletons.pFilesManager = &files;
+    g_ZKSingletons.pImageCodecManager = &codecs;
+    if (!window.Create(&params, &params)) {
+        std::fprintf(stderr, "bench_play: no window (run it under X, e.g. xvfb-run -a)\n");
+        return 1;
+    }
+    window.Show();
+    input.Init();
+    for (int backend = 0; backend < 2; ++backend) {
+        for (int mode = -1; mode < 3; ++mode) {
+            benchmark::RegisterBenchmark(Name(backend, mode).c_str(),
+                                         [backend, mode](benchmark::State& state) { RunFrames(state, backend, mode); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(1.0);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    PlayReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    input.Release();
+    g_ZKSingletons.pWindow = nullptr;
+    window.Release();
+    benchmark::Shutdown();
+    return 0;
+}
