@@ -14,6 +14,8 @@ public:
     void Install(VKTGameWorld& world);
 
     void MainMenu_Show() override;
+    void Dialog_NewProfile_Show() override;
+    void Dialog_Scores_Show() override;
     ZKGUIWindow* Dialog_Shade_New() override;
     void MainMenu_Update() override;
     void MainMenu_Draw() override;

@@ -261,7 +261,8 @@ TEST_F(GameUnderWindowManager, TheTitleIsDrawnAndAKeyLeavesIt) {
     for (const GameSetup& setup : Setups()) {
         SCOPED_TRACE(setup.name);
         StartGame(setup.args);
-        ASSERT_TRUE(WaitForLog("VKTLoggingFrontEnd::Dialog_NewProfile_Show()", 60)) << Log();
+        // Loading has reached the profiles: none yet, a first run.
+        ASSERT_TRUE(WaitForLog("Can't open file profiles.dat.", 60)) << Log();
         EXPECT_TRUE(Drawing());
         int width = 0, height = 0;
         const std::string name = std::string("title_") + (setup.args[1] == "gl" ? "gl" : "d3d8") + ".bmp";

@@ -1,0 +1,94 @@
+#include "tests/app/game_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/test_env.h"
+
+extern char** environ;
+
+namespace {
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+GameProcess::~GameProcess() {
+    if (m_Pid <= 0) return;
+    kill(m_Pid, SIGKILL);
+    waitpid(m_Pid, nullptr, 0);
+}
+
+bool GameProcess::Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv) {
+    std::filesystem::remove("Data/g.html");  // a game started before left its own
+    std::filesystem::remove("frames");
+    std::vector<std::string> args = {BRINDOR_EXE};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env;
+    for (char** p = environ; *p; ++p) {
+        const std::string entry = *p;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("ZK_VSYNC=", 0) != 0) env.push_back(entry);
+    }
+    env.push_back("DISPLAY=" + m_Display);
+    env.push_back("ZK_VSYNC=1");
+    env.push_back("ZK_FRAME_COUNT_FILE=" + (std::filesystem::current_path() / "frames").string());
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int rc = posix_spawn(&m_Pid, BRINDOR_EXE, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) m_Pid = -1;
+    return rc == 0;
+}
+
+int GameProcess::WaitForExit(int seconds) {
+    for (int i = 0; i <= seconds * 20; ++i, Pause(50)) {
+        int status = 0;
+        if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+            m_Pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        }
+    }
+    return -1;
+}
+
+bool GameProcess::WaitForLog(const std::string& text, int seconds) {
+    for (int i = 0; i <= seconds * 20; ++i, Pause(50))
+        if (Log().find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string GameProcess::Log() const { return zktest::ReadFile("Data/g.html"); }
+
+unsigned long long GameProcess::Frames() const {
+    return std::strtoull(zktest::ReadFile("frames").c_str(), nullptr, 10);
+}
+
+std::string GameProcess::Xdotool(const std::string& arguments) const {
+    const std::string command = "DISPLAY=" + m_Display + " xdotool " + arguments + " 2>/dev/null";
+    std::string output;
+    if (FILE* pPipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof(buffer), pPipe)) output += buffer;
+        pclose(pPipe);
+    }
+    return output;
+}
+
+unsigned long GameProcess::WindowNamed(const std::string& pattern) const {
+    return std::strtoul(Xdotool("search --name '" + pattern + "'").c_str(), nullptr, 10);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The real game started on a given X display from the working folder, with
+// its frames counted, its log read and its windows driven by xdotool.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class GameProcess {
+public:
+    explicit GameProcess(std::string display) : m_Display(std::move(display)) {}
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Paced as a player runs it; the standard error goes to "stderr.txt".
+    bool Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv = {});
+    // Exit code, or -1 when the game did not end in time (-2 on a signal).
+    int WaitForExit(int seconds);
+    bool WaitForLog(const std::string& text, int seconds);
+    std::string Log() const;
+    unsigned long long Frames() const;
+    std::string Xdotool(const std::string& arguments) const;
+    // The first window whose name matches, 0 for none.
+    unsigned long WindowNamed(const std::string& pattern) const;
+
+private:
+    std::string m_Display;
+    pid_t m_Pid = -1;
+};
