@@ -40,6 +40,8 @@ const int kSmallW = 137, kSmallH = 63, kBigW = 255, kBigH = 63;
 GamePoint MainMenuButton(int y) { return {512 - 195 + 10 + 62 + kBigW / 2, 50 + y + kBigH / 2}; }
 
 const GamePoint kNewProfileAccept = InCentredDialog(399, 348, 65, 95, kSmallW, kSmallH);
+const GamePoint kNotYouLink = {512, 582};
+const GamePoint kProfileCancel = InCentredDialog(457, 473, 220, 105, kSmallW, kSmallH);
 const GamePoint kMenuScores = MainMenuButton(290);
 const GamePoint kMenuOptions = MainMenuButton(170);
 const GamePoint kMenuQuit = MainMenuButton(110);
@@ -146,16 +148,19 @@ TEST_F(PlayerRoad, FromTheTitleThroughTheFirstProfileAndTheMenuDialogsToQuit) {
     // The profiles live beside the data, where the files manager looks.
     EXPECT_NE(zktest::ReadFile("Data/profiles.dat").find("tessa"), std::string::npos);
 
+    Click(kNotYouLink);
+    Screenshot("05_profiles");
+    Click(kProfileCancel);
     Click(kMenuOptions);
-    Screenshot("05_options");
+    Screenshot("06_options");
     Click(kOptionsCancel);
     Click(kMenuScores);
-    Screenshot("06_scores");
+    Screenshot("07_scores");
     Click(kScoresOk);
     Click(kMenuQuit);
-    Screenshot("07_quit");
+    Screenshot("08_quit");
     Click(kQuitNo);
-    Screenshot("08_main_menu_again");
+    Screenshot("09_main_menu_again");
     EXPECT_EQ(m_pGame->WaitForExit(0), -1) << "NO left the game";
 
     Click(kMenuQuit);
