@@ -155,6 +155,7 @@ TEST_F(WidgetTest, LogicPreviewDrawsTheGoalWithItsRowZeroOnTop) {
     VKTQuietBoardHost host(MODE_LOGIC);
     VKTGameField field(&host);
     for (int& kind : field.m_TargetLayout) kind = -1;
+    VKTGameField* pOwnField = m_pWorld->m_pField;  // the world's own board, back after the test
     m_pWorld->m_pField = &field;
     auto* pPreview = Attach(new VKTLogicPreview, "PREVIEW", 10, 20);
     EXPECT_EQ(pPreview->GetSize().x, 184);
@@ -163,7 +164,7 @@ TEST_F(WidgetTest, LogicPreviewDrawsTheGoalWithItsRowZeroOnTop) {
     const std::vector<std::string> draws = Draws(DrawCalls(pPreview));
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_NE(draws[0].find(",44,173,60,189,[0.375,0.75,0.5,1],0)"), std::string::npos) << draws[0];
-    m_pWorld->m_pField = nullptr;
+    m_pWorld->m_pField = pOwnField;
 }
 
 }  // namespace

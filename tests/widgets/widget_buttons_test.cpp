@@ -301,6 +301,7 @@ TEST_F(WidgetTest, HidingAMarkedFlyingBonusLetsTheBoardsGlowRunOut) {
     VKTParticleSystem glow;
     glow.SetLifetime(-1.0f);
     field.m_pBonusButtonEffect = &glow;
+    VKTGameField* pOwnField = m_pWorld->m_pField;  // the world's own board, back after the test
     m_pWorld->m_pField = &field;
     auto* pPlain = Attach(new VKTButtonBonusFly, "FLY1", 0, 0);
     pPlain->Hide();
@@ -313,7 +314,7 @@ TEST_F(WidgetTest, HidingAMarkedFlyingBonusLetsTheBoardsGlowRunOut) {
     pMarked->Show();
     EXPECT_TRUE(pMarked->IsVisible());
     field.m_pBonusButtonEffect = nullptr;
-    m_pWorld->m_pField = nullptr;
+    m_pWorld->m_pField = pOwnField;
 }
 
 }  // namespace

@@ -186,6 +186,7 @@ TEST_F(TimerTest, RemainingBarShrinksWithTheElapsedTimeAndNeverInverts) {
 TEST_F(TimerTest, StandsStillWhileTheBoardFliesInOrShowsABanner) {
     VKTQuietBoardHost host(MODE_QUEST);
     VKTGameField field(&host);
+    VKTGameField* pOwnField = m_pWorld->m_pField;  // the world's own board, back after the test
     m_pWorld->m_pField = &field;
     m_pTimer->m_ElapsedTime = 260.0f;
     for (int* pFlag : {&field.m_bFlyingIn, &field.m_bLevelComplete, &field.m_bTimeOut}) {
@@ -195,7 +196,7 @@ TEST_F(TimerTest, StandsStillWhileTheBoardFliesInOrShowsABanner) {
         *pFlag = 0;
     }
     EXPECT_EQ(Plays("SND_TIMER"), 0);
-    m_pWorld->m_pField = nullptr;
+    m_pWorld->m_pField = pOwnField;
 }
 
 TEST_F(WidgetTest, ShadeSwallowsTheMouseAndFillsOnlyWithAVisibleColour) {

@@ -297,6 +297,7 @@ TEST_F(WorldTest, GameSaveStoresTheBoardOfTheCurrentMode) {
     pCell->m_Ice = 2;
     pCell->m_bLocked = 1;
     field.CreateCell(0, 0)->m_Kind = 0;
+    VKTGameField* pOwnField = m_pWorld->m_pField;  // the world's own board, back after the test
     m_pWorld->m_pField = &field;
     m_pWorld->Profiles().Add("Ann");
     m_pWorld->Profiles().Select(0);
@@ -331,7 +332,7 @@ TEST_F(WorldTest, GameSaveStoresTheBoardOfTheCurrentMode) {
     m_pWorld->m_Mode = MODE_LOGIC;
     m_pWorld->Game_Save();
     EXPECT_EQ(Body(profile), quest);
-    m_pWorld->m_pField = nullptr;
+    m_pWorld->m_pField = pOwnField;
 }
 
 }  // namespace
