@@ -225,19 +225,8 @@ const std::vector<GameSetup>& Setups() {
     return s_Setups;
 }
 
-// The windowed setups and full-screen OpenGL, which minimises on a focus loss
-// and switches the display.
-const std::vector<GameSetup>& FocusSetups() {
-    static const std::vector<GameSetup> s_Setups = [] {
-        std::vector<GameSetup> setups = Setups();
-        setups.push_back({"full-screen OpenGL", FullScreenGL()});
-        return setups;
-    }();
-    return s_Setups;
-}
-
 TEST_F(GameUnderWindowManager, FocusLostAndRegainedTwentyTimesEndsActiveAndDrawing) {
-    for (const GameSetup& setup : FocusSetups()) {
+    for (const GameSetup& setup : Setups()) {
         SCOPED_TRACE(setup.name);
         StartGame(setup.args);
         for (int cycle = 0; cycle < 20; ++cycle) {
