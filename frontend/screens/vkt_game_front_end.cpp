@@ -1,9 +1,16 @@
 #include "frontend/screens/vkt_game_front_end.h"
 
+#include "engine/core/zk_globals.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "frontend/dialogs/vkt_game_panel.h"
+#include "frontend/dialogs/vkt_game_start.h"
+#include "frontend/dialogs/vkt_ingame_menu.h"
 #include "frontend/dialogs/vkt_main_menu.h"
 #include "frontend/dialogs/vkt_profile_dialogs.h"
 #include "frontend/dialogs/vkt_scores_dialog.h"
+#include "frontend/screens/vkt_play_overlays.h"
 #include "frontend/widgets/vkt_dialogs.h"
+#include "game/world/vkt_cursor.h"
 #include "game/world/vkt_game_world.h"
 
 namespace {
@@ -30,3 +37,49 @@ ZKGUIWindow* VKTGameFrontEnd::Dialog_Shade_New() { return new VKTDialogDummy; }
 void VKTGameFrontEnd::MainMenu_Update() { m_MainMenu.Update(*m_pWorld); }
 
 void VKTGameFrontEnd::MainMenu_Draw() { m_MainMenu.Draw(*m_pWorld); }
+
+void VKTGameFrontEnd::Dialog_InGameMenu_Show() { ::Dialog_InGameMenu_Show(*m_pWorld); }
+
+void VKTGameFrontEnd::Dialog_InGameMenu_Close() { ::Dialog_InGameMenu_Close(*m_pWorld); }
+
+void VKTGameFrontEnd::Game_Leave() { ::Game_Leave(); }
+
+void VKTGameFrontEnd::Dialog_RelaxRating_Update() { ::Dialog_RelaxRating_Update(*m_pWorld); }
+
+float VKTGameFrontEnd::QuestTimer_GetTotal() {
+    auto* pTimer = dynamic_cast<VKTDialogTimer*>(GetGUIManager()->FindWindow("DLG_GAMEMENU_TIMER"));
+    return pTimer ? pTimer->m_TotalTime : 0.0f;
+}
+
+void VKTGameFrontEnd::QuestTimer_SetElapsed(float seconds) {
+    auto* pTimer = dynamic_cast<VKTDialogTimer*>(GetGUIManager()->FindWindow("DLG_GAMEMENU_TIMER"));
+    if (pTimer) pTimer->m_ElapsedTime = seconds;
+}
+
+void VKTGameFrontEnd::PlayScreen_DrawBesideBoard() {
+    m_Penguins.Render(*m_pWorld);
+    IceCube_Render(*m_pWorld);
+}
+
+// The cursor is drawn again over the pop-up.
+void VKTGameFrontEnd::PlayScreen_DrawOverGUI() {
+    ZKGUIManager* pGUI = GetGUIManager();
+    if (!pGUI->FindWindow("DLG_GAMEMAP") && !pGUI->FindWindow("DLG_HELP")) BonusIcon_Render(*m_pWorld);
+    if (!m_pWorld->Trophies().IsPopupShowing()) return;
+    Trophy_Render(*m_pWorld);
+    Cursor_Render();
+}
+
+void VKTGameFrontEnd::Penguins_Spawn(int count) { m_Penguins.Spawn(*m_pWorld, count); }
+
+int VKTGameFrontEnd::Penguins_Count() { return static_cast<int>(m_Penguins.Standing().size()); }
+
+void VKTGameFrontEnd::Penguins_Update() { m_Penguins.Update(m_pWorld->m_Timer.GetDeltaSeconds()); }
+
+void VKTGameFrontEnd::Penguins_Celebrate() { m_Penguins.Celebrate(); }
+
+int VKTGameFrontEnd::Penguin_Release() { return m_Penguins.Release(); }
+
+void VKTGameFrontEnd::Penguin_Click(int index) { m_Penguins.Click(index); }
+
+int VKTGameFrontEnd::IceCube_Break() { return ::IceCube_Break(*m_pWorld); }

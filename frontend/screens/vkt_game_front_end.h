@@ -3,6 +3,7 @@
 // board open, built on the game's widgets. What is not built yet is still only
 // logged by the stand-in it extends.
 #include "frontend/screens/vkt_main_menu_screen.h"
+#include "frontend/screens/vkt_penguins.h"
 #include "game/world/vkt_logging_frontend.h"
 
 class VKTGameWorld;
@@ -20,7 +21,24 @@ public:
     void MainMenu_Update() override;
     void MainMenu_Draw() override;
 
+    void Dialog_InGameMenu_Show() override;
+    void Dialog_InGameMenu_Close() override;
+    void Game_Leave() override;
+    void Dialog_RelaxRating_Update() override;
+    float QuestTimer_GetTotal() override;
+    void QuestTimer_SetElapsed(float seconds) override;
+    void PlayScreen_DrawBesideBoard() override;
+    void PlayScreen_DrawOverGUI() override;
+    void Penguins_Spawn(int count) override;
+    int Penguins_Count() override;
+    void Penguins_Update() override;
+    void Penguins_Celebrate() override;
+    int Penguin_Release() override;
+    void Penguin_Click(int index) override;
+    int IceCube_Break() override;
+
 private:
     VKTGameWorld* m_pWorld = nullptr;
     VKTMainMenuScreen m_MainMenu;
+    VKTPenguins m_Penguins;
 };

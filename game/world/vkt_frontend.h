@@ -29,6 +29,12 @@ public:
     virtual void MainMenu_Update() = 0;
     virtual void MainMenu_Draw() = 0;
 
+    // The play screen's own drawing: beside the board (the creatures and the
+    // ice cube) while no full-screen page covers it, and over the GUI (the
+    // armed bonus's icon, the trophy pop-up).
+    virtual void PlayScreen_DrawBesideBoard() = 0;
+    virtual void PlayScreen_DrawOverGUI() = 0;
+
     // The side panel of the play screen.
     virtual void Dialog_GameMenuLogic_UpdateLevels() = 0;
     virtual void Dialog_GameMenuLogic_UpdatePages() = 0;

@@ -25,6 +25,8 @@ ZKGUIWindow* VKTLoggingFrontEnd::Dialog_Shade_New() {
 }
 void VKTLoggingFrontEnd::MainMenu_Update() {}  // every menu frame: too many to log
 void VKTLoggingFrontEnd::MainMenu_Draw() {}
+void VKTLoggingFrontEnd::PlayScreen_DrawBesideBoard() {}  // every play frame
+void VKTLoggingFrontEnd::PlayScreen_DrawOverGUI() {}
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { LogCall("Dialog_GameMenuLogic_UpdateLevels"); }
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdatePages() { LogCall("Dialog_GameMenuLogic_UpdatePages"); }
 void VKTLoggingFrontEnd::Dialog_RelaxRating_Update() {}  // every RELAX frame: too many to log

@@ -18,6 +18,8 @@ public:
     ZKGUIWindow* Dialog_Shade_New() override;  // none
     void MainMenu_Update() override;
     void MainMenu_Draw() override;
+    void PlayScreen_DrawBesideBoard() override;
+    void PlayScreen_DrawOverGUI() override;
     void Dialog_GameMenuLogic_UpdateLevels() override;
     void Dialog_GameMenuLogic_UpdatePages() override;
     void Dialog_RelaxRating_Update() override;

@@ -234,20 +234,28 @@ void VKTPlayState::Render() {
     pRender->SetProjectionMode(ZK_PROJECTION_2D);
     pRender->SetColor(ZKColor(255, 255, 255, 255));
     pRender->EnableTexturing();
-    if (m_World.m_pBackgroundTex) {
-        // The background is opaque: blending it over the cleared screen would
-        // only cost a read of every pixel.
-        pRender->DisableBlending();
-        pRender->DisableAlphaTest();
-        pRender->DrawTexturedRect(m_World.m_pBackgroundTex, 0, 0, pParams->m_Width, pParams->m_Height, 0.0f);
-        pRender->EnableAlphaTest();
-        pRender->EnableBlending();
-    }
+    // The world map and a help page cover the whole play screen.
+    const bool bBoardShown = !WindowExists("DLG_GAMEMAP") && !WindowExists("DLG_HELP");
     VKTGameField* pField = m_World.m_pField;
-    if (pField) pField->Render();
-    if (g_pParticleManager) g_pParticleManager->RenderAll();
-    if (pField && pField->m_pBonusButtonEffect) m_World.BoardHost().Effect_Render(pField->m_pBonusButtonEffect);
+    if (bBoardShown) {
+        if (m_World.m_pBackgroundTex) {
+            // The background is opaque: blending it over the cleared screen would
+            // only cost a read of every pixel.
+            pRender->DisableBlending();
+            pRender->DisableAlphaTest();
+            pRender->DrawTexturedRect(m_World.m_pBackgroundTex, 0, 0, pParams->m_Width, pParams->m_Height, 0.0f);
+            pRender->EnableAlphaTest();
+            pRender->EnableBlending();
+        }
+        if (pField) pField->Render();
+        if (g_pParticleManager) g_pParticleManager->RenderAll();
+        m_World.FrontEnd().PlayScreen_DrawBesideBoard();
+    }
     if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->Draw();
+    if (bBoardShown && pField && pField->m_pBonusButtonEffect) {
+        m_World.BoardHost().Effect_Render(pField->m_pBonusButtonEffect);
+    }
+    m_World.FrontEnd().PlayScreen_DrawOverGUI();
     m_World.Fade().Render();
     pRender->DisableTexturing();
     pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
