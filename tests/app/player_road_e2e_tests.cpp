@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,6 +50,19 @@ const GamePoint kOptionsCancel = InCentredDialog(511, 511, 270, 100, kSmallW, kS
 const GamePoint kScoresOk = InCentredDialog(450, 511, 155, 64, kSmallW, kSmallH);
 const GamePoint kQuitYes = InCentredDialog(408, 255, 65, 100, kSmallW, kSmallH);
 const GamePoint kQuitNo = InCentredDialog(408, 255, 200, 100, kSmallW, kSmallH);
+
+// How far two pictures of the 1024 x 768 window differ over the main menu's
+// rectangle: the mean difference of a colour channel, 0 to 255. Falling snow
+// alone stays below 1; a dialog over the menu gives tens.
+double MenuDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    const size_t width = 1024, left = 327, right = 717, top = 768 - 561, bottom = 768 - 50;
+    if (a.size() != width * 768 * 3 || b.size() != a.size()) return -1.0;
+    double sum = 0.0;
+    for (size_t y = top; y < bottom; ++y) {
+        for (size_t i = (y * width + left) * 3; i < (y * width + right) * 3; ++i) sum += std::abs(a[i] - b[i]);
+    }
+    return sum / double((bottom - top) * (right - left) * 3);
+}
 
 class PlayerRoad : public zktest::TempDirTest {
 protected:
@@ -144,23 +158,29 @@ TEST_F(PlayerRoad, FromTheTitleThroughTheFirstProfileAndTheMenuDialogsToQuit) {
     for (const char* key : {"t", "e", "s", "s", "BackSpace", "s", "a"}) Key(key);
     Screenshot("03_name_typed");
     Click(kNewProfileAccept);
-    Screenshot("04_main_menu");
+    const std::vector<unsigned char> menu = Screenshot("04_main_menu");
     // The profiles live beside the data, where the files manager looks.
     EXPECT_NE(zktest::ReadFile("Data/profiles.dat").find("tessa"), std::string::npos);
 
-    Click(kNotYouLink);
-    Screenshot("05_profiles");
-    Click(kProfileCancel);
-    Click(kMenuOptions);
-    Screenshot("06_options");
-    Click(kOptionsCancel);
-    Click(kMenuScores);
-    Screenshot("07_scores");
-    Click(kScoresOk);
-    Click(kMenuQuit);
-    Screenshot("08_quit");
-    Click(kQuitNo);
-    Screenshot("09_main_menu_again");
+    // Each dialog of the menu covers it while open and leaves it as it was.
+    struct Visit {
+        const char* name;
+        GamePoint open;
+        GamePoint close;
+    };
+    const Visit visits[] = {
+        {"05_profiles", kNotYouLink, kProfileCancel},
+        {"06_options", kMenuOptions, kOptionsCancel},
+        {"07_scores", kMenuScores, kScoresOk},
+        {"08_quit", kMenuQuit, kQuitNo},
+    };
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE(visit.name);
+        Click(visit.open);
+        EXPECT_GT(MenuDifference(menu, Screenshot(visit.name)), 15.0);
+        Click(visit.close);
+        EXPECT_LT(MenuDifference(menu, Screenshot(std::string(visit.name) + "_closed")), 3.0);
+    }
     EXPECT_EQ(m_pGame->WaitForExit(0), -1) << "NO left the game";
 
     Click(kMenuQuit);
