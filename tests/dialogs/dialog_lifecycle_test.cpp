@@ -2,6 +2,10 @@
 
 #include "frontend/dialogs/vkt_game_type.h"
 #include "frontend/dialogs/vkt_main_menu.h"
+#include "frontend/dialogs/vkt_options_dialogs.h"
+#include "frontend/dialogs/vkt_profile_dialogs.h"
+#include "frontend/dialogs/vkt_quit_dialog.h"
+#include "frontend/dialogs/vkt_scores_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace dialogtest {
@@ -24,6 +28,20 @@ const Lifecycle kDialogs[] = {
     {"DLG_GAMETYPE", Dialog_GameType_Show, Dialog_GameType_Close, "", "", "", {0, 0}, {1024, 768}},
     {"DLG_CONTINUE", Dialog_Continue_Show, [](VKTGameWorld& w) { Dialog_Continue_Close(w, false); },
      "DLG_CONTINUE_DUMMY", "VKTDLG_CONTINUE_TEX", "gui\\dlg_continue", {308, 162}, {408, 445}},
+    {"DLG_PROFILE", Dialog_Profile_Show, Dialog_Profile_Close, "DLG_PROFILE_DUMMY", "VKTDLG_PROFILE_TEX",
+     "gui\\dlg_profile", {284, 148}, {457, 473}},
+    {"DLG_PROFILE_NEW", Dialog_ProfileNew_Show, Dialog_ProfileNew_Close, "DLG_PROFILE_NEW_DUMMY",
+     "VKTDLG_NEWPROFILE_TEX", "gui\\dlg_newprofile", {313, 210}, {399, 348}},
+    {"DLG_PROFILE_DELETE", Dialog_ProfileDelete_Show, Dialog_ProfileDelete_Close, "DLG_PROFILE_DELETE_DUMMY",
+     "VKTDLG_INFORMATION_TEX", "gui\\dlg_information", {285, 233}, {454, 303}},
+    {"DLG_OPTIONS", Dialog_Options_Show, Dialog_Options_Close, "DLG_OPTIONS_DUMMY", "VKTDLG_OPTIONS_TEX",
+     "gui\\dlg_options", {257, 129}, {511, 511}},
+    {"DLG_INFORMATION", Dialog_Information_Show, Dialog_Information_Close, "DLG_INFORMATION_DUMMY",
+     "VKTDLG_INFORMATION_TEX", "gui\\dlg_information", {285, 233}, {454, 303}},
+    {"DLG_SCORES", Dialog_Scores_Show, Dialog_Scores_Close, "DLG_SCORES_DUMMY", "VKTDLG_SCORES_TEX",
+     "gui\\dlg_highscores", {287, 129}, {450, 511}},
+    {"DLG_QUIT", Dialog_Quit_Show, Dialog_Quit_Close, "DLG_QUIT_DUMMY", "VKTDLG_QUIT_TEX", "gui\\dlg_quit",
+     {308, 257}, {408, 255}},
 };
 
 class DialogLifecycleTest : public DialogTest, public ::testing::WithParamInterface<Lifecycle> {
