@@ -2,6 +2,9 @@
 #include "game/board/vkt_game_names.h"
 
 class VKTGameField;
+class ZKIRenderSystem;
+class ZKRenderTexture;
+struct ZKTextureRect;
 
 enum VKTItemState {
     ITEM_HELD = -1,     // member of a run being dragged
@@ -38,6 +41,8 @@ struct VKTFieldItem {
     void UpdatePosition(VKTGameField& field, bool bX, bool bY);
     // Puts the crystal at its cell centre from the board's current geometry.
     void SnapToCentre(VKTGameField& field);
+    // Draws the crystal with its state's frame (stored in m_UV).
+    void Render(VKTGameField& field, ZKIRenderSystem* pRender, ZKRenderTexture* pTexture);
 
     int m_Kind;
     int m_Ice;
@@ -59,6 +64,8 @@ private:
     void EndSlide(VKTGameField& field);
     bool IsUnderCursor(VKTGameField& field) const;
     void Wrap(VKTGameField& field, int dx, int dy);
+    bool RenderWrapped(VKTGameField& field, ZKIRenderSystem* pRender, ZKRenderTexture* pTexture,
+                       const ZKTextureRect& uv) const;
 };
 
 // The frame in row r (0 = top) and column c of a crystal's 8 by 8 atlas.

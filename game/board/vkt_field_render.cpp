@@ -133,62 +133,63 @@ void VKTGameField::DrawItems(ZKIRenderSystem* pRender) {
         ZKRenderTexture* pTexture = m_pHost->Texture_Find(kGameTextures, id.c_str());
         if (!pTexture) continue;
         for (VKTFieldItem* pCell : m_Cells) {
-            if (pCell && pCell->m_Kind == kind) DrawItem(pRender, pTexture, *pCell);
+            if (pCell && pCell->m_Kind == kind) pCell->Render(*this, pRender, pTexture);
         }
     }
 }
 
-void VKTGameField::DrawItem(ZKIRenderSystem* pRender, ZKRenderTexture* pTexture, VKTFieldItem& cell) {
-    cell.m_UV = CrystalFrame(cell);
-    const ZKTextureRect uv = ToRect(cell.m_UV);
-    const int x = static_cast<int>(cell.m_X), y = static_cast<int>(cell.m_Y) + FlyOffset();
-    if (cell.m_State == ITEM_POPPING) {
-        const int hw = (m_CellW + Screen_ScaleX(35)) / 2, hh = (m_CellH + Screen_ScaleY(35)) / 2;
+void VKTFieldItem::Render(VKTGameField& field, ZKIRenderSystem* pRender, ZKRenderTexture* pTexture) {
+    m_UV = CrystalFrame(*this);
+    const ZKTextureRect uv = ToRect(m_UV);
+    const int x = static_cast<int>(m_X), y = static_cast<int>(m_Y) + field.FlyOffset();
+    const int w = field.m_CellW, h = field.m_CellH;
+    if (m_State == ITEM_POPPING) {
+        const int hw = (w + field.Screen_ScaleX(35)) / 2, hh = (h + field.Screen_ScaleY(35)) / 2;
         pRender->DrawTexturedRect(pTexture, x - hw, y - hh, x + hw, y + hh, &uv, 0.0f);
         return;
     }
-    if ((cell.m_State == ITEM_HELD || cell.m_State == ITEM_SLIDING) && DrawWrapped(pRender, pTexture, cell, uv)) return;
-    pRender->DrawTexturedRect(pTexture, x - m_CellW / 2, y - m_CellH / 2, x + m_CellW / 2, y + m_CellH / 2, &uv, 0.0f);
+    if ((m_State == ITEM_HELD || m_State == ITEM_SLIDING) && RenderWrapped(field, pRender, pTexture, uv)) return;
+    pRender->DrawTexturedRect(pTexture, x - w / 2, y - h / 2, x + w / 2, y + h / 2, &uv, 0.0f);
 }
 
 // A held or sliding crystal that sticks out past an end of its run is drawn
 // in two pieces: the part still over the run, and the rest entering at the
 // run's other end. False when it lies wholly over cells.
-bool VKTGameField::DrawWrapped(ZKIRenderSystem* pRender, ZKRenderTexture* pTexture, const VKTFieldItem& cell,
-                               const ZKTextureRect& uv) {
-    const int x = static_cast<int>(cell.m_X), y = static_cast<int>(cell.m_Y);
-    const int hw = m_CellW / 2, hh = m_CellH / 2;
+bool VKTFieldItem::RenderWrapped(VKTGameField& field, ZKIRenderSystem* pRender, ZKRenderTexture* pTexture,
+                                 const ZKTextureRect& uv) const {
+    const int x = static_cast<int>(m_X), y = static_cast<int>(m_Y);
+    const int w = field.m_CellW, h = field.m_CellH, hw = w / 2, hh = h / 2;
     int column = 0, row = 0;
     const float du = uv.u2 - uv.u1, dv = uv.v2 - uv.v1;
-    const int runLeft = m_OriginX + GetRunLeft(cell.m_Col, cell.m_Row) * m_CellW;
+    const int runLeft = field.m_OriginX + field.GetRunLeft(m_Col, m_Row) * w;
     int runRight = runLeft;
-    while (GetItem((runRight - m_OriginX) / m_CellW, cell.m_Row)) runRight += m_CellW;
-    const int runBottom = m_OriginY + GetRunBottom(cell.m_Col, cell.m_Row) * m_CellH;
+    while (field.GetItem((runRight - field.m_OriginX) / w, m_Row)) runRight += w;
+    const int runBottom = field.m_OriginY + field.GetRunBottom(m_Col, m_Row) * h;
     int runTop = runBottom;
-    while (GetItem(cell.m_Col, (runTop - m_OriginY) / m_CellH)) runTop += m_CellH;
-    const int dy = FlyOffset();
+    while (field.GetItem(m_Col, (runTop - field.m_OriginY) / h)) runTop += h;
+    const int dy = field.FlyOffset();
     const auto draw = [&](int x1, int y1, int x2, int y2, float u1, float v1, float u2, float v2) {
         const ZKTextureRect piece = {u1, v1, u2, v2};
         pRender->DrawTexturedRect(pTexture, x1, y1 + dy, x2, y2 + dy, &piece, 0.0f);
     };
-    if (!GetCellAt(x + hw, y, &column, &row)) {
+    if (!field.GetCellAt(x + hw, y, &column, &row)) {
         const int o = x + hw - runRight;
-        const float split = uv.u2 - du * o / m_CellW;
+        const float split = uv.u2 - du * o / w;
         draw(x - hw, y - hh, runRight, y + hh, uv.u1, uv.v1, split, uv.v2);
         draw(runLeft, y - hh, runLeft + o, y + hh, split, uv.v1, uv.u2, uv.v2);
-    } else if (!GetCellAt(x - hw, y, &column, &row)) {
+    } else if (!field.GetCellAt(x - hw, y, &column, &row)) {
         const int o = runLeft - (x - hw);
-        const float split = uv.u1 + du * o / m_CellW;
+        const float split = uv.u1 + du * o / w;
         draw(runLeft, y - hh, x + hw, y + hh, split, uv.v1, uv.u2, uv.v2);
         draw(runRight - o, y - hh, runRight, y + hh, uv.u1, uv.v1, split, uv.v2);
-    } else if (!GetCellAt(x, y + hh, &column, &row)) {
+    } else if (!field.GetCellAt(x, y + hh, &column, &row)) {
         const int o = y + hh - runTop;
-        const float split = uv.v2 - dv * o / m_CellH;
+        const float split = uv.v2 - dv * o / h;
         draw(x - hw, y - hh, x + hw, runTop, uv.u1, uv.v1, uv.u2, split);
         draw(x - hw, runBottom, x + hw, runBottom + o, uv.u1, split, uv.u2, uv.v2);
-    } else if (!GetCellAt(x, y - hh, &column, &row)) {
+    } else if (!field.GetCellAt(x, y - hh, &column, &row)) {
         const int o = runBottom - (y - hh);
-        const float split = uv.v1 + dv * o / m_CellH;
+        const float split = uv.v1 + dv * o / h;
         draw(x - hw, runBottom, x + hw, y + hh, uv.u1, split, uv.u2, uv.v2);
         draw(x - hw, runTop - o, x + hw, runTop, uv.u1, uv.v1, uv.u2, split);
     } else {

@@ -159,6 +159,8 @@ public:
     void Render();
     void ReleaseQuadTexture();
     int BannerAlpha() const;
+    // Pixels the board is drawn above its resting place while it flies.
+    int FlyOffset() const;
 
     // Level files, for the world's mode.
     int LoadLevel(const std::string& name);
@@ -251,16 +253,11 @@ private:
     void ApplyLevel(const VKTLevelData& level);
     void ShowLogicStart();
     void PopAt(int column, int row);
-    // Pixels the board is drawn above its resting place while it flies.
-    int FlyOffset() const;
     ZKRenderTexture* MadeTexture(const char* id, const char* path, int bWithAlpha);
     void DrawFieldQuads(ZKIRenderSystem* pRender);
     void DrawIcePiece(ZKIRenderSystem* pRender, ZKRenderTexture* pTexture, const VKTIcePiece& piece);
     void DrawLockedRun(ZKIRenderSystem* pRender);
     void DrawItems(ZKIRenderSystem* pRender);
-    void DrawItem(ZKIRenderSystem* pRender, ZKRenderTexture* pTexture, VKTFieldItem& cell);
-    bool DrawWrapped(ZKIRenderSystem* pRender, ZKRenderTexture* pTexture, const VKTFieldItem& cell,
-                     const ZKTextureRect& uv);
     void DrawLockAnims(ZKIRenderSystem* pRender);
     void DrawBorders(ZKIRenderSystem* pRender);
     void DrawScorePopups(ZKIRenderSystem* pRender);
