@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_listbox.h"
 #include "engine/gui/zk_gui_manager.h"
@@ -17,6 +18,26 @@ const char* const kEditorWindowId = "EDITOR_MAINWND";
 const char* const kEditorCaption = "EDITOR | PELLORY        . 2K5";
 const char* const kDivider = "________________________________";
 
+// The edit names a level file inside the levels folder: no folder of its own
+// and no way out of it.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.find_first_of("\\/") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+int RunOnPlainFileName(ZKGUIWindow* pWnd, ZKGUICallback command) {
+    ZKGUIWindow* pEdit = GetGUIManager()->FindWindow("EDITOR_EDITFILE");
+    const std::string name = pEdit ? pEdit->GetCaption() : "";
+    if (!IsPlainFileName(name)) {
+        GetLog()->Error("EditorWindow - Level file name \"%s\" is refused: it may not be empty or hold \\, / or ..",
+                        name.c_str());
+        return 1;
+    }
+    return command(pWnd, 0, 0);
+}
+
+int EditorWindow_OnSave(ZKGUIWindow* pWnd, int, int) { return RunOnPlainFileName(pWnd, EditorWnd_OnSaveFile); }
+int EditorWindow_OnLoad(ZKGUIWindow* pWnd, int, int) { return RunOnPlainFileName(pWnd, EditorWnd_OnLoadFile); }
+
 // One control of the window, in unscaled pixels relative to it.
 struct VKTEditorControl {
     ZKGUIWindowType type;
@@ -29,8 +50,8 @@ struct VKTEditorControl {
 const VKTEditorControl kCommonControls[] = {
     {ZK_GUI_STATIC, "EDITOR_STATICFILE", "FILE INFO:", 10, 310, -1, -1, nullptr},
     {ZK_GUI_EDIT, "EDITOR_EDITFILE", "", 10, 280, 140, 20, nullptr},
-    {ZK_GUI_BUTTON, "EDITOR_SAVEFILE", "SAVE", 160, 280, 80, 20, EditorWnd_OnSaveFile},
-    {ZK_GUI_BUTTON, "EDITOR_LOADFILE", "LOAD", 160, 305, 80, 20, EditorWnd_OnLoadFile},
+    {ZK_GUI_BUTTON, "EDITOR_SAVEFILE", "SAVE", 160, 280, 80, 20, EditorWindow_OnSave},
+    {ZK_GUI_BUTTON, "EDITOR_LOADFILE", "LOAD", 160, 305, 80, 20, EditorWindow_OnLoad},
     {ZK_GUI_STATIC, "EDITOR_STATICDIV1", kDivider, 5, 272, -1, -1, nullptr},
     {ZK_GUI_STATIC, "EDITOR_STATICLEVEL", "LEVEL EDIT TOOLS:", 10, 255, -1, -1, nullptr},
     {ZK_GUI_BUTTON, "EDITOR_LEVELCLEAR", "CLEAR ALL", 10, 235, 110, 20, EditorWnd_OnClearAll},

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "frontend/dialogs/vkt_game_start.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
@@ -107,6 +109,28 @@ TEST_F(GameStartLeaveTest, EditorWindowStartsOnTheModesLevelFile) {
     ASSERT_NE(pSlider, nullptr);
     EXPECT_FLOAT_EQ(pSlider->GetMax(), 10.0f);
     EXPECT_FLOAT_EQ(pSlider->GetValue(), 0.0f);
+}
+
+// The editor saves and loads only a plain name inside the levels folder; a
+// refused name is said in the log and no file is written.
+TEST_F(GameStartLeaveTest, EditorFileNameStaysInsideTheLevelsFolder) {
+    std::filesystem::create_directories("Levels/sub");
+    StartGame(MODE_RELAX, false, true);
+    m_pWorld->m_pField->m_bFlyingIn = 0;
+    const struct {
+        const char* name;
+        const char* file;
+        bool saved;
+    } cases[] = {{"mine", "Levels/mine.lvl", true}, {"sub\\mine", "Levels/sub/mine.lvl", false},
+                 {"sub/mine", "Levels/sub/mine.lvl", false}, {"..mine", "Levels/..mine.lvl", false},
+                 {"", "Levels/.lvl", false}};
+    for (const auto& c : cases) {
+        Find("EDITOR_EDITFILE")->SetCaption(c.name);
+        zktest::TakeLogText();
+        Click("EDITOR_SAVEFILE");
+        EXPECT_EQ(std::filesystem::exists(c.file), c.saved) << c.name;
+        EXPECT_EQ(zktest::TakeLogText().find("is refused") != std::string::npos, !c.saved) << c.name;
+    }
 }
 
 // A lost QUEST game enters its score and shows the table over the main menu;
