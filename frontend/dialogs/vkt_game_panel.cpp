@@ -192,6 +192,17 @@ void SetSystemTimeText() {
     SetText(RatingId("STATIC12"), text);
 }
 
+const char* const kBonusFlyId = "DLG_GAMEMENU_BTN_BONUS_FLY";
+
+VKTButtonBonusFly* FindBonusFly() { return VKTFindControl<VKTButtonBonusFly>(kBonusFlyId); }
+
+// A screen point as a place inside the panel.
+ZKPoint ToPanelPoint(int x, int y) {
+    ZKGUIWindow* pPanel = VKTDialogFind(kGameMenu);
+    const ZKPoint at = pPanel ? pPanel->GetAbsolutePosition() : ZKPoint{0, 0};
+    return ZKPoint{x - at.x, y - at.y};
+}
+
 bool IsMapOpen() { return GetGUIManager()->FindWindow("DLG_GAMEMAP") != nullptr; }
 
 bool IsBoardFlying(const VKTGameField& field) { return field.m_bFlyingIn || field.m_bFlyingOut; }
@@ -233,6 +244,35 @@ void Dialog_GameMenu_Close(VKTGameWorld& world) {
     VKTDialogClose(world, kGameMap);
     VKTDialogClose(world, kRelaxRating);
     VKTDialogClose(world, kTimer);
+}
+
+void BonusFly_Create(VKTGameWorld& world) {
+    ZKGUIWindow* pPanel = VKTDialogFind(kGameMenu);
+    if (!pPanel || FindBonusFly()) return;
+    if (VKTButtonBonusFly* pFly = Control_CreateButtonBonusFly(world, pPanel, kBonusFlyId, "BONUS_FLY", 0, 0, nullptr, 0)) {
+        pFly->Hide();
+    }
+}
+
+void BonusFly_Show(int kind, int x, int y) {
+    VKTButtonBonusFly* pFly = FindBonusFly();
+    if (!pFly) return;
+    const ZKPoint at = ToPanelPoint(x, y);
+    pFly->SetPosition(at.x, at.y);
+    pFly->SetMarked(1);
+    pFly->SetType(kind);
+    pFly->Show();
+}
+
+void BonusFly_Move(int x, int y) {
+    VKTButtonBonusFly* pFly = FindBonusFly();
+    if (!pFly) return;
+    const ZKPoint at = ToPanelPoint(x, y);
+    pFly->SetPosition(at.x, at.y);
+}
+
+void BonusFly_Hide() {
+    if (VKTButtonBonusFly* pFly = FindBonusFly()) pFly->Hide();
 }
 
 void Dialog_RelaxRating_Update(VKTGameWorld& world) {

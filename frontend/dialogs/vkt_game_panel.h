@@ -10,6 +10,13 @@ class VKTGameWorld;
 void Dialog_GameMenu_Show(VKTGameWorld& world);
 // Also closes the world map.
 void Dialog_GameMenu_Close(VKTGameWorld& world);
+// The icon of a won bonus flying to its slot: made hidden in the panel when
+// the board starts, shown marked with the kind's icon at a screen point,
+// moved along the flight and hidden on arrival.
+void BonusFly_Create(VKTGameWorld& world);
+void BonusFly_Show(int kind, int x, int y);
+void BonusFly_Move(int x, int y);
+void BonusFly_Hide();
 // Every RELAX play frame: the counters, the score in coins and the clocks.
 void Dialog_RelaxRating_Update(VKTGameWorld& world);
 

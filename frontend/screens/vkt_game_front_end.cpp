@@ -9,6 +9,7 @@
 #include "frontend/dialogs/vkt_profile_dialogs.h"
 #include "frontend/dialogs/vkt_scores_dialog.h"
 #include "frontend/screens/vkt_play_overlays.h"
+#include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_dialogs.h"
 #include "game/world/vkt_cursor.h"
 #include "game/world/vkt_game_world.h"
@@ -45,6 +46,18 @@ void VKTGameFrontEnd::Dialog_InGameMenu_Close() { ::Dialog_InGameMenu_Close(*m_p
 void VKTGameFrontEnd::Game_Leave() { ::Game_Leave(); }
 
 void VKTGameFrontEnd::Dialog_RelaxRating_Update() { ::Dialog_RelaxRating_Update(*m_pWorld); }
+
+void VKTGameFrontEnd::Control_CreateButtonBonusFly() { BonusFly_Create(*m_pWorld); }
+
+void VKTGameFrontEnd::Button_SetType(const char* id, int type) {
+    if (auto* pButton = dynamic_cast<VKTSkinnedButton*>(GetGUIManager()->FindWindow(id))) pButton->SetType(type);
+}
+
+void VKTGameFrontEnd::BonusFly_Show(int kind, int x, int y) { ::BonusFly_Show(kind, x, y); }
+
+void VKTGameFrontEnd::BonusFly_Move(int x, int y) { ::BonusFly_Move(x, y); }
+
+void VKTGameFrontEnd::BonusFly_Hide() { ::BonusFly_Hide(); }
 
 float VKTGameFrontEnd::QuestTimer_GetTotal() {
     auto* pTimer = dynamic_cast<VKTDialogTimer*>(GetGUIManager()->FindWindow("DLG_GAMEMENU_TIMER"));

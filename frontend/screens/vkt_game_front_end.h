@@ -25,6 +25,11 @@ public:
     void Dialog_InGameMenu_Close() override;
     void Game_Leave() override;
     void Dialog_RelaxRating_Update() override;
+    void Control_CreateButtonBonusFly() override;
+    void Button_SetType(const char* id, int type) override;
+    void BonusFly_Show(int kind, int x, int y) override;
+    void BonusFly_Move(int x, int y) override;
+    void BonusFly_Hide() override;
     float QuestTimer_GetTotal() override;
     void QuestTimer_SetElapsed(float seconds) override;
     void PlayScreen_DrawBesideBoard() override;

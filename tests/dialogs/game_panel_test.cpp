@@ -1,5 +1,6 @@
 #include "frontend/dialogs/vkt_game_panel.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
+#include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_dialogs.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
@@ -168,6 +169,26 @@ TEST_F(GamePanelTest, BonusArmsOnlyWithOneInHandOnAStillBoard) {
     Click("DLG_GAMEMENU_BTN_BONUS5");
     EXPECT_EQ(m_pWorld->m_bBonusArmed, 1);
     EXPECT_EQ(CursorDraws(), 0);
+}
+
+// The won bonus's icon waits hidden in the panel and flies over it in
+// screen points with the kind's icon.
+TEST_F(GamePanelTest, BonusFlyIconFollowsTheFlightInsideThePanel) {
+    StartMode(MODE_QUEST);
+    BonusFly_Create(*m_pWorld);
+    auto* pFly = dynamic_cast<VKTButtonBonusFly*>(Find("DLG_GAMEMENU_BTN_BONUS_FLY"));
+    ASSERT_NE(pFly, nullptr);
+    EXPECT_FALSE(pFly->IsVisible());
+    BonusFly_Show(3, 300, 200);
+    EXPECT_TRUE(pFly->IsVisible());
+    EXPECT_EQ(pFly->GetType(), 3);
+    EXPECT_EQ(pFly->GetAbsolutePosition().x, 300);
+    EXPECT_EQ(pFly->GetAbsolutePosition().y, 200);
+    BonusFly_Move(800, 450);
+    EXPECT_EQ(pFly->GetAbsolutePosition().x, 800);
+    EXPECT_EQ(pFly->GetAbsolutePosition().y, 450);
+    BonusFly_Hide();
+    EXPECT_FALSE(pFly->IsVisible());
 }
 
 // MENU opens the in-game menu once; not over a trophy, and while the board
