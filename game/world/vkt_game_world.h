@@ -66,6 +66,8 @@ public:
     void App_Deactivate();
 
     void Background_Update();
+    // The play screen's background, with a change to the next one in progress.
+    void Background_Render();
     void Background_Free();
     // Starts the cross-fade to the next play-screen background of the list.
     void Background_Change();
@@ -155,6 +157,7 @@ public:
 private:
     void ReleaseField();
     void ReleaseTextures();
+    bool Background_Acquire();
     void RenderScreenFrame(void (VKTFrontEnd::*pDraw)() = nullptr);
     void LeaveTitle();
     void RenderTitleLine();

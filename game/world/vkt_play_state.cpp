@@ -226,7 +226,6 @@ void VKTPlayState::ToggleInGameMenu() {
 void VKTPlayState::Render() {
     ZKIRenderSystem* pRender = GetRenderSystem();
     if (!pRender) return;
-    const ZKStartupParams* pParams = GetStartupParams();
     pRender->SetClearColor(ZKColor(0, 0, 0, 255));
     pRender->ClearColorBuffer();
     pRender->ClearDepthBuffer();
@@ -238,15 +237,7 @@ void VKTPlayState::Render() {
     const bool bBoardShown = !WindowExists("DLG_GAMEMAP") && !WindowExists("DLG_HELP");
     VKTGameField* pField = m_World.m_pField;
     if (bBoardShown) {
-        if (m_World.m_pBackgroundTex) {
-            // The background is opaque: blending it over the cleared screen would
-            // only cost a read of every pixel.
-            pRender->DisableBlending();
-            pRender->DisableAlphaTest();
-            pRender->DrawTexturedRect(m_World.m_pBackgroundTex, 0, 0, pParams->m_Width, pParams->m_Height, 0.0f);
-            pRender->EnableAlphaTest();
-            pRender->EnableBlending();
-        }
+        m_World.Background_Render();
         if (pField) pField->Render();
         if (g_pParticleManager) g_pParticleManager->RenderAll();
         m_World.FrontEnd().PlayScreen_DrawBesideBoard();
