@@ -14,7 +14,8 @@ protected:
         m_Host.m_Textures = {{"VKT_ITEM_01", &m_Item},        {"VKT_LOCK_ANIM_TEX", &m_Lock},
                              {"VKT_SCOREUP_TEX", &m_Score},    {"VKT_HINTARROWHOR_TEX", &m_HintH},
                              {"VKT_HINTARROWVER_TEX", &m_HintV}, {"VKT_TEX_GAMEOVER", &m_Banner},
-                             {"VKT_TEX_TIMEOUT", &m_Banner},   {"VKT_TEX_LEVELCOMPLETE", &m_Banner}};
+                             {"VKT_TEX_TIMEOUT", &m_Banner},   {"VKT_TEX_LEVELCOMPLETE", &m_Banner},
+                             {"VKT_REDLINEHOR_TEX", &m_Line},  {"VKT_REDLINEVER_TEX", &m_Line}};
     }
     void TearDown() override {
         g_ZKSingletons.pRenderSystem = m_pOldRender;
@@ -45,7 +46,7 @@ protected:
     ZKRecordingRenderSystem m_Render;
     ZKRecordingRenderTexture m_Quads{&m_Render, 1}, m_Borders{&m_Render, 2}, m_Item{&m_Render, 3},
         m_Lock{&m_Render, 4}, m_Score{&m_Render, 5}, m_HintH{&m_Render, 6}, m_HintV{&m_Render, 7},
-        m_Banner{&m_Render, 8};
+        m_Banner{&m_Render, 8}, m_Line{&m_Render, 9};
     ZKIRenderSystem* m_pOldRender = nullptr;
 };
 
@@ -153,6 +154,19 @@ TEST_F(BoardRenderTest, HintPieces) {
         m_Field.m_HintAlpha = 1.0f;
         EXPECT_EQ(Drawn(c.fromRow == c.toRow ? "T6" : "T7"), c.pieces) << c.toCol << "," << c.toRow;
     }
+}
+
+// During a drag the grabbed cell's locked run is marked over its whole length.
+TEST_F(BoardRenderTest, ALockedRunIsMarkedWhileDragging) {
+    StartPlay(MODE_QUEST);
+    Load("#00 0A0 #00");
+    EXPECT_TRUE(Drawn("T9").empty());
+    m_Field.BeginDrag(CentreX(2), CentreY(1));
+    EXPECT_EQ(Drawn("T9"), std::vector<std::string>{"DrawTexturedRect(T9,34,105,247,176,0)"});
+    m_Field.HandleMouseButton(CentreX(2), CentreY(1));
+    Load("#00 0A0 #00");
+    m_Field.BeginDrag(CentreX(1), CentreY(0));
+    EXPECT_EQ(Drawn("T9"), std::vector<std::string>{"DrawTexturedRect(T9,105,34,176,247,0)"});
 }
 
 // Three cells, then a hole: the crystal leaving the run's right end comes in
