@@ -227,3 +227,23 @@ TEST_F(PlayOverlaysTest, TrophyPopupDrawsOnlyOnceItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The play screen starts on the first background of its list; the world map
+// covers the background, the board and the creatures.
+TEST_F(PlayOverlaysTest, PlayScreenShowsItsFirstBackgroundUnlessTheMapCoversIt) {
+    WritePicture("back1.bmp", 8, 8);
+    m_pWorld->m_Backgrounds = {"back1.bmp", "back2.bmp"};
+    m_Render.ClearCalls();
+    m_pWorld->Game_Render();
+    ASSERT_NE(m_pWorld->m_pBackgroundTex, nullptr);
+    const std::string background =
+        "DrawTexturedRect(" + ZKRecordingRenderSystem::Label(m_pWorld->m_pBackgroundTex) + ",0,0,1024,768,";
+    EXPECT_EQ(Drawn().at(0).rfind(background, 0), 0u);
+    Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
+    m_pWorld->Game_Render();
+    for (const std::string& draw : Drawn()) EXPECT_NE(draw.rfind(background, 0), 0u);
+}
+
+}  // namespace
