@@ -92,3 +92,10 @@ std::string GameProcess::Xdotool(const std::string& arguments) const {
 unsigned long GameProcess::WindowNamed(const std::string& pattern) const {
     return std::strtoul(Xdotool("search --name '" + pattern + "'").c_str(), nullptr, 10);
 }
+
+long GameProcess::ResidentKiB() const {
+    if (m_Pid <= 0) return 0;
+    const std::string status = zktest::ReadFile("/proc/" + std::to_string(m_Pid) + "/status");
+    const size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+}

@@ -1,0 +1,78 @@
+#include "tests/app/game_driver.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+const int kSmallW = 137, kSmallH = 63, kBigW = 255, kBigH = 63;
+const int kModeW = 255, kModeH = 511;
+
+}  // namespace
+
+GamePoint InCentredDialog(int dialogW, int dialogH, int x, int y, int w, int h) {
+    return {512 - dialogW / 2 + x + w / 2, 384 - dialogH / 2 + y + h / 2};
+}
+
+// The main menu stands 10 pixels right of centre with its bottom at 50.
+GamePoint MainMenuButton(int y) { return {512 - 195 + 10 + 62 + kBigW / 2, 50 + y + kBigH / 2}; }
+
+bool GameDriver::TakeWindow(int seconds) {
+    for (int i = 0; i < seconds * 20 && !m_Window; ++i, Pause(50)) m_Window = m_Game.WindowNamed("^Brindor");
+    if (!m_Window) return false;
+    // The game takes the mouse and the keys only while its window has the focus.
+    Xdotool("windowfocus --sync " + std::to_string(m_Window));
+    return true;
+}
+
+void GameDriver::WaitFrames(int count) {
+    const unsigned long long until = m_Game.Frames() + count;
+    for (int i = 0; i < 200 && m_Game.Frames() < until; ++i) Pause(10);
+}
+
+// The game's cursor follows the pointer's motion, 1.1 pixels a unit, y up,
+// and stops at the window's edges: a long move to the bottom left puts it at
+// (0, 0), and one move from there reaches the point.
+void GameDriver::CursorTo(GamePoint at) {
+    Xdotool("mousemove_relative -- -4000 4000");
+    WaitFrames(2);
+    const int dx = int(std::ceil(at.x / 1.1));
+    const int dy = int(std::ceil(at.y / 1.1));
+    Xdotool("mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(-dy));
+    WaitFrames(2);
+}
+
+void GameDriver::Click(GamePoint at) {
+    CursorTo(at);
+    Xdotool("mousedown 1");
+    WaitFrames(2);
+    Xdotool("mouseup 1");
+    WaitFrames(4);
+}
+
+void GameDriver::Key(const std::string& name) {
+    Xdotool("keydown --window " + std::to_string(m_Window) + " " + name);
+    WaitFrames(3);
+    Xdotool("keyup --window " + std::to_string(m_Window) + " " + name);
+    WaitFrames(3);
+}
+
+bool GameDriver::ReachMainMenu(const std::string& playerName, int seconds) {
+    const std::string left = "The title screen is left";
+    // The first press after loading leaves the title.
+    for (int i = 0; i < seconds && !m_Game.WaitForLog(left, 1); ++i) Click({512, 300});
+    if (!m_Game.WaitForLog(left, 1)) return false;
+    for (char letter : playerName) Key(std::string(1, letter));
+    Click(InCentredDialog(399, 348, 65, 95, kSmallW, kSmallH));
+    return true;
+}
+
+void GameDriver::StartRelaxLevel() {
+    Click(MainMenuButton(410));
+    WaitFrames(20);
+    Click({624 + kModeW / 2, 135 + kModeH / 2});
+    WaitFrames(60);  // the fade into the level
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A hand on the real game: the pointer and the keys of a game window driven
+// through xdotool, in the game's own 1024 x 768 layout (origin bottom left).
+#include <string>
+
+#include "tests/app/game_process.h"
+
+struct GamePoint {
+    int x;
+    int y;
+};
+
+class GameDriver {
+public:
+    explicit GameDriver(GameProcess& game) : m_Game(game) {}
+
+    // Finds the game's window and gives it the focus; false when none came up.
+    bool TakeWindow(int seconds);
+    unsigned long Window() const { return m_Window; }
+
+    // Lets the game draw a few frames, so that the last input has been seen.
+    void WaitFrames(int count);
+    void CursorTo(GamePoint at);
+    // Move, press and release a frame apart, as a hand does.
+    void Click(GamePoint at);
+    void Key(const std::string& name);
+    std::string Xdotool(const std::string& arguments) { return m_Game.Xdotool(arguments); }
+
+    // From the title through the first-run name dialog to the main menu;
+    // false when the title was never left.
+    bool ReachMainMenu(const std::string& playerName, int seconds);
+    // From the main menu through START GAME into a new RELAX level.
+    void StartRelaxLevel();
+
+private:
+    GameProcess& m_Game;
+    unsigned long m_Window = 0;
+};
+
+// The middle of a control of the given size placed at (x, y) inside a dialog
+// of the given size that the game centres.
+GamePoint InCentredDialog(int dialogW, int dialogH, int x, int y, int w, int h);
+// The middle of a button of the main menu at the given height.
+GamePoint MainMenuButton(int y);

@@ -1,0 +1,113 @@
+// The real game started on a default data set with one file damaged:
+// truncated, zeroed or with bits flipped. Driven to the main menu and into a
+// level, it either runs or ends by itself with the file named in its log; it
+// never dies on a signal. A sample holding every kind of file runs by
+// default; BRINDOR_DAMAGE_ALL_FILES=1 damages every file of the set in turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/app/game_driver.h"
+#include "tests/app/game_process.h"
+#include "tests/app/x_session.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) { return zktest::ReadFile(path.string()); }
+void WriteBytes(const fs::path& path, const std::string& bytes) { zktest::WriteFile(path.string(), bytes); }
+
+void Truncate(const fs::path& path) { WriteBytes(path, ReadBytes(path).substr(0, fs::file_size(path) / 2)); }
+void Zero(const fs::path& path) { WriteBytes(path, std::string(fs::file_size(path), '\0')); }
+// One bit in every block of 64 bytes, at a place that moves from block to
+// block, so that headers and payload are hit alike.
+void FlipBits(const fs::path& path) {
+    std::string bytes = ReadBytes(path);
+    for (size_t block = 0; block * 64 < bytes.size(); ++block) {
+        const size_t at = std::min(bytes.size() - 1, block * 64 + block * 7 % 64);
+        bytes[at] = char(bytes[at] ^ (1 << block % 8));
+    }
+    WriteBytes(path, bytes);
+}
+
+struct Damage {
+    const char* name;
+    void (*apply)(const fs::path&);
+};
+const Damage kDamages[] = {{"truncated", Truncate}, {"zeroed", Zero}, {"bit-flipped", FlipBits}};
+
+// One file of every kind the game reads on the way to a RELAX level.
+const char* const kSample[] = {
+    "Levels/Relax.lst", "Levels/relax_00.lvl", "Music/menu.ogg",        "gui/mainmenu_back.jpg",
+    "gui/dlg_mainmenu_alpha.png", "font_base_1.tga", "field_quad_states.bmp", "ps/PS_SNOW_MENU",
+};
+
+std::vector<std::string> FilesToDamage() {
+    std::vector<std::string> files;
+    const char* pAll = std::getenv("BRINDOR_DAMAGE_ALL_FILES");
+    if (!pAll || std::string(pAll) != "1") return {std::begin(kSample), std::end(kSample)};
+    for (const auto& entry : fs::recursive_directory_iterator(BRINDOR_DATA))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), BRINDOR_DATA).string());
+    return files;
+}
+
+class DamagedData : public zktest::TempDirTest {
+protected:
+    static void SetUpTestSuite() {
+        s_pSession = new WindowManagerSession;
+        s_pSession->Start();
+    }
+    static void TearDownTestSuite() {
+        delete s_pSession;
+        s_pSession = nullptr;
+    }
+
+    // Plays one start on the damaged set; what went wrong, empty when the
+    // game ran or reported the file.
+    std::string PlayWithDamaged(const std::string& file, const Damage& damage) {
+        fs::remove_all("Data");
+        fs::copy(BRINDOR_DATA, "Data", fs::copy_options::recursive);
+        damage.apply(fs::path("Data") / file);
+        GameProcess game(s_pSession->DisplayName());
+        if (!game.Spawn({})) return "the game did not start";
+        GameDriver hand(game);
+        if (game.WaitForLog("engine started", 30) && hand.TakeWindow(5) && hand.ReachMainMenu("ab", 15))
+            hand.StartRelaxLevel();
+        const int exitCode = game.WaitForExit(0);
+        const std::string log = game.Log();
+        const std::string errors = zktest::ReadFile("stderr.txt");
+        if (errors.find("Sanitizer") != std::string::npos || errors.find("runtime error") != std::string::npos)
+            return "a sanitizer report:\n" + errors;
+        if (exitCode == -1) return "";
+        if (exitCode == -2) return "killed by a signal:\n" + errors;
+        if (exitCode != 0) return "exit code " + std::to_string(exitCode);
+        const std::string name = fs::path(file).filename().string();
+        if (log.find(name) == std::string::npos && errors.find(name) == std::string::npos)
+            return "ended without naming the file:\n" + errors;
+        return "";
+    }
+
+    static WindowManagerSession* s_pSession;
+};
+
+WindowManagerSession* DamagedData::s_pSession = nullptr;
+
+TEST_F(DamagedData, EveryDamagedFileLetsTheGameRunOrIsReported) {
+    ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
+    for (const std::string& file : FilesToDamage()) {
+        for (const Damage& damage : kDamages) {
+            SCOPED_TRACE(file + " " + damage.name);
+            std::cout << file << " " << damage.name << std::endl;
+            EXPECT_EQ(PlayWithDamaged(file, damage), "");
+        }
+    }
+}
+
+}  // namespace
