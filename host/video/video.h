@@ -72,6 +72,9 @@ DeviceContext GetDC(WindowHandle window);
 void ReleaseDC(WindowHandle window, DeviceContext dc);
 
 enum ShowCommand { SHOW_HIDE, SHOW_NORMAL, SHOW_MINIMIZE, SHOW_RESTORE };
+// A minimise reaches the desktop a moment later, from the message pump, and
+// only while the window is still without focus; a restore or show before
+// then cancels it. Size messages never restore a window being minimised.
 void ShowWindow(WindowHandle window, ShowCommand command);
 // Brings the window to the front and asks for the keyboard focus.
 void RaiseWindow(WindowHandle window);

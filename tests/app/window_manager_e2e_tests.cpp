@@ -1,7 +1,7 @@
 // The real game under a window manager on a display of the test's own:
 // focus lost and regained, minimised full screen, a closed terminal, a
-// full-screen size the desktop lacks, a start that fails, and the title
-// screen left on a key. Frames are counted through ZK_FRAME_COUNT_FILE;
+// full-screen size the desktop lacks, a start that fails, focus storms and the
+// title screen left on a key. Frames are counted through ZK_FRAME_COUNT_FILE;
 // windows are driven with xdotool.
 #include <gtest/gtest.h>
 
@@ -283,6 +283,24 @@ TEST_F(GameUnderWindowManager, FullScreenOpenGLDrawsNoFrameWhileMinimised) {
     ActivateGame(true);
     EXPECT_TRUE(BecomesActive());
     EXPECT_TRUE(Drawing());
+}
+
+TEST_F(GameUnderWindowManager, AFocusStormEndingOnTheGameLeavesItActiveAndDrawing) {
+    for (const GameSetup& setup : Setups()) {
+        SCOPED_TRACE(setup.name);
+        StartGame(setup.args);
+        for (int storm = 0; storm < 3; ++storm) {
+            SCOPED_TRACE(storm);
+            for (int i = 0; i < 15; ++i) {
+                ActivateOther(false);
+                ActivateGame(false);
+            }
+            EXPECT_TRUE(BecomesActive());
+            EXPECT_TRUE(Drawing());
+        }
+        kill(m_Pid, SIGTERM);
+        EXPECT_EQ(WaitForExit(30), 0);
+    }
 }
 
 TEST_F(GameUnderWindowManager, HangUpAndQuitCloseTheGameCleanly) {

@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <initializer_list>
@@ -22,6 +23,8 @@ struct Window {
     // Asked to minimise and not activated or shown since: the desktop may
     // still report it as restored for a while.
     bool bMinimizing;
+    // When the minimise is sent to the desktop (SDL ticks), 0 when none waits.
+    uint32_t minimizeDue;
     // The last size message delivered, so repeats of it are not sent again.
     int lastSizeKind, lastWidth, lastHeight;
 };
@@ -30,6 +33,12 @@ namespace {
 
 std::map<std::string, WindowClass> s_Classes;
 std::vector<Window*> s_Windows;
+
+// A minimise asked for on a focus loss waits this long before it goes to the
+// desktop: the focus often comes straight back (fast switching), and a
+// minimise sent then would reach the window manager after the activation and
+// undo it.
+const uint32_t MINIMIZE_DELAY_MS = 100;
 
 Window* WindowOfId(uint32_t id) {
     for (Window* pWindow : s_Windows)
@@ -197,7 +206,7 @@ WindowHandle CreateWindow(const char* className, const WindowSettings& settings,
     SDL_Window* pSdl = SDL_CreateWindow(settings.caption ? settings.caption : "", 0, 0, settings.width,
                                         settings.height, flags);
     if (!pSdl) return nullptr;
-    Window* pWindow = new (std::nothrow) Window{pSdl, it->second.proc, nullptr, false, false, -1, 0, 0};
+    Window* pWindow = new (std::nothrow) Window{pSdl, it->second.proc, nullptr, false, false, 0, -1, 0, 0};
     if (!pWindow) {
         SDL_DestroyWindow(pSdl);
         return nullptr;
@@ -236,7 +245,7 @@ void ShowWindow(WindowHandle window, ShowCommand command) {
         case SHOW_HIDE: SDL_HideWindow(window->pSdl); break;
         case SHOW_MINIMIZE:
             window->bMinimizing = true;
-            SDL_MinimizeWindow(window->pSdl);
+            window->minimizeDue = std::max<uint32_t>(SDL_GetTicks() + MINIMIZE_DELAY_MS, 1);
             break;
         case SHOW_RESTORE:
             // A minimise asked for earlier may still be on its way to the
@@ -244,10 +253,12 @@ void ShowWindow(WindowHandle window, ShowCommand command) {
             // the last word.
             if (window->bMinimizing) SDL_RaiseWindow(window->pSdl);
             window->bMinimizing = false;
+            window->minimizeDue = 0;
             SDL_RestoreWindow(window->pSdl);
             break;
         case SHOW_NORMAL: {
             window->bMinimizing = false;
+            window->minimizeDue = 0;
             SDL_ShowWindow(window->pSdl);
             // Sent, not queued: the caller relies on being active when this returns.
             Message message;
@@ -269,7 +280,26 @@ void GetClientSize(WindowHandle window, int* pWidth, int* pHeight) {
     if (pHeight) *pHeight = height;
 }
 
+// Sends the minimises whose time has come, to windows still without focus;
+// answers how long until the next one is due (-1: none waits).
+static int CarryOutMinimizes() {
+    const uint32_t now = SDL_GetTicks();
+    int wait = -1;
+    for (Window* pWindow : s_Windows) {
+        if (!pWindow->minimizeDue) continue;
+        if (!SDL_TICKS_PASSED(now, pWindow->minimizeDue)) {
+            const int left = int(pWindow->minimizeDue - now);
+            wait = wait < 0 ? left : std::min(wait, left);
+            continue;
+        }
+        pWindow->minimizeDue = 0;
+        if (!(SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_INPUT_FOCUS)) SDL_MinimizeWindow(pWindow->pSdl);
+    }
+    return wait;
+}
+
 bool PeekMessage(Message* pMessage) {
+    CarryOutMinimizes();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (Translate(event, pMessage)) return true;
@@ -279,7 +309,9 @@ bool PeekMessage(Message* pMessage) {
 bool WaitForMessage(Message* pMessage) {
     SDL_Event event;
     for (;;) {
-        if (!SDL_WaitEvent(&event)) {
+        const int wait = CarryOutMinimizes();
+        if (!SDL_WaitEventTimeout(&event, wait)) {
+            if (wait >= 0) continue;   // a minimise is due
             SDL_Delay(10);     // no busy loop when the event system is gone
             return false;
         }
