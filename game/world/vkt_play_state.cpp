@@ -221,7 +221,7 @@ void VKTPlayState::ToggleInGameMenu() {
     else m_World.FrontEnd().Dialog_InGameMenu_Show();
 }
 
-// The play screen: its background, the board, the running effects, the GUI
+// The play screen: its background, the running effects, the board, the GUI
 // with the cursor, and the fade over everything.
 void VKTPlayState::Render() {
     ZKIRenderSystem* pRender = GetRenderSystem();
@@ -237,9 +237,11 @@ void VKTPlayState::Render() {
     const bool bBoardShown = !WindowExists("DLG_GAMEMAP") && !WindowExists("DLG_HELP");
     VKTGameField* pField = m_World.m_pField;
     if (bBoardShown) {
+        // The manager's systems (the snow, the pops) lie between the
+        // background and the board, so the crystals stay in front of them.
         m_World.Background_Render();
-        if (pField) pField->Render();
         if (g_pParticleManager) g_pParticleManager->RenderAll();
+        if (pField) pField->Render();
         m_World.FrontEnd().PlayScreen_DrawBesideBoard();
     }
     if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->Draw();
