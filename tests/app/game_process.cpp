@@ -28,8 +28,9 @@ GameProcess::~GameProcess() {
 }
 
 bool GameProcess::Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv) {
-    std::filesystem::remove("Data/g.html");  // a game started before left its own
-    std::filesystem::remove("frames");
+    std::error_code ignored;  // a read-only Data folder keeps its old log
+    std::filesystem::remove("Data/g.html", ignored);  // a game started before left its own
+    std::filesystem::remove("frames", ignored);
     std::vector<std::string> args = {BRINDOR_EXE};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<std::string> env;
