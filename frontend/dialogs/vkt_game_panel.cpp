@@ -8,6 +8,7 @@
 #include "engine/gui/zk_gui_static.h"
 #include "frontend/dialogs/vkt_dialog_controls.h"
 #include "frontend/dialogs/vkt_dialog_kit.h"
+#include "frontend/dialogs/vkt_world_map.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_controls.h"
 #include "frontend/widgets/vkt_dialogs.h"
@@ -22,7 +23,6 @@ namespace {
 const VKTDialogKind kGameMenu = {"GAMEMENU", "GAME MENU", false, "VKTDLG_GAMEMENU_TEX"};
 const VKTDialogKind kTimer = {"GAMEMENU_TIMER", "QUEST TIMER", false, "VKTDLG_TIMER_TEX"};
 const VKTDialogKind kRelaxRating = {"GAMEMENU_RELAXRATING", "RELAX RATING", false, "VKTDLG_RELAXRATING_TEX"};
-const VKTDialogKind kGameMap = {"GAMEMAP", "GAME MAP", false, "VKTDLG_MAP_TEX"};
 
 const int kPanelX = 770;
 const int kGameMenuY = 340;
@@ -241,7 +241,7 @@ void Dialog_GameMenu_Show(VKTGameWorld& world) {
 
 void Dialog_GameMenu_Close(VKTGameWorld& world) {
     if (!VKTDialogClose(world, kGameMenu)) return;
-    VKTDialogClose(world, kGameMap);
+    Dialog_GameMap_Close(world);
     VKTDialogClose(world, kRelaxRating);
     VKTDialogClose(world, kTimer);
 }

@@ -6,7 +6,9 @@
 #include "frontend/dialogs/vkt_editor_window.h"
 #include "frontend/dialogs/vkt_game_panel.h"
 #include "frontend/dialogs/vkt_game_type.h"
+#include "frontend/dialogs/vkt_help_pages.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
+#include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "frontend/dialogs/vkt_scores_dialog.h"
 #include "game/audio/vkt_sound_manager.h"
@@ -23,8 +25,6 @@ const int kFreshCreatures = 3;
 const int kIceCubeRestX = 770;
 const int kIceCubeRestY = 60;
 const int kIceCubeHiddenX = 1024;
-
-const VKTDialogKind kHelpPage = {"HELP", "HELP", false, "VKTDLG_HELP_TEX"};
 
 // The continue dialog still open and NEW GAME not chosen: the stored game goes on.
 bool IsContinue(const VKTGameWorld& world) {
@@ -43,7 +43,8 @@ void SetCreaturesAndClock(VKTGameWorld& world) {
 }
 
 void ShowSidePanel(VKTGameWorld& world) {
-    if (world.m_Mode != MODE_LOGIC) Dialog_GameMenu_Show(world);
+    if (world.m_Mode == MODE_LOGIC) Dialog_GameMenuLogic_Show(world);
+    else Dialog_GameMenu_Show(world);
 }
 
 // The cube shows the saved location's creature and crack, already in place.
@@ -63,8 +64,7 @@ void StartBoard(VKTGameWorld& world) {
         return;
     }
     world.m_pField->StartGame(0, pRules);
-    const VKTProfile* pProfile = world.Profiles().Current();
-    world.m_pField->LoadLevelByIndex(world.m_Mode == MODE_LOGIC && pProfile ? pProfile->m_LogicLevel : 0);
+    world.m_pField->LoadLevelByIndex(world.m_Mode == MODE_LOGIC ? LogicMenu_ProfileLevel(world) : 0);
     if (world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
 }
 
@@ -83,7 +83,7 @@ void EndPlayScreenExtras(VKTGameWorld& world) {
     Dialog_Options_Close(world);
     Dialog_Information_Close(world);
     Dialog_GameSaved_Close(world);
-    VKTDialogClose(world, kHelpPage);
+    Dialog_Help_Close(world);
 }
 
 void AddRelaxTime(VKTGameWorld& world) {
@@ -111,6 +111,7 @@ void Game_Start() {
     world.m_State = STATE_GAME;
     if (world.m_Mode == MODE_RELAX) world.m_PlayTime = 0.0f;
     LoadSnow("PS_SNOW_GAME");
+    Dialog_Help_ShowAtGameStart(world);
 }
 
 void Game_Leave() {
@@ -122,6 +123,7 @@ void Game_Leave() {
     world.m_bInGame = 0;
     Dialog_InGameMenu_Close(world);
     Dialog_GameMenu_Close(world);
+    Dialog_GameMenuLogic_Close(world);
     if (ZKGUIWindow* pMenu = GetGUIManager()->FindWindow("DLG_MAINMENU")) pMenu->Show();
     world.m_State = STATE_MAINMENU;
     g_SoundManager.PlayMusic("MUSIC_MENU");

@@ -5,6 +5,8 @@
 #include "frontend/dialogs/vkt_dialog_controls.h"
 #include "frontend/dialogs/vkt_dialog_kit.h"
 #include "frontend/dialogs/vkt_game_start.h"
+#include "frontend/dialogs/vkt_help_pages.h"
+#include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "frontend/widgets/vkt_controls.h"
 #include "frontend/widgets/vkt_dialogs.h"
@@ -70,6 +72,7 @@ int Dialog_InGameMenu_OnOptions(ZKGUIWindow*, int, int) {
 
 int Dialog_InGameMenu_OnHelp(ZKGUIWindow*, int, int) {
     Dialog_InGameMenu_Close(*g_pGameWorld);
+    Dialog_Help_ShowMode(*g_pGameWorld, g_pGameWorld->m_Mode);
     return 1;
 }
 
@@ -79,6 +82,7 @@ int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     Dialog_InGameMenu_Close(world);
     if (world.m_Mode == MODE_LOGIC) {
+        Dialog_LogicSolved_Close(world);
         DisablePanelButtons();
         world.Fade().Start(Game_Leave);
     } else if (IsMapOpen()) {

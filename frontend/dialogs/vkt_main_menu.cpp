@@ -4,6 +4,7 @@
 #include "engine/core/zk_startup_params.h"
 #include "frontend/dialogs/vkt_dialog_kit.h"
 #include "frontend/dialogs/vkt_game_type.h"
+#include "frontend/dialogs/vkt_help_pages.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "frontend/dialogs/vkt_quit_dialog.h"
 #include "frontend/dialogs/vkt_scores_dialog.h"
@@ -75,7 +76,10 @@ int Dialog_MainMenu_OnScores(ZKGUIWindow*, int, int) {
     return 1;
 }
 
-int Dialog_MainMenu_OnHelp(ZKGUIWindow*, int, int) { return 1; }
+int Dialog_MainMenu_OnHelp(ZKGUIWindow*, int, int) {
+    Dialog_HelpLogic_Show(*g_pGameWorld);
+    return 1;
+}
 
 int Dialog_MainMenu_OnOptions(ZKGUIWindow*, int, int) {
     Dialog_Options_Show(*g_pGameWorld);

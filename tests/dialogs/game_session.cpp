@@ -28,6 +28,9 @@ void GameSessionTest::SetUp() {
     m_pWorld->SetFrontEnd(&m_FrontEnd);
     m_pWorld->Profiles().Add("ANNA");
     m_pWorld->Profiles().Select(0);
+    // A fresh profile's help pages would open over every game started here.
+    VKTProfile& profile = Profile();
+    profile.m_bLogicHelp = profile.m_bQuestHelp = profile.m_bRelaxHelp = 0;
     m_pWorld->m_State = STATE_MAINMENU;
     zktest::WriteFile("music.wav", "RIFF");
     for (const char* id : {"MUSIC_GAME", "MUSIC_MENU"}) {
