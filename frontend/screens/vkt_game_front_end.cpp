@@ -5,9 +5,11 @@
 #include "frontend/dialogs/vkt_game_panel.h"
 #include "frontend/dialogs/vkt_game_start.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
+#include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/dialogs/vkt_main_menu.h"
 #include "frontend/dialogs/vkt_profile_dialogs.h"
 #include "frontend/dialogs/vkt_scores_dialog.h"
+#include "frontend/dialogs/vkt_world_map.h"
 #include "frontend/screens/vkt_play_overlays.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_dialogs.h"
@@ -58,6 +60,14 @@ void VKTGameFrontEnd::BonusFly_Show(int kind, int x, int y) { ::BonusFly_Show(ki
 void VKTGameFrontEnd::BonusFly_Move(int x, int y) { ::BonusFly_Move(x, y); }
 
 void VKTGameFrontEnd::BonusFly_Hide() { ::BonusFly_Hide(); }
+
+void VKTGameFrontEnd::Dialog_GameMap_Show() { ::Dialog_GameMap_Show(*m_pWorld); }
+
+void VKTGameFrontEnd::Dialog_LogicSolved_Show() { ::Dialog_LogicSolved_Show(*m_pWorld); }
+
+void VKTGameFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { ::Dialog_GameMenuLogic_UpdateLevels(*m_pWorld); }
+
+void VKTGameFrontEnd::Dialog_GameMenuLogic_UpdatePages() { ::Dialog_GameMenuLogic_UpdatePages(*m_pWorld); }
 
 float VKTGameFrontEnd::QuestTimer_GetTotal() {
     auto* pTimer = dynamic_cast<VKTDialogTimer*>(GetGUIManager()->FindWindow("DLG_GAMEMENU_TIMER"));

@@ -30,6 +30,10 @@ public:
     void BonusFly_Show(int kind, int x, int y) override;
     void BonusFly_Move(int x, int y) override;
     void BonusFly_Hide() override;
+    void Dialog_GameMap_Show() override;
+    void Dialog_LogicSolved_Show() override;
+    void Dialog_GameMenuLogic_UpdateLevels() override;
+    void Dialog_GameMenuLogic_UpdatePages() override;
     float QuestTimer_GetTotal() override;
     void QuestTimer_SetElapsed(float seconds) override;
     void PlayScreen_DrawBesideBoard() override;
