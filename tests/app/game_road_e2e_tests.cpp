@@ -3,9 +3,6 @@
 // and continued; and the level editor (-editor) saving a level that it then
 // loads again. Checked through the files the game writes, its log and a
 // screenshot of every screen under the test output.
-#include "engine/core/zk_globals.h"
-#include "engine/files/zk_files_manager.h"
-#include "game/world/vkt_profiles.h"
 #include "tests/app/player_road.h"
 
 namespace {
@@ -42,6 +39,9 @@ protected:
         Click(kMenuStart);
         Click(kGameTypeRelax);
         Pause(2500);  // the fade and the board's fly-in
+        // A fresh profile's first RELAX game opens with the help page.
+        Click(kHelpDontShow);
+        Click(kHelpOk);
         Screenshot(std::string(shotPrefix) + "_relax");
     }
     // Every row slid one cell right: any of them that lines up three crystals
@@ -56,18 +56,6 @@ protected:
         Click(kMenuQuit);
         Click(kQuitYes);
         EXPECT_EQ(m_pGame->WaitForExit(30), 0);
-    }
-    // The profile file as the game reads it from its data folder.
-    VKTProfile SavedProfile() {
-        ZKFilesManager files;
-        files.SetSearchPath("Data", 1);
-        const ZKEngineSingletons saved = g_ZKSingletons;
-        g_ZKSingletons.pFilesManager = &files;
-        VKTProfiles profiles;
-        EXPECT_TRUE(profiles.Load(VKT_PROFILES_FILE));
-        g_ZKSingletons = saved;
-        EXPECT_EQ(profiles.Count(), 1);
-        return profiles.Count() > 0 ? profiles.At(0) : VKTProfile();
     }
 };
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/world/vkt_profiles.h"
 #include "tests/app/game_process.h"
 #include "tests/app/window_capture.h"
 #include "tests/app/x_session.h"
@@ -40,6 +41,9 @@ const int kSmallW = 137, kSmallH = 63, kBigW = 255, kBigH = 63;
 inline GamePoint MainMenuButton(int y) { return {512 - 195 + 10 + 62 + kBigW / 2, 50 + y + kBigH / 2}; }
 
 const GamePoint kNewProfileAccept = InCentredDialog(399, 348, 65, 95, kSmallW, kSmallH);
+// A help page: its check box in the bottom-left corner, OK in the bottom-right.
+const GamePoint kHelpDontShow = {10 + 16, 15 + 16};
+const GamePoint kHelpOk = {1024 - 5 - kSmallW / 2, 5 + kSmallH / 2};
 
 class PlayerRoad : public zktest::TempDirTest {
 protected:
@@ -135,6 +139,9 @@ protected:
         for (const std::string& key : nameKeys) Key(key);
         Click(kNewProfileAccept);
     }
+
+    // The first profile of the file as the game reads it from its data folder.
+    static VKTProfile SavedProfile();
 
     static WindowManagerSession* s_pSession;
     std::unique_ptr<GameProcess> m_pGame;

@@ -183,7 +183,7 @@ void MakeMap(DGOutput& out) {
         cairo_set_source_rgba(cr, 0.1, 0.25, 0.5, 0.35);
         cairo_fill(cr);
     }
-    TextAt(cr, "WORLD MAP", 980, 715, DG_RIGHT, AccentStyle(34), 400);
+    // No heading of its own: the game writes its title across the top.
     cairo_restore(cr);
     out.WriteJpeg("gui/dlg_map.jpg", canvas);
 }
