@@ -102,18 +102,7 @@ void VKTFieldEmulator::StartPop(int column, int row) {
     if (pCell->m_bNoIce) return;
     pCell->m_bNoIce = 1;
     const float W = float(CellWidth()), H = float(CellHeight());
-    VKTIcePiece piece = {};
-    piece.x = piece.startX = pCell->m_X + W * 0.5f;
-    piece.y = piece.startY = pCell->m_Y + H * 0.5f;
-    piece.width = W;
-    piece.height = H;
-    piece.alpha = 1.0f;
-    piece.life = 1.0f;
-    piece.spin = g_pMath->RandUnit() * 100.0f + 25.0f;
-    piece.velY = g_pMath->RandUnit() * 200.0f;
-    piece.velX = g_pMath->RandUnit() * 250.0f - 125.0f;
-    piece.accY = -300.0f - g_pMath->RandUnit() * 300.0f;
-    m_IcePieces.push_back(piece);
+    m_IcePieces.push_back(VKTLaunchIcePiece(pCell->m_X + W * 0.5f, pCell->m_Y + H * 0.5f, W, H, 0));
 }
 
 // Ice backgrounds stay at the grid places; they do not follow moved crystals.
@@ -128,20 +117,7 @@ void VKTFieldEmulator::DrawIce(ZKRenderTexture* pQuad, const ZKPoint& o) {
     }
 }
 
-void VKTFieldEmulator::AdvanceIcePieces(float dt) {
-    std::vector<VKTIcePiece> alive;
-    for (VKTIcePiece piece : m_IcePieces) {
-        piece.life -= dt;
-        piece.age += dt;
-        if (piece.life <= 0.0f) continue;
-        piece.x = piece.startX + (piece.velX + piece.accX * piece.age * 0.5f) * piece.age;
-        piece.y = piece.startY + (piece.velY + piece.accY * piece.age * 0.5f) * piece.age;
-        const float span = piece.life + piece.age;
-        piece.alpha = piece.life >= span * 0.5f ? 1.0f : 2.0f * piece.life / span;
-        alive.push_back(piece);
-    }
-    m_IcePieces.swap(alive);
-}
+void VKTFieldEmulator::AdvanceIcePieces(float dt) { VKTAdvanceIcePieces(m_IcePieces, dt); }
 
 void VKTFieldEmulator::DrawIcePieces(ZKRenderTexture* pQuad, const ZKPoint& o) {
     for (const VKTIcePiece& piece : m_IcePieces) {

@@ -190,19 +190,9 @@ void VKTFieldItem::Pop(VKTGameField& field) {
     m_State = ITEM_POPPING;
     m_bLocked = 0;
     if (!field.m_bNoIceBreak && m_Ice > 0) {
-        VKTIcePiece piece{};
-        piece.x = piece.startX = static_cast<float>(m_HomeX);
-        piece.y = piece.startY = static_cast<float>(m_HomeY);
-        piece.width = static_cast<float>(field.m_CellW);
-        piece.height = static_cast<float>(field.m_CellH);
-        piece.alpha = 1.0f;
-        piece.life = 1.0f;
-        piece.spin = g_pMath->RandUnit() * 100.0f + 25.0f;
-        piece.velY = g_pMath->RandUnit() * 200.0f;
-        piece.velX = g_pMath->RandUnit() * 250.0f - 125.0f;
-        piece.accY = -300.0f - g_pMath->RandUnit() * 300.0f;
-        piece.iceLevel = m_Ice;
-        field.m_IcePieces.push_back(piece);
+        field.m_IcePieces.push_back(VKTLaunchIcePiece(static_cast<float>(m_HomeX), static_cast<float>(m_HomeY),
+                                                      static_cast<float>(field.m_CellW),
+                                                      static_cast<float>(field.m_CellH), m_Ice));
         --m_Ice;
     }
     m_AnimTime = 0.0f;

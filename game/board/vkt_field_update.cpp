@@ -262,20 +262,7 @@ void VKTGameField::UpdateScorePopups(float dt) {
     }
 }
 
-void VKTGameField::UpdateIcePieces(float dt) {
-    std::vector<VKTIcePiece> kept;
-    for (VKTIcePiece piece : m_IcePieces) {
-        piece.life -= dt;
-        piece.age += dt;
-        if (piece.life <= 0.0f) continue;
-        piece.x = piece.startX + (piece.velX + piece.accX * piece.age * 0.5f) * piece.age;
-        piece.y = piece.startY + (piece.velY + piece.accY * piece.age * 0.5f) * piece.age;
-        const float whole = piece.life + piece.age;
-        piece.alpha = piece.life >= whole * 0.5f ? 1.0f : 2.0f * piece.life / whole;
-        kept.push_back(piece);
-    }
-    m_IcePieces.swap(kept);
-}
+void VKTGameField::UpdateIcePieces(float dt) { VKTAdvanceIcePieces(m_IcePieces, dt); }
 
 // A lock being placed lands after half a second; one whose place has lost its
 // cell (the editor, a new level) is dropped.

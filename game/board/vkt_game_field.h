@@ -5,6 +5,7 @@
 #include <vector>
 #include "engine/core/zk_math.h"
 #include "game/board/vkt_field_item.h"
+#include "game/board/vkt_ice_piece.h"
 
 class VKTBoardHost;
 class VKTGameRules;
@@ -52,19 +53,6 @@ struct VKTFillCell {
 struct VKTBorderPiece {
     int x, y;
     int type;  // 1..14
-};
-
-struct VKTIcePiece {
-    float x, y;
-    float startX, startY;
-    float width, height;
-    float alpha;
-    float life;
-    float spin;
-    float velX, velY;
-    float accX, accY;
-    float age;
-    int iceLevel;
 };
 
 // A lock being placed on a place, or a broken lock flying off at (x, y).
