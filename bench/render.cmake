@@ -14,6 +14,6 @@ endif()
 if(TARGET zk_render AND TARGET zk_platform)
   add_executable(bench_render_backends ${CMAKE_CURRENT_LIST_DIR}/render/backends_bench.cpp
                  ${CMAKE_SOURCE_DIR}/tests/render/scripted_frame.cpp)
-  target_link_libraries(bench_render_backends PRIVATE zk_render zk_platform zk_image zk_core zk_host_sdl
+  target_link_libraries(bench_render_backends PRIVATE zk_bench_window zk_render zk_platform zk_image zk_core zk_host_sdl
                         benchmark::benchmark)
 endif()

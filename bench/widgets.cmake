@@ -6,6 +6,6 @@
 find_package(benchmark REQUIRED)
 if(TARGET brindor_widgets AND TARGET zk_test_render)
   add_executable(bench_widgets ${CMAKE_CURRENT_LIST_DIR}/widgets/dialog_bench.cpp)
-  target_link_libraries(bench_widgets PRIVATE brindor_widgets zk_test_render zk_render zk_platform zk_files
+  target_link_libraries(bench_widgets PRIVATE zk_bench_window brindor_widgets zk_test_render zk_render zk_platform zk_files
                         zk_image zk_core zk_host_sdl benchmark::benchmark)
 endif()

@@ -11,12 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/render/headline_reporter.h"
+#include "bench/support/bench_window.h"
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_log.h"
-#include "engine/core/zk_startup_params.h"
 #include "engine/image/zk_image.h"
-#include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "tests/render/scripted_frame.h"
@@ -132,28 +130,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);
-    static ZKILog log;  // never opened: a run leaves no file behind
-    static ZKStartupParams params;
-    static ZKIWindow window;
-    g_ZKSingletons.pLog = &log;
-    params.m_Width = WIDTH;
-    params.m_Height = HEIGHT;
-    params.m_FullScreen = 0;
-    params.m_Caption = "render back ends benchmark";
-    g_ZKSingletons.pStartupParams = &params;
-    g_ZKSingletons.pWindow = &window;
-    if (!window.Create(&params, &params)) {
-        std::fprintf(stderr, "bench_render_backends: no window (run it under X, e.g. xvfb-run -a)\n");
-        return 1;
-    }
-    window.Show();
-    benchmark::Initialize(&argc, argv);
+    static ZKBenchWindow bench("render back ends benchmark", WIDTH, HEIGHT);
+    if (!bench.Open("bench_render_backends")) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench.Run(&argc, argv, &reporter);
     reporter.PrintRatio();
-    g_ZKSingletons.pWindow = nullptr;
-    window.Release();
-    benchmark::Shutdown();
+    bench.Close();
     return 0;
 }

@@ -11,15 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/render/headline_reporter.h"
+#include "bench/support/bench_window.h"
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_log.h"
-#include "engine/core/zk_startup_params.h"
 #include "engine/files/zk_files_manager.h"
 #include "engine/gui/zk_gui_font_manager.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/image/zk_image_codec.h"
 #include "engine/image/zk_image_codecs.h"
-#include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "frontend/screens/vkt_game_front_end.h"
@@ -140,17 +138,7 @@ bool EnterDataCopy() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);
-    static ZKILog log;  // never opened: a run leaves no file behind
-    static ZKStartupParams params;
-    static ZKIWindow window;
-    g_ZKSingletons.pLog = &log;
-    params.m_Width = 1024;
-    params.m_Height = 768;
-    params.m_FullScreen = 0;
-    params.m_Caption = "main menu benchmark";
-    g_ZKSingletons.pStartupParams = &params;
-    g_ZKSingletons.pWindow = &window;
+    static ZKBenchWindow bench("main menu benchmark", 1024, 768);
     g_ZKSingletons.pFilesManager = &g_Files;
     g_ZKSingletons.pImageCodecManager = &g_Codecs;
     g_ZKSingletons.pGUIFontManager = &g_Fonts;
@@ -163,17 +151,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_main_menu: can't copy the data set from %s\n", BRINDOR_DATA);
         return 1;
     }
-    if (!window.Create(&params, &params)) {
-        std::fprintf(stderr, "bench_main_menu: no window (run it under X, e.g. xvfb-run -a)\n");
-        return 1;
-    }
-    window.Show();
-    benchmark::Initialize(&argc, argv);
+    if (!bench.Open("bench_main_menu")) return 1;
     MenuReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench.Run(&argc, argv, &reporter);
     reporter.PrintHeadline();
-    g_ZKSingletons.pWindow = nullptr;
-    window.Release();
-    benchmark::Shutdown();
+    bench.Close();
     return 0;
 }

@@ -11,17 +11,15 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/render/headline_reporter.h"
+#include "bench/support/bench_window.h"
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_log.h"
-#include "engine/core/zk_startup_params.h"
 #include "engine/files/zk_files_manager.h"
 #include "engine/gui/zk_gui_font_manager.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/image/zk_image.h"
 #include "engine/image/zk_image_codec.h"
 #include "engine/image/zk_image_codecs.h"
-#include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "frontend/widgets/vkt_buttons.h"
@@ -195,17 +193,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);
-    static ZKILog log;  // never opened: a run leaves no file behind
-    static ZKStartupParams params;
-    static ZKIWindow window;
-    g_ZKSingletons.pLog = &log;
-    params.m_Width = WIDTH;
-    params.m_Height = HEIGHT;
-    params.m_FullScreen = 0;
-    params.m_Caption = "widgets benchmark";
-    g_ZKSingletons.pStartupParams = &params;
-    g_ZKSingletons.pWindow = &window;
+    static ZKBenchWindow bench("widgets benchmark", WIDTH, HEIGHT);
     for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&g_Bmp, &g_Jpg, &g_Png, &g_Tga})
         g_Codecs.RegisterCodec(pCodec);
     g_Files.SetSearchPath("Data", 1);
@@ -216,17 +204,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_widgets: run it from the build folder, where the data set is\n");
         return 1;
     }
-    if (!window.Create(&params, &params)) {
-        std::fprintf(stderr, "bench_widgets: no window (run it under X, e.g. xvfb-run -a)\n");
-        return 1;
-    }
-    window.Show();
-    benchmark::Initialize(&argc, argv);
+    if (!bench.Open("bench_widgets")) return 1;
     DialogReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench.Run(&argc, argv, &reporter);
     reporter.PrintHeadline();
-    g_ZKSingletons.pWindow = nullptr;
-    window.Release();
-    benchmark::Shutdown();
+    bench.Close();
     return 0;
 }

@@ -11,15 +11,13 @@
 #include <string>
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_window.h"
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_log.h"
-#include "engine/core/zk_startup_params.h"
 #include "engine/files/zk_files_manager.h"
 #include "engine/gui/zk_gui_font_manager.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/image/zk_image_codec.h"
 #include "engine/image/zk_image_codecs.h"
-#include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "game/audio/vkt_sound_manager.h"
@@ -90,21 +88,11 @@ bool EnterDataCopy() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);
+    static ZKBenchWindow bench("title load benchmark", 1024, 768);
     if (!EnterDataCopy()) {
         std::fprintf(stderr, "bench_title: can't copy the data set from %s\n", BRINDOR_DATA);
         return 1;
     }
-    static ZKILog log;  // never opened: a run leaves no file behind
-    static ZKStartupParams params;
-    static ZKIWindow window;
-    g_ZKSingletons.pLog = &log;
-    params.m_Width = 1024;
-    params.m_Height = 768;
-    params.m_FullScreen = 0;
-    params.m_Caption = "title load benchmark";
-    g_ZKSingletons.pStartupParams = &params;
-    g_ZKSingletons.pWindow = &window;
     g_ZKSingletons.pFilesManager = &g_Files;
     g_ZKSingletons.pImageCodecManager = &g_Codecs;
     g_ZKSingletons.pGUIFontManager = &g_Fonts;
@@ -113,15 +101,8 @@ int main(int argc, char** argv) {
     for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&g_Bmp, &g_Jpg, &g_Png, &g_Tga}) {
         g_Codecs.RegisterCodec(pCodec);
     }
-    if (!window.Create(&params, &params)) {
-        std::fprintf(stderr, "bench_title: no window (run it under X, e.g. xvfb-run -a)\n");
-        return 1;
-    }
-    window.Show();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_ZKSingletons.pWindow = nullptr;
-    window.Release();
-    benchmark::Shutdown();
+    if (!bench.Open("bench_title")) return 1;
+    bench.Run(&argc, argv);
+    bench.Close();
     return 0;
 }

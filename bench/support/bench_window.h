@@ -1,0 +1,35 @@
+#pragma once
+// The window a drawing benchmark runs in: a plain window of a given size,
+// with the engine's log (never opened unless the benchmark opens it), startup
+// parameters and window installed as the singletons the engine reads.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/zk_log.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/platform/zk_window.h"
+
+class ZKBenchWindow {
+public:
+    // Frame pacing is off unless ZK_VSYNC says otherwise, or bKeepPacing asks
+    // for the machine's own.
+    ZKBenchWindow(const char* pCaption, int width, int height, bool bKeepPacing = false);
+    ZKBenchWindow(const ZKBenchWindow&) = delete;
+    ZKBenchWindow& operator=(const ZKBenchWindow&) = delete;
+
+    ZKStartupParams& Params() { return m_Params; }
+    ZKILog& Log() { return m_Log; }
+
+    // Makes and shows the window; without a display it says so on standard
+    // error under the program's name and returns false.
+    bool Open(const char* pProgram);
+    // Runs the benchmarks the command line selects, reported by pReporter
+    // when given.
+    void Run(int* pArgc, char** argv, benchmark::BenchmarkReporter* pReporter = nullptr);
+    // Takes the window down and shuts the benchmark library.
+    void Close();
+
+private:
+    ZKILog m_Log;
+    ZKStartupParams m_Params;
+    ZKIWindow m_Window;
+};
