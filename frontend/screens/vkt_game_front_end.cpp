@@ -2,6 +2,7 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/gui/zk_gui_manager.h"
+#include "frontend/dialogs/vkt_achievements_dialog.h"
 #include "frontend/dialogs/vkt_game_panel.h"
 #include "frontend/dialogs/vkt_game_start.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
@@ -10,6 +11,7 @@
 #include "frontend/dialogs/vkt_profile_dialogs.h"
 #include "frontend/dialogs/vkt_scores_dialog.h"
 #include "frontend/dialogs/vkt_world_map.h"
+#include "frontend/screens/vkt_achievements_screen.h"
 #include "frontend/screens/vkt_play_overlays.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_dialogs.h"
@@ -34,6 +36,8 @@ void VKTGameFrontEnd::MainMenu_Show() { Dialog_MainMenu_Show(*m_pWorld); }
 void VKTGameFrontEnd::Dialog_NewProfile_Show() { ::Dialog_ProfileNew_Show(*m_pWorld); }
 
 void VKTGameFrontEnd::Dialog_Scores_Show() { ::Dialog_Scores_Show(*m_pWorld); }
+
+void VKTGameFrontEnd::Dialog_Achievements_Show() { ::Dialog_Achievements_Show(*m_pWorld); }
 
 ZKGUIWindow* VKTGameFrontEnd::Dialog_Shade_New() { return new VKTDialogDummy; }
 
@@ -62,6 +66,8 @@ void VKTGameFrontEnd::BonusFly_Move(int x, int y) { ::BonusFly_Move(x, y); }
 void VKTGameFrontEnd::BonusFly_Hide() { ::BonusFly_Hide(); }
 
 void VKTGameFrontEnd::Dialog_GameMap_Show() { ::Dialog_GameMap_Show(*m_pWorld); }
+
+void VKTGameFrontEnd::Dialog_GameMap_Close() { ::Dialog_GameMap_Close(*m_pWorld); }
 
 void VKTGameFrontEnd::Dialog_LogicSolved_Show() { ::Dialog_LogicSolved_Show(*m_pWorld); }
 
@@ -106,3 +112,5 @@ int VKTGameFrontEnd::Penguin_Release() { return m_Penguins.Release(); }
 void VKTGameFrontEnd::Penguin_Click(int index) { m_Penguins.Click(index); }
 
 int VKTGameFrontEnd::IceCube_Break() { return ::IceCube_Break(*m_pWorld); }
+
+void VKTGameFrontEnd::Achievements_Draw() { VKTAchievementsScreen::Draw(*m_pWorld); }

@@ -17,9 +17,11 @@ public:
     void MainMenu_Show() override;
     void Dialog_NewProfile_Show() override;
     void Dialog_Scores_Show() override;
+    void Dialog_Achievements_Show() override;
     ZKGUIWindow* Dialog_Shade_New() override;
     void MainMenu_Update() override;
     void MainMenu_Draw() override;
+    void Achievements_Draw() override;
 
     void Dialog_InGameMenu_Show() override;
     void Dialog_InGameMenu_Close() override;
@@ -31,6 +33,7 @@ public:
     void BonusFly_Move(int x, int y) override;
     void BonusFly_Hide() override;
     void Dialog_GameMap_Show() override;
+    void Dialog_GameMap_Close() override;
     void Dialog_LogicSolved_Show() override;
     void Dialog_GameMenuLogic_UpdateLevels() override;
     void Dialog_GameMenuLogic_UpdatePages() override;

@@ -17,6 +17,7 @@ public:
     virtual void Dialog_Scores_Show() = 0;
     virtual void Dialog_Achievements_Show() = 0;  // a fade callback: runs at full black
     virtual void Dialog_GameMap_Show() = 0;       // the QUEST world map
+    virtual void Dialog_GameMap_Close() = 0;
     virtual void Dialog_InGameMenu_Show() = 0;
     virtual void Dialog_InGameMenu_Close() = 0;
     virtual void Game_Leave() = 0;                // a fade callback: ends the running game
@@ -28,6 +29,8 @@ public:
     // once the world timer has ticked, and its drawing under the fade.
     virtual void MainMenu_Update() = 0;
     virtual void MainMenu_Draw() = 0;
+    // The achievements screen's drawing inside the world's frame, under the fade.
+    virtual void Achievements_Draw() = 0;
 
     // The play screen's own drawing: beside the board (the creatures and the
     // ice cube) while no full-screen page covers it, and over the GUI (the

@@ -158,7 +158,7 @@ private:
     void ReleaseField();
     void ReleaseTextures();
     bool Background_Acquire();
-    void RenderScreenFrame(void (VKTFrontEnd::*pDraw)() = nullptr);
+    void RenderScreenFrame(void (VKTFrontEnd::*pDraw)());
     void LeaveTitle();
     void RenderTitleLine();
     void LoadMenuPictures();

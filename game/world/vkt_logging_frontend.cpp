@@ -15,6 +15,7 @@ void VKTLoggingFrontEnd::Dialog_LogicSolved_Show() { LogCall("Dialog_LogicSolved
 void VKTLoggingFrontEnd::Dialog_Scores_Show() { LogCall("Dialog_Scores_Show"); }
 void VKTLoggingFrontEnd::Dialog_Achievements_Show() { LogCall("Dialog_Achievements_Show"); }
 void VKTLoggingFrontEnd::Dialog_GameMap_Show() { LogCall("Dialog_GameMap_Show"); }
+void VKTLoggingFrontEnd::Dialog_GameMap_Close() { LogCall("Dialog_GameMap_Close"); }
 void VKTLoggingFrontEnd::Dialog_InGameMenu_Show() { LogCall("Dialog_InGameMenu_Show"); }
 void VKTLoggingFrontEnd::Dialog_InGameMenu_Close() { LogCall("Dialog_InGameMenu_Close"); }
 void VKTLoggingFrontEnd::Game_Leave() { LogCall("Game_Leave"); }
@@ -27,6 +28,7 @@ void VKTLoggingFrontEnd::MainMenu_Update() {}  // every menu frame: too many to 
 void VKTLoggingFrontEnd::MainMenu_Draw() {}
 void VKTLoggingFrontEnd::PlayScreen_DrawBesideBoard() {}  // every play frame
 void VKTLoggingFrontEnd::PlayScreen_DrawOverGUI() {}
+void VKTLoggingFrontEnd::Achievements_Draw() {}
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { LogCall("Dialog_GameMenuLogic_UpdateLevels"); }
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdatePages() { LogCall("Dialog_GameMenuLogic_UpdatePages"); }
 void VKTLoggingFrontEnd::Dialog_RelaxRating_Update() {}  // every RELAX frame: too many to log

@@ -12,6 +12,7 @@ public:
     void Dialog_Scores_Show() override;
     void Dialog_Achievements_Show() override;
     void Dialog_GameMap_Show() override;
+    void Dialog_GameMap_Close() override;
     void Dialog_InGameMenu_Show() override;
     void Dialog_InGameMenu_Close() override;
     void Game_Leave() override;
@@ -20,6 +21,7 @@ public:
     void MainMenu_Draw() override;
     void PlayScreen_DrawBesideBoard() override;
     void PlayScreen_DrawOverGUI() override;
+    void Achievements_Draw() override;
     void Dialog_GameMenuLogic_UpdateLevels() override;
     void Dialog_GameMenuLogic_UpdatePages() override;
     void Dialog_RelaxRating_Update() override;

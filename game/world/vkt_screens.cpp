@@ -12,7 +12,7 @@ void VKTGameWorld::MainMenu_Update() {
 
 void VKTGameWorld::MainMenu_Render() { RenderScreenFrame(&VKTFrontEnd::MainMenu_Draw); }
 
-void VKTGameWorld::Achievements_Render() { RenderScreenFrame(); }
+void VKTGameWorld::Achievements_Render() { RenderScreenFrame(&VKTFrontEnd::Achievements_Draw); }
 
 // The frame shared by the main menu, achievements and play screens: the
 // front end's drawing of the screen, then the fade over everything.
@@ -24,7 +24,7 @@ void VKTGameWorld::RenderScreenFrame(void (VKTFrontEnd::*pDraw)()) {
     pRender->SetProjectionMode(ZK_PROJECTION_2D);
     pRender->SetColor(ZKColor(255, 255, 255, 255));
     pRender->EnableTexturing();
-    if (pDraw) (m_pFrontEnd->*pDraw)();
+    (m_pFrontEnd->*pDraw)();
     m_Fade.Render();
     pRender->DisableTexturing();
     pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
