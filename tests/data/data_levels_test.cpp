@@ -142,6 +142,33 @@ TEST_F(DataLevels, LogicPuzzlesStartUnsolvedAndTheRecordedSlidesSolveThem) {
     }
 }
 
+// The lists rise in difficulty: LOGIC puzzles by the slides of their shortest
+// solution found (the ones above replay them on the saved files), with one or
+// two on the first page; QUEST levels by their locks, then by their ice.
+TEST_F(DataLevels, LevelsRiseInDifficulty) {
+    const DGLevelSet set = DGBuildLevels(false);
+    for (size_t i = 0; i < set.logicSolutions.size(); ++i) {
+        SCOPED_TRACE(set.names[MODE_LOGIC][i]);
+        if (i < 5) {
+            EXPECT_LE(set.logicSolutions[i].size(), 2u);
+        }
+        if (i > 0) {
+            EXPECT_GE(set.logicSolutions[i].size(), set.logicSolutions[i - 1].size());
+        }
+    }
+    DGLevelHost host(MODE_QUEST);
+    VKTGameField field(&host);
+    std::pair<int, int> last = {-1, -1};
+    for (const std::string& name : ReadList("Data/Levels/Quest.lst")) {
+        ASSERT_EQ(field.LoadLevel(name), 1) << name;
+        int ice = 0;
+        for (const VKTFieldItem* pCell : field.m_Cells) ice += pCell ? pCell->m_Ice : 0;
+        const std::pair<int, int> difficulty = {field.m_LockSensitivity, ice};
+        EXPECT_GE(difficulty, last) << name;
+        last = difficulty;
+    }
+}
+
 TEST_F(DataLevels, QuestLevelsStartCalmWithAMoveAndIceToBreak) {
     DGLevelHost host(MODE_QUEST);
     VKTGameField field(&host);

@@ -2,6 +2,7 @@
 // locations and 24 RELAX levels, built on the game's own board and saved with
 // its own level writer.
 #include "tools/datagen/dg_levels.h"
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -110,21 +111,51 @@ int LogicKind(int pattern, int column, int row, int kinds, uint32_t seed) {
     return p[v % kinds];
 }
 
-bool OneSlideSolves(VKTGameField* pField) {
-    for (int r = 0; r < kSide; ++r)
-        for (int c = 0; c < kSide; ++c) {
-            if (!pField->GetItem(c, r)) continue;
-            for (int bRow = 0; bRow < 2; ++bRow) {
-                const int n = RunLength(*pField, c, r, bRow != 0);
-                for (int s = 1; s < n; ++s) {
-                    Slide(pField, DGSlide{bRow, c, r, s});
-                    const bool solved = MatchesTarget(*pField);
-                    Slide(pField, DGSlide{bRow, c, r, n - s});
-                    if (solved) return true;
-                }
+// Every slide the board allows: each run of a row or a column rotated by each
+// of its shifts. Slides move crystals along their runs, so the list holds for
+// every layout of the board.
+std::vector<DGSlide> AllSlides(const VKTGameField& field) {
+    std::vector<DGSlide> slides;
+    for (int bRow = 0; bRow < 2; ++bRow)
+        for (int r = 0; r < kSide; ++r)
+            for (int c = 0; c < kSide; ++c) {
+                if (!field.GetItem(c, r)) continue;
+                const bool runStart = bRow ? field.GetRunLeft(c, r) == c : field.GetRunBottom(c, r) == r;
+                if (!runStart) continue;
+                const int n = RunLength(field, c, r, bRow != 0);
+                for (int s = 1; s < n; ++s) slides.push_back(DGSlide{bRow, c, r, s});
+            }
+    return slides;
+}
+
+void Undo(VKTGameField* pField, const DGSlide& s) {
+    Slide(pField, DGSlide{s.bRow, s.column, s.row, RunLength(*pField, s.column, s.row, s.bRow != 0) - s.shift});
+}
+
+// A solution of at most two slides, or none; the board is left as it was.
+std::vector<DGSlide> ShortSolution(VKTGameField* pField, int maxSlides) {
+    const std::vector<DGSlide> slides = AllSlides(*pField);
+    for (const DGSlide& first : slides) {
+        Slide(pField, first);
+        const bool solved = MatchesTarget(*pField);
+        Undo(pField, first);
+        if (solved) return {first};
+    }
+    if (maxSlides < 2) return {};
+    for (const DGSlide& first : slides) {
+        Slide(pField, first);
+        for (const DGSlide& second : slides) {
+            Slide(pField, second);
+            const bool solved = MatchesTarget(*pField);
+            Undo(pField, second);
+            if (solved) {
+                Undo(pField, first);
+                return {first, second};
             }
         }
-    return false;
+        Undo(pField, first);
+    }
+    return {};
 }
 
 std::vector<DGSlide> BuildLogic(VKTGameField* pField, int index) {
@@ -157,7 +188,7 @@ std::vector<DGSlide> BuildLogic(VKTGameField* pField, int index) {
         }
         for (const DGSlide& s : scramble) Slide(pField, s);
         if (MatchesTarget(*pField)) continue;
-        if (page >= 2 && OneSlideSolves(pField)) continue;
+        if (page >= 2 && !ShortSolution(pField, 1).empty()) continue;
         for (int r = 0; r < kSide; ++r)
             for (int c = 0; c < kSide; ++c)
                 if (const VKTFieldItem* pCell = pField->GetItem(c, r)) pField->m_StartLayout[Index(c, r)] = pCell->m_Kind;
@@ -323,6 +354,68 @@ void SaveList(const std::string& file, const std::vector<std::string>& names) {
         throw std::runtime_error("cannot write " + file);
 }
 
+// Level numbers sorted by their keys, the earlier level first among equals.
+template <class Key>
+std::vector<int> EasiestFirst(const std::vector<Key>& keys) {
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    return order;
+}
+
+// The generator's solution undoes its scramble, which may take more slides
+// than needed: a solution of one or two slides is looked for as well.
+std::vector<DGSlide> ShortestFound(VKTGameField* pField, int index) {
+    std::vector<DGSlide> solution = BuildLogic(pField, index);
+    if (solution.size() < 2) return solution;
+    std::vector<DGSlide> shorter = ShortSolution(pField, std::min(2, int(solution.size()) - 1));
+    return shorter.empty() ? solution : shorter;
+}
+
+// LOGIC puzzles rise by the length of their shortest solution found.
+std::vector<int> LogicOrder(VKTGameField* pField, int count, std::vector<std::vector<DGSlide>>* pSolutions) {
+    std::vector<size_t> lengths;
+    for (int i = 0; i < count; ++i) {
+        pSolutions->push_back(ShortestFound(pField, i));
+        lengths.push_back(pSolutions->back().size());
+    }
+    return EasiestFirst(lengths);
+}
+
+int IceToBreak(const VKTGameField& field) {
+    int hits = 0;
+    for (const VKTFieldItem* pCell : field.m_Cells) hits += pCell ? pCell->m_Ice : 0;
+    return hits;
+}
+
+// QUEST levels rise by their locks' sensitivity, then by the ice to break,
+// which sets how long a level takes.
+std::vector<int> QuestOrder(VKTGameField* pField, int count, std::vector<DGQuestDifficulty>* pDifficulty) {
+    for (int i = 0; i < count; ++i) {
+        BuildQuest(pField, i);
+        pDifficulty->push_back(DGQuestDifficulty{pField->m_LockSensitivity, IceToBreak(*pField)});
+    }
+    return EasiestFirst(*pDifficulty);
+}
+
+// The difficulty table: the slides of each LOGIC page, the lock sensitivity
+// and the ice of each QUEST location.
+void PrintDifficulty(const DGLevelSet& set) {
+    for (size_t page = 0; page * 5 < set.logicSolutions.size(); ++page) {
+        printf("datagen: LOGIC page %2zu  slides", page + 1);
+        for (size_t k = page * 5; k < std::min(set.logicSolutions.size(), page * 5 + 5); ++k)
+            printf(" %2zu", set.logicSolutions[k].size());
+        printf("\n");
+    }
+    const std::vector<DGQuestDifficulty>& quest = set.questDifficulty;
+    for (size_t location = 0; location * 5 < quest.size(); ++location) {
+        printf("datagen: QUEST location %2zu  lock sensitivity %2d  ice", location + 1,
+               quest[location * 5].lockSensitivity);
+        for (size_t k = location * 5; k < std::min(quest.size(), location * 5 + 5); ++k) printf(" %3d", quest[k].ice);
+        printf("\n");
+    }
+}
+
 }  // namespace
 
 DGLevelSet DGBuildLevels(bool bSave) {
@@ -332,11 +425,24 @@ DGLevelSet DGBuildLevels(bool bSave) {
     for (int mode = 0; mode < 3; ++mode) {
         DGLevelHost host(mode);
         VKTGameField field(&host);
-        for (int i = 0; i < kCounts[mode]; ++i) {
-            const std::string name = Named(kPrefix[mode], i);
-            if (mode == MODE_LOGIC) set.logicSolutions.push_back(BuildLogic(&field, i));
-            if (mode == MODE_QUEST) BuildQuest(&field, i);
-            if (mode == MODE_RELAX) BuildRelax(&field, i);
+        std::vector<std::vector<DGSlide>> solutions;
+        std::vector<DGQuestDifficulty> difficulty;
+        std::vector<int> order(kCounts[mode]);
+        for (int i = 0; i < kCounts[mode]; ++i) order[i] = i;
+        if (mode == MODE_LOGIC) order = LogicOrder(&field, kCounts[mode], &solutions);
+        if (mode == MODE_QUEST) order = QuestOrder(&field, kCounts[mode], &difficulty);
+        for (int k = 0; k < kCounts[mode]; ++k) {
+            const int built = order[k];
+            const std::string name = Named(kPrefix[mode], k);
+            if (mode == MODE_LOGIC) {
+                BuildLogic(&field, built);
+                set.logicSolutions.push_back(solutions[built]);
+            }
+            if (mode == MODE_QUEST) {
+                BuildQuest(&field, built);
+                set.questDifficulty.push_back(difficulty[built]);
+            }
+            if (mode == MODE_RELAX) BuildRelax(&field, built);
             Save(&field, name, bSave);
             set.names[mode].push_back(name);
         }
@@ -360,6 +466,7 @@ void DGMakeLevels(DGOutput& out) {
     SaveList("Data/Levels/Quest.lst", set.names[MODE_QUEST]);
     SaveList("Data/Levels/Relax.lst", set.names[MODE_RELAX]);
     std::filesystem::current_path(oldDir);
+    PrintDifficulty(set);
     int levels = 0;
     for (const std::vector<std::string>& names : set.names) levels += int(names.size());
     out.CountWritten(levels + 3);

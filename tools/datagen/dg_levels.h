@@ -16,9 +16,22 @@ struct DGSlide {
     int shift;
 };
 
+// What makes a QUEST level hard: how soon its locks close in, and how much
+// ice there is to break.
+struct DGQuestDifficulty {
+    int lockSensitivity;
+    int ice;
+    bool operator<(const DGQuestDifficulty& other) const {
+        return lockSensitivity != other.lockSensitivity ? lockSensitivity < other.lockSensitivity : ice < other.ice;
+    }
+};
+
 struct DGLevelSet {
     std::vector<std::string> names[3];              // by mode: LOGIC, QUEST, RELAX
-    std::vector<std::vector<DGSlide>> logicSolutions;  // by LOGIC index
+    // In the order of the lists, which rises in difficulty: for each LOGIC
+    // puzzle the shortest solution found, for each QUEST level its difficulty.
+    std::vector<std::vector<DGSlide>> logicSolutions;
+    std::vector<DGQuestDifficulty> questDifficulty;
 };
 
 // Builds every level with the board's own code. With a Data folder given (and
