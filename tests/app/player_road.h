@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
-        fs::copy(BRINDOR_DATA, "Data", fs::copy_options::recursive);
+        zktest::CopyDataSet(BRINDOR_DATA);
         fs::create_directories(ZK_TEST_OUTPUT_DIR "/player_road");
         m_pGame.reset(new GameProcess(s_pSession->DisplayName()));
     }

@@ -246,7 +246,7 @@ TEST_F(GameUnderWindowManager, FocusLostAndRegainedTwentyTimesEndsActiveAndDrawi
 // go on, and a real key press leaves it.
 TEST_F(GameUnderWindowManager, TheTitleIsDrawnAndAKeyLeavesIt) {
     std::filesystem::remove_all("Data");
-    std::filesystem::copy(BRINDOR_DATA, "Data", std::filesystem::copy_options::recursive);
+    zktest::CopyDataSet(BRINDOR_DATA);
     for (const GameSetup& setup : Setups()) {
         SCOPED_TRACE(setup.name);
         StartGame(setup.args);

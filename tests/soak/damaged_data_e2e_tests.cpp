@@ -73,7 +73,7 @@ protected:
     // game ran or reported the file.
     std::string PlayWithDamaged(const std::string& file, const Damage& damage) {
         fs::remove_all("Data");
-        fs::copy(BRINDOR_DATA, "Data", fs::copy_options::recursive);
+        zktest::CopyDataSet(BRINDOR_DATA);
         damage.apply(fs::path("Data") / file);
         GameProcess game(s_pSession->DisplayName());
         if (!game.Spawn({})) return "the game did not start";

@@ -36,8 +36,7 @@ protected:
         fs::create_directory("Data");
         if (mount("tmpfs", "Data", "tmpfs", 0, "size=16m") != 0) return false;
         m_bMounted = true;
-        for (const auto& entry : fs::directory_iterator(BRINDOR_DATA))
-            fs::copy(entry.path(), fs::path("Data") / entry.path().filename(), fs::copy_options::recursive);
+        zktest::CopyDataSet(BRINDOR_DATA);
         return flags == 0 || mount(nullptr, "Data", nullptr, MS_REMOUNT | flags, "size=16m") == 0;
     }
 
@@ -71,7 +70,7 @@ protected:
 };
 
 TEST_F(FaultRuns, WithoutASoundDeviceTheGamePlaysSilently) {
-    fs::copy(BRINDOR_DATA, "Data", fs::copy_options::recursive);
+    zktest::CopyDataSet(BRINDOR_DATA);
     GameProcess game(m_Session.DisplayName());
     ASSERT_NO_FATAL_FAILURE(PlayToMainMenu(game, {"SDL_AUDIODRIVER=no-such-device"}, true));
     EXPECT_NE(game.Log().find("Can't init sound engine"), std::string::npos) << game.Log();

@@ -62,7 +62,7 @@ protected:
         TempDirTest::SetUp();
         ASSERT_TRUE(m_Session.Start()) << m_Session.Error();
         ASSERT_TRUE(m_Session.OpenOtherWindow());
-        fs::copy(BRINDOR_DATA, "Data", fs::copy_options::recursive);
+        zktest::CopyDataSet(BRINDOR_DATA);
     }
 
     GamePoint AnyPoint() { return {int(m_Random() % 1024), int(m_Random() % 768)}; }

@@ -36,6 +36,15 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
+void CopyDataSet(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (const char* written : {"profiles.dat", "Scores.dat", "g.html"}) {
+        std::error_code ec;
+        fs::remove(fs::path(to) / written, ec);
+    }
+}
+
 void WriteFile(const std::string& path, const std::string& data) {
     std::ofstream out(path, std::ios::binary);
     out << data;

@@ -16,6 +16,11 @@ protected:
 };
 
 std::string ReadFile(const std::string& path);
+
+// Copies the generated data set into a test's own "Data" folder, leaving out
+// what a game run from the build folder writes there (the players, the high
+// scores, the log), so every run starts as a player's first one.
+void CopyDataSet(const std::string& from, const std::string& to = "Data");
 void WriteFile(const std::string& path, const std::string& data);
 
 // The text the test log has received since the last call (and clears it).
