@@ -275,9 +275,9 @@ TEST_F(PlayGL, ALogicSlideTurnsTheRow) {
 }
 
 // QUEST and RELAX keep a slide that makes a group: the hinted move pops crystals.
-// Off until mended: from a clean build folder the QUEST and RELAX boards never
-// come to rest for the first move (it passed only beside a profile left by an
-// earlier run of the game).
+// Off until mended: on an idle machine the 600 unpaced frames a step may take
+// pass before the board's one second of level time, so the first step times
+// out; steps should also be allowed a few seconds of wall-clock time.
 TEST_F(PlayGL, DISABLED_AQuestAndARelaxMovePopTheirGroup) {
     for (int mode : {MODE_QUEST, MODE_RELAX}) {
         StartLevel(mode);
