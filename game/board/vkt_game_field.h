@@ -5,7 +5,7 @@
 #include <vector>
 #include "engine/core/zk_math.h"
 #include "game/board/vkt_field_item.h"
-#include "game/board/vkt_ice_piece.h"
+#include "game/board/vkt_ice_shards.h"
 
 class VKTBoardHost;
 class VKTGameRules;

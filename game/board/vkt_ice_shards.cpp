@@ -1,4 +1,4 @@
-#include "game/board/vkt_ice_piece.h"
+#include "game/board/vkt_ice_shards.h"
 
 #include "engine/core/zk_math.h"
 
