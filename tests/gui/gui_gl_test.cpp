@@ -4,6 +4,7 @@
 // next): a click on the button and two keys typed into the edit.
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,13 @@ std::string Xdotool(const std::string& args) {
 int s_Clicks = 0;
 
 // The scene's script: one step a frame until it answers true, then the next.
+// X input reaches the window in wall-clock time and unpaced frames of this
+// small window come fast, so a step gives up only once it has had both
+// kStepSeconds and kStepFrames frames.
+const double kStepSeconds = 20.0;
+const int kStepFrames = 120;
+using Clock = std::chrono::steady_clock;
+
 struct Scene {
     ZKGUIManager* pGUI = nullptr;
     ZKIInput* pInput = nullptr;
@@ -68,6 +76,7 @@ struct Scene {
     size_t step = 0;
     int frames = 0;
     int framesInStep = 0;
+    Clock::time_point stepStart;
     std::string window;
     int pointerX = 0, pointerY = 0;   // the X pointer in window coordinates (y down)
     std::map<std::string, Rgb> pixels;
@@ -116,11 +125,13 @@ int Frame(ZKApplication*, ZKIRenderSystem*) {
     if (s.step < s.steps.size() && s.steps[s.step]()) {
         ++s.step;
         s.framesInStep = 0;
+        s.stepStart = Clock::now();
     } else {
         ++s.framesInStep;
     }
     s.pRender->EndFrame();
-    if (s.framesInStep > 120) s.failures.push_back("step " + std::to_string(s.step) + " timed out");
+    if (s.framesInStep > kStepFrames && Clock::now() - s.stepStart > std::chrono::duration<double>(kStepSeconds))
+        s.failures.push_back("step " + std::to_string(s.step) + " timed out");
     return s.step < s.steps.size() && s.failures.empty() ? 1 : 0;
 }
 
@@ -302,6 +313,7 @@ protected:
             },
         };
         s_Scene.steps.insert(s_Scene.steps.end(), steps.begin(), steps.end());
+        s_Scene.stepStart = Clock::now();
         m_Window.Run();
         EXPECT_TRUE(s_Scene.failures.empty()) << s_Scene.failures.front();
         EXPECT_EQ(s_Scene.step, s_Scene.steps.size());

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -92,11 +93,27 @@ private:
 };
 
 // The script the frames run: each step is asked once a frame until it answers true.
+// The board moves by wall-clock time (the chains a RELAX level opens with pop
+// for seconds) and unpaced frames come many times faster than 60 a second, so
+// a step gives up only once it has had both kStepSeconds of wall-clock time
+// and kStepFrames frames.
+const double kStepSeconds = 20.0;
+const int kStepFrames = 600;
+using Clock = std::chrono::steady_clock;
+
 struct Script {
     std::vector<std::function<bool()>> steps;
     size_t step = 0;
     int framesInStep = 0;
+    Clock::time_point stepStart;
     bool bTimedOut = false;
+
+    double StepSeconds() const { return std::chrono::duration<double>(Clock::now() - stepStart).count(); }
+    void StartStep(size_t index) {
+        step = index;
+        framesInStep = 0;
+        stepStart = Clock::now();
+    }
 };
 Script s_Script;
 
@@ -105,9 +122,8 @@ int PlayFrame(ZKApplication*, ZKIRenderSystem*) {
     g_pGameWorld->State_Render();
     Script& s = s_Script;
     if (s.step < s.steps.size() && s.steps[s.step]()) {
-        ++s.step;
-        s.framesInStep = 0;
-    } else if (++s.framesInStep > 600) {
+        s.StartStep(s.step + 1);
+    } else if (++s.framesInStep > kStepFrames && s.StepSeconds() > kStepSeconds) {
         s.bTimedOut = true;
     }
     return s.step < s.steps.size() && !s.bTimedOut ? 1 : 0;
@@ -149,6 +165,9 @@ protected:
         m_pWorld->Resources_Load();
         m_pWorld->Profiles().Add("GL");
         m_pWorld->Profiles().Select(0);
+        // A long opening chain of a RELAX level can earn a trophy, whose pop-up
+        // holds the board until it is clicked: the player has them all already.
+        for (VKTTrophyRecord& trophy : m_pWorld->Profiles().Current()->m_Trophies) trophy.m_bEarned = 1;
         m_pWorld->m_pBackgroundTex = VKTTextureMaps::NewTexture("back1.jpg", ZKTextureParams());
         s_Script = Script();
     }
@@ -212,10 +231,11 @@ protected:
     }
     void Run(std::vector<std::function<bool()>> steps) {
         s_Script.steps = steps;
-        s_Script.step = 0;
-        s_Script.framesInStep = 0;
+        s_Script.bTimedOut = false;
+        s_Script.StartStep(0);
         m_Window.Run();
-        ASSERT_FALSE(s_Script.bTimedOut) << "step " << s_Script.step << " timed out";
+        ASSERT_FALSE(s_Script.bTimedOut) << "step " << s_Script.step << " timed out after " << s_Script.framesInStep
+                                         << " frames and " << s_Script.StepSeconds() << " s";
     }
     // Press on the start cell, drag to the target cell, release.
     void PlayMove(int fromCol, int fromRow, int toCol, int toRow) {
@@ -275,10 +295,7 @@ TEST_F(PlayGL, ALogicSlideTurnsTheRow) {
 }
 
 // QUEST and RELAX keep a slide that makes a group: the hinted move pops crystals.
-// Off until mended: on an idle machine the 600 unpaced frames a step may take
-// pass before the board's one second of level time, so the first step times
-// out; steps should also be allowed a few seconds of wall-clock time.
-TEST_F(PlayGL, DISABLED_AQuestAndARelaxMovePopTheirGroup) {
+TEST_F(PlayGL, AQuestAndARelaxMovePopTheirGroup) {
     for (int mode : {MODE_QUEST, MODE_RELAX}) {
         StartLevel(mode);
         Run({AtRest()});
