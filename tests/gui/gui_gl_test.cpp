@@ -2,9 +2,6 @@
 // under Xvfb and compared with the expected colours at chosen points, then
 // driven by real X input from xdotool (one command, then frames before the
 // next): a click on the button and two keys typed into the edit.
-#include <GL/gl.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,22 +11,13 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_hooks.h"
-#include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_button.h"
-#include "engine/gui/zk_gui_font_manager.h"
 #include "engine/gui/zk_gui_listbox.h"
-#include "engine/gui/zk_gui_manager.h"
 #include "engine/gui/zk_gui_static.h"
 #include "engine/image/zk_image.h"
-#include "engine/platform/zk_display_modes.h"
-#include "engine/platform/zk_input.h"
-#include "engine/platform/zk_window.h"
-#include "engine/render/zk_gl_render_system.h"
 #include "host/system/system.h"
-#include "tests/support/test_env.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 
@@ -37,9 +25,7 @@ const int kWidth = 320;
 const int kHeight = 240;
 const char* kCaption = "Brindor GUI test";
 
-struct Rgb {
-    int r, g, b;
-};
+using zktest::Rgb;
 
 // Source over destination with the source's alpha, as the frame blends.
 Rgb Over(ZKColor src, Rgb dst) {
@@ -60,49 +46,20 @@ std::string Xdotool(const std::string& args) {
 
 int s_Clicks = 0;
 
-// The scene's script: one step a frame until it answers true, then the next.
-// X input reaches the window in wall-clock time and unpaced frames of this
-// small window come fast, so a step gives up only once it has had both
-// kStepSeconds and kStepFrames frames.
-const double kStepSeconds = 20.0;
-const int kStepFrames = 120;
-using Clock = std::chrono::steady_clock;
-
+// What the frames saw for the test to check afterwards.
 struct Scene {
     ZKGUIManager* pGUI = nullptr;
     ZKIInput* pInput = nullptr;
     ZKIRenderSystem* pRender = nullptr;
-    std::vector<std::function<bool()>> steps;
-    size_t step = 0;
-    int frames = 0;
-    int framesInStep = 0;
-    Clock::time_point stepStart;
     std::string window;
     int pointerX = 0, pointerY = 0;   // the X pointer in window coordinates (y down)
     std::map<std::string, Rgb> pixels;
     std::vector<float> values;
     int framesWithWholeClick = 0;   // frames whose input held a left press and its release
-    std::vector<std::string> failures;
 };
 Scene s_Scene;
-
-Rgb ReadPixel(int x, int y) {
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return Rgb{rgba[0], rgba[1], rgba[2]};
-}
-
-void DrawFrame(ZKIRenderSystem* pRender) {
-    pRender->ClearColorBuffer();
-    pRender->ClearDepthBuffer();
-    pRender->BeginFrame();
-    pRender->SetProjectionMode(ZK_PROJECTION_2D);
-    pRender->SetColor(ZKColor(255, 255, 255, 255));
-    pRender->EnableTexturing();
-    s_Scene.pGUI->Draw();
-    pRender->DisableTexturing();
-    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
-}
+// The scene's script: one step a frame until it answers true, then the next.
+zktest::FrameScript s_Script;
 
 bool HoldsWholeLeftClick(ZKIInput* pInput) {
     bool down = false, up = false;
@@ -117,35 +74,26 @@ bool HoldsWholeLeftClick(ZKIInput* pInput) {
 
 int Frame(ZKApplication*, ZKIRenderSystem*) {
     Scene& s = s_Scene;
-    ++s.frames;
     s.pInput->Update();
     if (HoldsWholeLeftClick(s.pInput)) ++s.framesWithWholeClick;
     s.pGUI->ProcessInput(true);
-    DrawFrame(s.pRender);
-    if (s.step < s.steps.size() && s.steps[s.step]()) {
-        ++s.step;
-        s.framesInStep = 0;
-        s.stepStart = Clock::now();
-    } else {
-        ++s.framesInStep;
-    }
+    zktest::DrawGUIFrame(*s.pRender, *s.pGUI);
+    const bool bGoOn = s_Script.Advance();
     s.pRender->EndFrame();
-    if (s.framesInStep > kStepFrames && Clock::now() - s.stepStart > std::chrono::duration<double>(kStepSeconds))
-        s.failures.push_back("step " + std::to_string(s.step) + " timed out");
-    return s.step < s.steps.size() && s.failures.empty() ? 1 : 0;
+    return bGoOn ? 1 : 0;
 }
 
 // --- Script steps ---
 
 std::function<bool()> WaitFrames(int count) {
-    return [count] { return s_Scene.framesInStep + 1 >= count; };
+    return [count] { return s_Script.FramesInStep() + 1 >= count; };
 }
 
 // One xdotool command, then two frames for the X server and SDL to pass it on.
 std::function<bool()> Xdo(const std::string& args) {
     return [args] {
-        if (s_Scene.framesInStep == 0) Xdotool(args);
-        return s_Scene.framesInStep >= 2;
+        if (s_Script.FramesInStep() == 0) Xdotool(args);
+        return s_Script.FramesInStep() >= 2;
     };
 }
 
@@ -153,23 +101,23 @@ std::function<bool()> Xdo(const std::string& args) {
 // the next frame reads them together.
 std::function<bool()> ClickWithinOneFrame() {
     return [] {
-        if (s_Scene.framesInStep == 0) {
+        if (s_Script.FramesInStep() == 0) {
             Xdotool("click 1");
             host::SleepMs(100);
         }
-        return s_Scene.framesInStep >= 2;
+        return s_Script.FramesInStep() >= 2;
     };
 }
 
 std::function<bool()> PointerTo(int x, int y) {
     return [x, y] {
         Scene& s = s_Scene;
-        if (s.framesInStep == 0) {
+        if (s_Script.FramesInStep() == 0) {
             Xdotool("mousemove --window " + s.window + " " + std::to_string(x) + " " + std::to_string(y));
             s.pointerX = x;
             s.pointerY = y;
         }
-        return s.framesInStep >= 3;
+        return s_Script.FramesInStep() >= 3;
     };
 }
 
@@ -180,7 +128,7 @@ std::function<bool()> CursorTo(int tx, int ty) {
         Scene& s = s_Scene;
         const ZKPoint at = s.pGUI->GetCursorPos();
         if (at.x == tx && at.y == ty) return true;
-        if (s.framesInStep % 3 != 0) return false;
+        if (s_Script.FramesInStep() % 3 != 0) return false;
         const int dx = int(std::lround((tx - at.x) / 1.1)), dy = -int(std::lround((ty - at.y) / 1.1));
         s.pointerX += dx;
         s.pointerY += dy;
@@ -192,7 +140,7 @@ std::function<bool()> CursorTo(int tx, int ty) {
 
 std::function<bool()> Capture(const std::string& name, int x, int y) {
     return [name, x, y] {
-        s_Scene.pixels[name] = ReadPixel(x, y);
+        s_Scene.pixels[name] = zktest::ReadPixel(x, y);
         return true;
     };
 }
@@ -244,40 +192,17 @@ void Expect(const char* name, Rgb expected, int tolerance = 2) {
 
 // The OpenGL window with the controls, the real input devices and a script
 // of X input; Run plays the script one step a frame.
-class GUIGL : public ::testing::Test {
+class GUIGL : public zktest::GLWindowTest {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "xdotool needs an X display";
         ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is needed";
-
-        ZKStartupParams& params = *GetStartupParams();
-        params.m_Caption = kCaption;
-        params.m_Width = kWidth;
-        params.m_Height = kHeight;
-        params.m_FullScreen = 0;
-        params.m_RenderClass = ZK_CLASS_RENDER_GL;
-        params.m_StencilBits = 0;
-        params.m_ExclusiveMouse = 0;
-
-        g_ZKSingletons.pDisplayModesManager = &m_Modes;
-        g_ZKSingletons.pWindow = &m_Window;
-        g_ZKSingletons.pInput = &m_Input;
-        g_ZKSingletons.pRenderSystem = &m_Render;
-        g_ZKSingletons.pGUIFontManager = &m_Fonts;
-        g_ZKSingletons.pGUIManager = &m_GUI;
-        g_ZKGameHooks = {};
-        g_ZKGameHooks.pFrame = Frame;
-
-        ASSERT_TRUE(m_Window.Create(&params, &params));
-        ASSERT_TRUE(m_Render.Init());
-        ASSERT_TRUE(m_Input.Init());
-        ZKSetDefaultRenderStates(&m_Render);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(kCaption, kWidth, kHeight));
         ZKImage* pPicture = NewSolidFontPicture();
         ASSERT_TRUE(m_Fonts.AddFont("FONT_BASE_1", pPicture));
         delete pPicture;
         m_GUI.SetDefaultFontName("FONT_BASE_1");
         BuildWindows(m_GUI);
-        m_Window.Show();
         ASSERT_EQ(m_Window.IsActive(), 1);
 
         s_Scene = Scene();
@@ -290,20 +215,9 @@ protected:
         s_Clicks = 0;
     }
 
-    void TearDown() override {
-        m_GUI.Release();
-        m_Fonts.Release();
-        m_Input.Release();
-        m_Render.Release();
-        m_Window.Release();
-        g_ZKSingletons = ZKEngineSingletons{GetLog(), nullptr, nullptr, GetStartupParams(), nullptr, nullptr,
-                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-        g_ZKGameHooks = {};
-    }
-
     // The focused window, the X pointer in its middle and the cursor on it, then the test's steps.
     void Run(std::vector<std::function<bool()>> steps) {
-        s_Scene.steps = {
+        std::vector<zktest::FrameScript::Step> all = {
             WaitFrames(3),
             Xdo("windowfocus --sync " + s_Scene.window),
             PointerTo(160, 120),
@@ -312,19 +226,9 @@ protected:
                 return true;
             },
         };
-        s_Scene.steps.insert(s_Scene.steps.end(), steps.begin(), steps.end());
-        s_Scene.stepStart = Clock::now();
-        m_Window.Run();
-        EXPECT_TRUE(s_Scene.failures.empty()) << s_Scene.failures.front();
-        EXPECT_EQ(s_Scene.step, s_Scene.steps.size());
+        all.insert(all.end(), steps.begin(), steps.end());
+        RunScript(s_Script, all, Frame);
     }
-
-    ZKDisplayModesManager m_Modes;
-    ZKIWindow m_Window;
-    ZKIInput m_Input;
-    ZKGLRenderSystem m_Render;
-    ZKGUIFontManager m_Fonts;
-    ZKGUIManager m_GUI;
 };
 
 TEST_F(GUIGL, ControlsDrawAndAnswerRealMouseAndKeys) {

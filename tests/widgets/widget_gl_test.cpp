@@ -2,30 +2,14 @@
 // OpenGL back end under Xvfb. Chosen points of each widget are compared with
 // its skin picture at the same place (over the clear colour by the skin's
 // alpha), and the frame is written as "widgets_gl.bmp" in the build folder.
-#include <GL/gl.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_hooks.h"
-#include "engine/core/zk_startup_params.h"
-#include "engine/files/zk_files_manager.h"
-#include "engine/gui/zk_gui_font_manager.h"
-#include "engine/gui/zk_gui_manager.h"
 #include "engine/image/zk_image.h"
-#include "engine/image/zk_image_codec.h"
-#include "engine/image/zk_image_codecs.h"
-#include "engine/platform/zk_display_modes.h"
-#include "engine/platform/zk_input.h"
-#include "engine/platform/zk_window.h"
-#include "engine/render/zk_gl_render_system.h"
 #include "frontend/help/vkt_field_emulator.h"
 #include "frontend/help/vkt_help_widgets.h"
 #include "frontend/widgets/vkt_buttons.h"
@@ -35,15 +19,14 @@
 #include "frontend/widgets/vkt_logic_buttons.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 
 const int kWidth = 1024;
 const int kHeight = 768;
 
-struct Rgb {
-    int r, g, b;
-};
+using zktest::Rgb;
 
 // A point of the screen that shows the skin's texel at (u, v).
 struct Probe {
@@ -52,12 +35,6 @@ struct Probe {
     std::string skin;   // base name of the picture pair, or a single picture with its extension
     float u, v;
 };
-
-Rgb ReadPixel(int x, int y) {
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return Rgb{rgba[0], rgba[1], rgba[2]};
-}
 
 // The probe's point inside a drawn rectangle and the texel the cell maps it to.
 Probe At(const std::string& name, const std::string& skin, int x1, int y1, int x2, int y2, ZKTextureRect cell,
@@ -68,36 +45,11 @@ Probe At(const std::string& name, const std::string& skin, int x1, int y1, int x
     return Probe{name, x, y, skin, u, v};
 }
 
-class WidgetsGL : public ::testing::Test {
+class WidgetsGL : public zktest::GLWindowTest {
 protected:
     void SetUp() override {
-        m_OldDir = std::filesystem::current_path().string();
-        std::filesystem::current_path(WIDGETS_DATA_ROOT);
-        ZKStartupParams& params = *GetStartupParams();
-        params.m_Caption = "Brindor widgets test";
-        params.m_Width = kWidth;
-        params.m_Height = kHeight;
-        params.m_FullScreen = 0;
-        params.m_RenderClass = ZK_CLASS_RENDER_GL;
-        params.m_StencilBits = 0;
-        params.m_ExclusiveMouse = 0;
-        g_ZKSingletons.pDisplayModesManager = &m_Modes;
-        g_ZKSingletons.pWindow = &m_Window;
-        g_ZKSingletons.pInput = &m_Input;
-        g_ZKSingletons.pRenderSystem = &m_Render;
-        g_ZKSingletons.pGUIFontManager = &m_Fonts;
-        g_ZKSingletons.pGUIManager = &m_GUI;
-        g_ZKSingletons.pFilesManager = &m_Files;
-        g_ZKSingletons.pImageCodecManager = &m_Codecs;
-        g_ZKGameHooks = {};
-        for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&m_Bmp, &m_Jpg, &m_Png, &m_Tga})
-            m_Codecs.RegisterCodec(pCodec);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor widgets test", kWidth, kHeight, WIDGETS_DATA_ROOT));
         m_Files.SetSearchPath("Data", 1);
-        ASSERT_TRUE(m_Window.Create(&params, &params));
-        ASSERT_TRUE(m_Render.Init());
-        ASSERT_TRUE(m_Input.Init());
-        ZKSetDefaultRenderStates(&m_Render);
-        m_Window.Show();
         std::unique_ptr<ZKImage> font(m_Codecs.LoadImage("font_base_1.tga"));
         ASSERT_TRUE(font && m_Fonts.AddFont("FONT_BASE_1", font.get()));
         m_GUI.SetDefaultFontName("FONT_BASE_1");
@@ -112,32 +64,13 @@ protected:
     void TearDown() override {
         delete m_pWorld;
         g_pGameWorld = nullptr;
-        m_GUI.Release();
-        m_Fonts.Release();
-        m_Input.Release();
-        m_Render.Release();
-        m_Window.Release();
-        g_ZKSingletons = ZKEngineSingletons{GetLog(), nullptr, nullptr, GetStartupParams(), nullptr, nullptr,
-                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-        std::filesystem::current_path(m_OldDir);
+        GLWindowTest::TearDown();
     }
 
     template <class T>
     T* Place(T* pWidget, const char* id, int x, int y, int w = -1, int h = -1) {
         EXPECT_TRUE(m_GUI.AttachGUIWindow(id, "", x, y, w, h, nullptr, 0, pWidget)) << id;
         return pWidget;
-    }
-
-    void DrawFrame() {
-        m_Render.ClearColorBuffer();
-        m_Render.ClearDepthBuffer();
-        m_Render.BeginFrame();
-        m_Render.SetProjectionMode(ZK_PROJECTION_2D);
-        m_Render.SetColor(ZKColor(255, 255, 255, 255));
-        m_Render.EnableTexturing();
-        m_GUI.Draw();
-        m_Render.DisableTexturing();
-        m_Render.SetProjectionMode(ZK_PROJECTION_END_2D);
     }
 
     // The skin's colour at the texel over the clear colour, as the frame blends it.
@@ -159,46 +92,6 @@ protected:
                    int(std::lround(c.b * a + clear.b * (1 - a)))};
     }
 
-    // A 24-bit BMP of the back buffer, rows bottom-up as both store them;
-    // written beside Data, not into it.
-    void WriteScreenshot(const char* name) {
-        const int rowBytes = kWidth * 3;
-        std::vector<unsigned char> rgb(size_t(rowBytes) * kHeight);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_BGR, GL_UNSIGNED_BYTE, rgb.data());
-        const uint32_t fileSize = 54 + uint32_t(rgb.size());
-        unsigned char header[54] = {'B', 'M'};
-        auto put32 = [&header](int at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
-        };
-        put32(2, fileSize);
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, kWidth);
-        put32(22, kHeight);
-        header[26] = 1;
-        header[28] = 24;
-        std::FILE* pFile = std::fopen(name, "wb");
-        ASSERT_NE(pFile, nullptr) << name;
-        std::fwrite(header, 1, sizeof(header), pFile);
-        std::fwrite(rgb.data(), 1, rgb.size(), pFile);
-        std::fclose(pFile);
-        std::printf("screenshot: %s/%s\n", std::filesystem::current_path().c_str(), name);
-    }
-
-    std::string m_OldDir;
-    ZKDisplayModesManager m_Modes;
-    ZKIWindow m_Window;
-    ZKIInput m_Input;
-    ZKGLRenderSystem m_Render;
-    ZKGUIFontManager m_Fonts;
-    ZKGUIManager m_GUI;
-    ZKFilesManager m_Files;
-    ZKImageCodecBMP m_Bmp;
-    ZKImageCodecJPG m_Jpg;
-    ZKImageCodecPNG m_Png;
-    ZKImageCodecTGA m_Tga;
-    ZKImageCodecManager m_Codecs;
     VKTGameWorld* m_pWorld = nullptr;
 };
 
@@ -239,7 +132,7 @@ TEST_F(WidgetsGL, EveryWidgetShowsItsSkin) {
     pField->SetCell(1, 0, 0, 0);
     Place(new VKTHelpCursor, "CURSOR", 600, 390)->SetText("LEFT CLICK");
 
-    for (int frame = 0; frame < 2; ++frame) DrawFrame();
+    for (int frame = 0; frame < 2; ++frame) zktest::DrawGUIFrame(m_Render, m_GUI);
 
     const ZKTextureRect whole = {0, 0, 1, 1};
     const std::vector<Probe> probes = {
@@ -265,8 +158,9 @@ TEST_F(WidgetsGL, EveryWidgetShowsItsSkin) {
            {59 / 512.0f, 0, 468 / 512.0f, 1}, 0.5f, 0.9f),
     };
     std::vector<std::pair<Probe, Rgb>> seen;
-    for (const Probe& p : probes) seen.push_back({p, ReadPixel(p.x, p.y)});
-    WriteScreenshot("widgets_gl.bmp");
+    for (const Probe& p : probes) seen.push_back({p, zktest::ReadPixel(p.x, p.y)});
+    // Written beside Data, not into it.
+    ASSERT_TRUE(zktest::WriteBackBuffer("widgets_gl.bmp", kWidth, kHeight));
     m_Render.EndFrame();
 
     for (const auto& [probe, got] : seen) {
