@@ -33,15 +33,20 @@ bool GameProcess::Spawn(const std::vector<std::string>& arguments, const std::ve
     std::filesystem::remove("frames", ignored);
     std::vector<std::string> args = {BRINDOR_EXE};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env;
+    std::vector<std::string> env = {"DISPLAY=" + m_Display, "ZK_VSYNC=1",
+                                    "ZK_FRAME_COUNT_FILE=" + (std::filesystem::current_path() / "frames").string()};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // A variable set here replaces the inherited one: the game would read the
+    // first of two (CTest's SDL_AUDIODRIVER=dummy before a test's own).
+    const size_t set = env.size();
     for (char** p = environ; *p; ++p) {
         const std::string entry = *p;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("ZK_VSYNC=", 0) != 0) env.push_back(entry);
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (size_t i = 0; i < set && !replaced && !name.empty(); ++i)
+            replaced = env[i].compare(0, name.size(), name) == 0;
+        if (!replaced) env.push_back(entry);
     }
-    env.push_back("DISPLAY=" + m_Display);
-    env.push_back("ZK_VSYNC=1");
-    env.push_back("ZK_FRAME_COUNT_FILE=" + (std::filesystem::current_path() / "frames").string());
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -100,3 +105,5 @@ long GameProcess::ResidentKiB() const {
     const size_t at = status.find("VmRSS:");
     return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
 }
+
+bool GameProcess::Signal(int signal) const { return m_Pid > 0 && kill(m_Pid, signal) == 0; }

@@ -23,6 +23,8 @@ public:
     std::string Xdotool(const std::string& arguments) const;
     // The first window whose name matches, 0 for none.
     unsigned long WindowNamed(const std::string& pattern) const;
+    // Sends the running game a signal; false when it has ended.
+    bool Signal(int signal) const;
     // The resident memory of the running game in KiB, 0 when it has ended.
     long ResidentKiB() const;
 
