@@ -11,10 +11,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 bash "$top/scripts/build.sh" "$top/build"
-# The monkey soak and the fault runs only when asked for (BRINDOR_SOAK=1).
-skip=(-LE soak)
-if [ "${BRINDOR_SOAK:-0}" = 1 ]; then skip=(); fi
-ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" "${skip[@]}"
+# The monkey soak plays for BRINDOR_SOAK_SECONDS (150 by default).
+ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)"
 
 bash "$top/scripts/build.sh" "$top/build-asan" --target unit_tests -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

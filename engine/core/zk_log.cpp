@@ -97,12 +97,21 @@ void ZKILog::Close() {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 
 void ZKILog::WriteLine(const char* lineFormat, const char* fmt, va_list args) {
-    if (!m_pFile || !fmt) return;
+    if (!fmt) return;
     char text[kTextSize];
     vsnprintf(text, sizeof(text), fmt, args);
-    const host::LocalTimeOfDay now = host::LocalTime();
-    fprintf(m_pFile, lineFormat, now.hour, now.minute, now.second, EscapeHtml(text).c_str());
-    fflush(m_pFile);
+    bool written = false;
+    if (m_pFile) {
+        const host::LocalTimeOfDay now = host::LocalTime();
+        written = fprintf(m_pFile, lineFormat, now.hour, now.minute, now.second, EscapeHtml(text).c_str()) >= 0;
+        written = fflush(m_pFile) == 0 && written;
+        if (!written) clearerr(m_pFile);  // a disk that fills up may have room again later
+    }
+    // Without a log (no Data folder, a read-only one, a full disk) warnings
+    // and errors still reach the player, on the standard error.
+    if (!written && (lineFormat == kWarningLine || lineFormat == kErrorLine)) {
+        fprintf(stderr, "Brindor: %s%s\n", lineFormat == kErrorLine ? "Error: " : "Warning: ", text);
+    }
 }
 
 void ZKILog::WriteCell(const char* cellFormat, const char* fmt, va_list args) {

@@ -8,7 +8,9 @@
 
 // The engine's HTML log. Every line carries the local time and a colour by
 // severity and is flushed at once, so the file is complete up to the last line
-// even when the process dies; tables hold structured dumps.
+// even when the process dies; tables hold structured dumps. A warning or an
+// error the file cannot take (none open, a full disk) goes to the standard
+// error instead.
 class ZKILog : public ZKObject {
 public:
     ~ZKILog() override;

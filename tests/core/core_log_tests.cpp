@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 
 #include "engine/core/zk_log.h"
@@ -151,6 +154,36 @@ TEST_F(LogTest, ClosedLogWritesNothingAndReopenCompletesTheFirstFile) {
     log.Close();
     log.Info("after close");
     EXPECT_EQ(zktest::ReadFile("second.html").find("after close"), std::string::npos);
+}
+
+// Where the file cannot take a line, a player still learns of warnings and
+// errors: no log open, or a file that may not grow (as on a full disk).
+TEST_F(LogTest, WarningsAndErrorsTheFileCannotTakeGoToTheStandardError) {
+    ZKILog closed;
+    testing::internal::CaptureStderr();
+    closed.Error("Can't write file %s.", "profiles.dat");
+    closed.Message("only for the log");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Brindor: Error: Can't write file profiles.dat.\n");
+
+    ZKILog log;
+    ASSERT_TRUE(log.Open("g.html"));
+    const std::string before = zktest::ReadFile("g.html");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = before.size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    testing::internal::CaptureStderr();
+    log.Warning("The damaged file %s is kept.", "Scores.dat");
+    log.Info("only for the log");
+    const std::string told = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(told, "Brindor: Warning: The damaged file Scores.dat is kept.\n");
+    // Once the file may grow again, lines go to it as before.
+    log.Error("after");
+    EXPECT_NE(Body("g.html").find("Error: after"), std::string::npos);
 }
 
 }  // namespace
