@@ -9,7 +9,6 @@
 #include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_button.h"
 #include "game/world/vkt_callbacks.h"
-#include "host/input/fake/fake_input.h"
 #include "host/input/input.h"
 #include "host/system/fake/fake_system.h"
 #include "tests/image/image_fixtures.h"
@@ -42,27 +41,16 @@ uint8_t KeyCodeOf(char c) {
 }  // namespace
 
 void EditorTest::SetUp() {
-    TempDirTest::SetUp();
-    host::fake::ResetInput();
+    FakeGUITest::SetUp();
     host::fake::SetTimeMs(1000);
     InitMathFunctions(ZK_MATH_FPU);
     ZKCRandSeed(1);
-    m_Saved = g_ZKSingletons;
     m_Codecs.RegisterCodec(&m_Tga);
-    g_ZKSingletons.pRenderSystem = &m_Render;
-    g_ZKSingletons.pGUIFontManager = &m_Fonts;
-    g_ZKSingletons.pGUIManager = &m_Manager;
-    g_ZKSingletons.pInput = &m_Input;
-    g_ZKSingletons.pFilesManager = &m_Files;
-    g_ZKSingletons.pImageCodecManager = &m_Codecs;
     g_ZKSingletons.pDisplayModesManager = nullptr;
     ZKStartupParams* pParams = GetStartupParams();
     pParams->m_Width = 1024;
     pParams->m_Height = 768;
-    pParams->m_ExclusiveMouse = 0;
-    ASSERT_TRUE(m_Input.Init());
     g_pParticleManager = &m_Particles;
-    g_ZKGameHooks = {};
     g_ZKGameHooks.pIsParticleEditor = IsParticleEditor;
     g_EmitterNameCounter = 0;
     g_bPSEditorMode = 1;
@@ -70,19 +58,14 @@ void EditorTest::SetUp() {
     WriteData();
 }
 
+// The editor and its particles go before the GUI.
 void EditorTest::TearDown() {
     StopEditor();
-    m_Manager.Release();
-    m_Fonts.Release();
-    m_Input.Release();
     m_Particles.Shutdown();
     g_pParticleManager = nullptr;
     g_bPSEditorMode = 0;
     g_PSEditorHooks = {};
-    g_ZKGameHooks = {};
-    g_ZKSingletons = m_Saved;
-    *GetStartupParams() = ZKStartupParams();
-    TempDirTest::TearDown();
+    FakeGUITest::TearDown();
 }
 
 void EditorTest::WriteTexture(const std::string& path) {
@@ -121,22 +104,6 @@ void EditorTest::Frame() {
     GameFrame(nullptr, &m_Render);
 }
 
-void EditorTest::MoveTo(int x, int y) {
-    m_Manager.SetCursorPos(x, y);
-    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_X, 0));
-    Frame();
-}
-
-void EditorTest::Press() {
-    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));
-    Frame();
-}
-
-void EditorTest::Release() {
-    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
-    Frame();
-}
-
 void EditorTest::MoveOver(const std::string& id, int x, int y) {
     ZKGUIWindow* pControl = Find(id);
     ASSERT_NE(pControl, nullptr) << id;
@@ -149,13 +116,6 @@ void EditorTest::Click(const std::string& id, int x, int y) {
     MoveOver(id, x, y);
     Press();
     Release();
-}
-
-void EditorTest::Key(int code) {
-    host::fake::SetKey(uint8_t(code), true);
-    Frame();
-    host::fake::SetKey(uint8_t(code), false);
-    Frame();
 }
 
 void EditorTest::Type(const std::string& id, const std::string& text, int erase) {

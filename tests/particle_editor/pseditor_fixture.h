@@ -6,21 +6,13 @@
 #include <string>
 #include <gtest/gtest.h>
 
-#include "engine/core/zk_globals.h"
-#include "engine/files/zk_files_manager.h"
-#include "engine/gui/zk_gui_font_manager.h"
 #include "engine/gui/zk_gui_listbox.h"
-#include "engine/gui/zk_gui_manager.h"
 #include "engine/gui/zk_gui_static.h"
-#include "engine/image/zk_image_codec.h"
-#include "engine/image/zk_image_codecs.h"
-#include "engine/platform/zk_input.h"
 #include "game/particles/vkt_particle_emitter.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/particles/vkt_particle_system.h"
 #include "particle_editor/vkt_particle_editor.h"
-#include "tests/support/recording_render_system.h"
-#include "tests/support/test_env.h"
+#include "tests/support/fake_gui_test.h"
 
 // The editor's window ids; a control's id is its window's id and a suffix.
 #define MAIN "PSEDITOR_MAINWND"
@@ -31,7 +23,7 @@
 
 namespace psedtest {
 
-class EditorTest : public zktest::TempDirTest {
+class EditorTest : public zktest::FakeGUITest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -44,17 +36,13 @@ protected:
     static void WriteTexture(const std::string& path);
 
     // One frame of the editor: input, GUI handlers, particles, drawing.
-    void Frame();
-    void MoveTo(int x, int y);
-    void Press();
-    void Release();
+    void Frame() override;
     // The cursor on the control's point (x from its left, y from its bottom,
     // -1 for its middle).
     void MoveOver(const std::string& id, int x = -1, int y = -1);
     // Move over the control's point (x from its left, y from its bottom, -1
     // for its middle), press, release, each a frame apart.
     void Click(const std::string& id, int x = -1, int y = -1);
-    void Key(int code);
     // Over the edit: Backspace `erase` times, then the text's keys.
     void Type(const std::string& id, const std::string& text, int erase = 0);
     void Retype(const std::string& id, const std::string& text);
@@ -68,15 +56,8 @@ protected:
     VKTParticleSystem* System();
     VKTParticleEmitter* Emitter();
 
-    ZKRecordingRenderSystem m_Render;
-    ZKGUIFontManager m_Fonts;
-    ZKGUIManager m_Manager;
-    ZKIInput m_Input;
-    ZKFilesManager m_Files;
-    ZKImageCodecManager m_Codecs;
     ZKImageCodecTGA m_Tga;
     VKTParticleManager m_Particles;
-    ZKEngineSingletons m_Saved = {};
     bool m_bRunning = false;
 };
 

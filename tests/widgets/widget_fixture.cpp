@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_hooks.h"
@@ -10,10 +9,9 @@
 #include "engine/image/zk_image.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/world/vkt_callbacks.h"
-#include "host/fs/fs.h"
-#include "host/input/fake/fake_input.h"
 #include "host/sound/fake/fake_sound.h"
 #include "host/system/fake/fake_system.h"
+#include "tests/support/test_pictures.h"
 
 namespace widgettest {
 
@@ -32,21 +30,10 @@ ZKImage* NewImage(int width, int height, int format, unsigned char value) {
 }  // namespace
 
 void WidgetTest::SetUp() {
-    TempDirTest::SetUp();
-    host::fake::ResetInput();
+    FakeGUITest::SetUp();
     host::fake::ResetSound();
     host::fake::SetTimeMs(m_TimeMs);
-    g_ZKGameHooks = {};
-    m_Saved = g_ZKSingletons;
     m_Codecs.RegisterCodec(&m_Bmp);
-    g_ZKSingletons.pRenderSystem = &m_Render;
-    g_ZKSingletons.pGUIFontManager = &m_Fonts;
-    g_ZKSingletons.pGUIManager = &m_Manager;
-    g_ZKSingletons.pInput = &m_Input;
-    g_ZKSingletons.pFilesManager = &m_Files;
-    g_ZKSingletons.pImageCodecManager = &m_Codecs;
-    GetStartupParams()->m_ExclusiveMouse = 0;
-    ASSERT_TRUE(m_Input.Init());
     ZKImage* pFont = NewImage(64, 64, ZK_FORMAT_RGBA, 0xFF);
     ASSERT_TRUE(m_Fonts.AddFont("FONT_BASE_1", pFont));
     delete pFont;
@@ -64,14 +51,8 @@ void WidgetTest::SetUp() {
 void WidgetTest::TearDown() {
     delete m_pWorld;
     g_pGameWorld = nullptr;
-    m_Manager.Release();
-    m_Fonts.Release();
-    m_Input.Release();
+    FakeGUITest::TearDown();
     EXPECT_EQ(m_Render.LiveTextureCount(), 0) << "textures outlived the world";
-    g_ZKSingletons = m_Saved;
-    g_ZKGameHooks = {};
-    *GetStartupParams() = ZKStartupParams();
-    TempDirTest::TearDown();
 }
 
 void WidgetTest::SetScreen(int width, int height) {
@@ -87,11 +68,7 @@ void WidgetTest::Tick(float seconds) {
 }
 
 void WidgetTest::WritePicture(const std::string& name, int width, int height) {
-    ZKImage* pImage = NewImage(width, height, ZK_FORMAT_RGB, 200);
-    const size_t slash = name.rfind('\\');
-    if (slash != std::string::npos) std::filesystem::create_directories(host::NativePath(name.substr(0, slash)));
-    EXPECT_TRUE(m_Bmp.SaveImage(name, pImage)) << name;
-    delete pImage;
+    EXPECT_TRUE(zktest::WritePicture(m_Bmp, name, width, height)) << name;
 }
 
 void WidgetTest::WriteSkin(const std::string& base, int width, int height) {
@@ -125,29 +102,6 @@ std::string WidgetTest::TextureLabel(int selector, const std::string& id) {
 void WidgetTest::Frame() {
     m_Input.Update();
     m_Manager.ProcessInput(true);
-}
-
-void WidgetTest::MoveTo(int x, int y) {
-    m_Manager.SetCursorPos(x, y);
-    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_X, 0));
-    Frame();
-}
-
-void WidgetTest::Press() {
-    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));
-    Frame();
-}
-
-void WidgetTest::Release() {
-    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
-    Frame();
-}
-
-void WidgetTest::Key(int code) {
-    host::fake::SetKey(uint8_t(code), true);
-    Frame();
-    host::fake::SetKey(uint8_t(code), false);
-    Frame();
 }
 
 std::vector<std::string> Draws(const std::vector<std::string>& calls) {

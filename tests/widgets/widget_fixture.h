@@ -7,20 +7,12 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "engine/core/zk_globals.h"
-#include "engine/files/zk_files_manager.h"
-#include "engine/gui/zk_gui_font_manager.h"
-#include "engine/gui/zk_gui_manager.h"
-#include "engine/image/zk_image_codec.h"
-#include "engine/image/zk_image_codecs.h"
-#include "engine/platform/zk_input.h"
 #include "game/world/vkt_game_world.h"
-#include "tests/support/recording_render_system.h"
-#include "tests/support/test_env.h"
+#include "tests/support/fake_gui_test.h"
 
 namespace widgettest {
 
-class WidgetTest : public zktest::TempDirTest {
+class WidgetTest : public zktest::FakeGUITest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -51,20 +43,9 @@ protected:
     std::string TextureLabel(int selector, const std::string& id);
 
     // Input through the devices and the manager, as a frame delivers it.
-    void Frame();
-    void MoveTo(int x, int y);
-    void Press();
-    void Release();
-    void Key(int code);
+    void Frame() override;
 
-    ZKRecordingRenderSystem m_Render;
-    ZKGUIFontManager m_Fonts;
-    ZKGUIManager m_Manager;
-    ZKIInput m_Input;
-    ZKFilesManager m_Files;
-    ZKImageCodecManager m_Codecs;
     ZKImageCodecBMP m_Bmp;
-    ZKEngineSingletons m_Saved = {};
     VKTGameWorld* m_pWorld = nullptr;
     unsigned m_TimeMs = 1000;
     int m_FontTextures = 0;

@@ -1,14 +1,10 @@
 #include "tests/world/world_fixture.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-
 #include "engine/core/zk_startup_params.h"
-#include "host/fs/fs.h"
 #include "host/input/fake/fake_input.h"
 #include "host/sound/fake/fake_sound.h"
 #include "host/system/fake/fake_system.h"
+#include "tests/support/test_pictures.h"
 
 namespace worldtest {
 
@@ -40,14 +36,7 @@ void WorldTest::SetScreen(int width, int height) {
 }
 
 void WorldTest::WritePicture(const std::string& name, int width, int height, unsigned char value) {
-    ZKImage image;
-    image.GetFormat() = ZK_FORMAT_RGB;
-    unsigned char* pPixels = static_cast<unsigned char*>(malloc(width * height * 3));
-    memset(pPixels, value, width * height * 3);
-    image.GetLevels().push_back({width, height, pPixels});
-    const size_t slash = name.rfind('\\');
-    if (slash != std::string::npos) std::filesystem::create_directories(host::NativePath(name.substr(0, slash)));
-    ASSERT_TRUE(m_Bmp.SaveImage(name, &image));
+    ASSERT_TRUE(zktest::WritePicture(m_Bmp, name, width, height, value)) << name;
 }
 
 void InputWorldTest::SetUp() {
