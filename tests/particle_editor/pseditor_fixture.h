@@ -36,7 +36,8 @@ protected:
     static void WriteTexture(const std::string& path);
 
     // One frame of the editor: input, GUI handlers, particles, drawing.
-    void Frame() override;
+    void Frame();
+    void InputFrame() override { Frame(); }
     // The cursor on the control's point (x from its left, y from its bottom,
     // -1 for its middle).
     void MoveOver(const std::string& id, int x = -1, int y = -1);

@@ -35,24 +35,24 @@ void FakeGUITest::TearDown() {
 void FakeGUITest::MoveTo(int x, int y) {
     m_Manager.SetCursorPos(x, y);
     ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_X, 0));
-    Frame();
+    InputFrame();
 }
 
 void FakeGUITest::Press() {
     ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));
-    Frame();
+    InputFrame();
 }
 
 void FakeGUITest::Release() {
     ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
-    Frame();
+    InputFrame();
 }
 
 void FakeGUITest::Key(int code) {
     host::fake::SetKey(uint8_t(code), true);
-    Frame();
+    InputFrame();
     host::fake::SetKey(uint8_t(code), false);
-    Frame();
+    InputFrame();
 }
 
 }  // namespace zktest

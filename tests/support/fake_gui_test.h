@@ -21,8 +21,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // One frame: what reads the input this frame.
-    virtual void Frame() = 0;
+    // One frame of what reads the input.
+    virtual void InputFrame() = 0;
     void MoveTo(int x, int y);
     void Press();
     void Release();

@@ -43,7 +43,8 @@ protected:
     std::string TextureLabel(int selector, const std::string& id);
 
     // Input through the devices and the manager, as a frame delivers it.
-    void Frame() override;
+    void Frame();
+    void InputFrame() override { Frame(); }
 
     ZKImageCodecBMP m_Bmp;
     VKTGameWorld* m_pWorld = nullptr;
