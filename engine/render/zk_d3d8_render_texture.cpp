@@ -26,7 +26,7 @@ bool ZKD3D8RenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams
                         ZKD3D8RenderSystem::ResultName(D3DERR_INVALIDCALL));
         return false;
     }
-    TakeSize(pImage);
+    TakeSize(pImage, &m_Params);
     const D3DFORMAT format = m_Format == ZK_FORMAT_RGBA ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     const int imageLevels = pImage->GetLevelCount();
     const uint32_t levels = imageLevels > 1 ? uint32_t(imageLevels) : m_Params.m_BuildMipmaps ? 0u : 1u;

@@ -56,7 +56,7 @@ bool ZKGLRenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams) 
     GLint current = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &current);
     glBindTexture(GL_TEXTURE_2D, m_TextureID);
-    TakeSize(pImage);
+    TakeSize(pImage, pParams);
     const ZKTextureParams params = pParams ? *pParams : ZKTextureParams();
     SetParameters(&params);
     const bool uploaded = Upload(pImage, &params);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include "engine/core/zk_constants.h"
@@ -56,6 +57,11 @@ public:
     virtual int GetHeight() { return m_Height; }
     virtual int GetFormat() { return m_Format; }
 
+    // The bytes the device keeps for every texture made and not yet released,
+    // four a texel over all the levels each holds (what the benchmarks report
+    // as the texture memory in use).
+    static std::size_t BytesInUse() { return s_BytesInUse; }
+
     // A back end's CreateTexture: fills a newly allocated texture of the back
     // end from the image, or discards it and answers null (a failed allocation
     // is logged naming the render system and the texture class).
@@ -68,12 +74,18 @@ protected:
     // with pixels, and level 0 with both sides powers of two from 4. Logs the
     // reason (naming pClassName) and answers false.
     static bool CheckImage(const ZKImage* pImage, const char* pClassName);
-    // Width, height and format from level 0 of a checked image.
-    void TakeSize(const ZKImage* pImage);
+    // Width, height and format from level 0 of a checked image, and its bytes
+    // counted in use: the image's levels, or the whole mipmap chain when the
+    // parameters (null: the defaults) ask the device to build it.
+    void TakeSize(const ZKImage* pImage, const ZKTextureParams* pParams = nullptr);
 
     int m_Width = 0;
     int m_Height = 0;
     int m_Format = ZK_FORMAT_RGB;
+
+private:
+    std::size_t m_Bytes = 0;
+    static std::size_t s_BytesInUse;
 };
 
 // The one drawing interface of the engine. A frame is cleared, begun, switched

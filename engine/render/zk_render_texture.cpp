@@ -1,5 +1,6 @@
 #include "engine/render/zk_render_system.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/zk_globals.h"
@@ -7,7 +8,28 @@
 #include "engine/core/zk_math.h"
 #include "engine/image/zk_image.h"
 
+namespace {
+
+// The texels of a level of the given size and of the halved levels below it,
+// count levels in all, or down to 1 x 1 when count is 0.
+std::size_t LevelTexels(int width, int height, int count) {
+    std::size_t texels = 0;
+    for (int level = 0; count == 0 || level < count; ++level) {
+        texels += std::size_t(width) * std::size_t(height);
+        if (width == 1 && height == 1) break;
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+    }
+    return texels;
+}
+
+}  // namespace
+
+std::size_t ZKRenderTexture::s_BytesInUse = 0;
+
 void ZKRenderTexture::Release() {
+    s_BytesInUse -= m_Bytes;
+    m_Bytes = 0;
     m_Width = 0;
     m_Height = 0;
     m_Format = ZK_FORMAT_RGB;
@@ -45,8 +67,12 @@ bool ZKRenderTexture::CheckImage(const ZKImage* pImage, const char* pClassName) 
     return true;
 }
 
-void ZKRenderTexture::TakeSize(const ZKImage* pImage) {
+void ZKRenderTexture::TakeSize(const ZKImage* pImage, const ZKTextureParams* pParams) {
     m_Width = pImage->GetLevel(0).width;
     m_Height = pImage->GetLevel(0).height;
     m_Format = pImage->GetFormat();
+    const bool bWholeChain = pImage->GetLevelCount() == 1 && (!pParams || pParams->m_BuildMipmaps);
+    s_BytesInUse -= m_Bytes;
+    m_Bytes = 4 * LevelTexels(m_Width, m_Height, bWholeChain ? 0 : pImage->GetLevelCount());
+    s_BytesInUse += m_Bytes;
 }

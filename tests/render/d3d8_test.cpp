@@ -3,6 +3,7 @@
 // format and vertices, texture creation per format through the device's
 // pitch, sampling, the 2D bracket, the state mappings and the font.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -427,6 +428,44 @@ TEST_F(D3D8Test, MipmapsAreLeftToTheDeviceAndImageLevelsAreCopied) {
     const std::vector<std::string> calls = fake::D3D8Calls();
     EXPECT_EQ(calls[0], "CreateTexture(8, 8, 4, 0, 2, 1)");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "LockRect(3)"), 1);
+}
+
+// The texture memory in use counts what each live texture holds, four bytes
+// a texel, and drops it when the texture goes.
+TEST_F(D3D8Test, TextureBytesInUseFollowTheLevelsOfLiveTextures) {
+    Start();
+    const size_t before = ZKRenderTexture::BytesInUse();
+    auto rgb = MakeImage(8, 4, ZK_FORMAT_RGB, 0);
+    auto rgba = MakeImage(8, 8, ZK_FORMAT_RGBA, 0xFFFFFFFF);
+    auto levels = MakeImage(8, 8, ZK_FORMAT_RGBA, 0xFFFFFFFF);
+    ASSERT_TRUE(levels->BuildMipLevels());
+    std::free(levels->GetLevels().back().pixels);  // keeps 8, 4 and 2 texels a side
+    levels->GetLevels().pop_back();
+    const ZKTextureParams single(41, 41, 44, 44, 0);
+    const struct {
+        ZKImage* pImage;
+        const ZKTextureParams* pParams;
+        size_t bytes;
+    } cases[] = {
+        {rgb.get(), &single, 8 * 4 * 4},
+        {rgb.get(), nullptr, (32 + 8 + 2 + 1) * 4},
+        {rgba.get(), nullptr, (64 + 16 + 4 + 1) * 4},
+        {levels.get(), nullptr, (64 + 16 + 4) * 4},
+    };
+    std::vector<std::unique_ptr<ZKRenderTexture>> live;
+    size_t total = before;
+    for (const auto& c : cases) {
+        live.emplace_back(m_Render.CreateTexture(c.pImage, c.pParams));
+        ASSERT_TRUE(live.back());
+        total += c.bytes;
+        EXPECT_EQ(ZKRenderTexture::BytesInUse(), total);
+    }
+    ASSERT_TRUE(live[2]->Create(rgb.get(), &single));  // made again, smaller
+    EXPECT_EQ(ZKRenderTexture::BytesInUse(), total - (64 + 16 + 4 + 1) * 4 + 8 * 4 * 4);
+    fake::FailNextD3D8Call("CreateTexture", D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_FALSE(m_Render.CreateTexture(rgba.get(), nullptr));
+    live.clear();
+    EXPECT_EQ(ZKRenderTexture::BytesInUse(), before);
 }
 
 TEST_F(D3D8Test, TextureFailuresGiveNoTexture) {
