@@ -100,6 +100,7 @@ void VKTGameWorld::Title_Update() {
         Resources_Load();
         m_bLoadRequested = 0;
         m_bResourcesLoaded = 1;
+        GetLog()->Message("VKTGameWorld::Title_Update() - The resources are loaded; a key or a click goes on.");
     }
     if (m_TitleTime <= kBlackUntil) {
         m_bLoadRequested = 0;
