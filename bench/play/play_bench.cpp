@@ -5,23 +5,20 @@
 // play frame over the empty frame. Run it from the build folder, which holds
 // Data:  ZK_VSYNC=0 xvfb-run -a bench/bench_play
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <benchmark/benchmark.h>
 
 #include "bench/render/headline_reporter.h"
+#include "bench/support/bench_window.h"
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_log.h"
-#include "engine/core/zk_startup_params.h"
 #include "engine/files/zk_files_manager.h"
 #include "engine/gui/zk_gui_font_manager.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/image/zk_image_codec.h"
 #include "engine/image/zk_image_codecs.h"
 #include "engine/platform/zk_input.h"
-#include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "game/board/vkt_game_field.h"
@@ -117,6 +114,7 @@ void RunFrames(benchmark::State& state, int backend, int mode) {
         else scene.PlayFrame();
     }
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    ZKBenchCountMemory(state);
 }
 
 std::string Name(int backend, int mode) {
@@ -146,10 +144,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);
-    static ZKILog log;  // never opened: a run leaves no file behind
-    static ZKStartupParams params;
-    static ZKIWindow window;
+    static ZKBenchWindow bench("play frame benchmark", kWidth, kHeight);
     static ZKIInput input;
     static ZKFilesManager files;
     static ZKImageCodecManager codecs;
@@ -158,22 +153,11 @@ int main(int argc, char** argv) {
     static ZKImageCodecPNG png;
     static ZKImageCodecTGA tga;
     for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&bmp, &jpg, &png, &tga}) codecs.RegisterCodec(pCodec);
-    g_ZKSingletons.pLog = &log;
-    params.m_Width = kWidth;
-    params.m_Height = kHeight;
-    params.m_FullScreen = 0;
-    params.m_ExclusiveMouse = 0;
-    params.m_Caption = "play frame benchmark";
-    g_ZKSingletons.pStartupParams = &params;
-    g_ZKSingletons.pWindow = &window;
+    bench.Params().m_ExclusiveMouse = 0;
     g_ZKSingletons.pInput = &input;
     g_ZKSingletons.pFilesManager = &files;
     g_ZKSingletons.pImageCodecManager = &codecs;
-    if (!window.Create(&params, &params)) {
-        std::fprintf(stderr, "bench_play: no window (run it under X, e.g. xvfb-run -a)\n");
-        return 1;
-    }
-    window.Show();
+    if (!bench.Open("bench_play")) return 1;
     input.Init();
     for (int backend = 0; backend < 2; ++backend) {
         for (int mode = -1; mode < 3; ++mode) {
@@ -184,13 +168,10 @@ int main(int argc, char** argv) {
                 ->MinTime(1.0);
         }
     }
-    benchmark::Initialize(&argc, argv);
     PlayReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench.Run(&argc, argv, &reporter);
     reporter.PrintRatios();
     input.Release();
-    g_ZKSingletons.pWindow = nullptr;
-    window.Release();
-    benchmark::Shutdown();
+    bench.Close();
     return 0;
 }

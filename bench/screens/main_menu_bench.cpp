@@ -1,8 +1,10 @@
 // Frames of the main menu as the player sees it after the title (clouds, menu
 // picture, title, welcome line, credits crawl, the snow particle system, the
-// six-button menu and the cursor), through the OpenGL and the Direct3D 8 back
-// ends, beside empty frames (clear, begin, 2D, end) in the same window. The
-// headline gives the menu frame over the empty one on each back end.
+// six-button menu and the cursor) and of the achievements screen opened from
+// it (the shelf with all sixteen trophies earned, its button), through the
+// OpenGL and the Direct3D 8 back ends, beside empty frames (clear and show)
+// in the same window, with the memory in use in each. The headlines give
+// each screen's frame over the empty one on each back end.
 //   xvfb-run -a <build>/bench/bench_main_menu
 #include <cstdio>
 #include <cstdlib>
@@ -38,11 +40,14 @@ ZKGUIFontManager g_Fonts;
 ZKGUIManager g_GUI;
 VKTParticleManager g_Particles;
 
+enum Screen { EMPTY, MAIN_MENU, ACHIEVEMENTS };
+
 // A world past its title on one back end: resources loaded, a profile, the
-// menu built, the state at the main menu.
+// menu built, the state at the main menu or, when asked, on the achievements
+// screen entered from it.
 class MenuScene {
 public:
-    explicit MenuScene(ZKIRenderSystem* pRender) : m_pRender(pRender) {
+    MenuScene(ZKIRenderSystem* pRender, Screen screen) : m_pRender(pRender) {
         g_ZKSingletons.pRenderSystem = pRender;
         m_bReady = pRender->Init();
         if (!m_bReady) return;
@@ -56,6 +61,10 @@ public:
         m_pWorld->FrontEnd().MainMenu_Show();
         m_pWorld->m_State = STATE_MAINMENU;
         m_bReady = m_pWorld->Profiles().Current() && g_GUI.FindWindow("DLG_MAINMENU");
+        if (screen == ACHIEVEMENTS) {
+            m_pWorld->FrontEnd().Dialog_Achievements_Show();
+            m_bReady = m_bReady && m_pWorld->m_State == STATE_ACHIEVEMENTS;
+        }
     }
     ~MenuScene() {
         if (m_pWorld) m_pWorld->Release();
@@ -71,15 +80,15 @@ public:
     }
     bool Ready() const { return m_bReady; }
 
-    void MenuFrame() {
+    void ScreenFrame() {
         m_pWorld->State_Update();
         m_pWorld->State_Render();
     }
+    // Clear and show, as the play benchmark's empty frame.
     void EmptyFrame() {
+        m_pRender->ClearColorBuffer();
         m_pRender->ClearDepthBuffer();
         m_pRender->BeginFrame();
-        m_pRender->SetProjectionMode(ZK_PROJECTION_2D);
-        m_pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
         m_pRender->EndFrame();
     }
 
@@ -90,37 +99,48 @@ private:
     bool m_bReady = false;
 };
 
-template <class Render, bool menu>
+template <class Render, Screen screen>
 void BM_Frame(benchmark::State& state) {
-    MenuScene scene(new Render);
+    MenuScene scene(new Render, screen == EMPTY ? MAIN_MENU : screen);
     if (!scene.Ready()) return state.SkipWithError("the render system or the data set did not start");
-    for (int i = 0; i < 30; ++i) scene.MenuFrame();  // the snow and the credits get going
-    for (auto _ : state) menu ? scene.MenuFrame() : scene.EmptyFrame();
+    for (int i = 0; i < 30; ++i) scene.ScreenFrame();  // the snow and the credits get going
+    for (auto _ : state) screen == EMPTY ? scene.EmptyFrame() : scene.ScreenFrame();
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    ZKBenchCountMemory(state);
 }
 
-BENCHMARK_TEMPLATE(BM_Frame, ZKGLRenderSystem, true)->Name("BM_MainMenuOpenGL")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_TEMPLATE(BM_Frame, ZKGLRenderSystem, false)->Name("BM_EmptyOpenGL")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_TEMPLATE(BM_Frame, ZKD3D8RenderSystem, true)->Name("BM_MainMenuDirect3D8")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_TEMPLATE(BM_Frame, ZKD3D8RenderSystem, false)->Name("BM_EmptyDirect3D8")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+const char* const kBackEnds[] = {"OpenGL", "Direct3D8"};
+const char* const kScreens[] = {"BM_MainMenu", "BM_Achievements"};
+
+BENCHMARK_TEMPLATE(BM_Frame, ZKGLRenderSystem, MAIN_MENU)->Name("BM_MainMenuOpenGL")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_Frame, ZKGLRenderSystem, ACHIEVEMENTS)->Name("BM_AchievementsOpenGL")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_Frame, ZKGLRenderSystem, EMPTY)->Name("BM_EmptyOpenGL")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_Frame, ZKD3D8RenderSystem, MAIN_MENU)->Name("BM_MainMenuDirect3D8")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_Frame, ZKD3D8RenderSystem, ACHIEVEMENTS)->Name("BM_AchievementsDirect3D8")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_Frame, ZKD3D8RenderSystem, EMPTY)->Name("BM_EmptyDirect3D8")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 class MenuReporter : public HeadlineReporter {
 public:
     MenuReporter() : HeadlineReporter([](const Run& run) { return run.GetAdjustedRealTime(); }) {}
 
     void PrintHeadline() const {
-        for (const char* backEnd : {"OpenGL", "Direct3D8"}) {
-            double menu = 0.0, empty = 0.0;
-            const std::string menuName = std::string("BM_MainMenu") + backEnd;
-            if (!Find(menuName, &menu) || !Find(std::string("BM_Empty") + backEnd, &empty) || empty <= 0.0) continue;
-            std::printf("main-menu frame (%s): %s %.3f ms, empty frame %.3f ms, menu / empty %.2f\n",
-                        Statistic(menuName).c_str(), backEnd, menu, empty, menu / empty);
+        for (const char* backEnd : kBackEnds) {
+            double empty = 0.0;
+            if (!Find(std::string("BM_Empty") + backEnd, &empty) || empty <= 0.0) continue;
+            for (const char* screen : kScreens) {
+                double frame = 0.0;
+                const std::string name = std::string(screen) + backEnd;
+                if (!Find(name, &frame)) continue;
+                std::printf("%s frame (%s): %s %.3f ms, empty frame %.3f ms, frame / empty %.2f\n", screen + 3,
+                            Statistic(name).c_str(), backEnd, frame, empty, frame / empty);
+            }
         }
     }
 };
 
-// The data set is copied to a folder of its own, with one profile, so the
-// load goes to the menu and writes nothing into the build folder.
+// The data set is copied to a folder of its own, with one profile that has
+// earned every trophy, so the load goes to the menu, the shelf is full, and
+// nothing is written into the build folder.
 bool EnterDataCopy() {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "brindor_bench_main_menu";
     std::error_code error;
@@ -132,6 +152,7 @@ bool EnterDataCopy() {
     VKTProfiles profiles;
     profiles.Add("BENCH");
     profiles.Select(0);
+    for (VKTTrophyRecord& trophy : profiles.Current()->m_Trophies) trophy.m_bEarned = 1;
     return profiles.Save(VKT_PROFILES_FILE);
 }
 

@@ -1,9 +1,23 @@
 #include "bench/support/bench_window.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/zk_globals.h"
+#include "engine/render/zk_render_system.h"
+
+void ZKBenchCountMemory(benchmark::State& state) {
+    const double mib = 1024.0 * 1024.0;
+    long pages = 0, resident = 0;
+    if (std::FILE* pStatm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(pStatm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(pStatm);
+    }
+    state.counters["resident_MiB"] = double(resident) * double(sysconf(_SC_PAGESIZE)) / mib;
+    state.counters["textures_MiB"] = double(ZKRenderTexture::BytesInUse()) / mib;
+}
 
 ZKBenchWindow::ZKBenchWindow(const char* pCaption, int width, int height, bool bKeepPacing) {
     if (!bKeepPacing && !std::getenv("ZK_VSYNC")) setenv("ZK_VSYNC", "0", 1);

@@ -1,12 +1,18 @@
 #pragma once
 // The window a drawing benchmark runs in: a plain window of a given size,
 // with the engine's log (never opened unless the benchmark opens it), startup
-// parameters and window installed as the singletons the engine reads.
+// parameters and window installed as the singletons the engine reads; and the
+// memory figures the benchmarks report beside their frame times.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_startup_params.h"
 #include "engine/platform/zk_window.h"
+
+// Sets the counters "resident_MiB" (the process's resident memory) and
+// "textures_MiB" (the bytes of the live render textures) of a benchmark, read
+// while its scene is still up.
+void ZKBenchCountMemory(benchmark::State& state);
 
 class ZKBenchWindow {
 public:

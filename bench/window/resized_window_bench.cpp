@@ -14,12 +14,11 @@
 #include <memory>
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_window.h"
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_log.h"
 #include "engine/core/zk_startup_params.h"
 #include "engine/image/zk_image.h"
-#include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 
 namespace {
@@ -120,29 +119,13 @@ BENCHMARK(BM_ResizedWindow)
 }  // namespace
 
 int main(int argc, char** argv) {
-    static ZKILog log;
-    static ZKStartupParams params;
-    static ZKIWindow window;
+    static ZKBenchWindow bench("resized window benchmark", START_WIDTH, START_HEIGHT, true);
     char logPath[] = "/tmp/bench-resized-window-log.XXXXXX";
     const int fd = mkstemp(logPath);
     if (fd >= 0) close(fd);
-    log.Open(logPath);
-    g_ZKSingletons.pLog = &log;
-    params.m_Width = START_WIDTH;
-    params.m_Height = START_HEIGHT;
-    params.m_FullScreen = 0;
-    params.m_Caption = "resized window benchmark";
-    g_ZKSingletons.pStartupParams = &params;
-    g_ZKSingletons.pWindow = &window;
-    if (!window.Create(&params, &params)) {
-        std::fprintf(stderr, "bench_resized_window: no window (run it under X, e.g. xvfb-run -a)\n");
-        return 1;
-    }
-    window.Show();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_ZKSingletons.pWindow = nullptr;
-    window.Release();
-    benchmark::Shutdown();
+    bench.Log().Open(logPath);
+    if (!bench.Open("bench_resized_window")) return 1;
+    bench.Run(&argc, argv);
+    bench.Close();
     return 0;
 }
