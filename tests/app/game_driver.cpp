@@ -8,17 +8,9 @@ namespace {
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-const int kSmallW = 137, kSmallH = 63, kBigW = 255, kBigH = 63;
 const int kModeW = 255, kModeH = 511;
 
 }  // namespace
-
-GamePoint InCentredDialog(int dialogW, int dialogH, int x, int y, int w, int h) {
-    return {512 - dialogW / 2 + x + w / 2, 384 - dialogH / 2 + y + h / 2};
-}
-
-// The main menu stands 10 pixels right of centre with its bottom at 50.
-GamePoint MainMenuButton(int y) { return {512 - 195 + 10 + 62 + kBigW / 2, 50 + y + kBigH / 2}; }
 
 bool GameDriver::TakeWindow(int seconds) {
     for (int i = 0; i < seconds * 20 && !m_Window; ++i, Pause(50)) m_Window = m_Game.WindowNamed("^Brindor");
@@ -53,6 +45,17 @@ void GameDriver::Click(GamePoint at) {
     WaitFrames(4);
 }
 
+void GameDriver::Drag(GamePoint from, GamePoint to) {
+    CursorTo(from);
+    Xdotool("mousedown 1");
+    WaitFrames(3);
+    Xdotool("mousemove_relative -- " + std::to_string(int(std::lround((to.x - from.x) / 1.1))) + " " +
+            std::to_string(int(std::lround((from.y - to.y) / 1.1))));
+    WaitFrames(3);
+    Xdotool("mouseup 1");
+    WaitFrames(4);
+}
+
 void GameDriver::Key(const std::string& name) {
     Xdotool("keydown --window " + std::to_string(m_Window) + " " + name);
     WaitFrames(3);
@@ -66,7 +69,7 @@ bool GameDriver::ReachMainMenu(const std::string& playerName, int seconds) {
     for (int i = 0; i < seconds && !m_Game.WaitForLog(left, 1); ++i) Click({512, 300});
     if (!m_Game.WaitForLog(left, 1)) return false;
     for (char letter : playerName) Key(std::string(1, letter));
-    Click(InCentredDialog(399, 348, 65, 95, kSmallW, kSmallH));
+    Click(gamelayout::kNewProfileAccept);
     return true;
 }
 

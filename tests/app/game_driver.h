@@ -10,6 +10,27 @@ struct GamePoint {
     int y;
 };
 
+// The middle of a control of the given size placed at (x, y) inside a dialog
+// of the given size that the game centres.
+inline GamePoint InCentredDialog(int dialogW, int dialogH, int x, int y, int w, int h) {
+    return {512 - dialogW / 2 + x + w / 2, 384 - dialogH / 2 + y + h / 2};
+}
+
+namespace gamelayout {
+
+// The sizes of the small and the big buttons.
+const int kSmallW = 137, kSmallH = 63, kBigW = 255, kBigH = 63;
+// OK of the first-run dialog that names the first profile.
+const GamePoint kNewProfileAccept = InCentredDialog(399, 348, 65, 95, kSmallW, kSmallH);
+
+}  // namespace gamelayout
+
+// The middle of a button of the main menu at the given height: the menu stands
+// 10 pixels right of centre with its bottom at 50.
+inline GamePoint MainMenuButton(int y) {
+    return {512 - 195 + 10 + 62 + gamelayout::kBigW / 2, 50 + y + gamelayout::kBigH / 2};
+}
+
 class GameDriver {
 public:
     explicit GameDriver(GameProcess& game) : m_Game(game) {}
@@ -23,6 +44,8 @@ public:
     void CursorTo(GamePoint at);
     // Move, press and release a frame apart, as a hand does.
     void Click(GamePoint at);
+    // Press at one point, move to the other and release there, a frame apart.
+    void Drag(GamePoint from, GamePoint to);
     void Key(const std::string& name);
     std::string Xdotool(const std::string& arguments) { return m_Game.Xdotool(arguments); }
 
@@ -36,9 +59,3 @@ private:
     GameProcess& m_Game;
     unsigned long m_Window = 0;
 };
-
-// The middle of a control of the given size placed at (x, y) inside a dialog
-// of the given size that the game centres.
-GamePoint InCentredDialog(int dialogW, int dialogH, int x, int y, int w, int h);
-// The middle of a button of the main menu at the given height.
-GamePoint MainMenuButton(int y);

@@ -1,13 +1,14 @@
 #include "tests/app/player_road.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/zk_globals.h"
 #include "engine/files/zk_files_manager.h"
 
 namespace playerroad {
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-WindowManagerSession* PlayerRoad::s_pSession = nullptr;
 
 VKTProfile PlayerRoad::SavedProfile() {
     ZKFilesManager files;

@@ -23,7 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "tests/app/x_session.h"
+#include "tests/app/window_manager_suite.h"
 #include "tests/support/test_env.h"
 
 extern char** environ;
@@ -39,20 +39,14 @@ std::vector<std::string> FullScreenGL() { return {std::begin(FULL_SCREEN_GL), st
 
 void Pause(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
 
-class GameUnderWindowManager : public zktest::TempDirTest {
+class GameUnderWindowManager : public WindowManagerSuite {
 protected:
     static void SetUpTestSuite() {
-        s_pSession = new WindowManagerSession;
-        if (s_pSession->Start()) s_pSession->OpenOtherWindow();
-    }
-    static void TearDownTestSuite() {
-        delete s_pSession;
-        s_pSession = nullptr;
+        if (StartSession()) s_pSession->OpenOtherWindow();
     }
 
     void SetUp() override {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
+        WindowManagerSuite::SetUp();
         std::filesystem::create_directory("Data");
     }
     void TearDown() override {
@@ -60,7 +54,7 @@ protected:
             kill(m_Pid, SIGKILL);
             waitpid(m_Pid, nullptr, 0);
         }
-        TempDirTest::TearDown();
+        WindowManagerSuite::TearDown();
     }
 
     // Starts the game paced as a player runs it, and waits for its window to
@@ -206,12 +200,9 @@ protected:
         return false;
     }
 
-    static WindowManagerSession* s_pSession;
     pid_t m_Pid = -1;
     unsigned long m_GameWindow = 0;
 };
-
-WindowManagerSession* GameUnderWindowManager::s_pSession = nullptr;
 
 struct GameSetup {
     const char* name;

@@ -14,7 +14,7 @@
 
 #include "tests/app/game_driver.h"
 #include "tests/app/game_process.h"
-#include "tests/app/x_session.h"
+#include "tests/app/window_manager_suite.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -58,17 +58,8 @@ std::vector<std::string> FilesToDamage() {
     return files;
 }
 
-class DamagedData : public zktest::TempDirTest {
+class DamagedData : public WindowManagerSuite {
 protected:
-    static void SetUpTestSuite() {
-        s_pSession = new WindowManagerSession;
-        s_pSession->Start();
-    }
-    static void TearDownTestSuite() {
-        delete s_pSession;
-        s_pSession = nullptr;
-    }
-
     // Plays one start on the damaged set; what went wrong, empty when the
     // game ran or reported the file.
     std::string PlayWithDamaged(const std::string& file, const Damage& damage) {
@@ -93,11 +84,7 @@ protected:
             return "ended without naming the file:\n" + errors;
         return "";
     }
-
-    static WindowManagerSession* s_pSession;
 };
-
-WindowManagerSession* DamagedData::s_pSession = nullptr;
 
 TEST_F(DamagedData, EveryDamagedFileLetsTheGameRunOrIsReported) {
     ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
