@@ -1,14 +1,13 @@
 #pragma once
 // The front end the game runs with: the screens and dialogs the world and the
-// board open, built on the game's widgets. What is not built yet is still only
-// logged by the stand-in it extends.
+// board open, built on the game's widgets.
 #include "frontend/screens/vkt_main_menu_screen.h"
 #include "frontend/screens/vkt_penguins.h"
-#include "game/world/vkt_logging_frontend.h"
+#include "game/world/vkt_frontend.h"
 
 class VKTGameWorld;
 
-class VKTGameFrontEnd : public VKTLoggingFrontEnd {
+class VKTGameFrontEnd : public VKTFrontEnd {
 public:
     VKTGameFrontEnd();
     // Becomes the world's front end.
