@@ -109,10 +109,7 @@ void VKTParticleEditorApp::Render() {
     pRender->SetClearColor(m_BackColor);
     pRender->ClearColorBuffer();
     pRender->ClearDepthBuffer();
-    pRender->BeginFrame();
-    pRender->SetProjectionMode(ZK_PROJECTION_2D);
-    pRender->SetColor(ZKColor(255, 255, 255, 255));
-    pRender->EnableTexturing();
+    ZKBegin2DFrame(pRender);
     g_pParticleManager->RenderAll();
     // The particles leave their own texture bound; the windows' text needs the font's.
     ZKGUIFontManager* pFonts = GetGUIFontManager();
@@ -120,9 +117,7 @@ void VKTParticleEditorApp::Render() {
         if (ZKRenderTexture* pTexture = pFonts->GetSelectedFont()->GetTexture()) pTexture->Bind();
     }
     GetGUIManager()->Draw();
-    pRender->DisableTexturing();
-    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
-    pRender->EndFrame();
+    ZKEnd2DFrame(pRender);
 }
 
 // The font goes with the editor rather than with the font manager's

@@ -96,3 +96,16 @@ void ZKSetDefaultRenderStates(ZKIRenderSystem* pRender) {
     pRender->EnableBlending();
     pRender->DisableTexturing();
 }
+
+void ZKBegin2DFrame(ZKIRenderSystem* pRender) {
+    pRender->BeginFrame();
+    pRender->SetProjectionMode(ZK_PROJECTION_2D);
+    pRender->SetColor(ZKColor(255, 255, 255, 255));
+    pRender->EnableTexturing();
+}
+
+void ZKEnd2DFrame(ZKIRenderSystem* pRender) {
+    pRender->DisableTexturing();
+    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
+    pRender->EndFrame();
+}

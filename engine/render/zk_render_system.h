@@ -201,3 +201,10 @@ private:
 // (0x60, 0x80, 0x80), alpha test not-equal 0 on, blending source alpha / one
 // minus source alpha on, texturing off.
 void ZKSetDefaultRenderStates(ZKIRenderSystem* pRender);
+
+// A frame drawn in screen pixels (origin bottom left), as the screens draw
+// theirs. Begin opens it once the caller has cleared what it clears: the frame
+// begun, the 2D projection, white, texturing on. End closes it: texturing off,
+// the projection back, the frame shown.
+void ZKBegin2DFrame(ZKIRenderSystem* pRender);
+void ZKEnd2DFrame(ZKIRenderSystem* pRender);

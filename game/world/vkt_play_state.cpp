@@ -229,10 +229,7 @@ void VKTPlayState::Render() {
     pRender->SetClearColor(ZKColor(0, 0, 0, 255));
     pRender->ClearColorBuffer();
     pRender->ClearDepthBuffer();
-    pRender->BeginFrame();
-    pRender->SetProjectionMode(ZK_PROJECTION_2D);
-    pRender->SetColor(ZKColor(255, 255, 255, 255));
-    pRender->EnableTexturing();
+    ZKBegin2DFrame(pRender);
     // The world map and a help page cover the whole play screen.
     const bool bBoardShown = !WindowExists("DLG_GAMEMAP") && !WindowExists("DLG_HELP");
     VKTGameField* pField = m_World.m_pField;
@@ -250,9 +247,7 @@ void VKTPlayState::Render() {
     }
     m_World.FrontEnd().PlayScreen_DrawOverGUI();
     m_World.Fade().Render();
-    pRender->DisableTexturing();
-    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
-    pRender->EndFrame();
+    ZKEnd2DFrame(pRender);
 }
 
 void VKTGameWorld::Game_Update() { m_Play.Update(); }

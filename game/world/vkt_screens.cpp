@@ -20,13 +20,8 @@ void VKTGameWorld::RenderScreenFrame(void (VKTFrontEnd::*pDraw)()) {
     ZKIRenderSystem* pRender = GetRenderSystem();
     if (!pRender) return;
     pRender->ClearDepthBuffer();
-    pRender->BeginFrame();
-    pRender->SetProjectionMode(ZK_PROJECTION_2D);
-    pRender->SetColor(ZKColor(255, 255, 255, 255));
-    pRender->EnableTexturing();
+    ZKBegin2DFrame(pRender);
     (m_pFrontEnd->*pDraw)();
     m_Fade.Render();
-    pRender->DisableTexturing();
-    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
-    pRender->EndFrame();
+    ZKEnd2DFrame(pRender);
 }

@@ -143,9 +143,7 @@ void VKTGameWorld::Title_Render() {
         RenderTitleLine();
     }
     if (g_pParticleManager) g_pParticleManager->RenderAll();
-    pRender->DisableTexturing();
-    pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
-    pRender->EndFrame();
+    ZKEnd2DFrame(pRender);
 }
 
 // The loading line, then the invitation to go on, outlined in black.

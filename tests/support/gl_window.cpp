@@ -56,10 +56,7 @@ void CapturingGLRender::EndFrame() {
 void DrawGUIFrame(ZKIRenderSystem& render, ZKGUIManager& gui) {
     render.ClearColorBuffer();
     render.ClearDepthBuffer();
-    render.BeginFrame();
-    render.SetProjectionMode(ZK_PROJECTION_2D);
-    render.SetColor(ZKColor(255, 255, 255, 255));
-    render.EnableTexturing();
+    ZKBegin2DFrame(&render);
     gui.Draw();
     render.DisableTexturing();
     render.SetProjectionMode(ZK_PROJECTION_END_2D);
