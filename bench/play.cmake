@@ -4,5 +4,5 @@
 # Included from bench/CMakeLists.txt.
 if(TARGET brindor_world AND TARGET zk_platform)
   zk_add_bench(bench_play SOURCES ${CMAKE_CURRENT_LIST_DIR}/play/play_bench.cpp
-               LIBS zk_bench_window brindor_world zk_render zk_platform zk_image zk_files zk_core zk_host_sdl)
+               LIBS zk_bench_game zk_bench_window brindor_world zk_render zk_platform zk_image zk_files zk_core zk_host_sdl)
 endif()

@@ -4,6 +4,5 @@
 # Included from bench/CMakeLists.txt after zk_add_bench.
 if(TARGET brindor_world AND TARGET zk_platform)
   zk_add_bench(bench_title SOURCES ${CMAKE_CURRENT_LIST_DIR}/world/title_bench.cpp
-               LIBS zk_bench_window brindor_world zk_render zk_platform zk_gui zk_image zk_files zk_core zk_host_sdl)
-  target_compile_definitions(bench_title PRIVATE BRINDOR_DATA="${CMAKE_BINARY_DIR}/Data")
+               LIBS zk_bench_game zk_bench_window brindor_world zk_render zk_platform zk_gui zk_image zk_files zk_core zk_host_sdl)
 endif()

@@ -10,20 +10,15 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/render/headline_reporter.h"
+#include "bench/support/bench_game.h"
 #include "bench/support/bench_window.h"
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
-#include "engine/files/zk_files_manager.h"
-#include "engine/gui/zk_gui_font_manager.h"
-#include "engine/gui/zk_gui_manager.h"
-#include "engine/image/zk_image_codec.h"
-#include "engine/image/zk_image_codecs.h"
 #include "engine/platform/zk_input.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_game_rules.h"
-#include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
 
@@ -43,16 +38,9 @@ ZKIRenderSystem* NewRender(int backend) {
 // the play state on that mode's first level.
 class PlayScene {
 public:
-    PlayScene(int backend, int mode) : m_pRender(NewRender(backend)) {
-        g_ZKSingletons.pRenderSystem = m_pRender;
-        g_ZKSingletons.pGUIFontManager = &m_Fonts;
-        g_ZKSingletons.pGUIManager = &m_GUI;
-        g_pParticleManager = &m_Particles;
-        m_bReady = m_pRender->Init();
-        if (!m_bReady) return;
-        ZKSetDefaultRenderStates(m_pRender);
-        m_pRender->OnWndResize();
-        if (mode < 0) return;
+    PlayScene(ZKBenchGameParts& parts, int backend, int mode) : m_Parts(parts), m_pRender(NewRender(backend)) {
+        m_bReady = ZKBenchStartRender(m_pRender);
+        if (!m_bReady || mode < 0) return;
         m_pWorld = std::make_unique<VKTGameWorld>();
         g_pGameWorld = m_pWorld.get();
         m_pWorld->Init();
@@ -73,13 +61,8 @@ public:
     ~PlayScene() {
         m_pWorld.reset();
         g_pGameWorld = nullptr;
-        m_Particles.DestroyAll();
-        m_Particles.ReleaseTextures();
-        m_GUI.Release();
-        m_Fonts.Release();
-        m_pRender->Release();
-        delete m_pRender;
-        g_ZKSingletons.pRenderSystem = nullptr;
+        m_Parts.ReleaseScreens();
+        ZKBenchStopRender(m_pRender);
     }
     bool Ready() const { return m_bReady; }
 
@@ -87,24 +70,17 @@ public:
         m_pWorld->State_Update();
         m_pWorld->State_Render();
     }
-    void EmptyFrame() {
-        m_pRender->ClearColorBuffer();
-        m_pRender->ClearDepthBuffer();
-        m_pRender->BeginFrame();
-        m_pRender->EndFrame();
-    }
+    void EmptyFrame() { ZKBenchEmptyFrame(m_pRender); }
 
 private:
+    ZKBenchGameParts& m_Parts;
     ZKIRenderSystem* m_pRender;
-    ZKGUIFontManager m_Fonts;
-    ZKGUIManager m_GUI;
-    VKTParticleManager m_Particles;
     std::unique_ptr<VKTGameWorld> m_pWorld;
     bool m_bReady = false;
 };
 
-void RunFrames(benchmark::State& state, int backend, int mode) {
-    PlayScene scene(backend, mode);
+void RunFrames(benchmark::State& state, ZKBenchGameParts& parts, int backend, int mode) {
+    PlayScene scene(parts, backend, mode);
     if (!scene.Ready()) {
         state.SkipWithError("the scene did not start");
         return;
@@ -146,23 +122,15 @@ public:
 int main(int argc, char** argv) {
     static ZKBenchWindow bench("play frame benchmark", kWidth, kHeight);
     static ZKIInput input;
-    static ZKFilesManager files;
-    static ZKImageCodecManager codecs;
-    static ZKImageCodecBMP bmp;
-    static ZKImageCodecJPG jpg;
-    static ZKImageCodecPNG png;
-    static ZKImageCodecTGA tga;
-    for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&bmp, &jpg, &png, &tga}) codecs.RegisterCodec(pCodec);
+    static ZKBenchGameParts parts;
     bench.Params().m_ExclusiveMouse = 0;
     g_ZKSingletons.pInput = &input;
-    g_ZKSingletons.pFilesManager = &files;
-    g_ZKSingletons.pImageCodecManager = &codecs;
     if (!bench.Open("bench_play")) return 1;
     input.Init();
     for (int backend = 0; backend < 2; ++backend) {
         for (int mode = -1; mode < 3; ++mode) {
             benchmark::RegisterBenchmark(Name(backend, mode).c_str(),
-                                         [backend, mode](benchmark::State& state) { RunFrames(state, backend, mode); })
+                                         [backend, mode](benchmark::State& state) { RunFrames(state, parts, backend, mode); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->MinTime(1.0);

@@ -13,32 +13,20 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/render/headline_reporter.h"
+#include "bench/support/bench_game.h"
 #include "bench/support/bench_window.h"
 #include "engine/core/zk_globals.h"
-#include "engine/files/zk_files_manager.h"
-#include "engine/gui/zk_gui_font_manager.h"
 #include "engine/gui/zk_gui_manager.h"
-#include "engine/image/zk_image_codec.h"
-#include "engine/image/zk_image_codecs.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "frontend/screens/vkt_game_front_end.h"
 #include "game/audio/vkt_sound_manager.h"
-#include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
 
 namespace {
 
-ZKFilesManager g_Files;
-ZKImageCodecManager g_Codecs;
-ZKImageCodecBMP g_Bmp;
-ZKImageCodecJPG g_Jpg;
-ZKImageCodecPNG g_Png;
-ZKImageCodecTGA g_Tga;
-ZKGUIFontManager g_Fonts;
-ZKGUIManager g_GUI;
-VKTParticleManager g_Particles;
+ZKBenchGameParts* g_pParts = nullptr;
 
 enum Screen { EMPTY, MAIN_MENU, ACHIEVEMENTS };
 
@@ -48,11 +36,8 @@ enum Screen { EMPTY, MAIN_MENU, ACHIEVEMENTS };
 class MenuScene {
 public:
     MenuScene(ZKIRenderSystem* pRender, Screen screen) : m_pRender(pRender) {
-        g_ZKSingletons.pRenderSystem = pRender;
-        m_bReady = pRender->Init();
+        m_bReady = ZKBenchStartRender(pRender);
         if (!m_bReady) return;
-        ZKSetDefaultRenderStates(pRender);
-        pRender->OnWndResize();
         m_pWorld = new VKTGameWorld;
         g_pGameWorld = m_pWorld;
         m_FrontEnd.Install(*m_pWorld);
@@ -60,7 +45,7 @@ public:
         m_pWorld->Resources_Load();
         m_pWorld->FrontEnd().MainMenu_Show();
         m_pWorld->m_State = STATE_MAINMENU;
-        m_bReady = m_pWorld->Profiles().Current() && g_GUI.FindWindow("DLG_MAINMENU");
+        m_bReady = m_pWorld->Profiles().Current() && GetGUIManager()->FindWindow("DLG_MAINMENU");
         if (screen == ACHIEVEMENTS) {
             m_pWorld->FrontEnd().Dialog_Achievements_Show();
             m_bReady = m_bReady && m_pWorld->m_State == STATE_ACHIEVEMENTS;
@@ -70,13 +55,8 @@ public:
         if (m_pWorld) m_pWorld->Release();
         delete m_pWorld;
         g_pGameWorld = nullptr;
-        g_GUI.Release();
-        g_Particles.DestroyAll();
-        g_Particles.ReleaseTextures();
-        g_Fonts.Release();
-        m_pRender->Release();
-        delete m_pRender;
-        g_ZKSingletons.pRenderSystem = nullptr;
+        g_pParts->ReleaseScreens();
+        ZKBenchStopRender(m_pRender);
     }
     bool Ready() const { return m_bReady; }
 
@@ -85,12 +65,7 @@ public:
         m_pWorld->State_Render();
     }
     // Clear and show, as the play benchmark's empty frame.
-    void EmptyFrame() {
-        m_pRender->ClearColorBuffer();
-        m_pRender->ClearDepthBuffer();
-        m_pRender->BeginFrame();
-        m_pRender->EndFrame();
-    }
+    void EmptyFrame() { ZKBenchEmptyFrame(m_pRender); }
 
 private:
     ZKIRenderSystem* m_pRender;
@@ -142,13 +117,7 @@ public:
 // earned every trophy, so the load goes to the menu, the shelf is full, and
 // nothing is written into the build folder.
 bool EnterDataCopy() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "brindor_bench_main_menu";
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder, error);
-    std::filesystem::copy(BRINDOR_DATA, folder / "Data", std::filesystem::copy_options::recursive, error);
-    if (error) return false;
-    std::filesystem::current_path(folder);
+    if (!ZKBenchEnterDataCopy("bench_main_menu", "brindor_bench_main_menu")) return false;
     VKTProfiles profiles;
     profiles.Add("BENCH");
     profiles.Select(0);
@@ -160,18 +129,9 @@ bool EnterDataCopy() {
 
 int main(int argc, char** argv) {
     static ZKBenchWindow bench("main menu benchmark", 1024, 768);
-    g_ZKSingletons.pFilesManager = &g_Files;
-    g_ZKSingletons.pImageCodecManager = &g_Codecs;
-    g_ZKSingletons.pGUIFontManager = &g_Fonts;
-    g_ZKSingletons.pGUIManager = &g_GUI;
-    g_pParticleManager = &g_Particles;
-    for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&g_Bmp, &g_Jpg, &g_Png, &g_Tga}) {
-        g_Codecs.RegisterCodec(pCodec);
-    }
-    if (!EnterDataCopy()) {
-        std::fprintf(stderr, "bench_main_menu: can't copy the data set from %s\n", BRINDOR_DATA);
-        return 1;
-    }
+    static ZKBenchGameParts parts;
+    g_pParts = &parts;
+    if (!EnterDataCopy()) return 1;
     if (!bench.Open("bench_main_menu")) return 1;
     MenuReporter reporter;
     bench.Run(&argc, argv, &reporter);
