@@ -1,5 +1,7 @@
 #include "tests/dialogs/dialog_fixture.h"
 
+#include "frontend/dialogs/vkt_main_menu.h"
+
 namespace dialogtest {
 
 void DialogTest::Click(const std::string& id) {
@@ -14,6 +16,14 @@ void DialogTest::ClickAt(int x, int y) {
     MoveTo(x, y);
     Press();
     Release();
+}
+
+void MainMenuTest::SetUp() {
+    DialogTest::SetUp();
+    m_pWorld->Profiles().Add("ANNA");
+    m_pWorld->Profiles().Select(0);
+    Dialog_MainMenu_Show(*m_pWorld);
+    zktest::TakeLogText();
 }
 
 void DialogTest::RunFade() {

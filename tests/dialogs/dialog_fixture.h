@@ -17,4 +17,10 @@ protected:
     void RunFade();
 };
 
+// The main menu shown for the one player, "ANNA"; what was logged so far is dropped.
+class MainMenuTest : public DialogTest {
+protected:
+    void SetUp() override;
+};
+
 }  // namespace dialogtest

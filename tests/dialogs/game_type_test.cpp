@@ -1,6 +1,5 @@
 #include "frontend/dialogs/vkt_game_start.h"
 #include "frontend/dialogs/vkt_game_type.h"
-#include "frontend/dialogs/vkt_main_menu.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace dialogtest {
@@ -10,13 +9,12 @@ const char* const kModeButtons[] = {"DLG_GAMETYPE_BTN_LOGIC", "DLG_GAMETYPE_BTN_
 const char* const kGameTypeButtons[] = {"DLG_GAMETYPE_BTN_LOGIC", "DLG_GAMETYPE_BTN_QUEST", "DLG_GAMETYPE_BTN_RELAX",
                                         "DLG_GAMETYPE_BTN_RETURN"};
 
-class GameTypeTest : public DialogTest {
+// The game type screen opened from the main menu, the player's progress and
+// saved games filled in.
+class GameTypeTest : public MainMenuTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        m_pWorld->Profiles().Add("ANNA");
-        m_pWorld->Profiles().Select(0);
-        Dialog_MainMenu_Show(*m_pWorld);
+        MainMenuTest::SetUp();
         Click("DLG_MAINMENU_BTN_START");
         VKTProfile& p = Profile();
         p.m_QuestScore = 700;

@@ -48,17 +48,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainMenuGeometryTest,
                                            Geometry{1280, 1024, {457, 50}, {390, 511}, {62, 410}, {62, 110},
                                                     {255, 63}}));
 
-class MainMenuTest : public DialogTest {
-protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        m_pWorld->Profiles().Add("ANNA");
-        m_pWorld->Profiles().Select(0);
-        Dialog_MainMenu_Show(*m_pWorld);
-        zktest::TakeLogText();
-    }
-};
-
 TEST_F(MainMenuTest, ShowingTheMenuAgainKeepsTheOneMenu) {
     ZKGUIWindow* pMenu = Find("DLG_MAINMENU");
     pMenu->SetPosition(1, 2);
