@@ -6,17 +6,20 @@
 // to the end, which gives its new version; then every run starts from the old
 // files, is brought to the same save and killed at a random point around it:
 // after a random delay of up to three times the time the save took (and a
-// little more), or within 2 ms of the moment the save's temporary file shows.
-// Afterwards every file the game writes is byte for byte its old version or
-// its new one; a file that was not there before may still be missing.
-// And where the machine lets it down: no sound device, a Data folder it may
+// little more), or within half a millisecond of the moment the save makes its
+// temporary file. Afterwards every file the game writes is byte for byte its
+// old version or its new one; a file that was not there before may still be
+// missing. And where the machine lets it down: no sound device, a Data folder it may
 // not write, a Data folder on a full disk. It keeps running, says what went
 // wrong and keeps the files it could not replace.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +105,48 @@ std::vector<fs::path> Temporaries(const std::string& path) {
         if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
     return found;
 }
+
+// Tells within microseconds when a save of one of the files makes its
+// temporary, through the kernel's notices on their folders.
+class TemporaryWatch {
+public:
+    explicit TemporaryWatch(const std::vector<std::string>& files) : m_Fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        for (const std::string& file : files) {
+            const fs::path path(file);
+            const std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
+            if (m_Fd >= 0) inotify_add_watch(m_Fd, folder.c_str(), IN_CREATE);
+            m_Prefixes.push_back("." + path.filename().string() + ".tmp");
+        }
+    }
+    ~TemporaryWatch() {
+        if (m_Fd >= 0) close(m_Fd);
+    }
+    TemporaryWatch(const TemporaryWatch&) = delete;
+    TemporaryWatch& operator=(const TemporaryWatch&) = delete;
+
+    // False when none showed by the deadline.
+    bool WaitUntil(Clock::time_point deadline) {
+        alignas(inotify_event) char buffer[4096];
+        while (m_Fd >= 0 && Clock::now() < deadline) {
+            pollfd ready = {m_Fd, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (poll(&ready, 1, int(std::max<long long>(1, left))) <= 0) continue;
+            const ssize_t size = read(m_Fd, buffer, sizeof(buffer));
+            for (ssize_t at = 0; at < size;) {
+                const inotify_event* pEvent = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = pEvent->len ? pEvent->name : "";
+                for (const std::string& prefix : m_Prefixes)
+                    if (name.rfind(prefix, 0) == 0) return true;
+                at += ssize_t(sizeof(inotify_event) + pEvent->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_Fd;
+    std::vector<std::string> m_Prefixes;
+};
 
 using Step = std::function<void(GameProcess&, GameDriver&)>;
 
@@ -262,9 +307,14 @@ protected:
         EXPECT_TRUE(game.WaitForLog("engine started", 30)) << game.Log();
         EXPECT_TRUE(hand.TakeWindow(10));
         if (prepare) prepare(game, hand);
+        // The step runs beside the clock: xdotool may still be ending when
+        // the game has long acted on what it sent.
         const Clock::time_point triggered = Clock::now();
-        trigger(game, hand);
+        m_Trigger = std::thread([&game, &hand, trigger] { trigger(game, hand); });
         return triggered;
+    }
+    void EndTrigger() {
+        if (m_Trigger.joinable()) m_Trigger.join();
     }
 
     bool AnyChanged() {
@@ -272,12 +322,6 @@ protected:
             const Version now = Read(file);
             if (!(now == m_Placed[file]) || now.inode != m_Placed[file].inode) return true;
         }
-        return false;
-    }
-
-    bool AnyTemporary() {
-        for (const char* file : kFiles)
-            if (!Temporaries(file).empty()) return true;
         return false;
     }
 
@@ -291,12 +335,18 @@ protected:
         while (!AnyChanged() && Clock::now() - triggered < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const Clock::duration took = Clock::now() - triggered;
+        EndTrigger();
         Pause(500);  // any later file of the same save
         if (game.WaitForExit(0) == -1) {
             game.Signal(SIGKILL);
             game.WaitForExit(10);
         }
-        for (const char* file : kFiles) (*pVersions)[file] = Read(file);
+        m_Saved.clear();
+        for (const char* file : kFiles) {
+            (*pVersions)[file] = Read(file);
+            if (!((*pVersions)[file] == m_Placed[file]) || (*pVersions)[file].inode != m_Placed[file].inode)
+                m_Saved.push_back(file);
+        }
         return took;
     }
 
@@ -306,25 +356,28 @@ protected:
     }
 
     // Kills the game once the delay after the trigger is over or, with
-    // bAtTemporary, the delay after a temporary of a file shows.
+    // bAtTemporary, the delay after a temporary of a replaced file shows.
     void KillDuringTheSave(const Save& save, std::chrono::microseconds delay, bool bAtTemporary,
                            Clock::duration saveTime) {
         GameProcess game(m_Session.DisplayName());
         GameDriver hand(game);
+        TemporaryWatch watch(m_Saved);
         Clock::time_point from = Begin(save.prepare, save.trigger, save.arguments, game, hand);
         if (bAtTemporary) {
-            while (!AnyTemporary() && Clock::now() - from < 2 * saveTime + std::chrono::seconds(1))
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            watch.WaitUntil(from + 2 * saveTime + std::chrono::seconds(1));
             from = Clock::now();
         }
         std::this_thread::sleep_until(from + delay);
         game.Signal(SIGKILL);
+        EndTrigger();
         game.WaitForExit(10);
     }
 
     WindowManagerSession m_Session;
     std::map<std::string, Version> m_Old;
     std::map<std::string, Version> m_Placed;
+    std::thread m_Trigger;
+    std::vector<std::string> m_Saved;  // the files the save to its end replaced
 };
 
 TEST_P(SaveKills, EveryFileIsItsOldOrItsNewVersion) {
@@ -350,23 +403,28 @@ TEST_P(SaveKills, EveryFileIsItsOldOrItsNewVersion) {
     ASSERT_LT(saveTime, std::chrono::seconds(10)) << "the save never happened";
 
     std::mt19937 random(std::random_device{}());
-    // The game may answer slower on a busy machine than it did once.
-    const long window = std::chrono::duration_cast<std::chrono::microseconds>(3 * saveTime).count() + 50000;
+    // The game may answer slower on a busy machine than it did once: a kill
+    // that came before the save had begun widens the window for the next.
+    long window = std::chrono::duration_cast<std::chrono::microseconds>(3 * saveTime).count() + 50000;
     std::map<std::string, int> kept, replaced;
     int temporaries = 0;
     for (int kill = 0; kill < save.kills; ++kill) {
-        const bool bAtTemporary = kill % 2 == 1;
-        const std::chrono::microseconds delay(bAtTemporary ? random() % 2000 : random() % window);
+        const bool bAtTemporary = kill % 3 == 1;
+        const std::chrono::microseconds delay(bAtTemporary ? random() % 500 : random() % window);
         SCOPED_TRACE("kill " + std::to_string(kill) + (bAtTemporary ? " at the temporary +" : " after ") +
                      std::to_string(delay.count()) + " us");
         ASSERT_NO_FATAL_FAILURE(KillDuringTheSave(save, delay, bAtTemporary, saveTime));
+        bool untouched = true;
         for (const char* file : kFiles) {
             const Version now = Read(file);
             const bool whole = now == m_Old[file] || now == newVersions[file] || (!now.present && !m_Old[file].present);
             EXPECT_TRUE(whole) << file << " is neither its old nor its new version (" << now.bytes.size() << " bytes)";
             if (!(newVersions[file] == m_Old[file])) ++(now == m_Old[file] ? kept : replaced)[file];
-            temporaries += int(Temporaries(file).size());
+            const int left = int(Temporaries(file).size());
+            temporaries += left;
+            untouched = untouched && now == m_Placed[file] && now.inode == m_Placed[file].inode && left == 0;
         }
+        if (!bAtTemporary && untouched) window *= 2;
     }
     for (const char* file : kFiles) {
         if (kept[file] + replaced[file] == 0) continue;
