@@ -54,6 +54,9 @@ void Dialog_GameSaved_Show(VKTGameWorld& world) {
     VKTDialogSmallButtons(world, pDialog, {{"DLG_GAMESAVED_BTN_OK", "OK", 135, 87, Dialog_GameSaved_OnOk}});
     world.Layout().DialogCenter(pDialog);
     world.Game_Save();
+    // The dialog promises the game for next time: it is written now, not
+    // only at the close, so a crash or a power cut before then keeps it.
+    world.Profiles().Save(VKT_PROFILES_FILE);
     world.m_bLeftFromMenu = 1;
 }
 

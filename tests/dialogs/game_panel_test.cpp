@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "frontend/dialogs/vkt_game_panel.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
 #include "frontend/widgets/vkt_buttons.h"
@@ -212,8 +214,9 @@ TEST_F(GamePanelTest, MenuOpensTheInGameMenuUnlessRefused) {
     EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
 }
 
-// MAIN MENU: LOGIC leaves at once; a QUEST or RELAX level is stored and says
-// so, and its OK leaves; from the world map nothing is stored.
+// MAIN MENU: LOGIC leaves at once; a QUEST or RELAX level is stored, in the
+// profiles file at once, and says so, and its OK leaves; from the world map
+// nothing is stored.
 TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
     const struct {
         int mode;
@@ -225,6 +228,7 @@ TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
         StartMode(c.mode);
         Profile().m_QuestGame.m_bSaved = Profile().m_RelaxGame.m_bSaved = 0;
         if (c.onMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
+        std::filesystem::remove(VKT_PROFILES_FILE);
         Dialog_InGameMenu_Show(*m_pWorld);
         Click("DLG_INGAMEMENU_BTN_MAINMENU");
         EXPECT_FALSE(IsOpen("DLG_INGAMEMENU")) << c.mode;
@@ -232,6 +236,12 @@ TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
         EXPECT_EQ(m_pWorld->Fade().IsFading(), !c.saves) << c.mode;
         const VKTSavedGame& saved = c.mode == MODE_QUEST ? Profile().m_QuestGame : Profile().m_RelaxGame;
         EXPECT_EQ(saved.m_bSaved, c.saves ? 1 : 0) << c.mode;
+        VKTProfiles onDisk;
+        ASSERT_EQ(onDisk.Load(VKT_PROFILES_FILE), c.saves) << c.mode;
+        if (c.saves) {
+            const VKTProfile& stored = onDisk.At(onDisk.CurrentIndex());
+            EXPECT_EQ((c.mode == MODE_QUEST ? stored.m_QuestGame : stored.m_RelaxGame).m_bSaved, 1) << c.mode;
+        }
         EXPECT_EQ(m_pWorld->m_bLeftFromMenu, c.mode == MODE_LOGIC ? 0 : 1) << c.mode;
         if (c.saves) {
             EXPECT_EQ(Find("DLG_GAMESAVED_STR2")->GetCaption(), "CAN CHOOSE TO CONTINUE");
