@@ -109,6 +109,9 @@ GLContext CreateGLContext(WindowHandle window);
 bool MakeCurrent(WindowHandle window, GLContext context);
 void DeleteGLContext(GLContext context);
 void SwapBuffers(WindowHandle window);
+// Holds the caller to the frame rate the buffer swap keeps, for a frame that
+// shows nothing (a lost device); off with ZK_VSYNC=0 as the swap's pacing is.
+void PaceFrame();
 bool SetSwapInterval(int interval);
 const char* GetGLExtensions();
 void* GetGLProcAddress(const char* name);

@@ -1,6 +1,7 @@
 // The Direct3D 8 back end on the recording device as the window changes: a
-// windowed back buffer follows the client area, and a full-screen size the
-// desktop lacks runs in a window of that size.
+// windowed back buffer follows the client area, a full-screen size the
+// desktop lacks runs in a window of that size, and frames keep their pace
+// while the full-screen device is lost.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "engine/core/zk_startup_params.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "host/d3d8/fake/fake_d3d8.h"
+#include "host/video/fake/fake_video.h"
 #include "tests/support/test_env.h"
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using namespace host;
@@ -81,6 +84,30 @@ TEST_F(D3D8WindowTest, AFullScreenSizeTheDesktopLacksRunsInAWindowOfThatSize) {
     EXPECT_EQ(pParams->BackBufferHeight, 600u);
     EXPECT_EQ(pParams->BackBufferFormat, D3DFMT_X8R8G8B8);   // the desktop's
     EXPECT_EQ(pParams->SwapEffect, D3DSWAPEFFECT_COPY);
+}
+
+// A lost device shows nothing, yet each of its frames is held to the frame
+// rate as a shown frame is by its buffer swap; otherwise the game loop spins
+// at full speed for as long as the device stays lost.
+TEST_F(D3D8WindowTest, EveryFrameIsPacedAlsoWhileTheDeviceIsLost) {
+    Configure(1024, 768, 1);
+    ASSERT_TRUE(m_Render.Init());
+    struct Case {
+        HRESULT level;
+        const char* pacedBy;
+    } const cases[] = {{D3D_OK, "SwapBuffers"},
+                       {D3DERR_DEVICELOST, "PaceFrame"},
+                       {D3DERR_DEVICELOST, "PaceFrame"},
+                       {D3DERR_DEVICENOTRESET, "SwapBuffers"},   // reset, then shown
+                       {D3D_OK, "SwapBuffers"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        fake::SetD3D8CooperativeLevel(c.level);
+        fake::ClearVideoCalls();
+        m_Render.BeginFrame();
+        m_Render.EndFrame();
+        EXPECT_THAT(fake::VideoCalls(), ElementsAre(c.pacedBy));
+    }
 }
 
 }  // namespace

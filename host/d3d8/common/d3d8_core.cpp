@@ -203,6 +203,13 @@ HRESULT DeviceCore::EndScene() {
     return D3D_OK;
 }
 
+HRESULT DeviceCore::Present(const RECT*, const RECT*, WindowHandle, const void*) {
+    if (m_bInScene) return D3DERR_INVALIDCALL;
+    const HRESULT result = ShowFrame();
+    if (result == D3DERR_DEVICELOST) PaceFrame();
+    return result;
+}
+
 uint32_t DeviceCore::VertexCount(D3DPRIMITIVETYPE type, uint32_t primitiveCount) {
     if (primitiveCount == 0) return 0;
     switch (type) {

@@ -65,6 +65,10 @@ public:
     HRESULT SetVertexShader(uint32_t fvf) override;
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
+    // Shows the back buffer through the backend. A frame that cannot be shown
+    // (a lost device) is paced as a shown one, or a game loop that keeps
+    // presenting spins until the device is back.
+    HRESULT Present(const RECT* pSource, const RECT* pDest, WindowHandle window, const void* pDirty) final;
 
     uint32_t RenderState(D3DRENDERSTATETYPE state) const { return m_RenderStates[state]; }
     uint32_t StageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const { return m_StageStates[stage][type]; }
@@ -81,6 +85,9 @@ protected:
     // Every state back to Direct3D 8's default for a back buffer of the
     // parameters' size; the textures are let go.
     void RestoreDefaults(const D3DPRESENT_PARAMETERS& params);
+    // The backend's part of Present, outside a scene: D3D_OK once shown (the
+    // buffer swap paces it), D3DERR_DEVICELOST when nothing could be.
+    virtual HRESULT ShowFrame() = 0;
     // How many vertices a draw of that many primitives reads; 0 for an unknown type.
     static uint32_t VertexCount(D3DPRIMITIVETYPE type, uint32_t primitiveCount);
     static uint32_t StrideOf(uint32_t fvf);

@@ -107,10 +107,12 @@ public:
         State().cooperative = D3D_OK;
         return D3D_OK;
     }
-    HRESULT Present(const RECT*, const RECT*, WindowHandle, const void*) override {
+    HRESULT ShowFrame() override {
         Note("Present");
         if (const HRESULT failure = Injected("Present")) return failure;
-        return State().cooperative == D3D_OK ? D3D_OK : D3DERR_DEVICELOST;
+        if (State().cooperative != D3D_OK) return D3DERR_DEVICELOST;
+        SwapBuffers(PresentParams().hDeviceWindow);
+        return D3D_OK;
     }
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture8** ppTexture) override {

@@ -238,7 +238,6 @@ public:
     HRESULT TestCooperativeLevel() override;
     HRESULT GetDisplayMode(D3DDISPLAYMODE* pMode) override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* pParams) override;
-    HRESULT Present(const RECT*, const RECT*, WindowHandle, const void*) override;
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture8** ppTexture) override;
     HRESULT Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3DCOLOR color, float z, uint32_t stencil) override;
@@ -279,6 +278,7 @@ public:
 
 private:
     ~RealDevice() override;
+    HRESULT ShowFrame() override;
     bool LostNow();
     void SelectTarget();
     void ApplyMatrices();
@@ -438,12 +438,9 @@ void RealDevice::SelectTarget() {
     if (m_bHaveFbo) m_Fbo.bind(GL_FRAMEBUFFER, m_bUseFbo ? m_Framebuffer : 0);
 }
 
-HRESULT RealDevice::Present(const RECT*, const RECT*, WindowHandle, const void*) {
-    if (InScene()) return D3DERR_INVALIDCALL;
+HRESULT RealDevice::ShowFrame() {
     if (m_bNeedsReset || LostNow()) {
         m_bNeedsReset = true;
-        // A lost frame is paced too, or the loop spins until the device is back.
-        sdl_video::PaceFrame();
         return D3DERR_DEVICELOST;
     }
     Use();

@@ -25,7 +25,7 @@ size_t QueuedMessageCount();
 // Recorded, in order: "CreateWindow", "DestroyWindow", "GetDC", "ReleaseDC",
 // "ShowWindow(HIDE|NORMAL|MINIMIZE|RESTORE)", "RaiseWindow", "WaitForMessage",
 // "DefaultWindowProc", "SetDisplayMode(WxHxB@F)", "RestoreDisplayMode",
-// "ShowCursor(0|1)", "SwapBuffers"; tests may add their own entries.
+// "ShowCursor(0|1)", "SwapBuffers", "PaceFrame"; tests may add their own entries.
 std::vector<std::string> VideoCalls();
 void NoteVideoCall(const std::string& entry);
 void ClearVideoCalls();

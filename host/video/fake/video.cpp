@@ -215,6 +215,8 @@ void DeleteGLContext(GLContext context) { delete context; }
 
 void SwapBuffers(WindowHandle) { Note("SwapBuffers"); }
 
+void PaceFrame() { Note("PaceFrame"); }
+
 bool SetSwapInterval(int) { return true; }
 
 const char* GetGLExtensions() { return ""; }

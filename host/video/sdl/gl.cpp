@@ -55,7 +55,7 @@ void CountSwap() {
 
 }  // namespace
 
-void sdl_video::PaceFrame() {
+void PaceFrame() {
     if (PacingEnabled()) SleepToNextFrame();
 }
 
@@ -90,7 +90,7 @@ void SwapBuffers(WindowHandle window) {
     if (!pWindow) return;
     SDL_GL_SwapWindow(pWindow);
     CountSwap();
-    sdl_video::PaceFrame();
+    PaceFrame();
 }
 
 bool SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }

@@ -14,8 +14,5 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 WindowHandle MainWindow();
 // Puts a switched display back before the window that switched it goes away.
 void OnWindowDestroyed(SDL_Window* pWindow);
-// Holds the caller to the frame rate a buffer swap keeps, for a frame that
-// shows nothing (a lost device).
-void PaceFrame();
 
 }  // namespace host::sdl_video
