@@ -73,8 +73,10 @@ void ReleaseDC(WindowHandle window, DeviceContext dc);
 
 enum ShowCommand { SHOW_HIDE, SHOW_NORMAL, SHOW_MINIMIZE, SHOW_RESTORE };
 // A minimise reaches the desktop a moment later, from the message pump, and
-// only while the window is still without focus; a restore or show before
-// then cancels it. Size messages never restore a window being minimised.
+// only while the window is still without focus as the desktop says at that
+// moment; a restore or show before then cancels it, and one the window
+// manager carries out after it gave the window the focus again is undone.
+// Size messages never restore a window being minimised.
 void ShowWindow(WindowHandle window, ShowCommand command);
 // Brings the window to the front and asks for the keyboard focus.
 void RaiseWindow(WindowHandle window);

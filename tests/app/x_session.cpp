@@ -69,6 +69,7 @@ bool ManagerRunning(Display* pDisplay) {
 }  // namespace
 
 WindowManagerSession::~WindowManagerSession() {
+    ResumeManager();
     if (m_pOtherConnection) XCloseDisplay(static_cast<Display*>(m_pOtherConnection));
     Stop(m_ManagerPid);
     Stop(m_ServerPid);
@@ -140,4 +141,12 @@ bool WindowManagerSession::OpenOtherWindow() {
     XMapWindow(pDisplay, m_OtherWindow);
     XSync(pDisplay, False);
     return true;
+}
+
+void WindowManagerSession::HoldManager() {
+    if (m_ManagerPid > 0) kill(m_ManagerPid, SIGSTOP);
+}
+
+void WindowManagerSession::ResumeManager() {
+    if (m_ManagerPid > 0) kill(m_ManagerPid, SIGCONT);
 }

@@ -22,6 +22,11 @@ public:
     // The X id of the other window, as xdotool names windows.
     unsigned long OtherWindow() const { return m_OtherWindow; }
 
+    // Stops the window manager until ResumeManager (or the session's end):
+    // requests to it wait, as on a desktop too busy to answer at once.
+    void HoldManager();
+    void ResumeManager();
+
 private:
     bool StartServer();
     bool WaitForManager();

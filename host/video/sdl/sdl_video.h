@@ -14,5 +14,27 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 WindowHandle MainWindow();
 // Puts a switched display back before the window that switched it goes away.
 void OnWindowDestroyed(SDL_Window* pWindow);
+// The desktop's own record of a window, read from the X server when asked.
+// SDL's window flags follow only the events SDL has read so far, and SDL
+// stops reading them for up to 100 ms while it switches a window into or out
+// of full screen: decisions on focus and minimising ask the desktop instead.
+// UNKNOWN where the desktop keeps no such record (no window manager, not X11).
+enum class DesktopAnswer { UNKNOWN, NO, YES };
+// The window holds the keyboard focus now. pAskedAt, where given, receives
+// the X request serial of the question (0 without X11).
+DesktopAnswer HasDesktopFocus(SDL_Window* pWindow, unsigned long* pAskedAt = nullptr);
+// The window manager keeps the window iconic (WM_STATE) or hidden (_NET_WM_STATE).
+DesktopAnswer IsDesktopIconic(SDL_Window* pWindow);
+// Maps an iconic window again and asks the window manager to make it the
+// active one, whatever SDL's flags say.
+void ShowOnDesktop(SDL_Window* pWindow);
+// The desktop's own events reach the pump (as SDL_SYSWMEVENT), in the order
+// the X server made them.
+void ReadDesktopEvents();
+// What a desktop event says of the window, when the X server made it after
+// answering the request of serial since: the window manager gave it the focus,
+// or took it off the screen.
+enum class DesktopEvent { OTHER, FOCUSED, UNMAPPED };
+DesktopEvent DesktopEventOf(const SDL_SysWMmsg* pMessage, SDL_Window* pWindow, unsigned long since);
 
 }  // namespace host::sdl_video

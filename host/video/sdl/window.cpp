@@ -25,6 +25,11 @@ struct Window {
     bool bMinimizing;
     // When the minimise is sent to the desktop (SDL ticks), 0 when none waits.
     uint32_t minimizeDue;
+    // A minimise sent and not yet carried out by the window manager: the X
+    // request serial of the focus check that let it go (0: none), and whether
+    // the window manager gave the window the focus after that check.
+    unsigned long minimizeCheck;
+    bool bFocusedSinceMinimize;
     // The last size message delivered, so repeats of it are not sent again.
     int lastSizeKind, lastWidth, lastHeight;
 };
@@ -57,9 +62,21 @@ void SetGLAttributes(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
-bool IsMinimized(const Window* pWindow) {
-    return pWindow->bMinimizing || (SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_MINIMIZED);
+// The desktop's word where it has one, else what SDL has read of it so far.
+bool Answer(sdl_video::DesktopAnswer answer, const Window* pWindow, uint32_t sdlFlag) {
+    if (answer != sdl_video::DesktopAnswer::UNKNOWN) return answer == sdl_video::DesktopAnswer::YES;
+    return SDL_GetWindowFlags(pWindow->pSdl) & sdlFlag;
 }
+
+bool HasFocus(const Window* pWindow) {
+    return Answer(sdl_video::HasDesktopFocus(pWindow->pSdl), pWindow, SDL_WINDOW_INPUT_FOCUS);
+}
+
+bool IsIconic(const Window* pWindow) {
+    return Answer(sdl_video::IsDesktopIconic(pWindow->pSdl), pWindow, SDL_WINDOW_MINIMIZED);
+}
+
+bool IsMinimized(const Window* pWindow) { return pWindow->bMinimizing || IsIconic(pWindow); }
 
 // A size message worth delivering: not empty (unless minimised), not the one
 // delivered last, and no restored size for a window that is minimised now (a
@@ -93,7 +110,7 @@ bool TakeActivation(Window* pWindow, bool active, Message* pMessage) {
 // Focus events can arrive late, after the focus has moved on again: the
 // window's focus as it is now decides.
 bool TakeCurrentFocus(Window* pWindow, Message* pMessage) {
-    return TakeActivation(pWindow, SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_INPUT_FOCUS, pMessage);
+    return TakeActivation(pWindow, HasFocus(pWindow), pMessage);
 }
 
 // Leaving full screen reports a restore of its own, also while a minimise is
@@ -121,7 +138,28 @@ bool TranslateWindowEvent(const SDL_WindowEvent& event, Message* pMessage) {
     }
 }
 
+// The window manager may carry out a minimise after an activation that it
+// received first but that came too late for the focus check: the player
+// chose the window last, so it is asked back at once. The window's first
+// unmapping after the check is taken for the minimise, however late the
+// game reads it.
+void FollowMinimize(Window* pWindow, const SDL_SysWMmsg* pDesktopMessage) {
+    if (!pWindow->minimizeCheck) return;
+    switch (sdl_video::DesktopEventOf(pDesktopMessage, pWindow->pSdl, pWindow->minimizeCheck)) {
+        case sdl_video::DesktopEvent::FOCUSED: pWindow->bFocusedSinceMinimize = true; break;
+        case sdl_video::DesktopEvent::UNMAPPED:
+            pWindow->minimizeCheck = 0;
+            if (pWindow->bFocusedSinceMinimize) sdl_video::ShowOnDesktop(pWindow->pSdl);
+            break;
+        case sdl_video::DesktopEvent::OTHER: break;
+    }
+}
+
 bool Translate(const SDL_Event& event, Message* pMessage) {
+    if (event.type == SDL_SYSWMEVENT) {
+        for (Window* pWindow : s_Windows) FollowMinimize(pWindow, event.syswm.msg);
+        return false;
+    }
     if (event.type == SDL_QUIT) {
         WindowHandle window = sdl_video::MainWindow();
         if (!window) return false;
@@ -166,6 +204,7 @@ bool ShowsWindows() {
 bool StartVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) return false;
     CloseOnHangUp();
+    sdl_video::ReadDesktopEvents();
     return true;
 }
 
@@ -206,7 +245,7 @@ WindowHandle CreateWindow(const char* className, const WindowSettings& settings,
     SDL_Window* pSdl = SDL_CreateWindow(settings.caption ? settings.caption : "", 0, 0, settings.width,
                                         settings.height, flags);
     if (!pSdl) return nullptr;
-    Window* pWindow = new (std::nothrow) Window{pSdl, it->second.proc, nullptr, false, false, 0, -1, 0, 0};
+    Window* pWindow = new (std::nothrow) Window{pSdl, it->second.proc, nullptr, false, false, 0, 0, false, -1, 0, 0};
     if (!pWindow) {
         SDL_DestroyWindow(pSdl);
         return nullptr;
@@ -242,18 +281,21 @@ void ReleaseDC(WindowHandle, DeviceContext) {}
 void ShowWindow(WindowHandle window, ShowCommand command) {
     if (!window) return;
     switch (command) {
-        case SHOW_HIDE: SDL_HideWindow(window->pSdl); break;
+        case SHOW_HIDE:
+            window->minimizeCheck = 0;   // hidden on purpose, not to be asked back
+            SDL_HideWindow(window->pSdl);
+            break;
         case SHOW_MINIMIZE:
             window->bMinimizing = true;
             window->minimizeDue = std::max<uint32_t>(SDL_GetTicks() + MINIMIZE_DELAY_MS, 1);
             break;
         case SHOW_RESTORE:
-            // A minimise asked for earlier may still be on its way to the
-            // desktop: asking for the window again after it keeps the restore
-            // the last word.
-            if (window->bMinimizing) SDL_RaiseWindow(window->pSdl);
             window->bMinimizing = false;
             window->minimizeDue = 0;
+            // SDL restores only what its flags know to be minimised.
+            if (!(SDL_GetWindowFlags(window->pSdl) & SDL_WINDOW_MINIMIZED) &&
+                sdl_video::IsDesktopIconic(window->pSdl) == sdl_video::DesktopAnswer::YES)
+                sdl_video::ShowOnDesktop(window->pSdl);
             SDL_RestoreWindow(window->pSdl);
             break;
         case SHOW_NORMAL: {
@@ -293,7 +335,12 @@ static int CarryOutMinimizes() {
             continue;
         }
         pWindow->minimizeDue = 0;
-        if (!(SDL_GetWindowFlags(pWindow->pSdl) & SDL_WINDOW_INPUT_FOCUS)) SDL_MinimizeWindow(pWindow->pSdl);
+        unsigned long check = 0;
+        const sdl_video::DesktopAnswer focus = sdl_video::HasDesktopFocus(pWindow->pSdl, &check);
+        if (Answer(focus, pWindow, SDL_WINDOW_INPUT_FOCUS)) continue;
+        pWindow->minimizeCheck = check;
+        pWindow->bFocusedSinceMinimize = false;
+        SDL_MinimizeWindow(pWindow->pSdl);
     }
     return wait;
 }

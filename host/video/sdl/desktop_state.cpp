@@ -1,0 +1,118 @@
+// The desktop's own record of the engine window, read from the X server at
+// the moment it is asked. Kept apart: the X headers' macros (None, Status,
+// Bool, ...) must not meet the rest of the backend.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "host/video/sdl/sdl_video.h"
+
+namespace host::sdl_video {
+namespace {
+
+struct XWindow {
+    Display* pDisplay = nullptr;
+    ::Window window = 0;
+};
+
+// Null display where the desktop is not X11 (Wayland, the offscreen driver).
+XWindow XWindowOf(SDL_Window* pWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+// The 32-bit items of a window property, up to 32 of them; empty when it is
+// missing or of another type.
+int ReadProperty(const XWindow& x, const char* pName, Atom type, long* pItems) {
+    const Atom property = XInternAtom(x.pDisplay, pName, False);
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* pData = nullptr;
+    if (XGetWindowProperty(x.pDisplay, x.window, property, 0, 32, False, type, &actualType, &format, &count,
+                           &remaining, &pData) != Success)
+        return 0;
+    int taken = 0;
+    if (actualType == type && format == 32)
+        for (; taken < int(count); ++taken) pItems[taken] = reinterpret_cast<const long*>(pData)[taken];
+    if (pData) XFree(pData);
+    return taken;
+}
+
+// The ICCCM state the window manager keeps: 1 normal, 3 iconic; -1 without one.
+int IcccmState(const XWindow& x) {
+    long items[32];
+    const Atom type = XInternAtom(x.pDisplay, "WM_STATE", False);
+    return ReadProperty(x, "WM_STATE", type, items) >= 1 ? int(items[0]) : -1;
+}
+
+bool HiddenInNetState(const XWindow& x) {
+    long items[32];
+    const Atom hidden = XInternAtom(x.pDisplay, "_NET_WM_STATE_HIDDEN", False);
+    const int count = ReadProperty(x, "_NET_WM_STATE", XA_ATOM, items);
+    for (int i = 0; i < count; ++i)
+        if (Atom(items[i]) == hidden) return true;
+    return false;
+}
+
+}  // namespace
+
+DesktopAnswer HasDesktopFocus(SDL_Window* pWindow, unsigned long* pAskedAt) {
+    const XWindow x = XWindowOf(pWindow);
+    if (pAskedAt) *pAskedAt = x.pDisplay ? NextRequest(x.pDisplay) : 0;
+    if (!x.pDisplay) return DesktopAnswer::UNKNOWN;
+    ::Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(x.pDisplay, &focus, &revertTo);
+    // Focus following the pointer (a display without a window manager): the
+    // desktop does not say.
+    if (focus == PointerRoot) return DesktopAnswer::UNKNOWN;
+    return focus == x.window ? DesktopAnswer::YES : DesktopAnswer::NO;
+}
+
+DesktopAnswer IsDesktopIconic(SDL_Window* pWindow) {
+    const XWindow x = XWindowOf(pWindow);
+    if (!x.pDisplay) return DesktopAnswer::UNKNOWN;
+    const int state = IcccmState(x);
+    if (state == IconicState || HiddenInNetState(x)) return DesktopAnswer::YES;
+    return state == NormalState ? DesktopAnswer::NO : DesktopAnswer::UNKNOWN;
+}
+
+void ShowOnDesktop(SDL_Window* pWindow) {
+    const XWindow x = XWindowOf(pWindow);
+    if (!x.pDisplay) return;
+    // Mapping an iconic window is how a client asks for it back (ICCCM 4.1.4).
+    XMapRaised(x.pDisplay, x.window);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x.window;
+    event.xclient.message_type = XInternAtom(x.pDisplay, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;   // asked by the application itself
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.pDisplay, DefaultRootWindow(x.pDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(x.pDisplay);
+}
+
+void ReadDesktopEvents() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
+
+DesktopEvent DesktopEventOf(const SDL_SysWMmsg* pMessage, SDL_Window* pWindow, unsigned long since) {
+    const XWindow x = XWindowOf(pWindow);
+    if (!pMessage || !x.pDisplay || pMessage->subsystem != SDL_SYSWM_X11) return DesktopEvent::OTHER;
+    const XEvent& event = pMessage->msg.x11.event;
+    // Serials count up from the request: an event made before the server
+    // answered it carries a smaller one.
+    if (event.xany.window != x.window || long(event.xany.serial - since) < 0) return DesktopEvent::OTHER;
+    if (event.type == UnmapNotify) return DesktopEvent::UNMAPPED;
+    // Focus given by the window manager; not the pointer's nor a grab's.
+    const bool given = event.type == FocusIn &&
+                       (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) &&
+                       event.xfocus.detail != NotifyPointer && event.xfocus.detail != NotifyInferior;
+    return given ? DesktopEvent::FOCUSED : DesktopEvent::OTHER;
+}
+
+}  // namespace host::sdl_video
