@@ -61,8 +61,6 @@ bool GameProcess::Spawn(const std::vector<std::string>& arguments, const std::ve
     return rc == 0;
 }
 
-bool GameProcess::Signal(int signal) const { return m_Pid > 0 && kill(m_Pid, signal) == 0; }
-
 int GameProcess::WaitForExit(int seconds) {
     for (int i = 0; i <= seconds * 20; ++i, Pause(50)) {
         int status = 0;

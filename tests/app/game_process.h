@@ -15,8 +15,6 @@ public:
 
     // Paced as a player runs it; the standard error goes to "stderr.txt".
     bool Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv = {});
-    // Sends the running game a signal; false when it is not running.
-    bool Signal(int signal) const;
     // Exit code, or -1 when the game did not end in time (-2 on a signal).
     int WaitForExit(int seconds);
     bool WaitForLog(const std::string& text, int seconds);
