@@ -104,8 +104,10 @@ void Game_Start() {
     SetCreaturesAndClock(world);
     g_SoundManager.PlayMusic("MUSIC_GAME");
     world.m_bInGame = 1;
-    if (g_bEditorMode) EditorWindow_Show(world);
     ShowSidePanel(world);
+    // After the side panel, which would otherwise cover most of the editor's
+    // tools (the window reaches down over the panel's top).
+    if (g_bEditorMode) EditorWindow_Show(world);
     if (world.m_pField) StartBoard(world);
     Dialog_Continue_Close(world, true);
     world.m_State = STATE_GAME;

@@ -198,6 +198,25 @@ TEST_F(GameStartLeaveTest, LeaveEndsPopupBonusAndDialogsOverTheBoard) {
     }
 }
 
+// The editor window reaches down over the side panel: its tools stand above
+// the panel, so a click on one reaches it.
+TEST_F(GameStartLeaveTest, EditorToolsStandOverTheSidePanel) {
+    const struct {
+        int mode;
+        const char* tool;
+    } cases[] = {{MODE_LOGIC, "EDITOR_LOGIC_SAVELAY"}, {MODE_LOGIC, "EDITOR_LISTBOXITEMS"},
+                 {MODE_QUEST, "EDITOR_QUEST_LOCKSLIDER"}, {MODE_QUEST, "EDITOR_LEVELSETITEM"}};
+    for (const auto& c : cases) {
+        StartGame(c.mode, false, true);
+        ZKGUIWindow* pTool = Find(c.tool);
+        ASSERT_NE(pTool, nullptr) << c.tool;
+        const ZKPoint at = pTool->GetAbsolutePosition();
+        const ZKPoint size = pTool->GetSize();
+        EXPECT_EQ(m_Manager.GetWindowAt(at.x + size.x / 2, at.y + size.y / 2, false, true), pTool) << c.tool;
+        LeaveThroughMenu();
+    }
+}
+
 TEST_F(GameStartLeaveTest, EditorWindowGoesWithTheGame) {
     StartGame(MODE_LOGIC, false, true);
     ASSERT_TRUE(IsOpen("EDITOR_MAINWND"));
