@@ -134,8 +134,9 @@ void CardFrame(cairo_t* cr, double x, bool hover, const DGColor& tint) {
     DGRoundRect(cr, x + 7, 7, w - 14, h - 14, 21);
     DGVertical(cr, 7, h - 7, hover ? DGLighter(tint, 0.35) : tint, DGDarker(tint, 0.55));
     cairo_fill(cr);
-    // The name band at the top, where the game writes the mode's name.
-    DGRoundRect(cr, x + 16, 18, w - 32, 62, 16);
+    // The name band along the top edge, behind the mode's name, which the
+    // game writes over the card's first forty rows.
+    DGRoundRect(cr, x + 14, 8, w - 28, 40, 14);
     cairo_set_source_rgba(cr, 0, 0.05, 0.2, 0.45);
     cairo_fill(cr);
     // Gloss.
