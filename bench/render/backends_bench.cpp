@@ -75,17 +75,13 @@ public:
         ZKIRenderSystem* r = m_pRender;
         r->ClearColorBuffer();
         r->ClearDepthBuffer();
-        r->BeginFrame();
-        r->SetProjectionMode(ZK_PROJECTION_2D);
-        r->SetColor(ZKColor(255, 255, 255));
-        r->EnableTexturing();
+        ZKBegin2DFrame(r);
         for (int i = 0; i < QUADS_PER_FRAME; ++i)
             r->DrawTexturedRect(m_pTexture, QuadX(i), QuadY(i), QuadX(i) + 32, QuadY(i) + 32, 0.0f);
         r->SetTexture(m_pFont->GetTexture());
         for (int i = 0; i < TEXTS_PER_FRAME; ++i) m_pFont->DrawText(float(QuadX(i)), float(QuadY(i)), "%s", TEXT);
         m_Scripted.Draw(r);
-        r->SetProjectionMode(ZK_PROJECTION_END_2D);
-        r->EndFrame();
+        ZKEnd2DFrame(r);
     }
 
 private:

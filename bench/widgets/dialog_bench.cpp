@@ -114,16 +114,9 @@ private:
     void Begin() {
         m_pRender->ClearColorBuffer();
         m_pRender->ClearDepthBuffer();
-        m_pRender->BeginFrame();
-        m_pRender->SetProjectionMode(ZK_PROJECTION_2D);
-        m_pRender->SetColor(ZKColor(255, 255, 255));
-        m_pRender->EnableTexturing();
+        ZKBegin2DFrame(m_pRender);
     }
-    void End() {
-        m_pRender->DisableTexturing();
-        m_pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
-        m_pRender->EndFrame();
-    }
+    void End() { ZKEnd2DFrame(m_pRender); }
 
     ZKIRenderSystem* m_pRender;
     ZKGUIFontManager m_Fonts;

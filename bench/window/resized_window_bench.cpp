@@ -64,17 +64,13 @@ void DrawFrame(ZKIRenderSystem* r, ZKRenderTexture* pBackground, ZKRenderTexture
     const ZKStartupParams* pParams = GetStartupParams();
     r->ClearColorBuffer();
     r->ClearDepthBuffer();
-    r->BeginFrame();
-    r->SetProjectionMode(ZK_PROJECTION_2D);
-    r->SetColor(ZKColor(255, 255, 255));
-    r->EnableTexturing();
+    ZKBegin2DFrame(r);
     r->DrawTexturedRect(pBackground, 0, 0, pParams->m_Width, pParams->m_Height, 0.0f);
     for (int i = 0; i < SPRITES; ++i) {
         const int x = (i * 37) % (pParams->m_Width - 64), y = (i * 53) % (pParams->m_Height - 64);
         r->DrawTexturedRect(pSprite, x, y, x + 64, y + 64, 0.0f);
     }
-    r->SetProjectionMode(ZK_PROJECTION_END_2D);
-    r->EndFrame();
+    ZKEnd2DFrame(r);
 }
 
 void BM_ResizedWindow(benchmark::State& state) {
