@@ -40,10 +40,7 @@ VKTParticleManager* const s_pParticleManager = Register(new VKTParticleManager, 
 
 ZKArchiveCodecZIP s_ZipCodec;
 ZKArchiveCodecIMP s_ImpCodec;
-ZKImageCodecBMP s_BmpCodec;
-ZKImageCodecJPG s_JpgCodec;
-ZKImageCodecPNG s_PngCodec;
-ZKImageCodecTGA s_TgaCodec;
+ZKImageCodecSet s_ImageCodecs;
 
 ZKILog* const s_pLog =
     Register(static_cast<ZKILog*>(ZKClassFactory::GetClassObject(ZK_CLASS_LOG)), &g_ZKSingletons.pLog);
@@ -80,10 +77,7 @@ void RegisterEngineClasses() {
 void RegisterCodecs() {
     s_pFilesManager->RegisterCodec(&s_ZipCodec);
     s_pFilesManager->RegisterCodec(&s_ImpCodec);
-    s_pImageCodecManager->RegisterCodec(&s_BmpCodec);
-    s_pImageCodecManager->RegisterCodec(&s_JpgCodec);
-    s_pImageCodecManager->RegisterCodec(&s_PngCodec);
-    s_pImageCodecManager->RegisterCodec(&s_TgaCodec);
+    s_ImageCodecs.RegisterWith(*s_pImageCodecManager);
 }
 
 void InstallFrontEnd(VKTGameWorld* pWorld) {

@@ -105,15 +105,9 @@ void LoadFromDisk(benchmark::State& state, const char* pName, const std::string&
     FILE* pFile = fopen(pName, "wb");
     fwrite(bytes.data(), 1, bytes.size(), pFile);
     fclose(pFile);
-    ZKImageCodecBMP bmp;
-    ZKImageCodecJPG jpg;
-    ZKImageCodecPNG png;
-    ZKImageCodecTGA tga;
+    ZKImageCodecSet codecs;
     ZKImageCodecManager manager;
-    manager.RegisterCodec(&bmp);
-    manager.RegisterCodec(&jpg);
-    manager.RegisterCodec(&png);
-    manager.RegisterCodec(&tga);
+    codecs.RegisterWith(manager);
     for (auto _ : state) {
         ZKImage* pImage = manager.LoadImage(pName);
         if (pImage == nullptr) state.SkipWithError("load failed");

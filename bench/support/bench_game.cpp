@@ -2,13 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 
 #include "engine/core/zk_globals.h"
 
 ZKBenchGameParts::ZKBenchGameParts() {
-    for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&m_Bmp, &m_Jpg, &m_Png, &m_Tga})
-        m_Codecs.RegisterCodec(pCodec);
+    m_CodecSet.RegisterWith(m_Codecs);
     g_ZKSingletons.pFilesManager = &m_Files;
     g_ZKSingletons.pImageCodecManager = &m_Codecs;
     g_ZKSingletons.pGUIFontManager = &m_Fonts;

@@ -28,11 +28,8 @@ public:
 
 private:
     ZKFilesManager m_Files;
+    ZKImageCodecSet m_CodecSet;
     ZKImageCodecManager m_Codecs;
-    ZKImageCodecBMP m_Bmp;
-    ZKImageCodecJPG m_Jpg;
-    ZKImageCodecPNG m_Png;
-    ZKImageCodecTGA m_Tga;
     ZKGUIFontManager m_Fonts;
     ZKGUIManager m_GUI;
     VKTParticleManager m_Particles;

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include "engine/image/zk_image_codec.h"
 
@@ -56,4 +57,18 @@ public:
 
     // Decodes a whole TGA file held in memory.
     static ZKImage* Decode(const unsigned char* pData, size_t size, const std::string& name);
+};
+
+// The four together, for a program that reads every picture format of the
+// game's data. The set must outlive the manager it is registered with.
+struct ZKImageCodecSet {
+    ZKImageCodecBMP bmp;
+    ZKImageCodecJPG jpg;
+    ZKImageCodecPNG png;
+    ZKImageCodecTGA tga;
+
+    void RegisterWith(ZKImageCodecManager& manager) {
+        for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&bmp, &jpg, &png, &tga})
+            manager.RegisterCodec(pCodec);
+    }
 };

@@ -8,10 +8,7 @@ namespace zkdata {
 void DataTest::SetUp() {
     m_OldDir = std::filesystem::current_path().string();
     std::filesystem::current_path(DG_DATA_ROOT);
-    m_Codecs.RegisterCodec(&m_Bmp);
-    m_Codecs.RegisterCodec(&m_Jpg);
-    m_Codecs.RegisterCodec(&m_Png);
-    m_Codecs.RegisterCodec(&m_Tga);
+    m_CodecSet.RegisterWith(m_Codecs);
     m_Files.SetSearchPath("Data", 1);
     g_ZKSingletons.pFilesManager = &m_Files;
     g_ZKSingletons.pImageCodecManager = &m_Codecs;

@@ -21,10 +21,7 @@ protected:
     static bool FileExists(const std::string& nameUnderData);
 
     ZKFilesManager m_Files;
-    ZKImageCodecBMP m_Bmp;
-    ZKImageCodecJPG m_Jpg;
-    ZKImageCodecPNG m_Png;
-    ZKImageCodecTGA m_Tga;
+    ZKImageCodecSet m_CodecSet;
     ZKImageCodecManager m_Codecs;
     std::string m_OldDir;
 };

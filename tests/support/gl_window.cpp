@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
@@ -113,8 +112,7 @@ void GLWindowTest::OpenWindow(const char* caption, int width, int height, const 
     if (dataRoot) {
         g_ZKSingletons.pFilesManager = &m_Files;
         g_ZKSingletons.pImageCodecManager = &m_Codecs;
-        for (ZKImageCodec* pCodec : std::initializer_list<ZKImageCodec*>{&m_Bmp, &m_Jpg, &m_Png, &m_Tga})
-            m_Codecs.RegisterCodec(pCodec);
+        m_CodecSet.RegisterWith(m_Codecs);
     }
     g_ZKGameHooks = {};
     ASSERT_TRUE(m_Window.Create(&params, &params));

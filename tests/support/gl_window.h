@@ -104,10 +104,7 @@ protected:
     ZKGUIFontManager m_Fonts;
     ZKGUIManager m_GUI;
     ZKFilesManager m_Files;
-    ZKImageCodecBMP m_Bmp;
-    ZKImageCodecJPG m_Jpg;
-    ZKImageCodecPNG m_Png;
-    ZKImageCodecTGA m_Tga;
+    ZKImageCodecSet m_CodecSet;
     ZKImageCodecManager m_Codecs;
 };
 
