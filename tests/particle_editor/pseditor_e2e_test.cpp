@@ -3,11 +3,7 @@
 // given time for a frame), builds a particle system and saves it; the game's
 // particle manager then loads the file. A screenshot of the editor goes to the
 // test output folder.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,10 +20,9 @@
 #include "game/particles/vkt_particle_emitter.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/particles/vkt_particle_system.h"
+#include "tests/app/game_process.h"
 #include "tests/particle_editor/pseditor_window_shot.h"
 #include "tests/support/test_env.h"
-
-extern char** environ;
 
 namespace {
 
@@ -64,7 +60,8 @@ protected:
     }
 
     void TearDown() override {
-        if (m_Pid > 0) Stop();
+        if (m_pGame && m_pGame->Signal(SIGTERM)) m_pGame->WaitForExit(30);
+        m_pGame.reset();
         TempDirTest::TearDown();
     }
 
@@ -79,15 +76,8 @@ protected:
     }
 
     void Start() {
-        std::vector<std::string> args = {BRINDOR_EXE, "-pseditor"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&m_Pid, BRINDOR_EXE, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        m_pGame = std::make_unique<GameProcess>(std::getenv("DISPLAY"));
+        ASSERT_TRUE(m_pGame->Spawn({"-pseditor"}));
         m_Window = Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Brindor'");
         ASSERT_FALSE(m_Window.empty()) << "no editor window";
         m_Window = m_Window.substr(0, m_Window.find('\n'));
@@ -100,19 +90,8 @@ protected:
 
     // Exit code; -1 when the editor did not end in time.
     int Stop() {
-        kill(m_Pid, SIGTERM);
-        for (int i = 0; i < 600; ++i) {
-            int status = 0;
-            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
-                m_Pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            }
-            Pause(50);
-        }
-        kill(m_Pid, SIGKILL);
-        waitpid(m_Pid, nullptr, 0);
-        m_Pid = -1;
-        return -1;
+        m_pGame->Signal(SIGTERM);
+        return m_pGame->WaitForExit(30);
     }
 
     void Xdo(const std::string& args) {
@@ -155,7 +134,7 @@ protected:
         return psedtest::SaveWindowPng(std::stoul(m_Window), kWidth, kHeight, path) ? path : "";
     }
 
-    pid_t m_Pid = -1;
+    std::unique_ptr<GameProcess> m_pGame;
     std::string m_Window;
 };
 
