@@ -57,6 +57,13 @@ int ZKDisplayModesManager::HasMode(int width, int height, int bpp) const {
     return 0;
 }
 
+bool ZKDisplayModesManager::GetDesktopMode(ZKDisplayMode* pMode) const {
+    host::DisplayModeInfo info;
+    if (!pMode || !host::GetDesktopMode(&info)) return false;
+    *pMode = {info.width, info.height, info.bitsPerPixel, info.frequency};
+    return true;
+}
+
 bool ZKDisplayModesManager::SetDisplayMode(int width, int height, int bpp) {
     if (!OwnsDisplayMode()) return true;
     const ZKDisplayMode wanted = {width, height, bpp, 0};

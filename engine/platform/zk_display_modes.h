@@ -22,6 +22,8 @@ public:
 
     void Enumerate();
     int HasMode(int width, int height, int bpp) const;
+    // The desktop's own size and depth; false where the display cannot say.
+    bool GetDesktopMode(ZKDisplayMode* pMode) const;
     bool SetDisplayMode(int width, int height, int bpp);
     void RestoreDisplayMode();
     void ShowCursor(int bShow);

@@ -99,6 +99,9 @@ bool EnumDisplayMode(int index, DisplayModeInfo* pMode);
 // was. Once switched, the desktop mode comes back at exit and on a crash signal.
 bool SetDisplayMode(const DisplayModeInfo& mode);
 void RestoreDisplayMode();
+// The mode the desktop itself runs in (the size a window can at most show, and
+// the full-screen mode that needs no switch); false where the display cannot say.
+bool GetDesktopMode(DisplayModeInfo* pMode);
 // The system cursor's display counter, as the platform keeps it: shown while
 // it is 0 or more. Returns the new counter.
 int ShowCursor(bool show);

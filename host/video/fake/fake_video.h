@@ -42,5 +42,7 @@ WindowHandle LastWindow();
 int LiveWindowCount();
 
 void SetDisplayModes(const std::vector<DisplayModeInfo>& modes);
+// The desktop mode GetDesktopMode answers; none (GetDesktopMode false) after a reset.
+void SetDesktopMode(const DisplayModeInfo& mode);
 
 }  // namespace host::fake

@@ -26,6 +26,8 @@ std::deque<Message> s_Queue;
 std::vector<std::string> s_Calls;
 std::multiset<std::string> s_Failures;
 std::vector<DisplayModeInfo> s_Modes;
+DisplayModeInfo s_DesktopMode{};
+bool s_bHasDesktopMode = false;
 int s_CursorCounter = 0;
 
 bool TakeFailure(const char* call) {
@@ -59,6 +61,7 @@ void ResetVideo() {
     s_Calls.clear();
     s_Failures.clear();
     s_Modes.clear();
+    s_bHasDesktopMode = false;
     s_CursorCounter = 0;
 }
 
@@ -87,6 +90,11 @@ WindowHandle LastWindow() { return s_Windows.empty() ? nullptr : s_Windows.back(
 int LiveWindowCount() { return int(s_Windows.size()); }
 
 void SetDisplayModes(const std::vector<DisplayModeInfo>& modes) { s_Modes = modes; }
+
+void SetDesktopMode(const DisplayModeInfo& mode) {
+    s_DesktopMode = mode;
+    s_bHasDesktopMode = true;
+}
 
 }  // namespace fake
 
@@ -197,6 +205,12 @@ bool SetDisplayMode(const DisplayModeInfo& mode) {
 }
 
 void RestoreDisplayMode() { Note("RestoreDisplayMode"); }
+
+bool GetDesktopMode(DisplayModeInfo* pMode) {
+    if (!pMode || !s_bHasDesktopMode) return false;
+    *pMode = s_DesktopMode;
+    return true;
+}
 
 int ShowCursor(bool show) {
     Note(show ? "ShowCursor(1)" : "ShowCursor(0)");

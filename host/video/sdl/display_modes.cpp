@@ -57,6 +57,17 @@ bool EnumDisplayMode(int index, DisplayModeInfo* pMode) {
     return true;
 }
 
+bool GetDesktopMode(DisplayModeInfo* pMode) {
+    if (!pMode || !sdl_video::EnsureVideo()) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+    pMode->width = mode.w;
+    pMode->height = mode.h;
+    pMode->bitsPerPixel = SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : int(SDL_BITSPERPIXEL(mode.format));
+    pMode->frequency = mode.refresh_rate != 0 ? mode.refresh_rate : 60;
+    return true;
+}
+
 bool SetDisplayMode(const DisplayModeInfo& mode) {
     SDL_Window* pWindow = sdl_video::SdlWindowOf(sdl_video::MainWindow());
     if (!pWindow) return false;
