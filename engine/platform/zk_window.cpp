@@ -19,16 +19,40 @@ void ZKIWindow::Release() {
     if (pParams && pParams->m_FullScreen) RestoreDisplayMode();
 }
 
+// A full-screen size the display does not offer would leave most of the screen
+// uncovered: the desktop's own mode is taken instead. It goes into the engine's
+// settings, which both back ends and the game's layout read.
+void ZKIWindow::FitFullScreenToDisplay(host::WindowSettings* pSettings) {
+    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
+    ZKDisplayMode desktop;
+    if (!pSettings->fullScreen || !pModes ||
+        pModes->HasMode(pSettings->width, pSettings->height, pSettings->colorBits) ||
+        !pModes->GetDesktopMode(&desktop))
+        return;
+    GetLog()->Warning("ZKIWindow::Create() Full-screen mode %dx%dx%d is not offered by the display; using the "
+                      "desktop mode %dx%dx%d.",
+                      pSettings->width, pSettings->height, pSettings->colorBits, desktop.width, desktop.height,
+                      desktop.bpp);
+    pSettings->width = desktop.width;
+    pSettings->height = desktop.height;
+    pSettings->colorBits = desktop.bpp;
+    if (ZKStartupParams* pParams = GetStartupParams()) {
+        pParams->m_Width = desktop.width;
+        pParams->m_Height = desktop.height;
+        pParams->m_ColorBits = desktop.bpp;
+    }
+}
+
 bool ZKIWindow::Create(const ZKStartupParams* pSettings, const ZKStartupParams* pParams) {
     const host::WindowClass windowClass = {pParams->m_ClassName, &ZKIWindow::WndProc, pParams->m_hInstance};
     if (!host::RegisterWindowClass(windowClass)) {
         GetLog()->Error("RegisterClassEx failed.");
         return false;
     }
-    const host::WindowSettings settings = {pSettings->m_Caption,         pSettings->m_Width,
-                                           pSettings->m_Height,          pSettings->m_FullScreen != 0,
-                                           pSettings->m_ColorBits,       pSettings->m_DepthBits,
-                                           pSettings->m_StencilBits};
+    host::WindowSettings settings = {pSettings->m_Caption,   pSettings->m_Width,     pSettings->m_Height,
+                                     pSettings->m_FullScreen != 0, pSettings->m_ColorBits, pSettings->m_DepthBits,
+                                     pSettings->m_StencilBits};
+    FitFullScreenToDisplay(&settings);
     m_hWnd = host::CreateWindow(pParams->m_ClassName, settings, this);
     if (!m_hWnd) {
         GetLog()->Error("CreateWindowEx failed.");

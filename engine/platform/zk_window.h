@@ -19,7 +19,8 @@ public:
 
     // Registers the window class and creates the window, hidden. The window
     // settings are read from pSettings (caption on), the instance and class
-    // name from pParams; the engine passes its one record for both.
+    // name from pParams; the engine passes its one record for both. A
+    // full-screen size the display lacks becomes the desktop's own mode.
     virtual bool Create(const ZKStartupParams* pSettings, const ZKStartupParams* pParams);
     virtual void Run();
     virtual void Quit();
@@ -43,6 +44,7 @@ public:
     static intptr_t WndProc(host::WindowHandle hWnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 private:
+    static void FitFullScreenToDisplay(host::WindowSettings* pSettings);
     intptr_t OnSize(host::WindowHandle hWnd, uintptr_t wParam, intptr_t lParam);
     intptr_t OnActivate(host::WindowHandle hWnd, uintptr_t wParam, intptr_t lParam);
     int RunFrame();

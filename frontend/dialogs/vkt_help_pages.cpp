@@ -127,7 +127,7 @@ void AddCommonControls(VKTGameWorld& world, ZKGUIWindow* pPage, const VKTHelpPag
         pTitle->SetCaption(page.title);
     }
     Control_CreateCheckBox(world, pPage, "DLG_HELP_CHECKBOX", "", 10, 15, Dialog_Help_OnDontShow, 0);
-    if (ZKGUIStatic* pText = Control_CreateStatic(world, pPage, "DLG_HELP_CHECKBOX_STR", "DON'T SHOW THIS AGAIN", 40,
+    if (ZKGUIStatic* pText = Control_CreateStatic(world, pPage, "DLG_HELP_CHECKBOX_STR", "DON'T SHOW THIS AGAIN", 62,
                                                   17, 24)) {
         pText->SetColor(ZKColor(255, 255, 255, 255));
     }

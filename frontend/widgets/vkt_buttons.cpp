@@ -142,12 +142,12 @@ void VKTButtonGameType::Draw() {
     if (!pTexture) return;
     const bool hover = StateRow() == VKT_ROW_HOVER;
     DrawWhole(pTexture, hover ? ZKTextureRect{0.5f, 0.0f, 1.0f, 1.0f} : ZKTextureRect{0.0f, 0.0f, 0.5f, 1.0f});
-    if (m_bMouseOver) DrawDescription();
 }
 
 // Screen positions, not relative to the button: every mode's text stands in
 // the same place under the three buttons.
 void VKTButtonGameType::DrawDescription() {
+    if (!IsVisible() || !m_bMouseOver) return;
     ZKGUIFont* pFont = vktui::BaseFont();
     if (!pFont) return;
     zkgui::BindFont(pFont);
@@ -247,7 +247,9 @@ void VKTCheckBox::Draw() {
         const int oldSize = zkgui::BeginText(pFont, m_TextSize);
         vktui::SetColor(IsEnabled() ? ZKColor(255, 255, 255, 255) : ZKColor(127, 127, 127, 255));
         const float y = float(zkgui::CenteredTextY(at.y, m_Height, pFont->GetSize()));
-        const float x = at.x + m_Width * 0.5f - pFont->GetTextWidth(m_Caption.c_str()) * 0.5f;
+        // Centred on the part right of the tick, which reaches beyond the box.
+        const int tickRight = vktui::LayoutX(48);
+        const float x = at.x + tickRight + (m_Width - tickRight) * 0.5f - pFont->GetTextWidth(m_Caption.c_str()) * 0.5f;
         zkgui::DrawPlainText(pFont, x, y, m_Caption);
         pFont->SetSize(oldSize);
     }

@@ -75,8 +75,8 @@ public:
     VKTButtonGameType();
     void Draw() override;
     static ZKPoint GetDefaultSize() { return {255, 511}; }
-
-private:
+    // The mode's description while the mouse is over the card. Its line runs
+    // under the other cards, so whoever draws the cards draws it after all of them.
     void DrawDescription();
 };
 

@@ -6,6 +6,7 @@
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/image/zk_image.h"
 #include "engine/image/zk_image_codec.h"
+#include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_skin.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/board/vkt_game_field.h"
@@ -245,9 +246,12 @@ int VKTDialogGameType::HitTest(int x, int y) {
     return ZK_GUI_HIT_CLIENT;
 }
 
+// The hovered card's description crosses the cards beside it: it goes on top.
 void VKTDialogGameType::Draw() {
     if (!IsVisible()) return;
     for (ZKGUIWindow* pChild : m_Children) pChild->Draw();
+    for (ZKGUIWindow* pChild : m_Children)
+        if (auto* pCard = dynamic_cast<VKTButtonGameType*>(pChild)) pCard->DrawDescription();
 }
 
 VKTDialogDummy::VKTDialogDummy() : m_ShadeColor(0, 0, 0, 127) { Enable(false); }

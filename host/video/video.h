@@ -57,7 +57,7 @@ bool RegisterWindowClass(const WindowClass& windowClass);
 struct WindowSettings {
     const char* caption;
     int width, height;      // client area
-    bool fullScreen;        // borderless at (0, 0); otherwise a resizable window
+    bool fullScreen;        // borderless at (0, 0); otherwise a window of a fixed size
     int colorBits, depthBits, stencilBits;
 };
 // Creates the window hidden, with a double-buffered OpenGL pixel format of the

@@ -30,6 +30,17 @@ std::vector<unsigned char> CaptureWindow(const std::string& display, unsigned lo
     return rgb;
 }
 
+std::vector<unsigned char> CaptureScreen(const std::string& display, int* pWidth, int* pHeight) {
+    Display* pDisplay = XOpenDisplay(display.c_str());
+    if (!pDisplay) {
+        *pWidth = *pHeight = 0;
+        return {};
+    }
+    const unsigned long root = DefaultRootWindow(pDisplay);
+    XCloseDisplay(pDisplay);
+    return CaptureWindow(display, root, pWidth, pHeight);
+}
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * height * 3) return false;
     FILE* pFile = std::fopen(path.c_str(), "wb");

@@ -1,7 +1,7 @@
 // The real game under a window manager on a display of the test's own:
 // focus lost and regained, focus storms, a window manager too busy to answer
 // at once, minimised full screen, a closed terminal, a full-screen size the
-// desktop lacks, a start that fails and the title screen left on a key.
+// display lacks, a start that fails and the title screen left on a key.
 // Frames are counted through ZK_FRAME_COUNT_FILE; windows are driven with
 // xdotool; every wait is bounded by wall-clock time.
 #include <gtest/gtest.h>
@@ -227,16 +227,42 @@ TEST_F(GameUnderWindowManager, HangUpAndQuitCloseTheGameCleanly) {
     }
 }
 
-TEST_F(GameUnderWindowManager, AFullScreenSizeTheDesktopLacksRunsInABorderlessWindowOfThatSize) {
-    ASSERT_NO_FATAL_FAILURE(StartGame({"-render", "d3d8", "-fullscreen", "-width", "1024", "-height", "768"}));
-    EXPECT_NE(m_pGame->Log().find("Full-screen mode 1024x768 is not available; running in a window of that size."),
-              std::string::npos);
-    EXPECT_EQ(m_pGame->Log().find("Can't create Direct3D Device"), std::string::npos);
-    const std::string geometry = Xdotool("getwindowgeometry " + std::to_string(m_GameWindow));
-    EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
-    EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
-    EXPECT_TRUE(Drawing());
-    CloseGame();
+// The virtual display offers only its own 1280 x 1024: a full screen asked at
+// 1024 x 768 takes that mode, says so, and the title covers the whole screen.
+TEST_F(GameUnderWindowManager, AFullScreenSizeTheDisplayLacksTakesTheDesktopModeAndCoversTheScreen) {
+    std::filesystem::remove_all("Data");
+    zktest::CopyDataSet(BRINDOR_DATA);
+    for (const char* render : {"d3d8", "gl"}) {
+        SCOPED_TRACE(render);
+        ASSERT_NO_FATAL_FAILURE(StartGame({"-render", render, "-fullscreen", "-width", "1024", "-height", "768"}));
+        ASSERT_TRUE(m_pGame->WaitForLog("Can't open file profiles.dat.", 60)) << m_pGame->Log();
+        EXPECT_NE(m_pGame->Log().find("Full-screen mode 1024x768x32 is not offered by the display; using the desktop "
+                                      "mode 1280x1024x32."),
+                  std::string::npos);
+        EXPECT_EQ(m_pGame->Log().find("Can't create Direct3D Device"), std::string::npos);
+        const std::string geometry = Xdotool("getwindowgeometry " + std::to_string(m_GameWindow));
+        EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("Geometry: 1280x1024"), std::string::npos) << geometry;
+        EXPECT_TRUE(Drawing());
+        int width = 0, height = 0;
+        const std::vector<unsigned char> rgb = CaptureScreen(s_pSession->DisplayName(), &width, &height);
+        ASSERT_EQ(width, 1280);
+        ASSERT_EQ(height, 1024);
+        const std::string path = std::string(ZK_TEST_OUTPUT_DIR) + "/fullscreen_desktop_mode_" + render + ".png";
+        EXPECT_TRUE(WritePng(path, width, height, rgb)) << path;
+        // The title scales to the screen: its picture reaches the far edges,
+        // where a 1024 x 768 frame in the corner would leave the desktop.
+        size_t lit = 0, outside = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (x < 1024 && y < 768) continue;
+                ++outside;
+                const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+                lit += p[0] + p[1] + p[2] > 96;
+            }
+        EXPECT_GT(lit, outside / 2) << "the title covers the screen beyond 1024 x 768";
+        CloseGame();
+    }
 }
 
 TEST_F(GameUnderWindowManager, AGameThatCannotStartSaysWhyOnStandardError) {

@@ -78,6 +78,49 @@ TEST_F(WindowTest, CreateMakesAHiddenWindowFromTheSettings) {
     EXPECT_EQ(m_Window.IsActive(), 0);
 }
 
+// The mode list offers 800x600x32 only; the desktop runs at 1280x1024x32.
+TEST_F(WindowTest, AFullScreenSizeTheDisplayLacksBecomesTheDesktopMode) {
+    struct Case {
+        int width, height, bits, fullScreen;
+        int wantWidth, wantHeight;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {1024, 768, 32, 1, 1280, 1024, true},   // not offered
+        {800, 600, 16, 1, 1280, 1024, true},    // offered only at another depth
+        {800, 600, 32, 1, 800, 600, false},     // offered
+        {1024, 768, 32, 0, 1024, 768, false},   // a window keeps its size
+    };
+    host::fake::SetDesktopMode({1280, 1024, 32, 60});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.bits) +
+                     (c.fullScreen ? " full screen" : " windowed"));
+        Params().m_Width = c.width;
+        Params().m_Height = c.height;
+        Params().m_ColorBits = c.bits;
+        Params().m_FullScreen = c.fullScreen;
+        ZKIWindow window;
+        ASSERT_TRUE(window.Create(&Params(), &Params()));
+        host::fake::CreatedWindow created;
+        ASSERT_TRUE(host::fake::DescribeWindow(window.GetHWND(), &created));
+        EXPECT_EQ(created.width, c.wantWidth);
+        EXPECT_EQ(created.height, c.wantHeight);
+        EXPECT_EQ(Params().m_Width, c.wantWidth);
+        EXPECT_EQ(Params().m_Height, c.wantHeight);
+        const std::string log = zktest::TakeLogText();
+        if (c.replaced) {
+            EXPECT_EQ(Params().m_ColorBits, 32);
+            EXPECT_THAT(log, HasSubstr("Full-screen mode " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                       "x" + std::to_string(c.bits) +
+                                       " is not offered by the display; using the desktop mode 1280x1024x32."));
+        } else {
+            EXPECT_EQ(Params().m_ColorBits, c.bits);
+            EXPECT_THAT(log, Not(HasSubstr("not offered")));
+        }
+        window.Release();
+    }
+}
+
 TEST_F(WindowTest, EachCreateFailureIsLoggedAndLeavesNoWindow) {
     struct Case {
         const char* failingCall;

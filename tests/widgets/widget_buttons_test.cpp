@@ -2,6 +2,7 @@
 
 #include "engine/render/zk_gui_font.h"
 #include "frontend/widgets/vkt_buttons.h"
+#include "frontend/widgets/vkt_dialogs.h"
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_quiet_board_host.h"
 #include "game/particles/vkt_particle_system.h"
@@ -237,19 +238,29 @@ TEST_F(WidgetTest, MissingSkinDrawsNothingAndIsLoggedOnce) {
     EXPECT_EQ(log.find(line), log.rfind(line)) << "logged once, not once a frame";
 }
 
-TEST_F(WidgetTest, GameTypeDescriptionsStandAtOneScreenHeight) {
+// The description line runs under the neighbouring cards, so it is drawn after
+// every card of the screen, at one screen height whichever card is hovered.
+TEST_F(WidgetTest, TheHoveredCardsDescriptionIsDrawnAfterAllCardsAtOneScreenHeight) {
     const char* bases[] = {"gui\\btn_gametype_logic", "gui\\btn_gametype_quest", "gui\\btn_gametype_relax"};
     for (const char* base : bases) WriteSkin(base);
     SetScreen(800, 600);
+    auto* pScreen = Attach(new VKTDialogGameType, "DLG_GAMETYPE", 0, 0);
+    VKTButtonGameType* cards[3];
+    for (int type = 0; type < 3; ++type) {
+        cards[type] = Attach(new VKTButtonGameType, "TYPE" + std::to_string(type), 250 * type, 100, -1, -1, pScreen);
+        cards[type]->SetType(type);
+    }
     const char* expected[] = {"160,101", "46,101", "46,101"};
     for (int type = 0; type < 3; ++type) {
-        auto* pButton = Attach(new VKTButtonGameType, "TYPE" + std::to_string(type), 300 * type, 0);
-        pButton->SetType(type);
-        pButton->OnMouseEnter(0, 0);
-        const std::vector<std::string> texts = Texts(DrawCalls(pButton));
-        ASSERT_EQ(texts.size(), 5u);
-        EXPECT_EQ(texts[4].find(std::string("DrawText(FONT_BASE_1,25,") + expected[type]), 0u) << texts[4];
+        SCOPED_TRACE(type);
+        cards[type]->OnMouseEnter(0, 0);
+        const std::vector<std::string> draws = Draws(DrawCalls(pScreen));
+        ASSERT_EQ(draws.size(), 3u + 5u) << "three cards, then four outline passes and the text";
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(draws[i].find("DrawTexturedRect("), 0u) << draws[i];
+        EXPECT_EQ(draws.back().find(std::string("DrawText(FONT_BASE_1,25,") + expected[type]), 0u) << draws.back();
+        cards[type]->OnMouseLeave(0, 0);
     }
+    EXPECT_EQ(Draws(DrawCalls(pScreen)).size(), 3u) << "no card hovered, no description";
 }
 
 TEST_F(WidgetTest, CheckBoxShowsItsTickWhenChecked) {
@@ -264,6 +275,20 @@ TEST_F(WidgetTest, CheckBoxShowsItsTickWhenChecked) {
     EXPECT_EQ(Draws(calls)[1], "DrawTexturedRect(" + TextureLabel(VKT_TEXTURES_GAME, "VKTCHECKBOX_TEX") +
                                   ",5,5,58,51,[0,0.34375,0.382812,1],0)");
     EXPECT_EQ(calls.back(), "SetColor(#FFFFFFFF)");
+}
+
+// The tick reaches 48 layout units right of the box's corner; a caption nearly
+// as wide as the control (as "DIRECTX" is in the options dialog) never starts
+// under it.
+TEST_F(WidgetTest, CheckBoxCaptionStartsRightOfTheTick) {
+    WriteSkin("gui\\checkbox");
+    auto* pBox = Attach(new VKTCheckBox, "CHECK", 10, 10, 350, 32, nullptr, "DIRECTX");
+    pBox->SetChecked(1);
+    const std::vector<std::string> texts = Texts(DrawCalls(pBox));
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string prefix = "DrawText(FONT_BASE_1,28,";
+    ASSERT_EQ(texts[0].find(prefix), 0u) << texts[0];
+    EXPECT_GE(std::stod(texts[0].substr(prefix.size())), 10 + 48) << texts[0];
 }
 
 TEST_F(WidgetTest, CoinsTurnFiveFramesASecond) {

@@ -240,8 +240,9 @@ WindowHandle CreateWindow(const char* className, const WindowSettings& settings,
     auto it = s_Classes.find(className ? className : "");
     if (it == s_Classes.end() || !sdl_video::EnsureVideo()) return nullptr;
     SetGLAttributes(settings);
-    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
-                           (settings.fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    // No resize handle: the game lays its screens out once, for the size the
+    // settings chose, so a window dragged to another size would break them.
+    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (settings.fullScreen ? SDL_WINDOW_BORDERLESS : 0);
     SDL_Window* pSdl = SDL_CreateWindow(settings.caption ? settings.caption : "", 0, 0, settings.width,
                                         settings.height, flags);
     if (!pSdl) return nullptr;
