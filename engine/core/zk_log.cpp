@@ -50,19 +50,41 @@ const char* const kMessageCell = "<td valign=top><font color = #0099FF><b>%s</b>
 const char* const kWarningCell = "<td valign=top><font color = #FF6600><b>%s</b></font><br></td>\n";
 const char* const kErrorCell = "<td valign=top><font color = #FF0000><b>%s</b></font><br></td>\n";
 
-// The text with the characters that HTML reads as markup written as entities:
-// file names and other outside text must show as text and never act as tags.
-// Escaping follows the cut at 259 characters, so no entity is ever split.
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A control character as a numeric reference ("&#27;") or, for the standard
+// error, as "\x1B".
+std::string ControlEscape(unsigned char c, bool bHtml) {
+    char escape[8];
+    snprintf(escape, sizeof(escape), bHtml ? "&#%u;" : "\\x%02X", static_cast<unsigned>(c));
+    return escape;
+}
+
+// The text with the characters that HTML reads as markup written as entities
+// and control characters as numeric references: file names, level names and
+// other outside text must show as text, never act as tags and never reach a
+// terminal that shows the file as escape sequences. Escaping follows the cut
+// at 259 characters, so no entity is ever split.
 std::string EscapeHtml(const char* pText) {
     std::string out;
     for (const char* p = pText; *p; ++p) {
-        switch (*p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '&': out += "&amp;"; break;
             case '"': out += "&quot;"; break;
-            default: out += *p; break;
+            default: out += IsControl(c) ? ControlEscape(c, true) : std::string(1, *p); break;
         }
+    }
+    return out;
+}
+
+std::string EscapeControls(const char* pText) {
+    std::string out;
+    for (const char* p = pText; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        out += IsControl(c) ? ControlEscape(c, false) : std::string(1, *p);
     }
     return out;
 }
@@ -110,7 +132,8 @@ void ZKILog::WriteLine(const char* lineFormat, const char* fmt, va_list args) {
     // Without a log (no Data folder, a read-only one, a full disk) warnings
     // and errors still reach the player, on the standard error.
     if (!written && (lineFormat == kWarningLine || lineFormat == kErrorLine)) {
-        fprintf(stderr, "Brindor: %s%s\n", lineFormat == kErrorLine ? "Error: " : "Warning: ", text);
+        fprintf(stderr, "Brindor: %s%s\n", lineFormat == kErrorLine ? "Error: " : "Warning: ",
+                EscapeControls(text).c_str());
     }
 }
 

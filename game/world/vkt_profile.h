@@ -37,7 +37,7 @@ struct VKTSavedGame {
     int32_t m_bBadMove;
     int32_t m_CleanLevels;      // levels in a row without a bad move
     int32_t m_bTrophyAwarded;   // a trophy was awarded in the current level
-    int32_t m_bHint;            // QUEST: no hint used in this location
+    int32_t m_bHint;            // QUEST: a hint was used in this location
     VKTSavedCell m_Cells[VKT_BOARD_CELLS];  // board storage order
 };
 

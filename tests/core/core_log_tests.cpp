@@ -127,6 +127,28 @@ TEST_F(LogTest, OutsideTextIsWrittenAsTextNotMarkup) {
     EXPECT_EQ(body.find("<img"), std::string::npos) << body;
 }
 
+// A level name may carry an ESC sequence that would clear a terminal showing
+// the file, and a line end that would split the entry.
+TEST_F(LogTest, ControlCharactersAreWrittenAsEscapes) {
+    const char* name = "lvl\x1b[2J\x01\x7f\tx\n";
+    ZKILog log;
+    ASSERT_TRUE(log.Open("g.html"));
+    log.Warning("Level %s is damaged.", name);
+    log.CellInfo("%s", name);
+    const std::string body = Body("g.html");
+    const std::string shown = "lvl&#27;[2J&#1;&#127;&#9;x&#10;";
+    EXPECT_NE(body.find("<b>Warning: Level " + shown + " is damaged.</b>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<td valign=top><font color = #000000><b>" + shown + "</b>"), std::string::npos) << body;
+    EXPECT_EQ(body.find('\x1b'), std::string::npos);
+    log.Close();
+
+    ZKILog closed;
+    testing::internal::CaptureStderr();
+    closed.Error("Level %s is damaged.", name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Brindor: Error: Level lvl\\x1B[2J\\x01\\x7F\\x09x\\x0A is damaged.\n");
+}
+
 TEST_F(LogTest, LongTextIsCutAt259Characters) {
     ZKILog log;
     ASSERT_TRUE(log.Open("g.html"));
