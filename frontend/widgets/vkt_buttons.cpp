@@ -186,7 +186,12 @@ void VKTButtonMap::Draw() {
 
 VKTButtonBonusFly::VKTButtonBonusFly() : VKTSkinnedButton(GetDefaultSize(), 0) {}
 
-void VKTButtonBonusFly::Show() { m_State |= ZK_GUI_STATE_VISIBLE; }
+// Showing a marked button starts the board's glow around the flying icon.
+void VKTButtonBonusFly::Show() {
+    m_State |= ZK_GUI_STATE_VISIBLE;
+    if (!m_bMarked || !vktui::HasWorld()) return;
+    if (VKTGameField* pField = vktui::World().m_pField) pField->StartBonusButtonEffect();
+}
 
 // Hiding a marked button lets the board's glow run out; the board removes it.
 void VKTButtonBonusFly::Hide() {

@@ -220,8 +220,9 @@ void VKTButtonLogicTri::UpdateEffect() {
         if (g_pParticleManager->Load("PS_LOGIC_PAGENEW", 1) && !g_pParticleManager->m_Systems.empty()) {
             m_pEffect = g_pParticleManager->m_Systems.back();
             g_pParticleManager->m_Systems.pop_back();
-            const float x = 970.0f / 1024.0f * GetStartupParams()->m_Width;
-            const float y = 244.0f / 768.0f * GetStartupParams()->m_Height;
+            // Emitters place their start area in fractions of the screen.
+            const float x = 970.0f / 1024.0f;
+            const float y = 244.0f / 768.0f;
             m_pEffect->SetStartPos(x, y, x, y);
         } else {
             GetLog()->Error("Can't load particle system for VKTButtonLogicTri");

@@ -344,3 +344,48 @@ TEST_F(WidgetTest, HidingAMarkedFlyingBonusLetsTheBoardsGlowRunOut) {
 
 }  // namespace
 }  // namespace widgettest
+
+namespace widgettest {
+namespace {
+
+// A board host whose effects are real systems, their loads recorded by id.
+class GlowHost : public VKTQuietBoardHost {
+public:
+    GlowHost() : VKTQuietBoardHost(MODE_RELAX) {}
+    VKTParticleSystem* Effect_Load(const char* id) override {
+        m_Loads.push_back(id);
+        return new VKTParticleSystem;
+    }
+    void Effect_Destroy(VKTParticleSystem* pSystem) override { delete pSystem; }
+    std::vector<std::string> m_Loads;
+};
+
+TEST_F(WidgetTest, ShowingAMarkedFlyingBonusStartsTheBoardsGlow) {
+    GlowHost host;
+    VKTGameField field(&host);
+    // The world's own board comes back however the test ends.
+    struct BoardSwap {
+        VKTGameWorld* pWorld;
+        VKTGameField* pOwn;
+        ~BoardSwap() { pWorld->m_pField = pOwn; }
+    } swap{m_pWorld, m_pWorld->m_pField};
+    m_pWorld->m_pField = &field;
+    auto* pPlain = Attach(new VKTButtonBonusFly, "FLY1", 0, 0);
+    pPlain->Show();
+    EXPECT_TRUE(host.m_Loads.empty()) << "an unmarked button starts no glow";
+    auto* pMarked = Attach(new VKTButtonBonusFly, "FLY2", 0, 0);
+    pMarked->SetMarked(1);
+    pMarked->Show();
+    EXPECT_TRUE(pMarked->IsVisible());
+    EXPECT_EQ(host.m_Loads, std::vector<std::string>{"PS_BONUS_BTN"});
+    ASSERT_NE(field.m_pBonusButtonEffect, nullptr);
+    // The glow runs until the flight ends and the button is hidden.
+    field.m_pBonusButtonEffect->SetLifetime(-1.0f);
+    pMarked->Hide();
+    EXPECT_FLOAT_EQ(field.m_pBonusButtonEffect->GetLifetime(), 0.0f);
+    field.Clear();
+    EXPECT_EQ(field.m_pBonusButtonEffect, nullptr);
+}
+
+}  // namespace
+}  // namespace widgettest

@@ -4,7 +4,9 @@
 
 #include "engine/image/zk_image.h"
 #include "frontend/widgets/vkt_logic_buttons.h"
+#include "game/particles/vkt_particle_emitter.h"
 #include "game/particles/vkt_particle_manager.h"
+#include "game/particles/vkt_particle_system.h"
 #include "tests/widgets/widget_fixture.h"
 
 namespace widgettest {
@@ -233,11 +235,23 @@ TEST_F(PageSelectorTest, NewPageEffectRunsWhileTheProfileFlagIsSetAndIsReportedO
 
     auto* pOther = Attach(new VKTButtonLogicTri, "TRI2", 100, 300);
     std::filesystem::create_directories("Data/ps");
-    zktest::WriteFile("Data/ps/PS_LOGIC_PAGENEW", "");
+    manager.m_Systems.push_back(new VKTParticleSystem);
+    manager.m_Systems.back()->m_Emitters.push_back(new VKTParticleEmitter);
+    ASSERT_TRUE(manager.Save("PS_LOGIC_PAGENEW", 0));
+    manager.DestroyAll();
     DrawCalls(pOther);
     ASSERT_NE(pOther->GetEffect(), nullptr);
     EXPECT_TRUE(manager.m_Systems.empty()) << "the button took the system over";
+    // At the next page's ball of the LOGIC panel, in fractions of the screen.
+    const VKTParticleEmitter* pEmitter = pOther->GetEffect()->m_Emitters.at(0);
+    EXPECT_FLOAT_EQ(pEmitter->GetStartPosMin().x, 970.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(pEmitter->GetStartPosMin().y, 244.0f / 768.0f);
+    EXPECT_FLOAT_EQ(pEmitter->GetStartPosMax().x, 970.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(pEmitter->GetStartPosMax().y, 244.0f / 768.0f);
     m_pWorld->Profiles().Current()->m_bLogicNewPage = 0;
+    DrawCalls(pOther);
+    Tick(10.0f);  // the last particles die
+    DrawCalls(pOther);
     DrawCalls(pOther);
     EXPECT_EQ(pOther->GetEffect(), nullptr) << "let run out, then destroyed";
     g_pParticleManager = pOld;
