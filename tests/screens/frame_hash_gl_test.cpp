@@ -1,0 +1,294 @@
+// The frames a player sees first (the title waiting for a key, the main menu
+// and a level of each mode, as a game starts from the menu) drawn through each
+// render back end in a real window, on a fixed clock and a fixed random seed,
+// and compared by hash with the frames recorded on this machine's renderer.
+// A change that moves one pixel of these frames fails here; a deliberate one
+// updates its hash after looking at the picture written under frame_hash/.
+#include <GL/gl.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_math.h"
+#include "engine/core/zk_startup_params.h"
+#include "engine/files/zk_files_manager.h"
+#include "engine/gui/zk_gui_font_manager.h"
+#include "engine/gui/zk_gui_manager.h"
+#include "engine/image/zk_image_codec.h"
+#include "engine/image/zk_image_codecs.h"
+#include "engine/platform/zk_display_modes.h"
+#include "engine/platform/zk_window.h"
+#include "engine/render/zk_d3d8_render_system.h"
+#include "engine/render/zk_gl_render_system.h"
+#include "frontend/dialogs/vkt_game_start.h"
+#include "frontend/screens/vkt_game_front_end.h"
+#include "game/particles/vkt_particle_manager.h"
+#include "game/world/vkt_callbacks.h"
+#include "game/world/vkt_game_world.h"
+#include "game/world/vkt_profiles.h"
+#include "host/system/fake/fake_system.h"
+#include "tests/app/window_capture.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+const int kWidth = 1024;
+const int kHeight = 768;
+const uint32_t kFrameMs = 16;
+const uint32_t kStartMs = 100000;
+
+// The renderer the hashes below were recorded on. Another renderer (another
+// rasteriser or version) rounds differently, so its frames are not compared.
+const char kRecordedRenderer[] = "llvmpipe (LLVM 15.0.6, 256 bits)";
+const char kRecordedVersion[] = "Mesa 22.3.6";
+
+// Frame hashes by back end and scene.
+const std::map<std::string, std::string> kExpected = {
+    {"opengl/title", "523ba511f29566f9"},    {"opengl/menu", "1e5818786e4dfbbe"},
+    {"opengl/logic", "31c118ef893e2a7d"},    {"opengl/quest", "9f648076f79a6de3"},
+    {"opengl/relax", "96826085a69c9208"},    {"direct3d8/title", "ca772351048fd5b0"},
+    {"direct3d8/menu", "c3731fd6a45ffc30"},  {"direct3d8/logic", "90929142d57a657e"},
+    {"direct3d8/quest", "fa5f341361c6858a"}, {"direct3d8/relax", "3cd05d1e41d46861"},
+};
+
+std::vector<unsigned char> ReadBackBuffer() {
+    std::vector<unsigned char> rgb(size_t(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+// FNV-1a over the bytes, as 16 hex digits.
+std::string Hash(const std::vector<unsigned char>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// A back end that keeps the pixels of the frame it ends next, read from the
+// back buffer before it is shown.
+template <class Base>
+class CapturingRender : public Base {
+public:
+    void CaptureNextFrame() { m_bCapture = true; }
+    const std::vector<unsigned char>& Captured() const { return m_Pixels; }
+    void EndFrame() override {
+        if (m_bCapture) m_Pixels = ReadBackBuffer();
+        m_bCapture = false;
+        Base::EndFrame();
+    }
+
+private:
+    bool m_bCapture = false;
+    std::vector<unsigned char> m_Pixels;
+};
+
+using GLRender = CapturingRender<ZKGLRenderSystem>;
+using D3D8Render = CapturingRender<ZKD3D8RenderSystem>;
+
+enum SceneKind { TITLE, MENU, LEVEL };
+
+struct Scene {
+    const char* name;
+    SceneKind kind;
+    int mode;    // the level's mode
+    int frames;  // frames drawn on the fixed clock, the last one hashed
+};
+
+// The title until it waits for a key; the menu with its snow and credits
+// going; each level once its board has flown in and come to rest.
+const Scene kScenes[] = {
+    {"title", TITLE, 0, 300},
+    {"menu", MENU, 0, 90},
+    {"logic", LEVEL, MODE_LOGIC, 240},
+    {"quest", LEVEL, MODE_QUEST, 240},
+    {"relax", LEVEL, MODE_RELAX, 240},
+};
+
+class FrameHashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_OldDir = std::filesystem::current_path();
+        m_Dir = std::filesystem::temp_directory_path() / ("brindor_frame_hash." + std::to_string(getpid()));
+        std::filesystem::remove_all(m_Dir);
+        std::filesystem::create_directories(m_Dir);
+        std::filesystem::current_path(m_Dir);
+        zktest::CopyDataSet(BRINDOR_DATA);
+        WritePlayer();
+        ZKStartupParams& params = *GetStartupParams();
+        params.m_Caption = "Brindor frame hash test";
+        params.m_Width = kWidth;
+        params.m_Height = kHeight;
+        params.m_FullScreen = 0;
+        params.m_ExclusiveMouse = 0;
+        g_ZKSingletons.pDisplayModesManager = &m_Modes;
+        g_ZKSingletons.pWindow = &m_Window;
+        g_ZKSingletons.pFilesManager = &m_Files;
+        g_ZKSingletons.pImageCodecManager = &m_Codecs;
+        g_ZKSingletons.pGUIFontManager = &m_Fonts;
+        g_ZKSingletons.pGUIManager = &m_GUI;
+        g_pParticleManager = &m_Particles;
+        m_CodecSet.RegisterWith(m_Codecs);
+        ASSERT_TRUE(m_Window.Create(&params, &params));
+        m_Window.Show();
+    }
+
+    void TearDown() override {
+        m_Window.Release();
+        g_pParticleManager = nullptr;
+        g_ZKSingletons = ZKEngineSingletons{GetLog(), nullptr, nullptr, GetStartupParams(), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        std::filesystem::current_path(m_OldDir);
+        std::error_code error;
+        std::filesystem::remove_all(m_Dir, error);
+    }
+
+    // One player who has every trophy (no pop-up holds a board) and asks for
+    // no help page at the start of a game.
+    static void WritePlayer() {
+        VKTProfiles profiles;
+        profiles.Add("PLAYER");
+        profiles.Select(0);
+        VKTProfile& player = *profiles.Current();
+        for (VKTTrophyRecord& trophy : player.m_Trophies) trophy.m_bEarned = 1;
+        player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
+        zktest::WriteFile("Data/profiles.dat", profiles.Serialize());
+    }
+
+    // Draws every scene on a new render system of the back end, each from the
+    // same clock and seed, and checks each last frame's hash.
+    template <class Render>
+    void CheckScenes(const std::string& backEnd) {
+        for (const Scene& scene : kScenes) {
+            Render* pRender = new Render;
+            const std::string hash = DrawScene(pRender, scene);
+            const std::string key = backEnd + "/" + scene.name;
+            const std::string picture = std::string(ZK_TEST_OUTPUT_DIR) + "/frame_hash/" + backEnd + "_" + scene.name + ".png";
+            WritePicture(picture, pRender->Captured());
+            pRender->Release();
+            delete pRender;
+            g_ZKSingletons.pRenderSystem = nullptr;
+            if (HasFatalFailure()) return;
+            if (!m_bRecordedRenderer) {
+                std::printf("frame hash %s: %s (not compared on this renderer)\n", key.c_str(), hash.c_str());
+                continue;
+            }
+            EXPECT_EQ(hash, kExpected.at(key)) << key << " changed; the frame is " << picture;
+        }
+        if (!m_bRecordedRenderer) {
+            GTEST_SKIP() << "the hashes were recorded on " << kRecordedRenderer << " " << kRecordedVersion
+                         << ", not on " << m_Renderer;
+        }
+    }
+
+private:
+    template <class Render>
+    std::string DrawScene(Render* pRender, const Scene& scene) {
+        host::fake::SetTimeMs(kStartMs);
+        ZKCRandSeed(1);
+        ZKSetRandom64State(1, 0);
+        g_ZKSingletons.pRenderSystem = pRender;
+        EXPECT_TRUE(pRender->Init()) << scene.name;
+        ZKSetDefaultRenderStates(pRender);
+        pRender->OnWndResize();
+        NoteRenderer();
+        VKTGameFrontEnd frontEnd;
+        std::unique_ptr<VKTGameWorld> pWorld(new VKTGameWorld);
+        g_pGameWorld = pWorld.get();
+        frontEnd.Install(*pWorld);
+        pWorld->Init();
+        if (scene.kind != TITLE) EnterMenu(*pWorld);
+        if (scene.kind == LEVEL) StartLevel(*pWorld, scene.mode);
+        for (int frame = 0; frame < scene.frames; ++frame) {
+            if (frame + 1 == scene.frames) pRender->CaptureNextFrame();
+            host::fake::AdvanceTimeMs(kFrameMs);
+            pWorld->State_Update();
+            pWorld->State_Render();
+        }
+        EXPECT_EQ(pWorld->m_State, scene.kind == TITLE ? STATE_TITLE : scene.kind == MENU ? STATE_MAINMENU : STATE_GAME)
+            << scene.name;
+        if (scene.kind == TITLE) {
+            EXPECT_TRUE(pWorld->m_bResourcesLoaded) << "the title still loads";
+        }
+        pWorld->Release();
+        pWorld.reset();
+        g_pGameWorld = nullptr;
+        m_GUI.Release();
+        m_Particles.DestroyAll();
+        m_Particles.ReleaseTextures();
+        m_Fonts.Release();
+        return Hash(pRender->Captured());
+    }
+
+    // As the title hands over: the resources loaded, the stored player
+    // greeted, the menu's buttons up.
+    static void EnterMenu(VKTGameWorld& world) {
+        world.Resources_Load();
+        world.FrontEnd().MainMenu_Show();
+        world.m_State = STATE_MAINMENU;
+        ASSERT_TRUE(world.Profiles().Current());
+        ASSERT_TRUE(GetGUIManager()->FindWindow("DLG_MAINMENU"));
+    }
+
+    // A new game of the mode as its menu button starts it; the QUEST map that
+    // opens first is closed, as the player's first click on it does.
+    static void StartLevel(VKTGameWorld& world, int mode) {
+        world.m_Mode = mode;
+        world.m_bNewGame = 1;
+        Game_Start();
+        if (mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Close();
+        ASSERT_EQ(world.m_State, STATE_GAME);
+    }
+
+    void NoteRenderer() {
+        const char* pRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* pVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        m_Renderer = std::string(pRenderer ? pRenderer : "") + " " + (pVersion ? pVersion : "");
+        if (!m_bRendererNoted) std::printf("renderer: %s\n", m_Renderer.c_str());
+        m_bRendererNoted = true;
+        m_bRecordedRenderer = m_Renderer.find(kRecordedRenderer) != std::string::npos &&
+                              m_Renderer.find(kRecordedVersion) != std::string::npos;
+    }
+
+    // The picture upright, for a person to look at.
+    static void WritePicture(const std::string& path, const std::vector<unsigned char>& bottomUp) {
+        if (bottomUp.empty()) return;
+        std::vector<unsigned char> rows(bottomUp.size());
+        const size_t rowBytes = size_t(kWidth) * 3;
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(&bottomUp[size_t(kHeight - 1 - y) * rowBytes], rowBytes, &rows[size_t(y) * rowBytes]);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        if (WritePng(path, kWidth, kHeight, rows)) std::printf("frame: %s\n", path.c_str());
+    }
+
+    std::filesystem::path m_OldDir, m_Dir;
+    std::string m_Renderer;
+    bool m_bRecordedRenderer = false;
+    bool m_bRendererNoted = false;
+    ZKDisplayModesManager m_Modes;
+    ZKIWindow m_Window;
+    ZKFilesManager m_Files;
+    ZKImageCodecSet m_CodecSet;
+    ZKImageCodecManager m_Codecs;
+    ZKGUIFontManager m_Fonts;
+    ZKGUIManager m_GUI;
+    VKTParticleManager m_Particles;
+};
+
+TEST_F(FrameHashTest, OpenGLFramesStayTheSame) { CheckScenes<GLRender>("opengl"); }
+
+TEST_F(FrameHashTest, Direct3D8FramesStayTheSame) { CheckScenes<D3D8Render>("direct3d8"); }
+
+}  // namespace
