@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include "engine/render/zk_render_system.h"
 #include "game/world/vkt_callbacks.h"   // g_pPSEditor
 
@@ -68,6 +70,11 @@ int VisualizationWnd_OnTextureSelect(ZKGUIWindow* pWindow, int, int);
 int VisualizationWnd_OnUpdateList(ZKGUIWindow* pWindow, int, int);
 int BackColorWnd_OnOk(ZKGUIWindow* pWindow, int, int);
 int BackColorWnd_OnCancel(ZKGUIWindow* pWindow, int, int);
+
+// The particle textures a particle file can name, in the manager's order. A
+// texture whose name the file cannot hold (one with a blank) is left out, and
+// the log names it once a run.
+std::vector<std::string> VKTPSStorableTextures();
 
 // Counts the emitters made by NEW in this run; names the next one.
 extern int g_EmitterNameCounter;

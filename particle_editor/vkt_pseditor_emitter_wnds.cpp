@@ -1,9 +1,12 @@
 // The emitter, movement and visualization windows: every value of the
 // selected emitter, shown by the refreshes and written by the bound controls.
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
 #include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_listbox.h"
@@ -324,9 +327,25 @@ int VisualizationWnd_OnUpdateList(ZKGUIWindow*, int, int) {
     if (!pList) return 1;
     const std::string current = pEmitter ? pEmitter->GetTexture() : std::string();
     pList->Clear();
-    for (const auto& entry : g_pParticleManager->m_Textures) {
-        pList->AddItem(entry.first);
-        if (pEmitter && entry.first == current) pList->SetSelectedIndex(pList->GetItemCount() - 1);
+    for (const std::string& name : VKTPSStorableTextures()) {
+        pList->AddItem(name);
+        if (pEmitter && name == current) pList->SetSelectedIndex(pList->GetItemCount() - 1);
     }
     return 1;
+}
+
+std::vector<std::string> VKTPSStorableTextures() {
+    static std::set<std::string> s_Reported;
+    std::vector<std::string> names;
+    if (!g_pParticleManager) return names;
+    for (const auto& entry : g_pParticleManager->m_Textures) {
+        if (VKTIsParticleWord(entry.first)) {
+            names.push_back(entry.first);
+        } else if (s_Reported.insert(entry.first).second) {
+            GetLog()->Warning("Particle editor - texture \"%s\" is not offered: a particle file cannot name it "
+                              "(a name with a blank reads back cut short). Rename the file to use it.",
+                              entry.first.c_str());
+        }
+    }
+    return names;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_startup_params.h"
@@ -160,13 +161,14 @@ int MainWnd_OnEmitterSelect(ZKGUIWindow*, int, int) {
     return 1;
 }
 
-// Without any particle texture the new emitter keeps the emitter's own
-// "no texture" name.
+// The new emitter takes the first texture a file can name; without one it
+// keeps the emitter's own "no texture" name.
 int MainWnd_OnNewEmitter(ZKGUIWindow*, int, int) {
     VKTParticleSystem* pSystem = GetCurrentSystem();
     if (!pSystem) return 1;
     VKTParticleEmitter* pEmitter = new VKTParticleEmitter;
-    if (!g_pParticleManager->m_Textures.empty()) pEmitter->SetTexture(g_pParticleManager->m_Textures.begin()->first);
+    const std::vector<std::string> textures = VKTPSStorableTextures();
+    if (!textures.empty()) pEmitter->SetTexture(textures.front());
     char name[32];
     snprintf(name, sizeof(name), "EMITER_%d", g_EmitterNameCounter);
     ++g_EmitterNameCounter;

@@ -288,6 +288,14 @@ void WriteEmitter(const VKTParticleEmitter& e, std::string* pText) {
 
 }  // namespace
 
+bool VKTIsParticleWord(const std::string& name) {
+    if (name.empty() || name.size() > kVKTParticleMaxName) return false;
+    for (const char c : name) {
+        if (IsBlank(c) || c == '\0') return false;
+    }
+    return true;
+}
+
 bool VKTReadParticleSystem(const std::string& text, const std::string& fileName, VKTParticleSystem* pSystem) {
     ParticleScanner scan(text);
     int count = 0;

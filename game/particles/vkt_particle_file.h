@@ -17,5 +17,8 @@ std::string VKTWriteParticleSystem(const VKTParticleSystem& system);
 
 // Longest emitter or texture name the reader takes.
 const size_t kVKTParticleMaxName = 255;
+// Whether the reader takes the name back as it was written: one word of 1 to
+// kVKTParticleMaxName characters, no white space and no zero byte.
+bool VKTIsParticleWord(const std::string& name);
 // Most emitter blocks the reader takes from one file.
 const int kVKTParticleMaxEmitters = 256;

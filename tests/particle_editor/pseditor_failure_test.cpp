@@ -123,6 +123,31 @@ TEST_F(EditorFailureTest, EmitterNamesStayOneWordSoTheSavedFileLoadsBack) {
     EXPECT_EQ(Emitter()->GetName(), "a_b");
 }
 
+// "a b.tga" sorts first, so a new emitter would take it, and a saved file
+// would read it back as "a".
+TEST_F(EditorFailureTest, TexturesAFileCannotNameAreNotOfferedSoTheSavedFileLoadsBack) {
+    WriteTexture("Data/ps/a b.tga");
+    StartEditor();
+    Click(MAIN "_NEWEMITER");
+    EXPECT_EQ(Emitter()->GetTexture(), "glow.tga");
+    ZKGUIListBox* pList = List(VW "_TEXTURESLIST");
+    ASSERT_EQ(pList->GetItemCount(), 2);
+    EXPECT_EQ(pList->GetItem(0), "glow.tga");
+    EXPECT_EQ(pList->GetItem(1), "spark.tga");
+    const std::string log = zktest::TakeLogText();
+    EXPECT_NE(log.find("texture &quot;a b.tga&quot; is not offered"), std::string::npos) << log;
+    Click(VW "_UPDATELIST");
+    EXPECT_EQ(zktest::TakeLogText().find("a b.tga"), std::string::npos) << "named once";
+
+    Click(VW "_TEXTURESLIST", 40, pList->GetSize().y - 24);   // spark.tga
+    SetFileName("textured");
+    Click(MAIN "_SAVE");
+    Click(MAIN "_NEW");
+    Click(MAIN "_LOAD");
+    ASSERT_EQ(EmitterRows(), 1);
+    EXPECT_EQ(Emitter()->GetTexture(), "spark.tga");
+}
+
 TEST_F(EditorFailureTest, SlidersWithAnEmptyRangeStayAtZero) {
     StartEditor();
     Click(MAIN "_NEWEMITER");
