@@ -44,14 +44,17 @@ const int kResolutionCount = int(sizeof(kResolutions) / sizeof(kResolutions[0]))
 int s_ResolutionIndex = 2;
 
 // Full screen needs a display mode of that size at the stored depth; a window
-// can take every size of the table.
+// needs a desktop it fits on. Where the display cannot tell its desktop, a
+// window takes every size of the table.
 bool IsOffered(VKTGameWorld& world, int index) {
     if (index < 0 || index >= kResolutionCount) return false;
     const VKTOptionValues& options = world.Options().Values();
-    if (!options.m_bFullscreen) return true;
     const ZKDisplayModesManager* pModes = GetDisplayModesManager();
     const VKTResolution& entry = kResolutions[index];
-    return pModes && pModes->HasMode(entry.width, entry.height, options.m_Bpp);
+    if (options.m_bFullscreen) return pModes && pModes->HasMode(entry.width, entry.height, options.m_Bpp);
+    ZKDisplayMode desktop = {};
+    if (!pModes || !pModes->GetDesktopMode(&desktop)) return true;
+    return entry.width <= desktop.width && entry.height <= desktop.height;
 }
 
 void UpdateArrows(VKTGameWorld& world) {

@@ -63,20 +63,29 @@ TEST_F(OptionsDialogTest, ArrowsOfferOnlyTheSizesTheDisplayCanTake) {
         int fullscreen;
         int bpp;
         int width;
+        host::DisplayModeInfo desktop;  // width 0: the display cannot tell (the first cases only)
         const char* shown;
         bool left;
         bool right;
     };
+    const host::DisplayModeInfo unknown = {0, 0, 0, 0};
+    const host::DisplayModeInfo large = {1920, 1200, 32, 60};
+    const host::DisplayModeInfo small = {1280, 800, 32, 60};
     const Case cases[] = {
-        {"window: every size", 0, 32, 1024, "1024x768", true, true},
-        {"window: the largest", 0, 32, 1600, "1600x1200", true, false},
-        {"full screen: 1280 missing hides 1600 too", 1, 32, 1024, "1024x768", true, false},
-        {"full screen: the smallest", 1, 32, 640, "640x480", false, true},
-        {"full screen: no mode at the stored depth", 1, 16, 800, "800x600", false, false},
+        {"window, unknown desktop: every size", 0, 32, 1024, unknown, "1024x768", true, true},
+        {"window, unknown desktop: the largest", 0, 32, 1600, unknown, "1600x1200", true, false},
+        {"window: a large desktop takes every size", 0, 32, 1280, large, "1280x1024", true, true},
+        {"window: 1280 x 1024 is taller than the desktop", 0, 32, 1024, small, "1024x768", true, false},
+        {"window: the desktop's own size fits", 0, 32, 640, {800, 600, 32, 60}, "640x480", false, true},
+        {"window: nothing above a desktop of 800 x 600", 0, 32, 800, {800, 600, 32, 60}, "800x600", true, false},
+        {"full screen: 1280 missing hides 1600 too", 1, 32, 1024, large, "1024x768", true, false},
+        {"full screen: the smallest", 1, 32, 640, small, "640x480", false, true},
+        {"full screen: no mode at the stored depth", 1, 16, 800, large, "800x600", false, false},
     };
     UseDisplay(kModesWithout1280);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.desktop.width > 0) host::fake::SetDesktopMode(c.desktop);
         Store([&](VKTOptionValues& v) {
             v.m_bFullscreen = c.fullscreen;
             v.m_Bpp = c.bpp;
