@@ -153,6 +153,7 @@ void EditorWindow_Show(VKTGameWorld& world) {
 }
 
 void EditorWindow_Close() {
+    EditorWnd_SetField(nullptr);
     if (ZKGUIManager* pGUI = GetGUIManager(); pGUI && pGUI->FindWindow(kEditorWindowId)) {
         pGUI->DestroyWindow(kEditorWindowId);
     }

@@ -1,4 +1,12 @@
 #include "game/board/vkt_level_editor.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
 #include "engine/core/zk_math.h"
 #include "game/board/vkt_board_host.h"
 #include "game/board/vkt_game_field.h"
@@ -13,7 +21,15 @@ const char* const kLockSlider = "EDITOR_QUEST_LOCKSLIDER";
 
 VKTGameField* s_pField = nullptr;
 
-// The whole-board commands wait while crystals are held, slide or fall.
+// A window command clicked while the board moved, kept for its rest.
+struct VKTWaitingCommand {
+    std::string name;  // as the log names it
+    std::function<void(VKTGameField&)> run;
+};
+std::vector<VKTWaitingCommand> s_Waiting;
+
+// Crystals are held, slide or fall: a whole-board command would pull them
+// from under the run.
 bool IsBusy(const VKTGameField& field) {
     if (field.m_bDragging) return true;
     for (const VKTFieldItem* pCell : field.m_Cells) {
@@ -55,19 +71,16 @@ void AddIce(VKTFieldItem* pCell, int delta) {
 }
 
 void AddIceToAll(VKTGameField& field, int delta) {
-    if (IsBusy(field)) return;
     for (VKTFieldItem* pCell : field.m_Cells) {
         if (pCell) AddIce(pCell, delta);
     }
 }
 
 void SaveKinds(const VKTGameField& field, int* pLayout) {
-    if (IsBusy(field)) return;
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) pLayout[i] = field.m_Cells[i] ? field.m_Cells[i]->m_Kind : VKT_KIND_EMPTY;
 }
 
 void LoadKinds(VKTGameField& field, const int* pLayout) {
-    if (IsBusy(field)) return;
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
         if (field.m_Cells[i]) field.m_Cells[i]->m_Kind = pLayout[i];
     }
@@ -83,8 +96,27 @@ void UntickOthers(const char* pTicked) {
     }
 }
 
-int RunOnField(void (*pCommand)(VKTGameField&)) {
-    if (s_pField) pCommand(*s_pField);
+void RunWaiting() {
+    if (!s_pField || s_Waiting.empty() || IsBusy(*s_pField)) return;
+    const std::vector<VKTWaitingCommand> commands = std::move(s_Waiting);
+    s_Waiting.clear();
+    for (const VKTWaitingCommand& command : commands) {
+        GetLog()->Message("Level editor - %s is carried out now that the board is at rest.", command.name.c_str());
+        command.run(*s_pField);
+    }
+}
+
+// A command clicked while the board moves waits for its rest, behind any
+// that already wait, so none is lost and they keep their order.
+int RunOrWait(const char* name, std::function<void(VKTGameField&)> command) {
+    if (!s_pField) return 1;
+    if (s_Waiting.empty() && !IsBusy(*s_pField)) {
+        command(*s_pField);
+        return 1;
+    }
+    GetLog()->Message("Level editor - %s waits until the board is at rest.", name);
+    s_Waiting.push_back({name, std::move(command)});
+    RunWaiting();
     return 1;
 }
 
@@ -123,13 +155,11 @@ void Editor_RemoveItemAt(VKTGameField& field, int x, int y) {
 }
 
 void Editor_ClearAll(VKTGameField& field) {
-    if (IsBusy(field)) return;
     field.DeleteAllCells();
     field.RebuildBorders();
 }
 
 void Editor_FillAll(VKTGameField& field) {
-    if (IsBusy(field)) return;
     for (int column = 0; column < VKT_FIELD_SIZE; ++column) {
         for (int row = VKT_FIELD_SIZE - 1; row >= 0; --row) field.CreateCell(column, row);
     }
@@ -149,7 +179,6 @@ void Editor_SaveShuffle(VKTGameField& field) { SaveKinds(field, field.m_StartLay
 void Editor_LoadShuffle(VKTGameField& field) { LoadKinds(field, field.m_StartLayout); }
 
 void Editor_SetRandomItems(VKTGameField& field) {
-    if (IsBusy(field)) return;
     for (VKTFieldItem* pCell : field.m_Cells) {
         if (!pCell) continue;
         const int kind = static_cast<int>(g_pMath->RandRange(0.0f, 8.0f));
@@ -158,31 +187,45 @@ void Editor_SetRandomItems(VKTGameField& field) {
     }
 }
 
-void EditorWnd_SetField(VKTGameField* pField) { s_pField = pField; }
+// Commands that still wait when the board goes are not carried out; the log
+// says which.
+void EditorWnd_SetField(VKTGameField* pField) {
+    for (const VKTWaitingCommand& command : s_Waiting) {
+        GetLog()->Warning("Level editor - %s is not carried out: the game was left while the board moved.",
+                          command.name.c_str());
+    }
+    s_Waiting.clear();
+    s_pField = pField;
+}
 
-int EditorWnd_OnClearAll(ZKGUIWindow*, int, int) { return RunOnField(Editor_ClearAll); }
-int EditorWnd_OnFillAll(ZKGUIWindow*, int, int) { return RunOnField(Editor_FillAll); }
-int EditorWnd_OnBreakAll(ZKGUIWindow*, int, int) { return RunOnField(Editor_BreakAll); }
-int EditorWnd_OnUnbreakAll(ZKGUIWindow*, int, int) { return RunOnField(Editor_UnbreakAll); }
-int EditorWnd_OnSaveLayout(ZKGUIWindow*, int, int) { return RunOnField(Editor_SaveLayout); }
-int EditorWnd_OnLoadLayout(ZKGUIWindow*, int, int) { return RunOnField(Editor_LoadLayout); }
-int EditorWnd_OnSaveShuffle(ZKGUIWindow*, int, int) { return RunOnField(Editor_SaveShuffle); }
-int EditorWnd_OnLoadShuffle(ZKGUIWindow*, int, int) { return RunOnField(Editor_LoadShuffle); }
-int EditorWnd_OnSetRandom(ZKGUIWindow*, int, int) { return RunOnField(Editor_SetRandomItems); }
+void EditorWnd_RunWaiting() { RunWaiting(); }
 
+int EditorWnd_OnClearAll(ZKGUIWindow*, int, int) { return RunOrWait("CLEAR ALL", Editor_ClearAll); }
+int EditorWnd_OnFillAll(ZKGUIWindow*, int, int) { return RunOrWait("FILL ALL", Editor_FillAll); }
+int EditorWnd_OnBreakAll(ZKGUIWindow*, int, int) { return RunOrWait("BREAKE ALL", Editor_BreakAll); }
+int EditorWnd_OnUnbreakAll(ZKGUIWindow*, int, int) { return RunOrWait("UNBREAKE ALL", Editor_UnbreakAll); }
+int EditorWnd_OnSaveLayout(ZKGUIWindow*, int, int) { return RunOrWait("SAVE LAYOUT", Editor_SaveLayout); }
+int EditorWnd_OnLoadLayout(ZKGUIWindow*, int, int) { return RunOrWait("LOAD LAYOUT", Editor_LoadLayout); }
+int EditorWnd_OnSaveShuffle(ZKGUIWindow*, int, int) { return RunOrWait("SAVE SHUFFLE", Editor_SaveShuffle); }
+int EditorWnd_OnLoadShuffle(ZKGUIWindow*, int, int) { return RunOrWait("LOAD SHUFFLE", Editor_LoadShuffle); }
+int EditorWnd_OnSetRandom(ZKGUIWindow*, int, int) { return RunOrWait("SET RANDOM ITEMS", Editor_SetRandomItems); }
+
+// SAVE and LOAD use the name in the edit when they were clicked.
 int EditorWnd_OnSaveFile(ZKGUIWindow*, int, int) {
-    if (s_pField && !IsBusy(*s_pField)) s_pField->SaveLevel(s_pField->GetHost()->Window_GetCaption(kEditFile));
-    return 1;
+    if (!s_pField) return 1;
+    const std::string name = s_pField->GetHost()->Window_GetCaption(kEditFile);
+    return RunOrWait(("SAVE of " + name).c_str(), [name](VKTGameField& field) { field.SaveLevel(name); });
 }
 
 int EditorWnd_OnLoadFile(ZKGUIWindow*, int, int) {
-    if (!s_pField || IsBusy(*s_pField)) return 1;
-    VKTBoardHost* pHost = s_pField->GetHost();
-    s_pField->LoadLevel(pHost->Window_GetCaption(kEditFile));
-    if (s_pField->GetMode() == MODE_QUEST) {
-        pHost->Slider_SetValue(kLockSlider, static_cast<float>(s_pField->m_LockSensitivity));
-    }
-    return 1;
+    if (!s_pField) return 1;
+    const std::string name = s_pField->GetHost()->Window_GetCaption(kEditFile);
+    return RunOrWait(("LOAD of " + name).c_str(), [name](VKTGameField& field) {
+        field.LoadLevel(name);
+        if (field.GetMode() == MODE_QUEST) {
+            field.GetHost()->Slider_SetValue(kLockSlider, static_cast<float>(field.m_LockSensitivity));
+        }
+    });
 }
 
 int EditorWnd_OnLockSlider(ZKGUIWindow*, int, int) {

@@ -5,9 +5,9 @@ class ZKGUIWindow;
 
 // Level-editor commands on a board. Place commands take a point in screen
 // pixels, do nothing off the board and run on a click's release, before the
-// drop of the run the press grabbed. The whole-board commands do nothing while
-// crystals are held, slide or fall, since changing every cell would pull them
-// from under the run.
+// drop of the run the press grabbed. The whole-board commands are for a board
+// at rest: changing every cell would pull held, sliding or falling crystals
+// from under their run, so the window's buttons wait for the rest (below).
 void Editor_CreateCellAt(VKTGameField& field, int x, int y);
 void Editor_DeleteCellAt(VKTGameField& field, int x, int y);
 void Editor_BreakAt(VKTGameField& field, int x, int y);
@@ -26,8 +26,13 @@ void Editor_LoadShuffle(VKTGameField& field);
 void Editor_SetRandomItems(VKTGameField& field);
 
 // The board the editor window's callbacks work on (the world's board), set by
-// the game start before the window is built.
+// the game start before the window is built and cleared when it closes.
+// Commands still waiting then are dropped, each named in the log.
 void EditorWnd_SetField(VKTGameField* pField);
+// A button clicked while crystals are held, slide or fall waits, named in the
+// log, and is carried out here once the board is at rest, in click order. The
+// play state calls this every frame after the board's update.
+void EditorWnd_RunWaiting();
 
 // GUI callbacks of the editor window's controls; each returns 1.
 int EditorWnd_OnClearAll(ZKGUIWindow* pWnd, int, int);

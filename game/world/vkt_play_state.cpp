@@ -105,6 +105,7 @@ void VKTPlayState::UpdateBoard() {
     m_World.IceCube().Update(m_World.m_Timer.GetDeltaSeconds(), m_World.Layout());
     m_World.FrontEnd().Penguins_Update();
     if (m_World.m_pField) m_World.m_pField->Update();
+    if (g_bEditorMode) EditorWnd_RunWaiting();
     if (m_World.m_Mode == MODE_RELAX) m_World.FrontEnd().Dialog_RelaxRating_Update();
 }
 

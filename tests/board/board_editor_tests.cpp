@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <sys/stat.h>
 #include "engine/core/zk_math.h"
 #include "game/board/vkt_level_editor.h"
@@ -152,22 +154,65 @@ TEST_F(BoardEditorTest, RandomItemsStayInRange) {
     EXPECT_EQ(Cell(0, 0)->m_X, static_cast<float>(CentreX(0)));
 }
 
-TEST_F(BoardEditorTest, WholeBoardCommandsWaitForDragsAndSlides) {
+// A button clicked while the run is held or slides is carried out once the
+// board is at rest, in click order; SAVE keeps the name it was clicked with.
+TEST_F(BoardEditorTest, WindowCommandsClickedWhileTheBoardMovesWaitForItsRest) {
     StartEditor(MODE_LOGIC);
+    mkdir("Levels", 0755);
     Load("012 345");
+    std::fill(std::begin(m_Field.m_TargetLayout), std::end(m_Field.m_TargetLayout), 7);
+    zktest::TakeLogText();
     m_Field.BeginDrag(CentreX(0), CentreY(0));
     ASSERT_EQ(m_Field.m_bDragging, 1);
-    Editor_ClearAll(m_Field);
-    Editor_FillAll(m_Field);
-    EXPECT_EQ(Kinds(), "012 345");
+    EXPECT_EQ(EditorWnd_OnSaveLayout(nullptr, 0, 0), 1);
+    EditorWnd_RunWaiting();
+    EXPECT_EQ(m_Field.m_TargetLayout[VKTFieldIndex(0, 0)], 7) << "not while held";
     m_Field.DragMove(CentreX(0) + 71, CentreY(0));
     m_Field.HandleMouseButton(0, 0);
     ASSERT_EQ(Cell(0, 0)->m_State, ITEM_SLIDING);
-    EXPECT_EQ(EditorWnd_OnClearAll(nullptr, 0, 0), 1);
-    EXPECT_EQ(Kinds(), "012 534");
-    Step(10);
+    m_Host.m_Captions["EDITOR_EDITFILE"] = "Slid";
+    EditorWnd_OnSaveFile(nullptr, 0, 0);
+    m_Host.m_Captions["EDITOR_EDITFILE"] = "Other";
     EditorWnd_OnClearAll(nullptr, 0, 0);
+    EditorWnd_RunWaiting();
+    EXPECT_EQ(Kinds(), "012 534") << "nothing while sliding";
+    EXPECT_FALSE(host::IsRegularFile("Levels/Slid.lvl"));
+    const std::string waiting = zktest::TakeLogText();
+    for (const char* line : {"SAVE LAYOUT waits until the board is at rest", "SAVE of Slid waits",
+                             "CLEAR ALL waits"}) {
+        EXPECT_NE(waiting.find(line), std::string::npos) << line << "\n" << waiting;
+    }
+
+    Step(10);
+    EditorWnd_RunWaiting();
     EXPECT_EQ(Kinds(), "### ###");
+    EXPECT_EQ(m_Field.m_TargetLayout[VKTFieldIndex(0, 0)], 5) << "the layout as the slide left it";
+    EXPECT_FALSE(host::IsRegularFile("Levels/Other.lvl"));
+    StartEditor(MODE_LOGIC);
+    m_Host.m_Captions["EDITOR_EDITFILE"] = "Slid";
+    EditorWnd_OnLoadFile(nullptr, 0, 0);
+    EXPECT_EQ(m_Field.m_TargetLayout[VKTFieldIndex(0, 0)], 5) << "saved after the slide and SAVE LAYOUT";
+    EXPECT_EQ(Kinds().find('#'), std::string::npos) << "saved before CLEAR ALL: " << Kinds();
+    EXPECT_NE(zktest::TakeLogText().find("CLEAR ALL is carried out now that the board is at rest"),
+              std::string::npos);
+}
+
+TEST_F(BoardEditorTest, CommandsStillWaitingWhenTheEditorCloses) {
+    StartEditor(MODE_LOGIC);
+    mkdir("Levels", 0755);
+    Load("012 345");
+    m_Field.BeginDrag(CentreX(0), CentreY(0));
+    m_Host.m_Captions["EDITOR_EDITFILE"] = "Held";
+    EditorWnd_OnSaveFile(nullptr, 0, 0);
+    zktest::TakeLogText();
+    EditorWnd_SetField(nullptr);
+    EXPECT_NE(zktest::TakeLogText().find("SAVE of Held is not carried out: the game was left while the board moved."),
+              std::string::npos);
+    EditorWnd_SetField(&m_Field);
+    m_Field.HandleMouseButton(CentreX(0), CentreY(0));
+    Step(10);
+    EditorWnd_RunWaiting();
+    EXPECT_FALSE(host::IsRegularFile("Levels/Held.lvl"));
 }
 
 // In play a click is a press that grabs the run, the tool's command on the
