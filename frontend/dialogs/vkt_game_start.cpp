@@ -87,7 +87,8 @@ void EndPlayScreenExtras(VKTGameWorld& world) {
 }
 
 void AddRelaxTime(VKTGameWorld& world) {
-    if (VKTProfile* pProfile = world.Profiles().Current()) pProfile->m_RelaxTime += world.m_PlayTime;
+    VKTProfile* pProfile = world.Profiles().Current();
+    if (pProfile) pProfile->m_RelaxTime = VKTBoundedSeconds(pProfile->m_RelaxTime + world.m_PlayTime);
 }
 
 void EnterQuestScore(VKTGameWorld& world) {

@@ -1,5 +1,7 @@
 // The five bonuses: their patterns, sounds and effects, the flight of a won
 // bonus to its slot on the side panel, and the glow of the flying icon.
+#include <climits>
+
 #include "game/board/vkt_board_host.h"
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_game_rules.h"
@@ -121,7 +123,8 @@ void VKTGameField::UpdateBonusFlight(float dt) {
         return;
     }
     m_bBonusFlying = 0;
-    m_pHost->Profile_SetBonusCount(m_BonusFlyKind, m_pHost->Profile_GetBonusCount(m_BonusFlyKind) + 1);
+    const int held = m_pHost->Profile_GetBonusCount(m_BonusFlyKind);
+    if (held < INT_MAX) m_pHost->Profile_SetBonusCount(m_BonusFlyKind, held + 1);
     m_pHost->BonusFly_Hide();
 }
 

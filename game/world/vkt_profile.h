@@ -94,3 +94,15 @@ struct VKTProfile : public VKTProfileBody {
 
 // A saved game with nothing stored: every cell empty.
 void VKTClearSavedGame(VKTSavedGame* pGame, int hint);
+
+// The longest play time a profile keeps, 100000 hours: the clocks shown from
+// it, and their sums, stay within an int.
+const float VKT_MAX_PLAY_SECONDS = 3600.0f * 100000.0f;
+
+// A play time as a profile keeps it: not a number, infinite or negative is 0,
+// more than the longest is the longest.
+float VKTBoundedSeconds(float seconds);
+
+// A counter of the profile (scores, crystals, groups, bonuses, levels) after
+// adding to it: held to 0..INT32_MAX instead of wrapping.
+int32_t VKTSaturatedAdd(int32_t counter, int32_t amount);

@@ -1,5 +1,6 @@
 #include "game/world/vkt_profiles.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -87,8 +88,44 @@ bool KeepBonusCounts(int32_t (&counts)[VKT_BONUS_KINDS], const char* path, int i
     return sound;
 }
 
+bool KeepSeconds(float* pSeconds, const char* path, int index, const char* what) {
+    const float bounded = VKTBoundedSeconds(*pSeconds);
+    // Compared bit for bit: a NaN equals nothing, itself included.
+    if (memcmp(&bounded, pSeconds, sizeof(bounded)) == 0) return true;
+    Warn(path, index, what);
+    *pSeconds = bounded;
+    return false;
+}
+
+// Counters only grow; a negative one (a wrapped sum or damaged bytes) starts
+// again at 0.
+bool KeepCounters(VKTProfile* pProfile, const char* path, int index) {
+    const struct {
+        int32_t* pValue;
+        const char* what;
+    } counters[] = {{&pProfile->m_QuestScore, "QUEST score"},
+                    {&pProfile->m_RelaxScore, "RELAX score"},
+                    {&pProfile->m_CrystalsTotal, "crystals total"},
+                    {&pProfile->m_RelaxGroups, "RELAX groups"},
+                    {&pProfile->m_RelaxCrystals, "RELAX crystals"},
+                    {&pProfile->m_RelaxGame.m_CleanLevels, "RELAX clean levels"},
+                    {&pProfile->m_QuestGame.m_CleanLevels, "QUEST clean levels"}};
+    bool sound = true;
+    for (const auto& counter : counters) sound &= KeepInRange(counter.pValue, 0, INT32_MAX, 0, path, index, counter.what);
+    return sound;
+}
+
+// Clocks are shown as hours, minutes and seconds in ints and the QUEST one
+// runs against its countdown: each is brought into 0..VKT_MAX_PLAY_SECONDS.
+bool KeepPlayTimes(VKTProfile* pProfile, const char* path, int index) {
+    bool sound = KeepSeconds(&pProfile->m_RelaxTime, path, index, "RELAX time");
+    sound &= KeepSeconds(&pProfile->m_RelaxGame.m_PlayTime, path, index, "RELAX saved play time");
+    sound &= KeepSeconds(&pProfile->m_QuestGame.m_PlayTime, path, index, "QUEST saved play time");
+    return sound;
+}
+
 // Values that later index a table or size a list are brought back to their
-// defaults. A saved game whose level or cells are bad is dropped whole; its
+// defaults; counters and clocks are brought into their range. A saved game whose level or cells are bad is dropped whole; its
 // bonus counts stand apart from the board and are reset one by one. False when
 // anything was reset.
 bool Validate(VKTProfile* pProfile, const char* path, int index) {
@@ -103,6 +140,8 @@ bool Validate(VKTProfile* pProfile, const char* path, int index) {
     sound &= KeepSavedGame(&pProfile->m_QuestGame, fresh.m_QuestGame, path, index, "QUEST saved game");
     sound &= KeepBonusCounts(pProfile->m_RelaxGame.m_Bonuses, path, index, "RELAX saved bonus count");
     sound &= KeepBonusCounts(pProfile->m_QuestGame.m_Bonuses, path, index, "QUEST saved bonus count");
+    sound &= KeepCounters(pProfile, path, index);
+    sound &= KeepPlayTimes(pProfile, path, index);
     return sound;
 }
 
@@ -160,6 +199,17 @@ void VKTClearSavedGame(VKTSavedGame* pGame, int hint) {
     memset(pGame, 0, sizeof(*pGame));
     pGame->m_bHint = hint;
     for (VKTSavedCell& cell : pGame->m_Cells) cell.m_Kind = VKT_KIND_EMPTY;
+}
+
+float VKTBoundedSeconds(float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0f) return 0.0f;
+    return seconds > VKT_MAX_PLAY_SECONDS ? VKT_MAX_PLAY_SECONDS : seconds;
+}
+
+int32_t VKTSaturatedAdd(int32_t counter, int32_t amount) {
+    const int64_t sum = static_cast<int64_t>(counter) + amount;
+    if (sum < 0) return 0;
+    return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
 
 VKTProfile::VKTProfile(const std::string& name) : VKTProfileBody(), m_Name(name) {

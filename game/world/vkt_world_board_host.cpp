@@ -79,7 +79,8 @@ int VKTWorldBoardHost::Profile_AddCounter(int counter, int amount) {
     int32_t* pCounters[] = {&pProfile->m_QuestScore, &pProfile->m_RelaxScore, &pProfile->m_CrystalsTotal,
                             &pProfile->m_RelaxGroups, &pProfile->m_RelaxCrystals};
     if (counter < 0 || counter >= static_cast<int>(sizeof(pCounters) / sizeof(pCounters[0]))) return 0;
-    return *pCounters[counter] += amount;
+    *pCounters[counter] = VKTSaturatedAdd(*pCounters[counter], amount);
+    return *pCounters[counter];
 }
 
 int VKTWorldBoardHost::Profile_GetBonusCount(int kind) {
@@ -133,7 +134,7 @@ int VKTWorldBoardHost::SavedGame_TakeCleanStreak(int mode) {
 void VKTWorldBoardHost::SavedGame_LevelDone(int mode) {
     VKTSavedGame* pGame = SavedGame(mode);
     if (!pGame) return;
-    ++pGame->m_CleanLevels;
+    pGame->m_CleanLevels = VKTSaturatedAdd(pGame->m_CleanLevels, 1);
     pGame->m_bTrophyAwarded = 0;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
@@ -241,6 +244,90 @@ TEST_F(WorldTest, ANegativeSavedBonusCountResetsOnlyThatCount) {
         EXPECT_EQ(loaded.m_Cells[7].m_Kind, c.kept ? 3 : -1);
         EXPECT_EQ(std::vector<int>(loaded.m_Bonuses, loaded.m_Bonuses + VKT_BONUS_KINDS), c.bonuses);
     }
+}
+
+// Clocks and counters come back in range: a clock that is not a number,
+// infinite or negative is 0, one past the longest is the longest; a negative
+// counter (a wrapped sum) is 0. The saved game stays.
+TEST_F(WorldTest, ClocksAndCountersAreBroughtIntoRangeWhenRead) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    using Field = std::function<float*(VKTProfile&)>;
+    const Field relaxTime = [](VKTProfile& p) { return &p.m_RelaxTime; };
+    const Field questClock = [](VKTProfile& p) { return &p.m_QuestGame.m_PlayTime; };
+    const Field relaxClock = [](VKTProfile& p) { return &p.m_RelaxGame.m_PlayTime; };
+    const struct {
+        const char* what;
+        Field field;
+        float stored, loaded;
+    } clocks[] = {
+        {"RELAX time NaN", relaxTime, kNaN, 0.0f},
+        {"RELAX time infinite", relaxTime, kInf, 0.0f},
+        {"RELAX time negative", relaxTime, -5.0f, 0.0f},
+        {"RELAX time 3e9 s", relaxTime, 3e9f, VKT_MAX_PLAY_SECONDS},
+        {"RELAX time within range", relaxTime, 3725.5f, 3725.5f},
+        {"QUEST clock NaN", questClock, kNaN, 0.0f},
+        {"QUEST clock minus infinity", questClock, -kInf, 0.0f},
+        {"RELAX clock NaN", relaxClock, kNaN, 0.0f},
+    };
+    for (const auto& c : clocks) {
+        SCOPED_TRACE(c.what);
+        VKTProfile stored("Ed");
+        stored.m_QuestGame.m_bSaved = 1;
+        *c.field(stored) = c.stored;
+        zktest::WriteFile("profiles.dat", Int(1) + Int(0) + Record("Ed", stored));
+        VKTProfiles profiles;
+        ASSERT_TRUE(profiles.Load("profiles.dat"));
+        EXPECT_EQ(*c.field(profiles.At(0)), c.loaded);
+        EXPECT_EQ(profiles.At(0).m_QuestGame.m_bSaved, 1);
+    }
+
+    using Counter = std::function<int32_t*(VKTProfile&)>;
+    const struct {
+        const char* what;
+        Counter counter;
+        int32_t stored, loaded;
+    } counters[] = {
+        {"crystals total wrapped", [](VKTProfile& p) { return &p.m_CrystalsTotal; }, -2147483611, 0},
+        {"crystals total at the top", [](VKTProfile& p) { return &p.m_CrystalsTotal; }, INT32_MAX, INT32_MAX},
+        {"QUEST score negative", [](VKTProfile& p) { return &p.m_QuestScore; }, -1, 0},
+        {"RELAX score", [](VKTProfile& p) { return &p.m_RelaxScore; }, 123456, 123456},
+        {"RELAX groups lowest", [](VKTProfile& p) { return &p.m_RelaxGroups; }, INT32_MIN, 0},
+        {"RELAX crystals negative", [](VKTProfile& p) { return &p.m_RelaxCrystals; }, -7, 0},
+        {"QUEST clean levels negative", [](VKTProfile& p) { return &p.m_QuestGame.m_CleanLevels; }, -2, 0},
+    };
+    for (const auto& c : counters) {
+        SCOPED_TRACE(c.what);
+        VKTProfile stored("Ed");
+        *c.counter(stored) = c.stored;
+        zktest::WriteFile("profiles.dat", Int(1) + Int(0) + Record("Ed", stored));
+        VKTProfiles profiles;
+        ASSERT_TRUE(profiles.Load("profiles.dat"));
+        EXPECT_EQ(*c.counter(profiles.At(0)), c.loaded);
+    }
+}
+
+// What the board adds to the profile stops at the largest int instead of
+// wrapping, and is saved that way.
+TEST_F(WorldTest, AddingToAProfileCounterSaturates) {
+    VKTProfiles& profiles = m_pWorld->Profiles();
+    profiles.Add("Ann");
+    profiles.Select(0);
+    VKTProfile& p = profiles.At(0);
+    p.m_CrystalsTotal = INT32_MAX - 1;
+    p.m_RelaxScore = INT32_MAX;
+    p.m_RelaxGame.m_CleanLevels = INT32_MAX;
+    VKTBoardHost& host = m_pWorld->BoardHost();
+    EXPECT_EQ(host.Profile_AddCounter(COUNTER_CRYSTALS_TOTAL, 1), INT32_MAX);
+    EXPECT_EQ(host.Profile_AddCounter(COUNTER_CRYSTALS_TOTAL, 1), INT32_MAX);
+    EXPECT_EQ(host.Profile_AddCounter(COUNTER_RELAX_SCORE, 5), INT32_MAX);
+    EXPECT_EQ(host.Profile_AddCounter(COUNTER_RELAX_GROUPS, 3), 3);
+    host.SavedGame_LevelDone(MODE_RELAX);
+    EXPECT_EQ(p.m_RelaxGame.m_CleanLevels, INT32_MAX);
+    ASSERT_TRUE(profiles.Save("profiles.dat"));
+    VKTProfiles loaded;
+    ASSERT_TRUE(loaded.Load("profiles.dat"));
+    EXPECT_EQ(loaded.At(0).m_CrystalsTotal, INT32_MAX);
 }
 
 TEST_F(WorldTest, MissingProfilesFileFailsAndAFailedSaveKeepsTheOldFile) {
