@@ -56,12 +56,16 @@ void RestoreIceCube(VKTGameWorld& world) {
     world.IceCube().PlaceAt(world.Layout().ScreenScaleX(kIceCubeRestX), world.Layout().ScreenScaleY(kIceCubeRestY));
 }
 
+// A saved game that cannot be restored gives way to a new one: nothing of it
+// (its clock, its ice cube) is taken over.
 void StartBoard(VKTGameWorld& world) {
     const VKTGameRules* pRules = VKTGameRules_Choose(world.m_Mode, g_bEditorMode);
     if (IsContinue(world)) {
-        world.m_pField->StartGame(1, pRules);
-        if (world.m_Mode == MODE_QUEST) RestoreIceCube(world);
-        return;
+        if (world.m_pField->StartGame(1, pRules)) {
+            if (world.m_Mode == MODE_QUEST) RestoreIceCube(world);
+            return;
+        }
+        world.m_PlayTime = 0.0f;
     }
     world.m_pField->StartGame(0, pRules);
     world.m_pField->LoadLevelByIndex(world.m_Mode == MODE_LOGIC ? LogicMenu_ProfileLevel(world) : 0);

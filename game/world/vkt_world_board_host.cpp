@@ -103,9 +103,12 @@ void VKTWorldBoardHost::Profile_SetLogicSolved(int level) {
     if (pProfile && level >= 0 && level < VKT_LOGIC_LEVELS) pProfile->m_LogicSolved[level] = 1;
 }
 
+// The continue dialog clears the saved flag before the game starts, so the
+// block is taken as it stands: only a missing profile or a mode without a
+// saved game has none.
 int VKTWorldBoardHost::SavedGame_Read(int mode, VKTSavedBoard* pOut) {
     const VKTSavedGame* pGame = SavedGame(mode);
-    if (!pGame || !pGame->m_bSaved) return 0;
+    if (!pGame) return 0;
     pOut->m_LevelIndex = pGame->m_LevelIndex;
     for (int i = 0; i < VKT_BONUS_KINDS; ++i) pOut->m_Bonuses[i] = pGame->m_Bonuses[i];
     for (int i = 0; i < VKT_BOARD_CELLS; ++i) {

@@ -19,6 +19,11 @@ void CountCursor() { ++s_CursorDraws; }
 
 }  // namespace
 
+void AppendInt(std::string* pBytes, int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) pBytes->push_back(static_cast<char>(bits >> shift));
+}
+
 void RecordingFrontEnd::Dialog_InGameMenu_Show() { ::Dialog_InGameMenu_Show(*g_pGameWorld); }
 
 void GameSessionTest::SetUp() {
@@ -65,6 +70,26 @@ void GameSessionTest::LeaveThroughMenu() {
     Click("DLG_INGAMEMENU_BTN_MAINMENU");
     if (IsOpen("DLG_GAMESAVED_BTN_OK")) Click("DLG_GAMESAVED_BTN_OK");
     RunFade();
+}
+
+void GameSessionTest::WriteLevels(int mode, int count) {
+    std::string level;
+    AppendInt(&level, mode);
+    if (mode == MODE_QUEST) AppendInt(&level, 0);
+    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+        level.push_back(IsLevelHole(place) ? 0 : 1);
+        if (IsLevelHole(place)) continue;
+        AppendInt(&level, 0);
+        AppendInt(&level, VKT_KIND_EMPTY);
+    }
+    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
+    std::filesystem::create_directories("Levels");
+    std::vector<std::string>& list = m_pWorld->m_LevelLists[mode];
+    list.clear();
+    for (int index = 0; index < count; ++index) {
+        list.push_back((mode == MODE_QUEST ? "quest_" : "relax_") + std::to_string(index));
+        zktest::WriteFile("Levels/" + list.back() + ".lvl", level);
+    }
 }
 
 void GameSessionTest::WriteSnow(const char* id) {

@@ -3,6 +3,7 @@
 // profile, the menu built, a particle manager whose loads are logged, the
 // music ids loaded, and a front end that records what the game asks of the
 // screens other than these dialogs.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace dialogtest {
+
+// A little-endian int as the level files hold it.
+void AppendInt(std::string* pBytes, int32_t value);
 
 class RecordingFrontEnd : public VKTLoggingFrontEnd {
 public:
@@ -34,6 +38,10 @@ protected:
     // Leaves it through the fade the way the in-game menu's MAIN MENU does.
     void LeaveThroughMenu();
     bool IsOpen(const std::string& id) { return Find(id) != nullptr; }
+    // The mode's level list of that many levels, each a file of a board
+    // without ice or crystals whose two corner places (IsLevelHole) have no cell.
+    void WriteLevels(int mode, int count);
+    static bool IsLevelHole(int place) { return place == 0 || place == VKT_BOARD_CELLS - 1; }
     // An empty particle system under the id: its load shows as one system.
     void WriteSnow(const char* id);
     int MusicPlays(const char* id);

@@ -1,10 +1,12 @@
 #include <filesystem>
 
 #include "frontend/dialogs/vkt_game_start.h"
+#include "frontend/dialogs/vkt_game_type.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_static.h"
+#include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
 #include "game/world/vkt_callbacks.h"
 #include "tests/dialogs/game_session.h"
@@ -32,6 +34,8 @@ protected:
     void SetUp() override {
         GameSessionTest::SetUp();
         WriteSnow("PS_SNOW_GAME");
+        WriteLevels(MODE_QUEST, 8);
+        WriteLevels(MODE_RELAX, 8);
         VKTProfile& p = Profile();
         p.m_QuestCreatures = 2;
         p.m_bLogicHelp = p.m_bQuestHelp = p.m_bRelaxHelp = 0;
@@ -86,6 +90,7 @@ class GameStartLeaveTest : public GameSessionTest {};
 // A continued QUEST game shows the saved location's creature and crack with
 // the cube already in its place.
 TEST_F(GameStartLeaveTest, ContinuedQuestPutsTheSavedIceCubeInPlace) {
+    WriteLevels(MODE_QUEST, 8);
     Profile().m_QuestGame.m_bSaved = 1;
     Profile().m_QuestGame.m_LevelIndex = 7;
     StartGame(MODE_QUEST, true);
@@ -224,6 +229,77 @@ TEST_F(GameStartLeaveTest, EditorWindowGoesWithTheGame) {
     EXPECT_FALSE(IsOpen("EDITOR_MAINWND"));
     EXPECT_FALSE(IsOpen("EDITOR_LOGIC_SAVELAY"));
 }
+
+
+// A stored game of QUEST or RELAX as the continue dialog finds it: every kind,
+// ice level and (in QUEST) lock, bonuses held, a score and a clock; the mode's
+// list holds its one level.
+class ContinueTest : public GameSessionTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        GameSessionTest::SetUp();
+        const int mode = GetParam();
+        WriteLevels(mode, 1);
+
+        VKTSavedGame& saved = Saved();
+        saved.m_bSaved = 1;
+        saved.m_LevelIndex = 0;
+        saved.m_PlayTime = kSavedClock;
+        const int bonuses[VKT_BONUS_KINDS] = {1, 0, 2, 0, 3};
+        for (int kind = 0; kind < VKT_BONUS_KINDS; ++kind) saved.m_Bonuses[kind] = bonuses[kind];
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            saved.m_Cells[place] = {place % 9 - 1, place % 4, mode == MODE_QUEST && place % 5 == 0 ? 1 : 0};
+        }
+        Profile().m_QuestScore = Profile().m_RelaxScore = 1234;
+    }
+    VKTSavedGame& Saved() { return GetParam() == MODE_QUEST ? Profile().m_QuestGame : Profile().m_RelaxGame; }
+    // The player's road: the mode's button, then CONTINUE GAME, to full black and back.
+    void ContinueThroughTheDialogs() {
+        Dialog_GameType_Show(*m_pWorld);
+        Click(GetParam() == MODE_QUEST ? "DLG_GAMETYPE_BTN_QUEST" : "DLG_GAMETYPE_BTN_RELAX");
+        Click("DLG_CONTINUE_BTN_CONTINUE");
+        RunFade();
+        ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
+    }
+};
+
+TEST_P(ContinueTest, ContinueGameRestoresTheStoredBoardBonusesAndScore) {
+    const VKTSavedGame stored = Saved();
+    ContinueThroughTheDialogs();
+    const VKTGameField& field = *m_pWorld->m_pField;
+    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+        const VKTFieldItem* pCell = field.m_Cells[place];
+        ASSERT_EQ(pCell == nullptr, IsLevelHole(place)) << place;
+        if (!pCell) continue;
+        const VKTSavedCell& cell = stored.m_Cells[place];
+        EXPECT_EQ(pCell->m_Kind, cell.m_Kind) << place;
+        EXPECT_EQ(pCell->m_Ice, cell.m_Ice) << place;
+        EXPECT_EQ(pCell->m_bLocked, cell.m_bLock) << place;
+    }
+    EXPECT_EQ(std::vector<int>(Profile().m_Bonuses, Profile().m_Bonuses + VKT_BONUS_KINDS),
+              std::vector<int>(stored.m_Bonuses, stored.m_Bonuses + VKT_BONUS_KINDS));
+    EXPECT_EQ(GetParam() == MODE_QUEST ? Profile().m_QuestScore : Profile().m_RelaxScore, 1234);
+    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, GetParam() == MODE_QUEST ? kSavedClock : 0.0f);
+    EXPECT_EQ(m_FrontEnd.mapShows, 0);
+}
+
+// A stored game whose level is gone gives way to a new game: neither its
+// clock, its bonuses nor its ice cube are taken over.
+TEST_P(ContinueTest, AStoredGameThatCannotBeRestoredStartsANewOne) {
+    Saved().m_LevelIndex = 3;
+    ContinueThroughTheDialogs();
+    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.0f);
+    EXPECT_EQ(Profile().m_Bonuses[4], 0);
+    EXPECT_EQ(m_pWorld->IceCube().X(), 1024);
+    EXPECT_EQ(m_pWorld->m_pField->m_LevelIndex, 0);
+    EXPECT_NE(m_pWorld->m_pField->m_Cells[50], nullptr);
+    EXPECT_EQ(m_FrontEnd.mapShows, GetParam() == MODE_QUEST ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ContinueTest, ::testing::Values(MODE_QUEST, MODE_RELAX),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == MODE_QUEST ? "Quest" : "Relax");
+                         });
 
 }  // namespace
 }  // namespace dialogtest

@@ -15,11 +15,6 @@ namespace dialogtest {
 
 namespace {
 
-void AppendInt(std::string* pBytes, int32_t value) {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) pBytes->push_back(static_cast<char>(bits >> shift));
-}
-
 // A LOGIC level of a full board; its goal differs from level to level.
 std::string LogicLevelFile(int index) {
     std::string bytes;
