@@ -10,6 +10,7 @@
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "frontend/widgets/vkt_controls.h"
 #include "frontend/widgets/vkt_dialogs.h"
+#include "game/board/vkt_game_field.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX"};
 const VKTDialogKind kGameSaved = {"GAMESAVED", "GAME SAVED", true, "VKTDLG_GAMESAVED_TEX"};
+const int kGameSavedTextSize = 24;
 
 const VKTButtonSpec kInGameMenuButtons[] = {
     {"DLG_INGAMEMENU_BTN_RETURN", "BACK TO GAME", 52, 265, Dialog_InGameMenu_OnReturn},
@@ -29,6 +31,8 @@ const VKTButtonSpec kInGameMenuButtons[] = {
 void DisablePanelButtons() { VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false); }
 
 bool IsMapOpen() { return GetGUIManager()->FindWindow("DLG_GAMEMAP") != nullptr; }
+
+bool IsGameOver(const VKTGameWorld& world) { return world.m_pField && world.m_pField->m_bGameOver; }
 
 }  // namespace
 
@@ -43,20 +47,25 @@ void Dialog_InGameMenu_Show(VKTGameWorld& world) {
 
 void Dialog_InGameMenu_Close(VKTGameWorld& world) { VKTDialogClose(world, kInGameMenu); }
 
+// The dialog promises the game for next time: it is written into the
+// profiles file now, not only at the close, so a crash or a power cut before
+// then keeps it. A write that fails makes no promise and says so instead.
 void Dialog_GameSaved_Show(VKTGameWorld& world) {
     auto* pDialog = VKTDialogOpen<VKTDialogGameSaved>(world, kGameSaved);
     if (!pDialog) return;
-    VKTDialogWhiteTexts(world, pDialog,
-                        {{"DLG_GAMESAVED_STR1", "NEXT TIME YOU PLAY, YOU", 50, 195},
-                         {"DLG_GAMESAVED_STR2", "CAN CHOOSE TO CONTINUE", 55, 175},
-                         {"DLG_GAMESAVED_STR3", "FROM WHERE YOU LEFT OFF.", 40, 155}},
-                        24);
+    world.Game_Save();
+    if (world.Profiles().Save(VKT_PROFILES_FILE)) {
+        VKTDialogWhiteTexts(world, pDialog,
+                            {{"DLG_GAMESAVED_STR1", "NEXT TIME YOU PLAY, YOU", 50, 195},
+                             {"DLG_GAMESAVED_STR2", "CAN CHOOSE TO CONTINUE", 55, 175},
+                             {"DLG_GAMESAVED_STR3", "FROM WHERE YOU LEFT OFF.", 40, 155}},
+                            kGameSavedTextSize);
+    } else {
+        VKTDialogWhiteTexts(world, pDialog, {{"DLG_GAMESAVED_STR_FAILED", "THE GAME COULD NOT BE SAVED.", 35, 175}},
+                            kGameSavedTextSize);
+    }
     VKTDialogSmallButtons(world, pDialog, {{"DLG_GAMESAVED_BTN_OK", "OK", 135, 87, Dialog_GameSaved_OnOk}});
     world.Layout().DialogCenter(pDialog);
-    world.Game_Save();
-    // The dialog promises the game for next time: it is written now, not
-    // only at the close, so a crash or a power cut before then keeps it.
-    world.Profiles().Save(VKT_PROFILES_FILE);
     world.m_bLeftFromMenu = 1;
 }
 
@@ -80,12 +89,18 @@ int Dialog_InGameMenu_OnHelp(ZKGUIWindow*, int, int) {
 }
 
 // LOGIC leaves at once; a QUEST or RELAX level is stored first and says so,
-// unless the world map is open and no level has begun.
+// unless the world map is open and no level has begun, or the game is lost:
+// a lost game is never stored, and its score goes to the table as when its
+// banner ends. While a fade runs the click is not taken and the menu stays.
 int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
+    if (world.Fade().IsFading()) return 1;
     Dialog_InGameMenu_Close(world);
     if (world.m_Mode == MODE_LOGIC) {
         Dialog_LogicSolved_Close(world);
+        DisablePanelButtons();
+        world.Fade().Start(Game_Leave);
+    } else if (IsGameOver(world)) {
         DisablePanelButtons();
         world.Fade().Start(Game_Leave);
     } else if (IsMapOpen()) {
@@ -99,6 +114,7 @@ int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
 
 int Dialog_GameSaved_OnOk(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
+    if (world.Fade().IsFading()) return 1;
     Dialog_GameSaved_Close(world);
     DisablePanelButtons();
     world.Fade().Start(Game_Leave);

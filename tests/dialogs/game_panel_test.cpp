@@ -1,7 +1,10 @@
 #include <filesystem>
 
 #include "frontend/dialogs/vkt_game_panel.h"
+#include "frontend/dialogs/vkt_game_start.h"
+#include "frontend/dialogs/vkt_game_type.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
+#include "frontend/dialogs/vkt_scores_dialog.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_dialogs.h"
 #include "game/board/vkt_field_item.h"
@@ -10,6 +13,8 @@
 
 namespace dialogtest {
 namespace {
+
+void NoAction() {}
 
 class GamePanelTest : public GameSessionTest {
 protected:
@@ -254,6 +259,95 @@ TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
         EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU) << c.mode;
         EXPECT_FALSE(IsOpen("DLG_SCORES")) << c.mode;
     }
+}
+
+
+// A lost QUEST game is never stored: MAIN MENU under the game-over banner
+// leaves as the banner's end does, with the score in the table, and the next
+// QUEST start offers no game to continue.
+TEST_F(GamePanelTest, MainMenuUnderTheGameOverBannerStoresNothingAndEntersTheScore) {
+    StartMode(MODE_QUEST);
+    Profile().m_QuestScore = 4321;
+    m_pWorld->m_pField->m_bGameOver = 1;
+    std::filesystem::remove(VKT_PROFILES_FILE);
+    Dialog_InGameMenu_Show(*m_pWorld);
+    Click("DLG_INGAMEMENU_BTN_MAINMENU");
+    EXPECT_FALSE(IsOpen("DLG_GAMESAVED"));
+    EXPECT_FALSE(std::filesystem::exists(VKT_PROFILES_FILE));
+    EXPECT_EQ(Profile().m_QuestGame.m_bSaved, 0);
+    RunFade();
+    EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+    EXPECT_TRUE(IsOpen("DLG_SCORES"));
+    EXPECT_TRUE(HasScore(4321));
+
+    Dialog_Scores_Close(*m_pWorld);
+    Dialog_GameType_Show(*m_pWorld);
+    Click("DLG_GAMETYPE_BTN_QUEST");
+    EXPECT_FALSE(IsOpen("DLG_CONTINUE"));
+    EXPECT_EQ(m_pWorld->Fade().Callback(), &Game_Start);
+}
+
+// MAIN MENU and GAME SAVED's OK while a fade runs (the fade-in after the world
+// map) are not taken: the dialog, the panel and the leave flag stay as they
+// were, and the same click once the fade has ended leaves the game.
+TEST_F(GamePanelTest, MainMenuAndGameSavedOkWaitForARunningFade) {
+    const struct {
+        int mode;
+        bool onMap;
+        const char* button;
+        const char* dialog;
+    } cases[] = {{MODE_LOGIC, false, "DLG_INGAMEMENU_BTN_MAINMENU", "DLG_INGAMEMENU"},
+                 {MODE_QUEST, false, "DLG_INGAMEMENU_BTN_MAINMENU", "DLG_INGAMEMENU"},
+                 {MODE_RELAX, false, "DLG_INGAMEMENU_BTN_MAINMENU", "DLG_INGAMEMENU"},
+                 {MODE_QUEST, true, "DLG_INGAMEMENU_BTN_MAINMENU", "DLG_INGAMEMENU"},
+                 {MODE_RELAX, false, "DLG_GAMESAVED_BTN_OK", "DLG_GAMESAVED"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " in mode " + std::to_string(c.mode) + (c.onMap ? " on the map" : ""));
+        StartMode(c.mode);
+        Profile().m_QuestGame.m_bSaved = Profile().m_RelaxGame.m_bSaved = 0;
+        if (c.onMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
+        Dialog_InGameMenu_Show(*m_pWorld);
+        if (std::string(c.dialog) == "DLG_GAMESAVED") Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        const int leftFromMenu = m_pWorld->m_bLeftFromMenu;
+        const int saved = Profile().m_RelaxGame.m_bSaved;
+        m_pWorld->Fade().Start(NoAction);
+        Click(c.button);
+        EXPECT_TRUE(IsOpen(c.dialog));
+        EXPECT_FALSE(IsOpen(std::string(c.dialog) == "DLG_GAMESAVED" ? "DLG_INGAMEMENU" : "DLG_GAMESAVED"));
+        EXPECT_EQ(m_pWorld->m_bLeftFromMenu, leftFromMenu);
+        EXPECT_EQ(Profile().m_RelaxGame.m_bSaved + Profile().m_QuestGame.m_bSaved, saved);
+        EXPECT_TRUE(Find("DLG_GAMEMENU_BTN_MENU")->IsEnabled());
+        EXPECT_EQ(m_pWorld->Fade().Callback(), &NoAction);
+        RunFade();
+        EXPECT_EQ(m_pWorld->m_State, STATE_GAME);
+
+        Click(c.button);
+        if (IsOpen("DLG_GAMESAVED_BTN_OK")) Click("DLG_GAMESAVED_BTN_OK");
+        EXPECT_EQ(m_pWorld->Fade().Callback(), &Game_Leave);
+        RunFade();
+        EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+    }
+}
+
+// A profiles file that cannot be written: GAME SAVED promises nothing and says,
+// in a line of its own, that the game was not saved; OK leaves as ever.
+TEST_F(GamePanelTest, GameSavedSaysSoWhenTheProfilesFileCannotBeWritten) {
+    StartMode(MODE_RELAX);
+    std::filesystem::remove(VKT_PROFILES_FILE);
+    std::filesystem::create_directory(VKT_PROFILES_FILE);
+    Dialog_InGameMenu_Show(*m_pWorld);
+    Click("DLG_INGAMEMENU_BTN_MAINMENU");
+    ASSERT_TRUE(IsOpen("DLG_GAMESAVED"));
+    ZKGUIWindow* pLine = Find("DLG_GAMESAVED_STR_FAILED");
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->GetCaption(), "THE GAME COULD NOT BE SAVED.");
+    for (const char* id : {"DLG_GAMESAVED_STR1", "DLG_GAMESAVED_STR2", "DLG_GAMESAVED_STR3"}) {
+        EXPECT_FALSE(IsOpen(id)) << id;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(VKT_PROFILES_FILE));
+    Click("DLG_GAMESAVED_BTN_OK");
+    RunFade();
+    EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
 }
 
 }  // namespace
