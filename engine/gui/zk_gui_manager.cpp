@@ -349,12 +349,13 @@ void ZKGUIManager::ProcessInput(bool pop) {
     ZKInputEvent event;
     if (pop) {
         while (pInput->PopEvent(&event)) Dispatch(event);
-        return;
+    } else {
+        const int count = pInput->GetEventCount();
+        for (int i = 0; i < count; ++i) {
+            if (pInput->PeekEvent(&event, i)) Dispatch(event);
+        }
     }
-    const int count = pInput->GetEventCount();
-    for (int i = 0; i < count; ++i) {
-        if (pInput->PeekEvent(&event, i)) Dispatch(event);
-    }
+    RefreshHover();
 }
 
 void ZKGUIManager::Dispatch(const ZKInputEvent& event) {
@@ -375,6 +376,25 @@ ZKPoint ZKGUIManager::LocalCursor(ZKGUIWindow* pWindow) {
     return ZKPoint{m_CursorX - at.x, m_CursorY - at.y};
 }
 
+void ZKGUIManager::HoverOver(ZKGUIWindow* pWindow) {
+    ZKGUIWindow* pOld = m_pHoverWindow;
+    if (pWindow) pWindow->OnMouseEnter(0, 0);
+    // The enter handler may have destroyed the old window (which clears the hover).
+    if (pOld && m_pHoverWindow == pOld) pOld->OnMouseLeave(0, 0);
+    m_pHoverWindow = pWindow && !IsDestroyed(pWindow) ? pWindow : nullptr;
+}
+
+// A window opened, closed or hidden under a resting cursor changes what it is
+// over: a button covered by a dialog's shade must not stay lit.
+void ZKGUIManager::RefreshHover() {
+    if (m_pCaptureWindow) return;
+    ZKGUIWindow* pWindow = GetWindowAt(m_CursorX, m_CursorY, false, false);
+    if (pWindow == m_pHoverWindow) return;
+    ++m_DispatchDepth;
+    HoverOver(pWindow);
+    if (--m_DispatchDepth == 0) DeleteDestroyed();
+}
+
 void ZKGUIManager::OnMouseMoveEvent(int motionX, int motionY) {
     const ZKStartupParams* pParams = GetStartupParams();
     const int oldX = m_CursorX, oldY = m_CursorY;
@@ -382,11 +402,7 @@ void ZKGUIManager::OnMouseMoveEvent(int motionX, int motionY) {
     m_CursorY = Clamp(int64_t(m_CursorY) + zkgui::TruncToInt(motionY * -kCursorFactor), 0, pParams->m_Height);
     ZKGUIWindow* pWindow = GetWindowAt(m_CursorX, m_CursorY, false, false);
     if (pWindow != m_pHoverWindow) {
-        ZKGUIWindow* pOld = m_pHoverWindow;
-        if (pWindow) pWindow->OnMouseEnter(0, 0);
-        // The enter handler may have destroyed the old window (which clears the hover).
-        if (pOld && m_pHoverWindow == pOld) pOld->OnMouseLeave(0, 0);
-        m_pHoverWindow = pWindow && !IsDestroyed(pWindow) ? pWindow : nullptr;
+        HoverOver(pWindow);
     } else if (pWindow && !m_pCaptureWindow) {
         const ZKPoint local = LocalCursor(pWindow);
         pWindow->OnMouseMove(local.x, local.y);

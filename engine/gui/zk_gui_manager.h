@@ -81,6 +81,8 @@ private:
                   int width, int height, ZKGUIWindow* pParent, int param);
     void Dispatch(const ZKInputEvent& event);
     void OnMouseMoveEvent(int dx, int dy);
+    void HoverOver(ZKGUIWindow* pWindow);
+    void RefreshHover();
     void OnButtonDownEvent(int button);
     void PressLeft(ZKGUIWindow* pWindow, ZKPoint local);
     void OnButtonUpEvent(int button);

@@ -178,6 +178,23 @@ TEST_F(GUIManagerTest, ADisabledWindowSwallowsTheMouseAndADisabledChildPassesToI
     EXPECT_THAT(g_Events, ElementsAre("DLG_LEFT:Enter(0,0)", "DLG_LEFT:LDown(20,15)", "DLG_LEFT:LUp(20,15)"));
 }
 
+// A dialog's shade opened under a resting cursor (the quit question over QUIT)
+// takes the hover from what it covers at the next frame; closing it gives the
+// hover back, still without a move.
+TEST_F(GUIManagerTest, AShadeOpenedUnderARestingCursorTakesTheHover) {
+    MakeDialogs();
+    MoveTo(20, 15);
+    g_Events.clear();
+    ZKGUIWindow* pShade = Create(ZK_GUI_WINDOW, "SHADE", 0, 0, 800, 600);
+    pShade->Enable(false);
+    Frame();
+    EXPECT_THAT(g_Events, ElementsAre("DLG_LEFT_OK:Leave(0,0)"));
+    g_Events.clear();
+    m_Manager.DestroyWindow("SHADE");
+    Frame();
+    EXPECT_THAT(g_Events, ElementsAre("DLG_LEFT_OK:Enter(0,0)"));
+}
+
 // A drag must not stop when the cursor slips off the control that took the press.
 TEST_F(GUIManagerTest, ALeftPressKeepsTheMouseUntilItsRelease) {
     MakeDialogs();

@@ -32,8 +32,10 @@ DGTextStyle DGButtonTextStyle(int state, double size);
 
 // A framed panel: frosted blue glass with a light rim, as all dialogs use.
 void DGDrawPanel(cairo_t* cr, double x, double y, double w, double h, double radius);
-// A sunken well for lists and edits.
+// A sunken well for lists and edits that show light text.
 void DGDrawWell(cairo_t* cr, double x, double y, double w, double h, double radius);
+// An opaque light well for lists that show black text (the players list).
+void DGDrawLightWell(cairo_t* cr, double x, double y, double w, double h, double radius);
 // A heading in the dialog style, centred at x.
 void DGDrawHeading(cairo_t* cr, const char* pText, double x, double y, double size, double maxWidth);
 

@@ -121,6 +121,18 @@ void DGDrawWell(cairo_t* cr, double x, double y, double w, double h, double radi
     cairo_restore(cr);
 }
 
+void DGDrawLightWell(cairo_t* cr, double x, double y, double w, double h, double radius) {
+    cairo_save(cr);
+    DGRoundRect(cr, x, y, w, h, radius);
+    DGVertical(cr, y, y + h, DGRgb(236, 244, 252), DGRgb(206, 224, 243));
+    cairo_fill(cr);
+    DGRoundRect(cr, x + 0.75, y + 0.75, w - 1.5, h - 1.5, radius);
+    DGSetColor(cr, DGRgb(40, 80, 150, 0.9));
+    cairo_set_line_width(cr, 2.0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void DGDrawHeading(cairo_t* cr, const char* pText, double x, double y, double size, double maxWidth) {
     DGTextStyle s;
     s.size = size;

@@ -56,11 +56,13 @@ void Panel(cairo_t* cr, const DialogArt& d, double inset) {
     cairo_restore(cr);
 }
 
-void Well(cairo_t* cr, const DialogArt& d, double x, double y, double w, double h) {
+using WellPainter = void (*)(cairo_t*, double, double, double, double, double);
+
+void Well(cairo_t* cr, const DialogArt& d, double x, double y, double w, double h, WellPainter paint = DGDrawWell) {
     cairo_save(cr);
     cairo_translate(cr, 0, d.layoutH);
     cairo_scale(cr, 1, -1);
-    DGDrawWell(cr, x, d.layoutH - y - h, w, h, 8);
+    paint(cr, x, d.layoutH - y - h, w, h, 8);
     cairo_restore(cr);
 }
 
@@ -87,7 +89,8 @@ void PaintMainMenu(cairo_t* cr, const DialogArt& d) {
 void PaintProfile(cairo_t* cr, const DialogArt& d) {
     Panel(cr, d, 4);
     Heading(cr, "PLAYERS", d.layoutW / 2, 415, 44, d.layoutW - 60);
-    Well(cr, d, 46, 232, 350, 162);
+    // The game writes the names in black.
+    Well(cr, d, 46, 232, 350, 162, DGDrawLightWell);
 }
 
 void PaintNewProfile(cairo_t* cr, const DialogArt& d) {

@@ -26,8 +26,9 @@ void TextAt(cairo_t* cr, const std::string& text, double x, double y, DGAlign al
     cairo_restore(cr);
 }
 
-DGTextStyle BodyStyle(double size) {
+DGTextStyle BodyStyle(double size, DGFace face) {
     DGTextStyle s;
+    s.face = face;
     s.size = size;
     s.top = DGRgb(255, 255, 255);
     s.bottom = DGRgb(200, 230, 255);
@@ -37,17 +38,92 @@ DGTextStyle BodyStyle(double size) {
     return s;
 }
 
-DGTextStyle AccentStyle(double size) {
-    DGTextStyle s = BodyStyle(size);
+DGTextStyle AccentStyle(double size, DGFace face) {
+    DGTextStyle s = BodyStyle(size, face);
     s.top = DGRgb(255, 255, 230);
     s.bottom = DGRgb(255, 205, 60);
     s.outline = DGRgb(60, 25, 5);
     return s;
 }
 
-void Lines(cairo_t* cr, const std::vector<std::string>& lines, double x, double y, double size, double width) {
+// A paragraph of a help page: a heading, then the text wrapped to the width,
+// the first baseline at (x, y) in layout units. The places keep clear of every
+// path the page's demonstrations take (their cursors, captions, crystals and
+// flying ice).
+struct HelpBlock {
+    double x, y, size, width;
+    DGFace face;
+    const char* heading;
+    const char* text;
+};
+
+std::vector<std::string> Wrap(const std::string& text, DGFace face, double size, double width) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ' ') {
+            word += text[i];
+            continue;
+        }
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && DGTextWidth(longer, face, size) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        word.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void PaintBlock(cairo_t* cr, const HelpBlock& block) {
+    TextAt(cr, block.heading, block.x, block.y, DG_LEFT, AccentStyle(block.size, block.face), block.width);
+    const std::vector<std::string> lines = Wrap(block.text, block.face, block.size, block.width);
     for (size_t i = 0; i < lines.size(); ++i)
-        TextAt(cr, lines[i], x, y - i * size * 1.35, DG_LEFT, i == 0 ? AccentStyle(size) : BodyStyle(size), width);
+        TextAt(cr, lines[i], block.x, block.y - (i + 1) * block.size * 1.3, DG_LEFT, BodyStyle(block.size, block.face),
+               block.width);
+}
+
+const DGFace kNarrow = DG_SANS_CONDENSED_BOLD;
+
+// The drag beside the first board (its captions pass above the paragraph), the
+// bonus below the second board (its cursor and hammer sweep the second board
+// and the space right of it).
+const HelpBlock kSlideBlock = {300, 640, 20, 236, kNarrow, "SLIDE CRYSTALS",
+                               "Drag a row or a column. Three or more of a kind side by side pop, score points and "
+                               "melt the ice below them."};
+const HelpBlock kBonusBlock = {545, 500, 20, 470, kNarrow, "BONUSES",
+                               "Long chains win a HAMMER, a LINE BLAST, DYNAMITE, a COLOUR BURN or a SHUFFLE. To use "
+                               "one, click its button, then a cell: it works there. The right button puts it back "
+                               "unused."};
+
+std::vector<HelpBlock> HelpBlocks(int page) {
+    switch (page) {
+        case DG_HELP_LOGIC:
+            return {{560, 650, 24, 450, kNarrow, "MATCH THE GOAL",
+                     "Slide rows and columns of crystals until the board looks exactly like the goal picture in "
+                     "the panel on the right."},
+                    {480, 430, 22, 255, DG_SANS_BOLD, "SOLVED PUZZLES", "get a tick."},
+                    {65, 320, 24, 900, DG_SANS_BOLD, "PAGES OF PUZZLES",
+                     "Solve three puzzles of a page to open the next one. There are 100 puzzles on 20 pages. A "
+                     "crystal that slides off one end of a row comes back in at the other end."}};
+        case DG_HELP_QUEST:
+            return {kSlideBlock, kBonusBlock,
+                    {345, 362, 19, 150, kNarrow, "LOCKS",
+                     "A lock on a crystal holds its row and column still. Pop the crystal in a group to break "
+                     "the lock."},
+                    {792, 366, 18, 226, kNarrow, "FREE THE CREATURE",
+                     "Clear all the ice before the time runs out. Each cleared level cracks the ice cube; five "
+                     "set a creature free. The penguins are your lives: one leaves when the time or the moves "
+                     "run out, and with none left the game is over. A hint costs 30 seconds."}};
+        default:
+            return {kSlideBlock, kBonusBlock,
+                    {345, 330, 24, 660, DG_SANS_BOLD, "CLEAR THE ICE",
+                     "Groups melt the ice below them. When all the ice is gone the level is complete. There is "
+                     "no timer: just play and relax!"}};
+    }
 }
 
 // A rounded translucent plate in layout units.
@@ -75,27 +151,13 @@ void MakeHelpRelaxOrQuest(DGOutput& out, bool quest) {
     cairo_t* cr = canvas.Cr();
     cairo_save(cr);
     EnterScreen(cr);
-    // Plates behind the three demonstration boards.
+    // Plates behind the three demonstration boards, and the ice cube's.
     Plate(cr, 50, 446, 241, 241);
     Plate(cr, 541, 519, 241, 170);
     Plate(cr, 50, 133, 241, 241);
-    Lines(cr, {"SLIDE CRYSTALS", "Drag a row or a", "column with the", "mouse: crystals go", "round end to end."},
-          302, 650, 21, 240);
-    Lines(cr, {"MAKE GROUPS", "Three or more of a", "kind side by side", "pop and score."}, 792, 660, 21, 225);
-    if (quest) {
-        Plate(cr, 500, 96, 286, 286);
-        Lines(cr, {"BREAK THE ICE", "Groups melt the ice", "below them. Clear", "all the ice before", "the time runs out!"},
-              300, 330, 20, 205);
-        Lines(cr, {"FREE THE CREATURE", "Every cleared level", "cracks the ice cube.", "Five levels set one", "creature free. A hint",
-               "costs 30 seconds."},
-              792, 360, 20, 225);
-    } else {
-        Lines(cr, {"CLEAR THE ICE", "Groups melt the ice below them.", "When all the ice is gone the",
-                   "level is complete. There is no", "timer: just play and relax!",
-                   "Long chains win bonus tools."},
-              305, 330, 24, 520);
-    }
+    if (quest) Plate(cr, 500, 96, 286, 286);
     cairo_restore(cr);
+    DGPaintHelpText(canvas, quest ? DG_HELP_QUEST : DG_HELP_RELAX);
     out.WriteJpeg(quest ? "gui/help_quest_back.jpg" : "gui/help_relax_back.jpg", canvas);
 }
 
@@ -106,15 +168,8 @@ void MakeHelpLogic(DGOutput& out) {
     cairo_save(cr);
     EnterScreen(cr);
     Plate(cr, 50, 368, 314, 314);
-    Lines(cr, {"MATCH THE GOAL", "Slide rows and columns of", "crystals until the board looks", "exactly like the goal picture",
-               "in the panel on the right."},
-          390, 650, 24, 600);
-    Lines(cr, {"SOLVED PUZZLES", "get a tick."}, 480, 430, 22, 255);
-    Lines(cr, {"PAGES OF PUZZLES", "Solve three puzzles of a page to open the next one.",
-               "There are 100 puzzles on 20 pages. A crystal that slides",
-               "off one end of a row comes back in at the other end."},
-          65, 320, 24, 900);
     cairo_restore(cr);
+    DGPaintHelpText(canvas, DG_HELP_LOGIC);
     out.WriteJpeg("gui/help_logic_back.jpg", canvas);
 }
 
@@ -245,6 +300,14 @@ void MakeAchievements(DGOutput& out) {
 }
 
 }  // namespace
+
+void DGPaintHelpText(DGCanvas& canvas, int page) {
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    EnterScreen(cr);
+    for (const HelpBlock& block : HelpBlocks(page)) PaintBlock(cr, block);
+    cairo_restore(cr);
+}
 
 void DGMakeFullScreenDialogs(DGOutput& out) {
     MakeMap(out);

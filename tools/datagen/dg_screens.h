@@ -5,3 +5,8 @@
 void DGPaintSkyAndScene(DGCanvas& canvas, int index, double horizon);
 // The full-screen pages: world map, help pages, achievements shelf.
 void DGMakeFullScreenDialogs(DGOutput& out);
+
+// The explanations of a help page drawn alone over the canvas (1024 x 1024,
+// the page's picture), as the page's picture carries them.
+enum DGHelpPage { DG_HELP_LOGIC, DG_HELP_QUEST, DG_HELP_RELAX };
+void DGPaintHelpText(DGCanvas& canvas, int page);
