@@ -355,7 +355,7 @@ void ZKGUIManager::ProcessInput(bool pop) {
             if (pInput->PeekEvent(&event, i)) Dispatch(event);
         }
     }
-    RefreshHover();
+    LeaveCoveredHover();
 }
 
 void ZKGUIManager::Dispatch(const ZKInputEvent& event) {
@@ -376,22 +376,16 @@ ZKPoint ZKGUIManager::LocalCursor(ZKGUIWindow* pWindow) {
     return ZKPoint{m_CursorX - at.x, m_CursorY - at.y};
 }
 
-void ZKGUIManager::HoverOver(ZKGUIWindow* pWindow) {
+// A window opened or shown under a resting cursor takes it from what it
+// covers: a button under a dialog's shade must not stay lit. What the cursor
+// comes to be over is entered by the next move, as before.
+void ZKGUIManager::LeaveCoveredHover() {
+    if (!m_pHoverWindow || m_pCaptureWindow) return;
+    if (GetWindowAt(m_CursorX, m_CursorY, false, false) == m_pHoverWindow) return;
     ZKGUIWindow* pOld = m_pHoverWindow;
-    if (pWindow) pWindow->OnMouseEnter(0, 0);
-    // The enter handler may have destroyed the old window (which clears the hover).
-    if (pOld && m_pHoverWindow == pOld) pOld->OnMouseLeave(0, 0);
-    m_pHoverWindow = pWindow && !IsDestroyed(pWindow) ? pWindow : nullptr;
-}
-
-// A window opened, closed or hidden under a resting cursor changes what it is
-// over: a button covered by a dialog's shade must not stay lit.
-void ZKGUIManager::RefreshHover() {
-    if (m_pCaptureWindow) return;
-    ZKGUIWindow* pWindow = GetWindowAt(m_CursorX, m_CursorY, false, false);
-    if (pWindow == m_pHoverWindow) return;
+    m_pHoverWindow = nullptr;
     ++m_DispatchDepth;
-    HoverOver(pWindow);
+    pOld->OnMouseLeave(0, 0);
     if (--m_DispatchDepth == 0) DeleteDestroyed();
 }
 
@@ -402,7 +396,11 @@ void ZKGUIManager::OnMouseMoveEvent(int motionX, int motionY) {
     m_CursorY = Clamp(int64_t(m_CursorY) + zkgui::TruncToInt(motionY * -kCursorFactor), 0, pParams->m_Height);
     ZKGUIWindow* pWindow = GetWindowAt(m_CursorX, m_CursorY, false, false);
     if (pWindow != m_pHoverWindow) {
-        HoverOver(pWindow);
+        ZKGUIWindow* pOld = m_pHoverWindow;
+        if (pWindow) pWindow->OnMouseEnter(0, 0);
+        // The enter handler may have destroyed the old window (which clears the hover).
+        if (pOld && m_pHoverWindow == pOld) pOld->OnMouseLeave(0, 0);
+        m_pHoverWindow = pWindow && !IsDestroyed(pWindow) ? pWindow : nullptr;
     } else if (pWindow && !m_pCaptureWindow) {
         const ZKPoint local = LocalCursor(pWindow);
         pWindow->OnMouseMove(local.x, local.y);

@@ -81,8 +81,7 @@ private:
                   int width, int height, ZKGUIWindow* pParent, int param);
     void Dispatch(const ZKInputEvent& event);
     void OnMouseMoveEvent(int dx, int dy);
-    void HoverOver(ZKGUIWindow* pWindow);
-    void RefreshHover();
+    void LeaveCoveredHover();
     void OnButtonDownEvent(int button);
     void PressLeft(ZKGUIWindow* pWindow, ZKPoint local);
     void OnButtonUpEvent(int button);

@@ -26,9 +26,9 @@ struct Title {
 const int kTitleTextSize = 42;
 const Title kTitles[] = {
     {"DLG_GAMETYPE_TITLE", "SELECT GAME TYPE", 680, 680},
-    {"DLG_GAMETYPE_TITLE_LOGIC", "LOGIC", 297, 610},
-    {"DLG_GAMETYPE_TITLE_QUEST", "QUEST", 547, 610},
-    {"DLG_GAMETYPE_TITLE_RELAX", "RELAX", 797, 610},
+    {"DLG_GAMETYPE_TITLE_LOGIC", "LOGIC", 297, 597},
+    {"DLG_GAMETYPE_TITLE_QUEST", "QUEST", 547, 597},
+    {"DLG_GAMETYPE_TITLE_RELAX", "RELAX", 797, 597},
 };
 
 struct ModeButton {
@@ -121,7 +121,8 @@ void Dialog_GameType_Show(VKTGameWorld& world) {
     const ZKStartupParams* pParams = GetStartupParams();
     auto* pScreen = new VKTDialogGameType;
     if (!VKTDialogAttach(world, kGameType, pScreen, {pParams->m_Width, pParams->m_Height})) return;
-    // The mode buttons go first: the mode titles stand on their name plates.
+    // The mode buttons go first: the mode titles stand on their name plates,
+    // inside the cards' tops.
     for (const ModeButton& button : kModeButtons) {
         Control_CreateButtonGameType(world, pScreen, button.id, button.caption, button.x, 135, button.onClick,
                                      button.mode);

@@ -158,15 +158,25 @@ void Dialog_ProfileNew_Close(VKTGameWorld& world) {
     world.m_bFirstRun = 0;
 }
 
+// The question names the player YES removes: the list's selected row.
 void Dialog_ProfileDelete_Show(VKTGameWorld& world) {
+    const VKTListBox* pList = ProfileList();
+    const int row = pList ? pList->GetSelectedIndex() : -1;
+    if (row < 0 || row >= world.Profiles().Count()) return;
     auto* pDialog = VKTDialogOpen<VKTDialogInformation>(world, kProfileDelete);
     if (!pDialog) return;
+    const int textSize = 22;
     VKTDialogWhiteTexts(world, pDialog,
                         {{"DLG_PROFILE_DELETE_STR1", "ALL INFORMATION AND SAVED GAMES", 40, 210},
-                         {"DLG_PROFILE_DELETE_STR2", "ASSOCIATED WITH THIS PROFILE", 57, 190},
                          {"DLG_PROFILE_DELETE_STR3", "WILL BE REMOVED. ARE YOU SURE", 51, 170},
                          {"DLG_PROFILE_DELETE_STR4", "YOU WANT TO DELETE THIS PROFILE?", 34, 150}},
-                        22);
+                        textSize);
+    const std::string owner = std::string("OF ") + world.Profiles().At(row).m_Name;
+    if (ZKGUIStatic* pOwner =
+            VKTDialogWhiteText(world, pDialog, {"DLG_PROFILE_DELETE_STR2", owner.c_str(), 0, 190}, textSize)) {
+        pOwner->SetCentered(1);
+        pOwner->SetSize(pDialog->GetSize().x, world.Layout().ScaleY(textSize));
+    }
     VKTDialogSmallButtons(world, pDialog,
                           {{"DLG_PROFILE_DELETE_BTN_YES", "YES", 90, 88, Dialog_ProfileDelete_OnYes},
                            {"DLG_PROFILE_DELETE_BTN_NO", "NO", 225, 88, Dialog_ProfileDelete_OnNo}});

@@ -32,7 +32,14 @@ const Lifecycle kDialogs[] = {
      "gui\\dlg_profile", {284, 148}, {457, 473}},
     {"DLG_PROFILE_NEW", Dialog_ProfileNew_Show, Dialog_ProfileNew_Close, "DLG_PROFILE_NEW_DUMMY",
      "VKTDLG_NEWPROFILE_TEX", "gui\\dlg_newprofile", {313, 210}, {399, 348}},
-    {"DLG_PROFILE_DELETE", Dialog_ProfileDelete_Show, Dialog_ProfileDelete_Close, "DLG_PROFILE_DELETE_DUMMY",
+    // The question is asked of the player selected in the players list.
+    {"DLG_PROFILE_DELETE",
+     [](VKTGameWorld& w) {
+         if (!w.Profiles().Count()) w.Profiles().Add("ann");
+         Dialog_Profile_Show(w);
+         Dialog_ProfileDelete_Show(w);
+     },
+     Dialog_ProfileDelete_Close, "DLG_PROFILE_DELETE_DUMMY",
      "VKTDLG_INFORMATION_TEX", "gui\\dlg_information", {285, 233}, {454, 303}},
     {"DLG_OPTIONS", Dialog_Options_Show, Dialog_Options_Close, "DLG_OPTIONS_DUMMY", "VKTDLG_OPTIONS_TEX",
      "gui\\dlg_options", {257, 129}, {511, 511}},

@@ -131,6 +131,10 @@ TEST_F(DialogPicturesGL, ThePlayersNamesStandOutFromTheirList) {
         EXPECT_GT(inked, 40) << "the name is drawn";
         EXPECT_GE(Contrast(ink, list), 7.0) << "ink " << ink << ", list " << list;
     }
+    // The delete question over it, naming the selected player, for people to read.
+    Dialog_ProfileDelete_Show(*m_pWorld);
+    Draw();
+    Draw().WritePng("delete_question.png");
 }
 
 // A hovered card's description runs under the cards right of it; every white

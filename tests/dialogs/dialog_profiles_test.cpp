@@ -164,6 +164,28 @@ TEST_F(ProfileDialogPlayerTest, DeleteKeepsTheCurrentIndexOnTheProfileItNamed) {
     }
 }
 
+// The question names the player that YES removes, whichever row is selected,
+// and a name is shown as typed, never read as a format.
+TEST_F(ProfileDialogPlayerTest, TheDeleteQuestionNamesTheSelectedPlayer) {
+    MakeProfiles({"ann", "100%s bob", "cid"}, 0);
+    Dialog_Profile_Show(*m_pWorld);
+    for (int row : {1, 2, 0}) {
+        SCOPED_TRACE(row);
+        List()->SetSelectedIndex(row);
+        ClickOn("DLG_PROFILE_BTN_DELETE");
+        ASSERT_TRUE(IsOpen("DLG_PROFILE_DELETE"));
+        ZKGUIWindow* pOwner = Find("DLG_PROFILE_DELETE_STR2");
+        ASSERT_NE(pOwner, nullptr);
+        EXPECT_EQ(pOwner->GetCaption(), "OF " + m_pWorld->Profiles().At(row).m_Name);
+        EXPECT_EQ(Find("DLG_PROFILE_DELETE_STR1")->GetCaption(), "ALL INFORMATION AND SAVED GAMES");
+        EXPECT_EQ(Find("DLG_PROFILE_DELETE_STR4")->GetCaption(), "YOU WANT TO DELETE THIS PROFILE?");
+        ClickOn("DLG_PROFILE_DELETE_BTN_NO");
+    }
+    ClickOn("DLG_PROFILE_BTN_DELETE");
+    ClickOn("DLG_PROFILE_DELETE_BTN_YES");
+    EXPECT_EQ(WorldNames(), (std::vector<std::string>{"100%s bob", "cid"})) << "the player named is the one removed";
+}
+
 TEST_F(ProfileDialogPlayerTest, DeletingDownToOneProfileDisablesDeleteAndNoKeepsEverything) {
     MakeProfiles({"ann", "bob"}, 1);
     Dialog_Profile_Show(*m_pWorld);

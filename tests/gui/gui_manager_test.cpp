@@ -179,8 +179,8 @@ TEST_F(GUIManagerTest, ADisabledWindowSwallowsTheMouseAndADisabledChildPassesToI
 }
 
 // A dialog's shade opened under a resting cursor (the quit question over QUIT)
-// takes the hover from what it covers at the next frame; closing it gives the
-// hover back, still without a move.
+// takes the hover from what it covers at the next frame; once it is closed,
+// the next move enters what the cursor is over again.
 TEST_F(GUIManagerTest, AShadeOpenedUnderARestingCursorTakesTheHover) {
     MakeDialogs();
     MoveTo(20, 15);
@@ -192,6 +192,8 @@ TEST_F(GUIManagerTest, AShadeOpenedUnderARestingCursorTakesTheHover) {
     g_Events.clear();
     m_Manager.DestroyWindow("SHADE");
     Frame();
+    EXPECT_THAT(g_Events, IsEmpty());
+    MoveTo(21, 15);
     EXPECT_THAT(g_Events, ElementsAre("DLG_LEFT_OK:Enter(0,0)"));
 }
 
