@@ -4,6 +4,7 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
+#include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_listbox.h"
 #include "engine/gui/zk_gui_manager.h"
@@ -15,6 +16,11 @@
 namespace {
 
 const char* const kEditorWindowId = "EDITOR_MAINWND";
+const ZKPoint kEditorWindowSize = {250, 350};
+// In the bottom right corner beside the board, so the LOGIC goal and QUEST's
+// score, bonuses, HINT and MENU above it stay in sight: from the screen's
+// right edge to the window's left, from the screen's bottom to the window's.
+const ZKPoint kEditorWindowInset = {254, 0};
 const char* const kEditorCaption = "EDITOR | PELLORY        . 2K5";
 const char* const kDivider = "________________________________";
 
@@ -142,8 +148,9 @@ void EditorWindow_Show(VKTGameWorld& world) {
     ZKGUIManager* pGUI = GetGUIManager();
     if (!pGUI || pGUI->FindWindow(kEditorWindowId)) return;
     EditorWnd_SetField(world.m_pField);
-    ZKGUIWindow* pWindow = pGUI->CreateGUIWindow(ZK_GUI_WINDOW, kEditorWindowId, kEditorCaption, 770, 413, 250, 350,
-                                                 nullptr, 0);
+    const ZKPoint at = {GetStartupParams()->m_Width - kEditorWindowInset.x, kEditorWindowInset.y};
+    ZKGUIWindow* pWindow = pGUI->CreateGUIWindow(ZK_GUI_WINDOW, kEditorWindowId, kEditorCaption, at.x, at.y,
+                                                 kEditorWindowSize.x, kEditorWindowSize.y, nullptr, 0);
     if (!pWindow) return;
     pWindow->SetStyle(pWindow->GetStyle() & ~ZK_GUI_STYLE_CLOSEBOX);
     CreateControls(*pGUI, pWindow, kCommonControls);

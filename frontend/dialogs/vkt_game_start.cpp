@@ -110,8 +110,8 @@ void Game_Start() {
     g_SoundManager.PlayMusic("MUSIC_GAME");
     world.m_bInGame = 1;
     ShowSidePanel(world);
-    // After the side panel, which would otherwise cover most of the editor's
-    // tools (the window reaches down over the panel's top).
+    // After the side panel, which would otherwise cover the editor's tools
+    // (the window stands over the LOGIC panel's lower part).
     if (g_bEditorMode) EditorWindow_Show(world);
     if (world.m_pField) StartBoard(world);
     Dialog_Continue_Close(world, true);

@@ -92,6 +92,8 @@ int Dialog_InGameMenu_OnHelp(ZKGUIWindow*, int, int) {
 // unless the world map is open and no level has begun, or the game is lost:
 // a lost game is never stored, and its score goes to the table as when its
 // banner ends. While a fade runs the click is not taken and the menu stays.
+// The level editor's board is never the player's game: the editor leaves at
+// once, storing nothing and entering no score.
 int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     if (world.Fade().IsFading()) return 1;
@@ -99,6 +101,9 @@ int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
     if (world.m_Mode == MODE_LOGIC) {
         Dialog_LogicSolved_Close(world);
         DisablePanelButtons();
+        world.Fade().Start(Game_Leave);
+    } else if (g_bEditorMode) {
+        world.m_bLeftFromMenu = 1;
         world.Fade().Start(Game_Leave);
     } else if (IsGameOver(world)) {
         DisablePanelButtons();

@@ -10,6 +10,7 @@
 #include "engine/files/zk_files_manager.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
+#include "game/world/vkt_callbacks.h"
 #include "host/fs/fs.h"
 
 namespace {
@@ -258,6 +259,10 @@ bool VKTProfiles::KeepDamagedFile() {
 }
 
 bool VKTProfiles::Save(const char* path) {
+    if (g_bEditorMode) {
+        GetLog()->Message("VKTProfiles::Save() - The level editor leaves %s as it is.", path);
+        return false;
+    }
     if (m_bUnreadableFile) {
         GetLog()->Error("VKTProfiles::Save() - %s could not be read; it is left as it is.", path);
         return false;

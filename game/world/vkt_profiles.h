@@ -15,6 +15,7 @@ class VKTGameField;
 // the damaged file itself is kept beside the new one when a save replaces it.
 class VKTProfiles {
 public:
+    // False when nothing was written; the level editor never writes.
     bool Save(const char* path);
     bool Load(const char* path);
     // The file's bytes; the parse replaces the profiles and the current index

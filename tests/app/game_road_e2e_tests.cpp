@@ -19,11 +19,11 @@ const GamePoint kContinueGame = InCentredDialog(408, 445, 75, 217, kBigW, kBigH)
 const GamePoint kPanelMenu = {770 + 123 + 127 / 2, 340 + 60 + 63 / 2};
 const GamePoint kInGameMainMenu = InCentredDialog(356, 412, 52, 155, kBigW, kBigH);
 const GamePoint kGameSavedOk = InCentredDialog(407, 300, 135, 87, kSmallW, kSmallH);
-// The level editor's window at (770, 413), its controls relative to it.
-const GamePoint kEditorFile = {770 + 10 + 70, 413 + 280 + 10};
-const GamePoint kEditorSave = {770 + 160 + 40, 413 + 280 + 10};
-const GamePoint kEditorLoad = {770 + 160 + 40, 413 + 305 + 10};
-const GamePoint kEditorClearAll = {770 + 10 + 55, 413 + 235 + 10};
+// The level editor's window at (770, 0), its controls relative to it.
+const GamePoint kEditorFile = {770 + 10 + 70, 280 + 10};
+const GamePoint kEditorSave = {770 + 160 + 40, 280 + 10};
+const GamePoint kEditorLoad = {770 + 160 + 40, 305 + 10};
+const GamePoint kEditorClearAll = {770 + 10 + 55, 235 + 10};
 
 // The middle of a board cell: the board stands at (34, 34), 71 pixels a cell.
 GamePoint Cell(int column, int row) { return {34 + 71 * column + 35, 34 + 71 * row + 35}; }
@@ -105,14 +105,17 @@ TEST_F(GameRoad, LevelEditorSavesALevelAndLoadsItAgain) {
     Screenshot("22_editor_cleared");
     Click(kEditorLoad);
     Screenshot("23_editor_loaded");
-    // The editor's window lies over the panel's MENU: Escape opens the menu.
-    Key("Escape");
+    // The panel's MENU stands clear of the editor's window; the editor saves
+    // no game and leaves at once.
+    Click(kPanelMenu);
     Click(kInGameMainMenu);
-    Click(kGameSavedOk);
     Pause(1500);
+    Screenshot("24_editor_left");
     Quit();
     const std::string log = m_pGame->Log();
     EXPECT_EQ(log.find("mine7"), std::string::npos) << "a save or a load of mine7 failed";
+    EXPECT_FALSE(fs::exists("Data/profiles.dat") || fs::exists("profiles.dat"))
+        << "the editor wrote the player's profile";
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "frontend/dialogs/vkt_game_start.h"
 #include "frontend/dialogs/vkt_game_type.h"
@@ -9,6 +12,7 @@
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
 #include "game/world/vkt_callbacks.h"
+#include "game/world/vkt_profiles.h"
 #include "tests/dialogs/game_session.h"
 
 namespace dialogtest {
@@ -203,8 +207,8 @@ TEST_F(GameStartLeaveTest, LeaveEndsPopupBonusAndDialogsOverTheBoard) {
     }
 }
 
-// The editor window reaches down over the side panel: its tools stand above
-// the panel, so a click on one reaches it.
+// The editor window stands over the LOGIC panel's lower part: its tools stand
+// above the panel, so a click on one reaches it.
 TEST_F(GameStartLeaveTest, EditorToolsStandOverTheSidePanel) {
     const struct {
         int mode;
@@ -300,6 +304,85 @@ INSTANTIATE_TEST_SUITE_P(Modes, ContinueTest, ::testing::Values(MODE_QUEST, MODE
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == MODE_QUEST ? "Quest" : "Relax");
                          });
+
+}  // namespace
+}  // namespace dialogtest
+
+namespace dialogtest {
+namespace {
+
+class EditorSessionTest : public GameSessionTest {
+protected:
+    // The rectangle of the window on the screen, y up.
+    struct Rect {
+        int left, bottom, right, top;
+    };
+    Rect RectOf(const char* id) {
+        ZKGUIWindow* pWindow = Find(id);
+        EXPECT_NE(pWindow, nullptr) << id;
+        if (!pWindow) return Rect{0, 0, 0, 0};
+        const ZKPoint at = pWindow->GetAbsolutePosition();
+        const ZKPoint size = pWindow->GetSize();
+        return Rect{at.x, at.y, at.x + size.x, at.y + size.y};
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    }
+};
+
+// MAIN MENU in the level editor stores nothing of the editor's board: the
+// player's QUEST game, the profile and its file stay as they were.
+TEST_F(EditorSessionTest, TheLevelEditorLeavesThePlayersProfileAndSavedGamesAlone) {
+    VKTSavedGame& stored = Profile().m_QuestGame;
+    stored.m_bSaved = 1;
+    stored.m_LevelIndex = 7;
+    stored.m_Cells[12].m_Kind = 4;
+    Profile().m_QuestScore = 777;
+    ASSERT_TRUE(m_pWorld->Profiles().Save(VKT_PROFILES_FILE));
+    const std::string file = zktest::ReadFile(VKT_PROFILES_FILE);
+    const VKTProfile before = Profile();
+
+    StartGame(MODE_QUEST, false, true);
+    m_pWorld->m_pField->m_bFlyingIn = 0;
+    Click("EDITOR_LEVELFILL");
+    Dialog_InGameMenu_Show(*m_pWorld);
+    Click("DLG_INGAMEMENU_BTN_MAINMENU");
+    EXPECT_FALSE(IsOpen("DLG_GAMESAVED")) << "nothing is saved, so nothing says so";
+    RunFade();
+    EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+    EXPECT_EQ(std::memcmp(&Profile().m_QuestGame, &before.m_QuestGame, sizeof(VKTSavedGame)), 0);
+    EXPECT_FALSE(HasScore(777));
+    // What the game's close would write.
+    EXPECT_FALSE(m_pWorld->Profiles().Save(VKT_PROFILES_FILE));
+    EXPECT_EQ(zktest::ReadFile(VKT_PROFILES_FILE), file);
+    EXPECT_NE(zktest::TakeLogText().find("The level editor leaves profiles.dat as it is."), std::string::npos);
+}
+
+// The designer sees the LOGIC goal and QUEST's score, bonuses, HINT and MENU
+// beside the editor window, and the window covers no place of the board.
+TEST_F(EditorSessionTest, EditorWindowCoversNeitherTheGoalNorHintAndMenuNorTheBoard) {
+    const struct {
+        int mode;
+        std::vector<const char*> kept;
+    } cases[] = {{MODE_LOGIC, {"DLG_GAMEMENULOGIC_PREVIEW"}},
+                 {MODE_QUEST, {"DLG_GAMEMENU_BTN_HINT", "DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_BONUS5"}}};
+    for (const auto& screen : {ZKPoint{1024, 768}, ZKPoint{1280, 1024}}) {
+        SetScreen(screen.x, screen.y);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(screen.x) + " wide, mode " + std::to_string(c.mode));
+            StartGame(c.mode, false, true);
+            const Rect editor = RectOf("EDITOR_MAINWND");
+            EXPECT_EQ(editor.right - editor.left, 250);
+            EXPECT_EQ(editor.top - editor.bottom, 350);
+            EXPECT_LE(editor.right, screen.x);
+            EXPECT_GE(editor.bottom, 0);
+            for (const char* id : c.kept) EXPECT_FALSE(Overlap(editor, RectOf(id))) << id;
+            const VKTGameField& field = *m_pWorld->m_pField;
+            EXPECT_GE(editor.left, field.m_OriginX + VKT_FIELD_SIZE * field.m_CellW) << "the board's right edge";
+            LeaveThroughMenu();
+        }
+    }
+}
 
 }  // namespace
 }  // namespace dialogtest

@@ -60,11 +60,11 @@ const GamePoint kOptionsApply = InCentredDialog(511, 511, 113, 100, kSmallW, kSm
 const GamePoint kGameTypeRelax = {624 + kBigW / 2, 135 + 511 / 2};
 const GamePoint kHelpDontShow = {10 + 16, 15 + 16};
 const GamePoint kHelpOk = {1024 - 5 - kSmallW / 2, 5 + kSmallH / 2};
-// The level editor's window at (770, 413) and the particle editor's main
+// The level editor's window at (770, 0) and the particle editor's main
 // window at (5, 433), their controls relative to them.
-const GamePoint kEditorFile = {770 + 10 + 70, 413 + 280 + 10};
-const GamePoint kEditorSave = {770 + 160 + 40, 413 + 280 + 10};
-const GamePoint kEditorClearAll = {770 + 10 + 55, 413 + 235 + 10};
+const GamePoint kEditorFile = {770 + 10 + 70, 280 + 10};
+const GamePoint kEditorSave = {770 + 160 + 40, 280 + 10};
+const GamePoint kEditorClearAll = {770 + 10 + 55, 235 + 10};
 const GamePoint kPsNewEmitter = {5 + 5 + 33, 433 + 8 + 10};
 const GamePoint kPsSave = {5 + 55 + 22, 433 + 255 + 10};
 
