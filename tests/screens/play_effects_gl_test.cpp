@@ -26,8 +26,8 @@
 #include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
-#include "game/world/vkt_owned.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/play_world.h"
 
 namespace {
 
@@ -54,20 +54,13 @@ protected:
     void SetUp() override {
         g_pParticleManager = &m_Particles;
         ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor play effects test", kWidth, kHeight, PLAY_DATA_ROOT));
-        m_pWorld = new VKTGameWorld;
-        g_pGameWorld = m_pWorld;
-        m_pWorld->Init();
         // Without a profiles file the load asks for a first player; the
         // logging front end takes that, the game's own the rest.
-        m_pWorld->Resources_Load();
+        m_pWorld = zktest::NewPlayWorld();
         m_FrontEnd.Install(*m_pWorld);
-        m_pWorld->Profiles().Add("GL");
-        m_pWorld->Profiles().Select(0);
         VKTProfile& player = *m_pWorld->Profiles().Current();
-        // No trophy pop-up and no help page stands over the board.
-        for (VKTTrophyRecord& trophy : player.m_Trophies) trophy.m_bEarned = 1;
+        // No help page stands over the board.
         player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
-        m_pWorld->m_pBackgroundTex = VKTTextureMaps::NewTexture("back1.jpg", ZKTextureParams());
         m_pWorld->m_State = STATE_MAINMENU;
         s_bFrozen = false;
     }
@@ -75,10 +68,7 @@ protected:
     void TearDown() override {
         s_bFrozen = false;
         g_bEditorMode = 0;
-        delete m_pWorld;
-        g_pGameWorld = nullptr;
-        m_Particles.DestroyAll();
-        m_Particles.ReleaseTextures();
+        zktest::DeletePlayWorld(m_pWorld, m_Particles);
         g_pParticleManager = nullptr;
         GLWindowTest::TearDown();
     }

@@ -20,8 +20,8 @@
 #include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
-#include "game/world/vkt_owned.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/play_world.h"
 
 namespace {
 
@@ -58,23 +58,13 @@ protected:
     void SetUp() override {
         g_pParticleManager = &m_Particles;
         ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor play test", kWidth, kHeight, PLAY_DATA_ROOT));
-        m_pWorld = new VKTGameWorld;
-        g_pGameWorld = m_pWorld;
-        m_pWorld->Init();
-        m_pWorld->Resources_Load();
-        m_pWorld->Profiles().Add("GL");
-        m_pWorld->Profiles().Select(0);
         // A long opening chain of a RELAX level can earn a trophy, whose pop-up
         // holds the board until it is clicked: the player has them all already.
-        for (VKTTrophyRecord& trophy : m_pWorld->Profiles().Current()->m_Trophies) trophy.m_bEarned = 1;
-        m_pWorld->m_pBackgroundTex = VKTTextureMaps::NewTexture("back1.jpg", ZKTextureParams());
+        m_pWorld = zktest::NewPlayWorld();
     }
 
     void TearDown() override {
-        delete m_pWorld;
-        g_pGameWorld = nullptr;
-        m_Particles.DestroyAll();
-        m_Particles.ReleaseTextures();
+        zktest::DeletePlayWorld(m_pWorld, m_Particles);
         g_pParticleManager = nullptr;
         GLWindowTest::TearDown();
     }
