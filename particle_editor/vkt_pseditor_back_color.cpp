@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/zk_globals.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/gui/zk_gui_static.h"
@@ -39,7 +40,7 @@ const Component* FindComponent(const std::string& id) {
 int OnComponentSlider(ZKGUIWindow* pSlider, int, int) {
     const Component* pComponent = FindComponent(pSlider->m_Name);
     if (!pComponent || !g_pPSEditor) return 1;
-    const int value = VKTTruncToInt(static_cast<ZKGUISlider*>(pSlider)->GetValue());
+    const int value = ZKTruncToInt(static_cast<ZKGUISlider*>(pSlider)->GetValue());
     g_pPSEditor->m_BackColor.*pComponent->byte = static_cast<uint8_t>(value & 0xFF);
     VKTPSSetCaptionInt(pComponent->edit, value);
     return 1;

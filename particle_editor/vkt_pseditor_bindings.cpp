@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/zk_saturate.h"
 #include "engine/gui/zk_gui_static.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "game/particles/vkt_particle_emitter.h"
@@ -21,8 +22,8 @@ struct Field {
 };
 
 #define VKT_PS_REAL(member) {[](VKTParticleEmitter& e, float v) { e.member = v; }, 0}
-#define VKT_PS_INT(member) {[](VKTParticleEmitter& e, float v) { e.member = VKTTruncToInt(v); }, 1}
-#define VKT_PS_BYTE(member) {[](VKTParticleEmitter& e, float v) { e.member = uint8_t(VKTTruncToInt(v) & 0xFF); }, 1}
+#define VKT_PS_INT(member) {[](VKTParticleEmitter& e, float v) { e.member = ZKTruncToInt(v); }, 1}
+#define VKT_PS_BYTE(member) {[](VKTParticleEmitter& e, float v) { e.member = uint8_t(ZKTruncToInt(v) & 0xFF); }, 1}
 
 struct SliderBinding {
     const char* slider;
@@ -133,9 +134,9 @@ int VKTPSOnValueSlider(ZKGUIWindow* pSlider, int, int) {
     VKTParticleEmitter* pEmitter = GetSelectedEmitter();
     if (!pBinding || !pEmitter) return 1;
     float value = static_cast<ZKGUISlider*>(pSlider)->GetValue();
-    if (pBinding->field.bInteger) value = static_cast<float>(VKTTruncToInt(value));
+    if (pBinding->field.bInteger) value = static_cast<float>(ZKTruncToInt(value));
     pBinding->field.set(*pEmitter, value);
-    if (pBinding->edit && pBinding->field.bInteger) VKTPSSetCaptionInt(pBinding->edit, VKTTruncToInt(value));
+    if (pBinding->edit && pBinding->field.bInteger) VKTPSSetCaptionInt(pBinding->edit, ZKTruncToInt(value));
     if (pBinding->edit && !pBinding->field.bInteger) VKTPSSetCaptionReal(pBinding->edit, pBinding->format, value);
     if (pBinding->bColor) VKTPSShowColors(*pEmitter);
     return 1;

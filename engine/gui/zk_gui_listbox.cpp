@@ -5,6 +5,7 @@
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_math.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/render/zk_gui_font.h"
 
@@ -77,17 +78,17 @@ ZKGUIScrollBar::Geometry ZKGUIScrollBar::GetGeometry() {
     const float t = range != 0.0f ? float(int64_t(m_Pos) - m_Min) / range : 0.0f;
     g.trackLength = L;
     g.thumbLength = T;
-    const int thumb = zkgui::TruncToInt(T);
+    const int thumb = ZKTruncToInt(T);
     if (m_bHorizontal) {
         g.firstBox = {X + 2, Y + 2, X + h + 2, Y + h - 2};
         g.secondBox = {X + w - h - 2, Y + 2, X + w - 2, Y + h - 2};
-        const int left = X + h + 2 + zkgui::TruncToInt(t * (L - T));
+        const int left = X + h + 2 + ZKTruncToInt(t * (L - T));
         g.thumbDrawn = {left, Y + 2, left + thumb, Y + h - 2};
         g.thumbPressed = {left, Y, left + thumb, Y + h};
     } else {
         g.firstBox = {X + 2, Y + 2, X + w - 2, Y + w + 2};
         g.secondBox = {X + 2, Y + h - w - 2, X + w - 2, Y + h - 2};
-        const int bottom = Y + w + 2 + zkgui::TruncToInt((1.0f - t) * (L - T));
+        const int bottom = Y + w + 2 + ZKTruncToInt((1.0f - t) * (L - T));
         g.thumbDrawn = {X + 2, bottom, X + w - 2, bottom + thumb};
         g.thumbPressed = {X, bottom, X + w, bottom + thumb};
     }
@@ -132,7 +133,7 @@ void ZKGUIScrollBar::Drag() {
     if (pixelsPerStep <= 0.0) return;
     const ZKPoint cursor = GetGUIManager()->GetCursorPos();
     const double moved = m_bHorizontal ? double(cursor.x) - m_DragStartX : double(m_DragStartY) - cursor.y;
-    SetPos(zkgui::TruncToInt(double(m_DragStartPos) + zkgui::TruncToInt(moved / pixelsPerStep)));
+    SetPos(ZKTruncToInt(double(m_DragStartPos) + ZKTruncToInt(moved / pixelsPerStep)));
     if (m_OnChange) m_OnChange(this, 0, 0);
 }
 

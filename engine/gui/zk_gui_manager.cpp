@@ -7,6 +7,7 @@
 #include "engine/core/zk_hooks.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_math.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_font_manager.h"
@@ -392,8 +393,8 @@ void ZKGUIManager::LeaveCoveredHover() {
 void ZKGUIManager::OnMouseMoveEvent(int motionX, int motionY) {
     const ZKStartupParams* pParams = GetStartupParams();
     const int oldX = m_CursorX, oldY = m_CursorY;
-    m_CursorX = Clamp(int64_t(m_CursorX) + zkgui::TruncToInt(motionX * kCursorFactor), 0, pParams->m_Width);
-    m_CursorY = Clamp(int64_t(m_CursorY) + zkgui::TruncToInt(motionY * -kCursorFactor), 0, pParams->m_Height);
+    m_CursorX = Clamp(int64_t(m_CursorX) + ZKTruncToInt(motionX * kCursorFactor), 0, pParams->m_Width);
+    m_CursorY = Clamp(int64_t(m_CursorY) + ZKTruncToInt(motionY * -kCursorFactor), 0, pParams->m_Height);
     ZKGUIWindow* pWindow = GetWindowAt(m_CursorX, m_CursorY, false, false);
     if (pWindow != m_pHoverWindow) {
         ZKGUIWindow* pOld = m_pHoverWindow;

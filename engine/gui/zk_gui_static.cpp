@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/render/zk_gui_font.h"
 #include "host/system/system.h"
@@ -170,7 +171,7 @@ void ZKGUIProgressBar::ShowText(int show) { m_bShowText = show; }
 int ZKGUIProgressBar::IsTextShown() { return m_bShowText; }
 
 void ZKGUIProgressBar::DrawFill(int x, int y, int w, int h, float share) {
-    const int length = zkgui::TruncToInt((m_bHorizontal ? w - 4 : h - 4) * share);
+    const int length = ZKTruncToInt((m_bHorizontal ? w - 4 : h - 4) * share);
     if (length <= 0) return;
     if (m_bHorizontal)
         zkgui::Render()->DrawRect(x + 2, y + 2, x + 2 + length, y + h - 2, 1, 0.0f);
@@ -262,12 +263,14 @@ void ZKGUISlider::Draw() {
     ZKIRenderSystem* pRender = zkgui::Render();
     if (!pRender || !GetGUIManager()) return;
     const ZKPoint at = GetDrawPosition();
-    const int x = at.x, right = at.x + m_Width, cy = at.y + m_Height / 2;
+    const int x = at.x, right = ZKSaturatedAdd(at.x, m_Width), cy = ZKSaturatedAdd(at.y, m_Height / 2);
     pRender->DisableTexturing();
     pRender->EnableLineSmooth();
-    const float range = m_Max - m_Min;
-    const double share = range != 0.0f ? double(m_Width - 16) * (m_Value - m_Min) / range : 0.0;
-    const int tx = zkgui::TruncToInt(double(x) + 8 + zkgui::TruncToInt(share));
+    // A value far outside the range (or NaN) puts the thumb at the int range's
+    // end or at the left end, never past what an int holds.
+    const double range = double(m_Max) - double(m_Min);
+    const double share = range != 0.0 ? double(m_Width - 16) * (double(m_Value) - double(m_Min)) / range : 0.0;
+    const int tx = ZKTruncToInt(double(x) + 8 + ZKTruncToInt(share));
     if (!IsEnabled())
         zkgui::SetNamedColor("COLOR_WND_BACK");
     else
@@ -283,20 +286,21 @@ void ZKGUISlider::Draw() {
 // A groove 4 pixels high on each side of the thumb, with rounded ends.
 void ZKGUISlider::DrawTrack(int tx, int cy, int left, int right) {
     ZKIRenderSystem* pRender = zkgui::Render();
+    const auto at = [](int a, int b) { return ZKSaturatedAdd(a, b); };
     if (int64_t(right) - 16 > tx) {
-        pRender->DrawLine(tx + 7, cy + 2, right - 11, cy + 2, 0.0f);
-        pRender->DrawLine(right - 11, cy + 2, right - 8, cy + 1, 0.0f);
-        pRender->DrawLine(right - 8, cy + 1, right - 7, cy, 0.0f);
-        pRender->DrawLine(right - 7, cy, right - 8, cy - 1, 0.0f);
-        pRender->DrawLine(right - 8, cy - 1, right - 11, cy - 2, 0.0f);
-        pRender->DrawLine(right - 11, cy - 2, tx + 7, cy - 2, 0.0f);
+        pRender->DrawLine(at(tx, 7), at(cy, 2), at(right, -11), at(cy, 2), 0.0f);
+        pRender->DrawLine(at(right, -11), at(cy, 2), at(right, -8), at(cy, 1), 0.0f);
+        pRender->DrawLine(at(right, -8), at(cy, 1), at(right, -7), cy, 0.0f);
+        pRender->DrawLine(at(right, -7), cy, at(right, -8), at(cy, -1), 0.0f);
+        pRender->DrawLine(at(right, -8), at(cy, -1), at(right, -11), at(cy, -2), 0.0f);
+        pRender->DrawLine(at(right, -11), at(cy, -2), at(tx, 7), at(cy, -2), 0.0f);
     }
     if (int64_t(left) + 16 < tx) {
-        pRender->DrawLine(tx - 7, cy + 2, left + 11, cy + 2, 0.0f);
-        pRender->DrawLine(left + 11, cy + 2, left + 8, cy + 1, 0.0f);
-        pRender->DrawLine(left + 8, cy + 1, left + 7, cy, 0.0f);
-        pRender->DrawLine(left + 7, cy, left + 8, cy - 1, 0.0f);
-        pRender->DrawLine(left + 8, cy - 1, left + 11, cy - 2, 0.0f);
-        pRender->DrawLine(left + 11, cy - 2, tx - 7, cy - 2, 0.0f);
+        pRender->DrawLine(at(tx, -7), at(cy, 2), at(left, 11), at(cy, 2), 0.0f);
+        pRender->DrawLine(at(left, 11), at(cy, 2), at(left, 8), at(cy, 1), 0.0f);
+        pRender->DrawLine(at(left, 8), at(cy, 1), at(left, 7), cy, 0.0f);
+        pRender->DrawLine(at(left, 7), cy, at(left, 8), at(cy, -1), 0.0f);
+        pRender->DrawLine(at(left, 8), at(cy, -1), at(left, 11), at(cy, -2), 0.0f);
+        pRender->DrawLine(at(left, 11), at(cy, -2), at(tx, -7), at(cy, -2), 0.0f);
     }
 }

@@ -1,7 +1,5 @@
 #include "engine/gui/zk_gui_window.h"
 
-#include <climits>
-#include <cmath>
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_math.h"
 #include "engine/gui/zk_gui_manager.h"
@@ -45,13 +43,6 @@ void DrawPanel(const ZKPoint& at, int w, int h, const char* fillColor) {
     pRender->DrawRect(at.x, at.y, at.x + w, at.y + h, 0, 0.0f);
     pRender->DisableLineSmooth();
     pRender->EnableTexturing();
-}
-
-int TruncToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= double(INT_MAX)) return INT_MAX;
-    if (value <= double(INT_MIN)) return INT_MIN;
-    return int(value);
 }
 
 }  // namespace zkgui

@@ -149,8 +149,6 @@ void BindFont(ZKGUIFont* pFont);
 void DrawPanel(const ZKPoint& at, int w, int h, const char* fillColor);
 // Sets the size and binds the texture; answers the size it replaced.
 int BeginText(ZKGUIFont* pFont, int size);
-// Rounds toward zero and keeps the result inside the int range.
-int TruncToInt(double value);
 // The left mouse button is up (also when there is no input object).
 bool LeftButtonUp();
 // y of a text line of the font's size centred in a box of height h at y.

@@ -1,4 +1,5 @@
 #include "engine/core/zk_globals.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/render/zk_d3d8_render_system.h"
 
 using namespace host;
@@ -28,8 +29,10 @@ void ZKD3D8GUIFont16x16::DrawGlyphs(float x, float y, const unsigned char* pText
     for (int i = 0; i < length; ++i) {
         const Quad& quad = m_Quads[pText[i]];
         const ZKTextureRect rect = {quad.u[0], quad.v[0], quad.u[2], quad.v[2]};
-        pSystem->DrawTexturedRect(nullptr, int(pen + float(quad.x[0]) * m_Scale), int(y + float(quad.y[0]) * m_Scale),
-                                  int(pen + float(quad.x[2]) * m_Scale), int(y + float(quad.y[2]) * m_Scale), &rect,
+        pSystem->DrawTexturedRect(nullptr, ZKTruncToInt(pen + float(quad.x[0]) * m_Scale),
+                                  ZKTruncToInt(y + float(quad.y[0]) * m_Scale),
+                                  ZKTruncToInt(pen + float(quad.x[2]) * m_Scale),
+                                  ZKTruncToInt(y + float(quad.y[2]) * m_Scale), &rect,
                                   0.0f);
         pen += (float(m_Glyphs[pText[i]].width) + m_Spacing) * m_Scale;
     }

@@ -7,6 +7,7 @@
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_math.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/core/zk_startup_params.h"
 #include "engine/image/zk_image.h"
 #include "engine/platform/zk_window.h"
@@ -600,8 +601,8 @@ void ZKD3D8RenderSystem::DrawCircle(float cx, float cy, float radius, int filled
     Vertex* pPoints = vertices + 1;
     for (int i = 0; i < 19; ++i) {
         const float angle = float(i * 20) * DEG_TO_RAD;
-        pPoints[i + 1] = {float(int(cx + radius * g_pMath->Sin(angle))), float(int(cy + radius * g_pMath->Cos(angle))),
-                          z, m_Color};
+        pPoints[i + 1] = {float(ZKTruncToInt(cx + radius * g_pMath->Sin(angle))),
+                          float(ZKTruncToInt(cy + radius * g_pMath->Cos(angle))), z, m_Color};
     }
     pPoints[0] = pPoints[1];
     if (filled) Draw(D3DPT_TRIANGLEFAN, 19, vertices);
@@ -623,5 +624,5 @@ void ZKD3D8RenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int fill
 }
 
 void ZKD3D8RenderSystem::DrawRoundRect(int x, int y, int width, int height, int filled, float z) {
-    DrawRect(x, y, x + width, y + height, filled, z);
+    DrawRect(x, y, ZKSaturatedAdd(x, width), ZKSaturatedAdd(y, height), filled, z);
 }

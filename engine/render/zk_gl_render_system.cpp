@@ -1,12 +1,14 @@
 #include "engine/render/zk_gl_render_system.h"
 
 #include <GL/gl.h>
+#include <cstdint>
 #include <new>
 #include <string>
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_math.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/core/zk_startup_params.h"
 #include "engine/image/zk_image.h"
 #include "engine/platform/zk_window.h"
@@ -389,20 +391,21 @@ void ZKGLRenderSystem::DrawCircle(float cx, float cy, float radius, int filled, 
 void ZKGLRenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) {
     if (!pPoints || count < 1) return;
     glBegin(filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
-    for (int i = 0; i < count; ++i) glVertex3i(pPoints[i].x, pPoints[i].y, int(z));
+    for (int i = 0; i < count; ++i) glVertex3i(pPoints[i].x, pPoints[i].y, ZKTruncToInt(z));
     glEnd();
 }
 
 void ZKGLRenderSystem::DrawRoundRect(int x, int y, int width, int height, int filled, float z) {
-    const int r = x + width;
-    const int t = y + height;
-    const int points[20][2] = {
-        {x, y + 7},     {x + 1, y + 4}, {x + 2, y + 2}, {x + 4, y + 1}, {x + 7, y},
-        {r - 7, y},     {r - 4, y + 1}, {r - 2, y + 2}, {r - 1, y + 4}, {r, y + 7},
+    // Sums in 64 bits: a box at the edge of the int range cannot overflow.
+    const int64_t X = x, Y = y, r = X + width, t = Y + height;
+    const int64_t points[20][2] = {
+        {X, Y + 7},     {X + 1, Y + 4}, {X + 2, Y + 2}, {X + 4, Y + 1}, {X + 7, Y},
+        {r - 7, Y},     {r - 4, Y + 1}, {r - 2, Y + 2}, {r - 1, Y + 4}, {r, Y + 7},
         {r, t - 7},     {r - 1, t - 4}, {r - 2, t - 2}, {r - 4, t - 1}, {r - 7, t},
-        {x + 7, t},     {x + 4, t - 1}, {x + 2, t - 2}, {x + 1, t - 4}, {x, t - 7},
+        {X + 7, t},     {X + 4, t - 1}, {X + 2, t - 2}, {X + 1, t - 4}, {X, t - 7},
     };
+    const int depth = ZKTruncToInt(z);
     glBegin(filled ? GL_POLYGON : GL_LINE_LOOP);
-    for (const auto& point : points) glVertex3i(point[0], point[1], int(z));
+    for (const auto& point : points) glVertex3i(ZKClampToInt(point[0]), ZKClampToInt(point[1]), depth);
     glEnd();
 }

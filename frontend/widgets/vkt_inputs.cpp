@@ -4,6 +4,7 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_math.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/render/zk_gui_font.h"
 #include "frontend/widgets/vkt_skin.h"
@@ -135,10 +136,11 @@ void VKTTrackBar::Draw() {
     vktui::DrawCell(pTexture, at.x, at.y + h / 2 - LayoutX(8), at.x + w, at.y + h / 2 + LayoutY(8),
                     ZKTextureRect{0.0f, 0.5f, 0.8203125f, 1.0f});
     if (m_bMouseOver) vktui::SetColor(kYellow);
-    const float range = m_Max - m_Min;
-    const float share = range != 0.0f ? (m_Value - m_Min) / range : 0.0f;
-    const int tx = zkgui::TruncToInt((w - LayoutX(16)) * share) - LayoutX(6);
-    vktui::DrawCell(pTexture, at.x + tx, at.y, at.x + tx + LayoutX(33), at.y + LayoutX(32),
+    const double range = double(m_Max) - double(m_Min);
+    const double share = range != 0.0 ? (double(m_Value) - double(m_Min)) / range : 0.0;
+    // A value far outside the range still gives a thumb position an int holds.
+    const int left = ZKSaturatedAdd(at.x, ZKSaturatedAdd(ZKTruncToInt((w - LayoutX(16)) * share), -LayoutX(6)));
+    vktui::DrawCell(pTexture, left, at.y, ZKSaturatedAdd(left, LayoutX(33)), at.y + LayoutX(32),
                     ZKTextureRect{0.8203125f, 0.0f, 0.94921875f, 1.0f});
     vktui::SetWhite();
 }

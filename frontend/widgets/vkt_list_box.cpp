@@ -2,6 +2,7 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_math.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/render/zk_gui_font.h"
 #include "frontend/widgets/vkt_skin.h"
@@ -44,7 +45,7 @@ VKTScrollBar::Parts VKTScrollBar::GetParts() {
     const int x = at.x, y = at.y, W = m_Width, H = m_Height;
     const float range = float(m_Max - m_Min);
     const float share = range > 0.0f ? float(m_Max - m_Pos) / range : 1.0f;
-    const int ty = y + W + zkgui::TruncToInt((H - LayoutY(89)) * share);
+    const int ty = y + W + ZKTruncToInt((H - LayoutY(89)) * share);
     Parts p;
     p.lowerDrawn = Box(x + LayoutX(1), y, W, W);
     p.lowerHit = p.lowerDrawn;
@@ -104,7 +105,7 @@ int VKTScrollBar::OnMouseMove(int x, int y) {
         const float step = m_Max > 0 ? float(m_Height - 2 * m_Width - LayoutY(40)) / float(m_Max) : 0.0f;
         if (step > 0.0f) {
             const int cursorY = GetGUIManager()->GetCursorPos().y;
-            SetPos(m_DragStartPos + zkgui::TruncToInt((m_DragStartY - cursorY) / step));
+            SetPos(m_DragStartPos + ZKTruncToInt((m_DragStartY - cursorY) / step));
         }
         if (m_OnChange) m_OnChange(this, 0, 0);
     }

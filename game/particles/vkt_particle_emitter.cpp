@@ -1,24 +1,16 @@
 #include "game/particles/vkt_particle_emitter.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_math.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/core/zk_startup_params.h"
 #include "game/particles/vkt_particle_manager.h"
 
 static const float kDegToRad = 0.017453292f;
 static const float kLayoutWidth = 1024.0f;
 static const float kLayoutHeight = 768.0f;
-
-int VKTTruncToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return INT_MAX;
-    if (value <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(value);
-}
 
 VKTParticleEmitter::VKTParticleEmitter() {
     SetDefaults();
@@ -135,7 +127,7 @@ void VKTParticleEmitter::GetColorEnd(uint8_t* pRGB, int* pVar) const {
 int VKTParticleEmitter::BatchSize() {
     if (m_Emission <= 0) return 0;
     const float owed = static_cast<float>(m_Emission) * m_EmitAccum;
-    const int n = VKTTruncToInt(owed);
+    const int n = ZKTruncToInt(owed);
     return n < kMaxParticles ? n : kMaxParticles;
 }
 
@@ -167,7 +159,7 @@ bool VKTParticleEmitter::Update(int room) {
 }
 
 static ZKColor ParticleColor(const uint8_t rgb[3], float alpha) {
-    const uint8_t a = static_cast<uint8_t>(VKTTruncToInt(alpha * 255.0f) & 0xFF);
+    const uint8_t a = static_cast<uint8_t>(ZKTruncToInt(alpha * 255.0f) & 0xFF);
     return ZKColor(rgb[0], rgb[1], rgb[2], a);
 }
 
@@ -226,12 +218,12 @@ void VKTParticleEmitter::SpawnParticle(VKTParticle* p) {
 
 static uint8_t Interpolate(uint8_t begin, uint8_t end, float t) {
     const int difference = static_cast<int>(end) - static_cast<int>(begin);
-    return static_cast<uint8_t>((begin + VKTTruncToInt(difference * t)) & 0xFF);
+    return static_cast<uint8_t>((begin + ZKTruncToInt(difference * t)) & 0xFF);
 }
 
 static void SetCorner(int32_t* pCorner, float x, float y) {
-    pCorner[0] = VKTTruncToInt(x);
-    pCorner[1] = VKTTruncToInt(y);
+    pCorner[0] = ZKTruncToInt(x);
+    pCorner[1] = ZKTruncToInt(y);
 }
 
 void VKTParticleEmitter::UpdateParticle(VKTParticle* p) {
@@ -280,6 +272,6 @@ void VKTParticleEmitter::Render() {
         pRender->SetColor(p.m_Color);
         pRender->DrawTexturedQuad(nullptr, p.m_Quad[0][0], p.m_Quad[0][1], p.m_Quad[1][0], p.m_Quad[1][1],
                                   p.m_Quad[2][0], p.m_Quad[2][1], p.m_Quad[3][0], p.m_Quad[3][1], 0.0f);
-        pRender->DrawPoint(VKTTruncToInt(p.m_X), VKTTruncToInt(p.m_Y), 0.0f);
+        pRender->DrawPoint(ZKTruncToInt(p.m_X), ZKTruncToInt(p.m_Y), 0.0f);
     }
 }
