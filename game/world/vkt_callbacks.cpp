@@ -1,9 +1,13 @@
 #include "game/world/vkt_callbacks.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_hooks.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_startup_params.h"
+#include "engine/platform/zk_display_modes.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/world/vkt_game_world.h"
 
@@ -49,6 +53,45 @@ void KeepPositive(int* pValue, int fallback, const char* name) {
     *pValue = fallback;
 }
 
+const int kMinWindowWidth = 640;
+const int kMinWindowHeight = 480;
+
+void ReplaceSize(ZKStartupParams* pParams, int width, int height, const char* why) {
+    GetLog()->Warning("GameConfigure() - The window size %d x %d %s; using %d x %d.", pParams->m_Width,
+                      pParams->m_Height, why, width, height);
+    pParams->m_Width = width;
+    pParams->m_Height = height;
+}
+
+// A window from 640 x 480 (smaller ones leave nothing usable) up to the
+// desktop's size (a larger one costs memory and frames and puts its buttons
+// out of reach). Where the desktop cannot say, only the minimum holds.
+void FitWindowToDesktop(ZKStartupParams* pParams, const ZKDisplayMode* pDesktop) {
+    const int maxWidth = pDesktop ? std::max(pDesktop->width, kMinWindowWidth) : INT_MAX;
+    const int maxHeight = pDesktop ? std::max(pDesktop->height, kMinWindowHeight) : INT_MAX;
+    const int width = std::min(std::max(pParams->m_Width, kMinWindowWidth), maxWidth);
+    const int height = std::min(std::max(pParams->m_Height, kMinWindowHeight), maxHeight);
+    if (width == pParams->m_Width && height == pParams->m_Height) return;
+    ReplaceSize(pParams, width, height,
+                width < pParams->m_Width || height < pParams->m_Height ? "does not fit the desktop"
+                                                                        : "is below 640 x 480");
+}
+
+// Full screen takes a mode the display offers; otherwise the desktop's own.
+void FitFullScreenToModes(ZKStartupParams* pParams, const ZKDisplayMode* pDesktop) {
+    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
+    if (!pModes || !pDesktop || pModes->HasMode(pParams->m_Width, pParams->m_Height, pParams->m_ColorBits)) return;
+    ReplaceSize(pParams, pDesktop->width, pDesktop->height, "is not a mode the display offers in full screen");
+}
+
+void KeepWindowOnDisplay(ZKStartupParams* pParams) {
+    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
+    ZKDisplayMode desktop = {};
+    const bool bKnown = pModes && pModes->GetDesktopMode(&desktop);
+    if (pParams->m_FullScreen) FitFullScreenToModes(pParams, bKnown ? &desktop : nullptr);
+    else FitWindowToDesktop(pParams, bKnown ? &desktop : nullptr);
+}
+
 }  // namespace
 
 void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& commandLine) {
@@ -74,6 +117,7 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
     KeepPositive(&pParams->m_Width, 1024, "width");
     KeepPositive(&pParams->m_Height, 768, "height");
     KeepPositive(&pParams->m_ColorBits, 32, "colour bits");
+    KeepWindowOnDisplay(pParams);
     InstallEngineHooks();
 }
 

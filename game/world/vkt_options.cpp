@@ -1,5 +1,6 @@
 #include "game/world/vkt_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +18,16 @@ void KeepPositive(int* pValue, int fallback, const char* key, const char* path) 
     GetLog()->Warning("VKTGameWorld::Options_Load() - %s : %d in %s is not valid, using %d.", key,
                       *pValue, path, fallback);
     *pValue = fallback;
+}
+
+// Volumes run from 0 to 100; a value beyond would reach the volume sliders and
+// be written back by APPLY.
+void KeepVolume(int* pValue, const char* key, const char* path) {
+    const int volume = std::min(std::max(*pValue, 0), 100);
+    if (volume == *pValue) return;
+    GetLog()->Warning("VKTGameWorld::Options_Load() - %s : %d in %s is out of range, using %d.", key, *pValue, path,
+                      volume);
+    *pValue = volume;
 }
 
 // Reads one "KEY : value" line. False, with the value untouched, when the line
@@ -99,6 +110,8 @@ bool VKTOptions::Load(const char* path) {
         GetLog()->Warning("VKTOptions::Load() - %s is damaged or cut short: %s not read, kept at the current values.",
                           path, reader.DamagedKeys().c_str());
     }
+    KeepVolume(&m_Values.m_MusicVolume, "MUSIC VOLUME", path);
+    KeepVolume(&m_Values.m_SoundVolume, "SOUND VOLUME", path);
     KeepPositive(&m_Values.m_Width, 1024, "WIDTH", path);
     KeepPositive(&m_Values.m_Height, 768, "HEIGHT", path);
     KeepPositive(&m_Values.m_Bpp, 32, "BPP", path);
