@@ -1,7 +1,6 @@
 // The background colour window: three components by slider or edit, OK keeps
 // the colour, CANCEL goes back to the colour of the moment it opened.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/zk_globals.h"
@@ -49,8 +48,8 @@ int OnComponentSlider(ZKGUIWindow* pSlider, int, int) {
 int OnComponentEdit(ZKGUIWindow* pEdit, int, int) {
     const Component* pComponent = FindComponent(pEdit->m_Name);
     if (!pComponent || !g_pPSEditor) return 1;
-    const int value = atoi(pEdit->GetCaption().c_str());
-    if (value < 0 || value > 255) return 1;
+    int value = 0;
+    if (!VKTPSReadInt(pEdit->GetCaption(), &value) || value < 0 || value > 255) return 1;
     if (ZKGUISlider* pSlider = VKTPSFind<ZKGUISlider>(pComponent->slider)) pSlider->SetValue(float(value));
     g_pPSEditor->m_BackColor.*pComponent->byte = static_cast<uint8_t>(value);
     return 1;

@@ -1,8 +1,6 @@
 #include "particle_editor/vkt_pseditor_bindings.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/core/zk_saturate.h"
@@ -112,10 +110,16 @@ const Binding* FindBinding(const Binding (&table)[N], const std::string& id, con
     return nullptr;
 }
 
-// The caption read as the row reads it: text that is no number reads as 0.
-float ReadNumber(ZKGUIWindow* pEdit, int bInteger) {
+// The caption read as the row reads it, when it gives a finite number inside
+// [min, max]: text that is no number reads as 0; nan, inf and numbers beyond
+// an int or a float are refused.
+bool ReadNumber(ZKGUIWindow* pEdit, int bInteger, float min, float max, float* pValue) {
     const std::string text = pEdit->GetCaption();
-    return bInteger ? static_cast<float>(atoi(text.c_str())) : static_cast<float>(atof(text.c_str()));
+    int whole = 0;
+    if (bInteger && !VKTPSReadInt(text, &whole)) return false;
+    if (bInteger) *pValue = static_cast<float>(whole);
+    else if (!VKTPSReadReal(text, pValue)) return false;
+    return *pValue >= min && *pValue <= max;
 }
 
 }  // namespace
@@ -146,8 +150,8 @@ int VKTPSOnValueEdit(ZKGUIWindow* pEdit, int, int) {
     const ValueEditBinding* pBinding = FindBinding(kValueEdits, pEdit->m_Name, &ValueEditBinding::edit);
     VKTParticleEmitter* pEmitter = GetSelectedEmitter();
     if (!pBinding || !pEmitter) return 1;
-    const float value = ReadNumber(pEdit, pBinding->field.bInteger);
-    if (value < pBinding->min || value > pBinding->max) return 1;
+    float value = 0.0f;
+    if (!ReadNumber(pEdit, pBinding->field.bInteger, pBinding->min, pBinding->max, &value)) return 1;
     pBinding->field.set(*pEmitter, value);
     if (ZKGUISlider* pSlider = VKTPSFind<ZKGUISlider>(pBinding->slider)) pSlider->SetValue(value);
     if (pBinding->bColor) VKTPSShowColors(*pEmitter);
@@ -157,8 +161,8 @@ int VKTPSOnValueEdit(ZKGUIWindow* pEdit, int, int) {
 int VKTPSOnRangeEdit(ZKGUIWindow* pEdit, int, int) {
     const RangeEditBinding* pBinding = FindBinding(kRangeEdits, pEdit->m_Name, &RangeEditBinding::edit);
     if (!pBinding) return 1;
-    const float value = ReadNumber(pEdit, pBinding->bInteger);
-    if (value < pBinding->min || value > pBinding->max) return 1;
+    float value = 0.0f;
+    if (!ReadNumber(pEdit, pBinding->bInteger, pBinding->min, pBinding->max, &value)) return 1;
     for (const char* id : pBinding->sliders) {
         if (!id) continue;
         if (ZKGUISlider* pSlider = VKTPSFind<ZKGUISlider>(id)) pSlider->SetMax(value);

@@ -1,6 +1,11 @@
 #include "particle_editor/vkt_pseditor_controls.h"
 
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/zk_globals.h"
 #include "engine/gui/zk_gui_button.h"
@@ -106,6 +111,21 @@ void VKTPSSetCaptionReal(const std::string& id, const char* pFormat, float value
 std::string VKTPSGetCaption(const std::string& id) {
     ZKGUIWindow* pControl = VKTPSFind<ZKGUIWindow>(id);
     return pControl ? pControl->GetCaption() : std::string();
+}
+
+bool VKTPSReadInt(const std::string& text, int* pValue) {
+    errno = 0;
+    const long value = strtol(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    *pValue = static_cast<int>(value);
+    return true;
+}
+
+bool VKTPSReadReal(const std::string& text, float* pValue) {
+    const double value = strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
+    *pValue = static_cast<float>(value);
+    return true;
 }
 
 void VKTPSSetSlider(const std::string& id, float max, float value) {

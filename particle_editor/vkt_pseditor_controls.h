@@ -46,6 +46,12 @@ void VKTPSSetCaption(const std::string& id, const std::string& caption);
 void VKTPSSetCaptionInt(const std::string& id, int value);
 void VKTPSSetCaptionReal(const std::string& id, const char* pFormat, float value);
 std::string VKTPSGetCaption(const std::string& id);
+// A caption read as a number the way the edits read it: leading blanks, then a
+// number, the rest ignored; text that is no number reads as 0. False when the
+// number does not fit an int, or for a real that is not finite (nan, inf, or
+// beyond a float), so no such value reaches an emitter.
+bool VKTPSReadInt(const std::string& text, int* pValue);
+bool VKTPSReadReal(const std::string& text, float* pValue);
 // Maximum and value of a slider by id.
 void VKTPSSetSlider(const std::string& id, float max, float value);
 void VKTPSDisable(const std::string& id);

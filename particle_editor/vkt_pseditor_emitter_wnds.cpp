@@ -7,6 +7,7 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
+#include "engine/core/zk_saturate.h"
 #include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_listbox.h"
@@ -224,7 +225,7 @@ void EmitterEditWnd_Refresh() {
     VKTPSSetCaption(EW "_NAMEEDIT", e->GetName());
     if (ZKGUICheckBox* pBox = VKTPSFind<ZKGUICheckBox>(EW "_RENDERABLECHECKBOX")) pBox->SetChecked(e->m_bRenderable != 0);
     const int emission = e->m_Emission;
-    VKTPSSetCaptionInt(EW "_EMITMAXVALEDIT", 2 * emission);
+    VKTPSSetCaptionInt(EW "_EMITMAXVALEDIT", ZKClampToInt(2 * int64_t(emission)));
     VKTPSSetCaptionInt(EW "_EMITVALEDIT", emission);
     VKTPSSetSlider(EW "_EMITSLIDER", 2.0f * emission, static_cast<float>(emission));
     VKTPSSetSlider(EW "_STARTPOSXMINSLIDER", 1.0f, e->m_StartPosMin.x);

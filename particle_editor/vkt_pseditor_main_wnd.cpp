@@ -1,7 +1,6 @@
 // The main window: the file name with LOAD, SAVE and NEW, the background
 // colour, the system's lifetime and restart, and the list of emitters.
 #include <cstdio>
-#include <cstdlib>
 #include <list>
 #include <string>
 #include <vector>
@@ -146,8 +145,9 @@ int MainWnd_OnLifetime(ZKGUIWindow*, int, int) {
         pSystem->SetLifetime(-1.0f);
         return 1;
     }
-    const double lifetime = atof(VKTPSGetCaption(MAIN "_LIFETIMEEDIT").c_str());
-    if (lifetime > 0.0 && lifetime < 10000.0) pSystem->SetLifetime(static_cast<float>(lifetime));
+    float lifetime = 0.0f;
+    const bool bRead = VKTPSReadReal(VKTPSGetCaption(MAIN "_LIFETIMEEDIT"), &lifetime);
+    if (bRead && lifetime > 0.0f && lifetime < 10000.0f) pSystem->SetLifetime(lifetime);
     return 1;
 }
 

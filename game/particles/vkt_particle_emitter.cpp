@@ -1,6 +1,7 @@
 #include "game/particles/vkt_particle_emitter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_math.h"
@@ -129,6 +130,12 @@ int VKTParticleEmitter::BatchSize() {
     const float owed = static_cast<float>(m_Emission) * m_EmitAccum;
     const int n = ZKTruncToInt(owed);
     return n < kMaxParticles ? n : kMaxParticles;
+}
+
+float VKTParticleEmitter::ParticleArea() const {
+    const float largest = std::max(std::fabs(m_SizeStart), std::fabs(m_SizeEnd)) + std::fabs(m_SizeVar);
+    if (!(largest >= 1.0f)) return 1.0f;  // NaN too
+    return std::min(largest, kLayoutWidth) * std::min(largest, kLayoutHeight);
 }
 
 bool VKTParticleEmitter::Update(int room) {

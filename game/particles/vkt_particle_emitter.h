@@ -90,13 +90,19 @@ public:
     void UpdateParticle(VKTParticle* pParticle);
     void Render();
 
+    // The most of the 1024 x 768 layout screen one particle of this emitter can
+    // cover, in layout units squared (at least 1).
+    float ParticleArea() const;
+
     // Drops the time since the last update from the next one (time spent while
     // the application was inactive).
     void ResetTimer() { m_Timer.Reset(); }
 
     // More than this many live particles are never kept, in one emitter or in all
-    // the emitters of a system together; a batch that would go beyond it is cut short.
-    static constexpr int kMaxParticles = 200000;
+    // the emitters of a system together; a batch that would go beyond it is cut
+    // short. The busiest effect of the data set keeps about 1,200 alive; this
+    // many still update and draw in a few tens of milliseconds a frame.
+    static constexpr int kMaxParticles = 20000;
 
     std::string m_Name;
     int32_t m_bRenderable;

@@ -1,5 +1,7 @@
 #include "game/particles/vkt_particle_system.h"
 
+#include <algorithm>
+
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "game/particles/vkt_particle_emitter.h"
@@ -49,18 +51,36 @@ int VKTParticleSystem::LiveParticles() const {
     return static_cast<int>(count);
 }
 
+double VKTParticleSystem::LiveFill() const {
+    double fill = 0.0;
+    for (const VKTParticleEmitter* pEmitter : m_Emitters)
+        fill += double(pEmitter->m_Particles.size()) * pEmitter->ParticleArea();
+    return fill;
+}
+
+// New particles of one emitter that fit both the count and the fill left.
+static int Room(const VKTParticleEmitter& emitter, int live, double fill) {
+    const double fillRoom = (VKTParticleSystem::kMaxFill - fill) / emitter.ParticleArea();
+    const int countRoom = VKTParticleEmitter::kMaxParticles - live;
+    return fillRoom < double(countRoom) ? std::max(0, int(fillRoom)) : countRoom;
+}
+
 void VKTParticleSystem::Update() {
     m_Timer.Update();
     bool bAlive = false;
     int live = LiveParticles();
+    double fill = LiveFill();
     for (VKTParticleEmitter* pEmitter : m_Emitters) {
         const int before = static_cast<int>(pEmitter->m_Particles.size());
-        if (pEmitter->Update(VKTParticleEmitter::kMaxParticles - live) && !m_bCapLogged) {
-            GetLog()->Warning("VKTParticleSystem::Update() More than %d live particles: the rest are not emitted.",
-                              VKTParticleEmitter::kMaxParticles);
+        if (pEmitter->Update(Room(*pEmitter, live, fill)) && !m_bCapLogged) {
+            GetLog()->Warning("VKTParticleSystem::Update() More than %d live particles or %.0f screens of them: the "
+                              "rest are not emitted.",
+                              VKTParticleEmitter::kMaxParticles, kMaxFill / kLayoutScreen);
             m_bCapLogged = true;
         }
-        live += static_cast<int>(pEmitter->m_Particles.size()) - before;
+        const int made = static_cast<int>(pEmitter->m_Particles.size()) - before;
+        live += made;
+        fill += double(made) * pEmitter->ParticleArea();
         // Counted before the stop below, so the frame in which the lifetime runs
         // out still counts as alive.
         if (!pEmitter->m_Particles.empty() || pEmitter->m_bEmitting) bAlive = true;

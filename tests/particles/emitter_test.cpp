@@ -75,7 +75,8 @@ TEST_F(ParticleTest, AllEmittersOfASystemShareTheCapAndItIsLoggedOnce) {
         EXPECT_EQ(live, cap) << "after frame " << frame;
     }
     const std::string log = zktest::TakeLogText();
-    const std::string line = "VKTParticleSystem::Update() More than 200000 live particles: the rest are not emitted.";
+    const std::string line =
+        "VKTParticleSystem::Update() More than 20000 live particles or 32 screens of them: the rest are not emitted.";
     ASSERT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
 }
