@@ -56,13 +56,6 @@ void KeepPositive(int* pValue, int fallback, const char* name) {
 const int kMinWindowWidth = 640;
 const int kMinWindowHeight = 480;
 
-void ReplaceSize(ZKStartupParams* pParams, int width, int height, const char* why) {
-    GetLog()->Warning("GameConfigure() - The window size %d x %d %s; using %d x %d.", pParams->m_Width,
-                      pParams->m_Height, why, width, height);
-    pParams->m_Width = width;
-    pParams->m_Height = height;
-}
-
 // A window from 640 x 480 (smaller ones leave nothing usable) up to the
 // desktop's size (a larger one costs memory and frames and puts its buttons
 // out of reach). Where the desktop cannot say, only the minimum holds.
@@ -72,24 +65,22 @@ void FitWindowToDesktop(ZKStartupParams* pParams, const ZKDisplayMode* pDesktop)
     const int width = std::min(std::max(pParams->m_Width, kMinWindowWidth), maxWidth);
     const int height = std::min(std::max(pParams->m_Height, kMinWindowHeight), maxHeight);
     if (width == pParams->m_Width && height == pParams->m_Height) return;
-    ReplaceSize(pParams, width, height,
-                width < pParams->m_Width || height < pParams->m_Height ? "does not fit the desktop"
-                                                                        : "is below 640 x 480");
+    const char* why = width < pParams->m_Width || height < pParams->m_Height ? "does not fit the desktop"
+                                                                              : "is below 640 x 480";
+    GetLog()->Warning("GameConfigure() - The window size %d x %d %s; using %d x %d.", pParams->m_Width,
+                      pParams->m_Height, why, width, height);
+    pParams->m_Width = width;
+    pParams->m_Height = height;
 }
 
-// Full screen takes a mode the display offers; otherwise the desktop's own.
-void FitFullScreenToModes(ZKStartupParams* pParams, const ZKDisplayMode* pDesktop) {
-    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
-    if (!pModes || !pDesktop || pModes->HasMode(pParams->m_Width, pParams->m_Height, pParams->m_ColorBits)) return;
-    ReplaceSize(pParams, pDesktop->width, pDesktop->height, "is not a mode the display offers in full screen");
-}
-
+// A full-screen size the display lacks is the window's to replace (it takes
+// the desktop's mode).
 void KeepWindowOnDisplay(ZKStartupParams* pParams) {
+    if (pParams->m_FullScreen) return;
     const ZKDisplayModesManager* pModes = GetDisplayModesManager();
     ZKDisplayMode desktop = {};
     const bool bKnown = pModes && pModes->GetDesktopMode(&desktop);
-    if (pParams->m_FullScreen) FitFullScreenToModes(pParams, bKnown ? &desktop : nullptr);
-    else FitWindowToDesktop(pParams, bKnown ? &desktop : nullptr);
+    FitWindowToDesktop(pParams, bKnown ? &desktop : nullptr);
 }
 
 }  // namespace

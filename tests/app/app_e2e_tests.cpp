@@ -116,7 +116,7 @@ TEST_F(GameRunTest, DefaultSettingsRunOnDirect3D8AndEndCleanly) {
     EXPECT_EQ(zktest::ReadFile("options.ini"), kDefaultOptions);
 }
 
-TEST_F(GameRunTest, AWindowSizeTheDisplayCannotGiveFallsBackToTheDefaultWindow) {
+TEST_F(GameRunTest, AWindowLargerThanTheDesktopIsFittedToIt) {
     const std::string options =
         "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 100000\nHEIGHT : 768\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
     zktest::WriteFile("options.ini", options);
@@ -125,9 +125,9 @@ TEST_F(GameRunTest, AWindowSizeTheDisplayCannotGiveFallsBackToTheDefaultWindow) 
     ASSERT_TRUE(WaitForLog("engine started", 30)) << Log();
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid, 30), 0);
-    EXPECT_NE(Log().find("The window can't be made at 100000 x 768, 32 bits; trying the default window, 1024 x 768"),
-              std::string::npos)
+    EXPECT_NE(Log().find("The window size 100000 x 768 does not fit the desktop; using "), std::string::npos)
         << Log();
+    EXPECT_EQ(Log().find("The window can't be made"), std::string::npos) << Log();
     EXPECT_EQ(zktest::ReadFile("options.ini"), options) << "the player's file is left as it is";
 }
 

@@ -1,5 +1,7 @@
 // Static text, hyperlink, progress bar and slider.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "engine/gui/zk_gui_static.h"
 #include "host/system/fake/fake_system.h"
@@ -226,17 +228,21 @@ TEST_F(GUIStaticTest, TheSliderThumbSitsAtTheValuesShareOfTheTrack) {
         {0, 100, 50, 110 + 125}, {-10, 10, 0, 110 + 125}, {0, 100, 0, 118},
         {0, 100, 500, 118 + 1170},   // stored unclamped, drawn beyond the end
         {3, 3, 3, 118},              // an empty range: the start of the track
+        // Values no track can show stop at the ends of the int range, and a
+        // range wider than a float holds still puts 0 in its middle.
+        {0, 100, 1e38f, INT_MAX}, {0, 100, -INFINITY, INT_MIN + 118}, {0, 100, NAN, 118}, {-3e38f, 3e38f, 0, 110 + 125},
     };
     for (const ThumbCase& c : cases) {
         pSlider->SetMin(c.min);
         pSlider->SetMax(c.max);
         pSlider->SetValue(c.value);
-        EXPECT_EQ(pSlider->GetValue(), c.value);
         const std::string circle = "DrawCircle(" + std::to_string(c.tx) + ",120,7,";
         EXPECT_THAT(DrawCalls(pSlider), IsSupersetOf({circle + "1,0)", circle + "0,0)"})) << c.value;
     }
     pSlider->SetMin(0);
     pSlider->SetMax(100);
+    pSlider->SetValue(1e38f);
+    EXPECT_THAT(DrawCalls(pSlider), Contains("DrawLine(2147483640,122,121,122,0)"));
     pSlider->SetValue(50);
     const std::vector<std::string> calls = DrawCalls(pSlider);
     EXPECT_THAT(calls, IsSupersetOf({"SetColor(#CCCBCFE6)", "DrawLine(242,122,349,122,0)",

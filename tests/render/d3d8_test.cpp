@@ -3,6 +3,7 @@
 // format and vertices, texture creation per format through the device's
 // pitch, sampling, the 2D bracket, the state mappings and the font.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -348,6 +349,27 @@ TEST_F(D3D8Test, CirclesStartAtTheTopOnWholePixels) {
     EXPECT_EQ(filled.vertices[0].x, 100.0f);
     EXPECT_EQ(filled.vertices[0].y, 100.0f);
     EXPECT_EQ(filled.vertices[1].y, 110.0f);
+}
+
+// Shapes placed where no int reaches (a thumb at a slider's wild value) keep
+// their points on their own side of the screen instead of wrapping round.
+TEST_F(D3D8Test, ShapesBeyondTheIntRangeStopAtItsEnds) {
+    Start();
+    m_Render.DrawCircle(3e38f, -3e38f, 7.0f, 1, 0.0f);
+    m_Render.DrawCircle(INT_MAX, INT_MIN, 7, 0, 0.0f);
+    m_Render.DrawRoundRect(INT_MAX - 10, INT_MIN + 10, 100, -100, 0, 0.0f);
+    const std::vector<fake::FakeDraw> draws = fake::D3D8Draws();
+    ASSERT_EQ(draws.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        for (size_t k = 1; k < draws[i].vertices.size(); ++k) {
+            EXPECT_EQ(draws[i].vertices[k].x, 2147483648.0f) << i << " " << k;
+            EXPECT_EQ(draws[i].vertices[k].y, -2147483648.0f) << i << " " << k;
+        }
+    }
+    for (const fake::FakeVertex& v : draws[2].vertices) {
+        EXPECT_GE(v.x, float(INT_MAX - 10));
+        EXPECT_LE(v.y, float(INT_MIN + 10));
+    }
 }
 
 TEST_F(D3D8Test, GradientsCarryTheirOwnColoursAndLeaveTheDrawingColour) {
