@@ -3,13 +3,21 @@
 // level, it either runs or ends by itself with the file named in its log; it
 // never dies on a signal. A sample holding every kind of file runs by
 // default; BRINDOR_DAMAGE_ALL_FILES=1 damages every file of the set in turn.
+// Menu snow files that parse but ask for the impossible (the largest rates
+// and sizes, NaN and infinity) keep the menu drawing and the game ending on
+// SIGTERM.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/app/game_driver.h"
@@ -94,6 +102,62 @@ TEST_F(DamagedData, EveryDamagedFileLetsTheGameRunOrIsReported) {
             std::cout << file << " " << damage.name << std::endl;
             EXPECT_EQ(PlayWithDamaged(file, damage), "");
         }
+    }
+}
+
+// The data set's menu snow with every line of a key given one value, and its
+// emitter blocks repeated to `blocks` of them.
+std::string HostileSnow(const std::vector<std::pair<std::string, std::string>>& keys, int blocks) {
+    const std::string text = ReadBytes(fs::path(BRINDOR_DATA) / "ps/PS_SNOW_MENU");
+    const size_t first = text.find("\n[ ");
+    std::string header = text.substr(0, first), block = text.substr(first);
+    const size_t second = block.find("\n[ ", 1);
+    if (second != std::string::npos) block = block.substr(0, second);
+    for (const auto& key : keys) {
+        const size_t at = block.find(key.first + " = ");
+        if (at != std::string::npos) block.replace(at, block.find('\n', at) - at, key.first + " = " + key.second);
+    }
+    const size_t count = header.find("EMITERSCOUNT = ");
+    header.replace(count, header.find('\n', count) - count, "EMITERSCOUNT = " + std::to_string(blocks));
+    std::string result = header;
+    for (int i = 0; i < blocks; ++i) result += block;
+    return result + "\n";
+}
+
+TEST_F(DamagedData, HostileSnowKeepsTheMenuDrawingAndTheGameAnsweringSigterm) {
+    ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"256 emitters, EMISSION INT_MAX, SIZE 1e38",
+         HostileSnow({{"EMISSION", "2147483647"}, {"SIZE", "(1e38)(1e38)(1e38)"}}, 256)},
+        {"NaN, inf and 1e38 fields",
+         HostileSnow({{"LIFE", "(nan)(inf)"}, {"STARTPOSX", "(1e38)(-inf)"}, {"DIRECTION", "inf"},
+                      {"SPEEDLIN", "(1e38)(nan)"}, {"SIZE", "(nan)(1e38)(inf)"}, {"ALPHA", "(inf)(nan)(0.0)"}},
+                     3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("Data");
+        zktest::CopyDataSet(BRINDOR_DATA);
+        WriteBytes("Data/ps/PS_SNOW_MENU", c.file);
+        GameProcess game(s_pSession->DisplayName());
+        ASSERT_TRUE(game.Spawn({}));
+        GameDriver hand(game);
+        ASSERT_TRUE(game.WaitForLog("engine started", 30) && hand.TakeWindow(5) && hand.ReachMainMenu("ab", 30))
+            << game.Log();
+        // Frames go on under the snow: some in every one of three seconds.
+        for (int second = 0; second < 3; ++second) {
+            const unsigned long long before = game.Frames();
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_GT(game.Frames(), before) << "second " << second;
+        }
+        EXPECT_NE(game.Log().find("brought into range"), std::string::npos) << game.Log();
+        ASSERT_TRUE(game.Signal(SIGTERM));
+        EXPECT_EQ(game.WaitForExit(10), 0);
+        const std::string errors = zktest::ReadFile("stderr.txt");
+        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     }
 }
 

@@ -273,6 +273,23 @@ TEST_F(WidgetTest, TrackBarTakesTheValueOfTheClickedPlaceWithinItsRange) {
     EXPECT_FLOAT_EQ(pBar->GetValue(), 0.0f) << "no drag, no change";
 }
 
+// A volume far outside the range (a hand-edited settings file) draws the thumb
+// at the end of the int range on its own side, never wrapped round to the other.
+TEST_F(WidgetTest, TrackBarThumbOfAWildValueStaysOnItsSide) {
+    WriteSkin("gui\\trackbar");
+    auto* pBar = Attach(new VKTTrackBar, "TRACK", 100, 100);
+    const struct {
+        float value;
+        const char* thumb;
+    } cases[] = {{2147483647.0f, ",2147483647,100,2147483647,132,"}, {-2147483648.0f, ",-2147483548,100,-2147483515,132,"}};
+    for (const auto& c : cases) {
+        pBar->SetValue(c.value);
+        const std::vector<std::string> draws = Draws(DrawCalls(pBar));
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_NE(draws[1].find(c.thumb), std::string::npos) << draws[1];
+    }
+}
+
 TEST_F(WidgetTest, LogicHelpTicksAppearOneASecondAndVanishWithTheLoop) {
     WriteSkin("gui\\btn_logic1");
     auto* pTicks = Attach(new VKTButtonLogicSmall, "DLG_HELP_LOGIC_ANI_OK", 100, 300);
