@@ -17,6 +17,7 @@
 #include "engine/platform/zk_window.h"
 #include "host/video/video.h"
 #include "tests/support/test_env.h"
+#include "tests/support/window_focus.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
     EXPECT_EQ(resizes, 1);
 
     s_Scene = {&input, 0, 4, false, {}, 0};
-    window.Run();
+    EXPECT_EQ(zktest::RunInFront(window), "");
     EXPECT_EQ(s_Scene.frames, 4);
     EXPECT_EQ(s_Scene.clearedPixel, 0xFF00FF00u);   // R 0, G 255, B 0, A 255 in memory order
 
@@ -176,7 +177,7 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
 
     // The window's close box ends a second run the same way.
     s_Scene = {&input, 0, 2, true, {}, 0};
-    window.Run();
+    EXPECT_EQ(zktest::RunInFront(window), "");
     EXPECT_EQ(s_Scene.frames, 2);
 
     host::DeleteGLContext(context);

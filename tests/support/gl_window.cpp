@@ -9,6 +9,7 @@
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_startup_params.h"
+#include "tests/support/window_focus.h"
 
 namespace zktest {
 
@@ -76,10 +77,11 @@ bool FrameScript::Advance() {
     return m_Step < m_Steps.size() && !m_bTimedOut;
 }
 
-std::string FrameScript::Failure() const {
-    if (!m_bTimedOut) return "";
-    return "step " + std::to_string(m_Step) + " timed out after " + std::to_string(m_FramesInStep) + " frames and " +
-           std::to_string(StepSeconds()) + " s";
+std::string FrameScript::Failure() const { return m_bTimedOut ? Where() + " timed out" : ""; }
+
+std::string FrameScript::Where() const {
+    return "step " + std::to_string(m_Step + 1) + " of " + std::to_string(m_Steps.size()) + ", after " +
+           std::to_string(m_FramesInStep) + " frames and " + std::to_string(StepSeconds()) + " s in it,";
 }
 
 double FrameScript::StepSeconds() const { return std::chrono::duration<double>(Clock::now() - m_StepStart).count(); }
@@ -138,7 +140,11 @@ void GLWindowTest::RunScript(FrameScript& script, std::vector<FrameScript::Step>
                              int (*frame)(ZKApplication*, ZKIRenderSystem*)) {
     script.Start(std::move(steps));
     g_ZKGameHooks.pFrame = frame;
-    m_Window.Run();
+    const std::string lostFocus = RunInFront(m_Window);
+    if (!lostFocus.empty()) {
+        ADD_FAILURE() << script.Where() << " did not end: " << lostFocus;
+        return;
+    }
     EXPECT_FALSE(script.TimedOut()) << script.Failure();
     EXPECT_EQ(script.StepIndex(), script.StepCount());
 }

@@ -68,6 +68,8 @@ public:
     bool TimedOut() const { return m_bTimedOut; }
     // What timed out, with the frames and seconds it had.
     std::string Failure() const;
+    // The current step (counted from 1) and how long it has run.
+    std::string Where() const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -92,7 +94,8 @@ protected:
     void TearDown() override;
 
     // The window's frames call frame until it answers 0; the script must have
-    // ended then, no step timed out.
+    // ended then, no step timed out. The window is kept in front meanwhile: a
+    // window that cannot get the focus back fails the test within seconds.
     void RunScript(FrameScript& script, std::vector<FrameScript::Step> steps,
                    int (*frame)(ZKApplication*, ZKIRenderSystem*));
 
