@@ -14,31 +14,37 @@ function(zk_add_room target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# zk_add_test(<name> LABEL <label> [HOST fake|sdl] [NO_WINDOW] SOURCES ... [LIBS ...])
-# A GoogleTest executable registered with CTest under one label. Unit tests link
-# the fake host; gl and e2e tests the real one. A gl or e2e test fails at once
-# without a display, unless NO_WINDOW says it opens none.
+include(ZKWindowTests)
+
+# zk_add_test(<name> LABEL <label> [HOST fake|sdl] [NO_WINDOW] [OWN_DISPLAY]
+#             [TIMEOUT <s>] [ENVIRONMENT ...] SOURCES ... [LIBS ...])
+# A GoogleTest executable registered with CTest under one label through
+# zk_declare_test. Unit tests link the fake host; gl and e2e tests the real one.
+# A gl or e2e test fails at once without a display, unless NO_WINDOW says it
+# opens none or OWN_DISPLAY that it starts its own.
 function(zk_add_test name)
-  cmake_parse_arguments(ARG "NO_WINDOW" "LABEL;HOST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_WINDOW;OWN_DISPLAY" "LABEL;HOST;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_HOST)
     set(ARG_HOST fake)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zk_test_support zk_host_${ARG_HOST}
                         GTest::gtest GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name})
-  # Tests with windows share one X display: one at a time, so no window takes
-  # another's focus or input. Every test has a time limit, so a hang fails.
-  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600
-                       ENVIRONMENT "ZK_VSYNC=0;SDL_AUDIODRIVER=dummy")
+  set(options)
+  foreach(option NO_WINDOW OWN_DISPLAY)
+    if(ARG_${option})
+      list(APPEND options ${option})
+    endif()
+  endforeach()
+  if(ARG_TIMEOUT)
+    list(APPEND options TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  zk_declare_test(${name} LABEL ${ARG_LABEL} ${options} ENVIRONMENT ${ARG_ENVIRONMENT})
   if(ARG_LABEL STREQUAL "unit")
     zk_add_unit_test_target(${name})
   endif()
-  if(ARG_LABEL STREQUAL "gl" OR ARG_LABEL STREQUAL "e2e")
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
-    if(NOT ARG_NO_WINDOW)
-      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/display_check.cpp)
-    endif()
+  if((ARG_LABEL STREQUAL "gl" OR ARG_LABEL STREQUAL "e2e") AND NOT ARG_NO_WINDOW AND NOT ARG_OWN_DISPLAY)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/display_check.cpp)
   endif()
 endfunction()
 
