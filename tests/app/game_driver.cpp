@@ -2,11 +2,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::string Point(GamePoint at) { return "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")"; }
 
 const int kModeW = 255, kModeH = 511;
 
@@ -20,15 +27,56 @@ bool GameDriver::TakeWindow(int seconds) {
     return true;
 }
 
-void GameDriver::WaitFrames(int count) {
-    const unsigned long long until = m_Game.Frames() + count;
-    for (int i = 0; i < 200 && m_Game.Frames() < until; ++i) Pause(10);
+// A game with the focus that draws nothing for 2 s (a long load) ends the
+// wait, as a game that has ended does.
+bool GameDriver::WaitFrames(int count) {
+    if (!m_Stall.empty()) return false;
+    unsigned long long frames = m_Game.Frames();
+    const unsigned long long until = frames + count;
+    Clock::time_point drawnAt = Clock::now();
+    Clock::time_point focusAskedAt = drawnAt;
+    bool bFocused = true;
+    while (frames < until && m_Game.Running()) {
+        Pause(10);
+        const unsigned long long now = m_Game.Frames();
+        if (now != frames) {
+            frames = now;
+            drawnAt = Clock::now();
+            bFocused = true;
+            continue;
+        }
+        const double idle = SecondsSince(drawnAt);
+        if (bFocused && idle >= 2.0) return false;
+        if (idle >= 0.3 && SecondsSince(focusAskedAt) >= 0.25 && m_Window) {
+            focusAskedAt = Clock::now();
+            bFocused = FocusedWindow() == m_Window;
+            if (!bFocused) GiveFocusBack();
+        }
+        if (idle >= kNoFrameSeconds) {
+            m_Stall = m_Doing + ": the game drew no frame for " + std::to_string(int(kNoFrameSeconds)) +
+                      " s; the focus is on window " + std::to_string(FocusedWindow()) + ", not on the game's " +
+                      std::to_string(m_Window) + ", though the driver activated it " + std::to_string(m_Activations) +
+                      " times";
+            return false;
+        }
+    }
+    return frames >= until;
+}
+
+unsigned long GameDriver::FocusedWindow() { return std::strtoul(Xdotool("getwindowfocus").c_str(), nullptr, 10); }
+
+void GameDriver::GiveFocusBack() {
+    ++m_Activations;
+    const std::string window = std::to_string(m_Window);
+    Xdotool("windowactivate " + window);
+    Xdotool("windowfocus " + window);
 }
 
 // The game's cursor follows the pointer's motion, 1.1 pixels a unit, y up,
 // and stops at the window's edges: a long move to the bottom left puts it at
 // (0, 0), and one move from there reaches the point.
 void GameDriver::CursorTo(GamePoint at) {
+    m_Doing = "pointer to " + Point(at);
     Xdotool("mousemove_relative -- -4000 4000");
     WaitFrames(2);
     const int dx = int(std::ceil(at.x / 1.1));
@@ -39,6 +87,7 @@ void GameDriver::CursorTo(GamePoint at) {
 
 void GameDriver::Click(GamePoint at) {
     CursorTo(at);
+    m_Doing = "click at " + Point(at);
     Xdotool("mousedown 1");
     WaitFrames(2);
     Xdotool("mouseup 1");
@@ -47,6 +96,7 @@ void GameDriver::Click(GamePoint at) {
 
 void GameDriver::Drag(GamePoint from, GamePoint to) {
     CursorTo(from);
+    m_Doing = "drag from " + Point(from) + " to " + Point(to);
     Xdotool("mousedown 1");
     WaitFrames(3);
     Xdotool("mousemove_relative -- " + std::to_string(int(std::lround((to.x - from.x) / 1.1))) + " " +
@@ -57,6 +107,7 @@ void GameDriver::Drag(GamePoint from, GamePoint to) {
 }
 
 void GameDriver::Key(const std::string& name) {
+    m_Doing = "key " + name;
     Xdotool("keydown --window " + std::to_string(m_Window) + " " + name);
     WaitFrames(3);
     Xdotool("keyup --window " + std::to_string(m_Window) + " " + name);

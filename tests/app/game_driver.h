@@ -39,8 +39,16 @@ public:
     bool TakeWindow(int seconds);
     unsigned long Window() const { return m_Window; }
 
-    // Lets the game draw a few frames, so that the last input has been seen.
-    void WaitFrames(int count);
+    // Lets the game draw a few frames, so that the last input has been seen;
+    // false when they did not come. The game draws none while its window is
+    // without the focus: the wait gives the focus back to it, and where that
+    // does not help for kNoFrameSeconds it records the stall and gives up,
+    // as every wait after it does at once.
+    static constexpr double kNoFrameSeconds = 5.0;
+    bool WaitFrames(int count);
+    // What the driver was doing when the game stopped drawing and what had
+    // the focus; empty while the game drew whenever it was waited for.
+    const std::string& Stall() const { return m_Stall; }
     void CursorTo(GamePoint at);
     // Move, press and release a frame apart, as a hand does.
     void Click(GamePoint at);
@@ -56,6 +64,12 @@ public:
     void StartRelaxLevel();
 
 private:
+    unsigned long FocusedWindow();
+    void GiveFocusBack();
+
     GameProcess& m_Game;
     unsigned long m_Window = 0;
+    std::string m_Doing = "starting";
+    int m_Activations = 0;
+    std::string m_Stall;
 };

@@ -85,7 +85,7 @@ unsigned long long GameProcess::Frames() const {
 }
 
 std::string GameProcess::Xdotool(const std::string& arguments) const {
-    const std::string command = "DISPLAY=" + m_Display + " xdotool " + arguments + " 2>/dev/null";
+    const std::string command = "DISPLAY=" + m_Display + " timeout 10 xdotool " + arguments + " 2>/dev/null";
     std::string output;
     if (FILE* pPipe = popen(command.c_str(), "r")) {
         char buffer[256];
@@ -104,6 +104,12 @@ long GameProcess::ResidentKiB() const {
     const std::string status = zktest::ReadFile("/proc/" + std::to_string(m_Pid) + "/status");
     const size_t at = status.find("VmRSS:");
     return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+}
+
+bool GameProcess::Running() const {
+    if (m_Pid <= 0) return false;
+    siginfo_t info{};
+    return waitid(P_PID, id_t(m_Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 bool GameProcess::Signal(int signal) const { return m_Pid > 0 && kill(m_Pid, signal) == 0; }

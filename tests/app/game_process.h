@@ -20,9 +20,14 @@ public:
     bool WaitForLog(const std::string& text, int seconds);
     std::string Log() const;
     unsigned long long Frames() const;
+    // Every command ends within 10 s, also one that waits (--sync) for a
+    // change that never comes.
     std::string Xdotool(const std::string& arguments) const;
     // The first window whose name matches, 0 for none.
     unsigned long WindowNamed(const std::string& pattern) const;
+    // The game has been started and has not ended (an ended game's exit code
+    // is still there for WaitForExit).
+    bool Running() const;
     // Sends the running game a signal; false when it has ended.
     bool Signal(int signal) const;
     // The resident memory of the running game in KiB, 0 when it has ended.

@@ -37,6 +37,7 @@ protected:
         m_pHand.reset(new GameDriver(*m_pGame));
     }
     void TearDown() override {
+        EXPECT_EQ(m_pHand->Stall(), "");
         m_pHand.reset();
         m_pGame.reset();
         WindowManagerSuite::TearDown();

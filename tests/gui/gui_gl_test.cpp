@@ -36,7 +36,8 @@ Rgb Over(ZKColor src, Rgb dst) {
 
 std::string Xdotool(const std::string& args) {
     std::string out;
-    FILE* pipe = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r");
+    // Bounded: a --sync wait may be for a change that never comes.
+    FILE* pipe = popen(("timeout 10 xdotool " + args + " 2>/dev/null").c_str(), "r");
     if (!pipe) return out;
     char buffer[256];
     while (std::fgets(buffer, sizeof(buffer), pipe)) out += buffer;

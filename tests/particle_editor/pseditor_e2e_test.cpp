@@ -82,7 +82,7 @@ protected:
         ASSERT_FALSE(m_Window.empty()) << "no editor window";
         m_Window = m_Window.substr(0, m_Window.find('\n'));
         // The editor takes the mouse only while its window has the focus.
-        Shell("xdotool windowfocus --sync " + m_Window);
+        Shell("timeout 10 xdotool windowfocus --sync " + m_Window);
         Pause(500);
         // The first long move may start anywhere: the second one crosses the whole screen.
         Xdo("mousemove_relative -- 4000 -4000");
@@ -95,7 +95,7 @@ protected:
     }
 
     void Xdo(const std::string& args) {
-        Shell("xdotool " + args);
+        Shell("timeout 10 xdotool " + args);
         Pause(kFrameGapMs);
     }
 
