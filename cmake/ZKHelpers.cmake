@@ -21,7 +21,8 @@ include(ZKWindowTests)
 # A GoogleTest executable registered with CTest under one label through
 # zk_declare_test. Unit tests link the fake host; gl and e2e tests the real one.
 # A gl or e2e test fails at once without a display, unless NO_WINDOW says it
-# opens none or OWN_DISPLAY that it starts its own.
+# opens none or OWN_DISPLAY that it starts its own; it has RunInFront
+# (tests/support/window_focus.h) for running its window's loop.
 function(zk_add_test name)
   cmake_parse_arguments(ARG "NO_WINDOW;OWN_DISPLAY" "LABEL;HOST;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_HOST)
@@ -45,6 +46,7 @@ function(zk_add_test name)
   endif()
   if((ARG_LABEL STREQUAL "gl" OR ARG_LABEL STREQUAL "e2e") AND NOT ARG_NO_WINDOW AND NOT ARG_OWN_DISPLAY)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/display_check.cpp)
+    target_link_libraries(${name} PRIVATE zk_test_window)
   endif()
 endfunction()
 
