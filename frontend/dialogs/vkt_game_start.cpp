@@ -95,8 +95,14 @@ void AddRelaxTime(VKTGameWorld& world) {
     if (pProfile) pProfile->m_RelaxTime = VKTBoundedSeconds(pProfile->m_RelaxTime + world.m_PlayTime);
 }
 
+// The game is over: its score goes to the table, and the profiles file is
+// written at once, so a game continued and lost is not offered again even
+// when the program ends before its close.
 void EnterQuestScore(VKTGameWorld& world) {
-    if (const VKTProfile* pProfile = world.Profiles().Current()) world.Scores().Add(pProfile->m_QuestScore, pProfile);
+    if (const VKTProfile* pProfile = world.Profiles().Current()) {
+        world.Scores().Add(pProfile->m_QuestScore, pProfile);
+        world.Profiles().Save(VKT_PROFILES_FILE);
+    }
     Dialog_Scores_Show(world);
 }
 

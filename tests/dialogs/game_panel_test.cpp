@@ -263,8 +263,9 @@ TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
 
 
 // A lost QUEST game is never stored: MAIN MENU under the game-over banner
-// leaves as the banner's end does, with the score in the table, and the next
-// QUEST start offers no game to continue.
+// leaves as the banner's end does, with the score in the table and the
+// profiles file written without a stored QUEST game, and the next QUEST start
+// offers no game to continue.
 TEST_F(GamePanelTest, MainMenuUnderTheGameOverBannerStoresNothingAndEntersTheScore) {
     StartMode(MODE_QUEST);
     Profile().m_QuestScore = 4321;
@@ -279,6 +280,9 @@ TEST_F(GamePanelTest, MainMenuUnderTheGameOverBannerStoresNothingAndEntersTheSco
     EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
     EXPECT_TRUE(IsOpen("DLG_SCORES"));
     EXPECT_TRUE(HasScore(4321));
+    VKTProfiles onDisk;
+    ASSERT_TRUE(onDisk.Load(VKT_PROFILES_FILE));
+    EXPECT_EQ(onDisk.At(0).m_QuestGame.m_bSaved, 0);
 
     Dialog_Scores_Close(*m_pWorld);
     Dialog_GameType_Show(*m_pWorld);
