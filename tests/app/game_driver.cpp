@@ -114,11 +114,15 @@ void GameDriver::Key(const std::string& name) {
     WaitFrames(3);
 }
 
-bool GameDriver::ReachMainMenu(const std::string& playerName, int seconds) {
+// The first press after loading leaves the title.
+bool GameDriver::LeaveTitle(int seconds) {
     const std::string left = "The title screen is left";
-    // The first press after loading leaves the title.
     for (int i = 0; i < seconds && !m_Game.WaitForLog(left, 1); ++i) Click({512, 300});
-    if (!m_Game.WaitForLog(left, 1)) return false;
+    return m_Game.WaitForLog(left, 1);
+}
+
+bool GameDriver::ReachMainMenu(const std::string& playerName, int seconds) {
+    if (!LeaveTitle(seconds)) return false;
     for (char letter : playerName) Key(std::string(1, letter));
     Click(gamelayout::kNewProfileAccept);
     return true;

@@ -57,6 +57,8 @@ public:
     void Key(const std::string& name);
     std::string Xdotool(const std::string& arguments) { return m_Game.Xdotool(arguments); }
 
+    // Clicks until the title is left; false when it never was.
+    bool LeaveTitle(int seconds);
     // From the title through the first-run name dialog to the main menu;
     // false when the title was never left.
     bool ReachMainMenu(const std::string& playerName, int seconds);

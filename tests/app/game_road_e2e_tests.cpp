@@ -1,34 +1,114 @@
 // The real game with its default data, driven like a player: from the main
 // menu into a RELAX game, moves on the board, saved through the in-game menu
-// and continued; and the level editor (-editor) saving a level that it then
-// loads again. Checked through the files the game writes, its log and a
-// screenshot of every screen under the test output.
+// and continued; a QUEST game lost under its game-over banner; and the level
+// editor (-editor) saving a level that it then loads again. Checked through
+// the files the game writes, its log and the screenshots of every screen
+// under the test output.
+#include <cstring>
+
 #include "tests/app/player_road.h"
 
 namespace {
 
 using namespace playerroad;
 
-const GamePoint kMenuStart = MainMenuButton(410);
-const GamePoint kMenuQuit = MainMenuButton(110);
-const GamePoint kQuitYes = InCentredDialog(408, 255, 65, 100, kSmallW, kSmallH);
-// The game-type plates stand 255 x 511 at y 135 of the full-screen page.
-const GamePoint kGameTypeRelax = {624 + 255 / 2, 135 + 511 / 2};
-const GamePoint kContinueGame = InCentredDialog(408, 445, 75, 217, kBigW, kBigH);
-// The side panel stands at (770, 340); its MENU button is 127 x 63 at (123, 60).
-const GamePoint kPanelMenu = {770 + 123 + 127 / 2, 340 + 60 + 63 / 2};
-const GamePoint kInGameMainMenu = InCentredDialog(356, 412, 52, 155, kBigW, kBigH);
-const GamePoint kGameSavedOk = InCentredDialog(407, 300, 135, 87, kSmallW, kSmallH);
 // The level editor's window at (770, 0), its controls relative to it.
 const GamePoint kEditorFile = {770 + 10 + 70, 280 + 10};
 const GamePoint kEditorSave = {770 + 160 + 40, 280 + 10};
 const GamePoint kEditorLoad = {770 + 160 + 40, 305 + 10};
 const GamePoint kEditorClearAll = {770 + 10 + 55, 235 + 10};
-
-// The middle of a board cell: the board stands at (34, 34), 71 pixels a cell.
-GamePoint Cell(int column, int row) { return {34 + 71 * column + 35, 34 + 71 * row + 35}; }
+// The world map's MENU, a big button at (225, 5) of the full-screen map.
+const GamePoint kMapMenu = {225 + kBigW / 2, 5 + kBigH / 2};
 
 const std::vector<std::string> kNameKeys = {"t", "e", "s", "s", "a"};
+
+// How much a cell's brightness varies: a crystal gives 35 and more, the sky
+// with its snow behind a hole up to about 27, a cell without a crystal 8
+// (plain) or 16 (iced).
+const double kCrystalSpread = 30.0;
+const double kPlainCellSpread = 20.0;
+// The same cell drawn twice differs by the falling snow alone, up to about
+// 16; another crystal or none in it gives 45 and more.
+const double kSameCellDifference = 25.0;
+
+std::vector<int> Bonuses(const VKTSavedGame& game) {
+    return std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS);
+}
+
+std::vector<int> Cells(const VKTSavedGame& game) {
+    std::vector<int> cells;
+    for (const VKTSavedCell& cell : game.m_Cells) cells.insert(cells.end(), {cell.m_Kind, cell.m_Ice, cell.m_bLock});
+    return cells;
+}
+
+typedef std::vector<std::pair<int, int>> CellList;
+
+// The places of the stored board that hold a crystal: every cell of a board at rest.
+CellList StoredCrystals(const VKTSavedGame& game) {
+    CellList cells;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            if (game.m_Cells[SavedPlace(column, row)].m_Kind >= 0) cells.push_back({column, row});
+        }
+    }
+    return cells;
+}
+
+// The cells of a board without crystals: plain or iced, and none of the sky.
+CellList PlainCells(const Picture& picture) {
+    CellList cells;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            if (CellSpread(picture, column, row) < kPlainCellSpread) cells.push_back({column, row});
+        }
+    }
+    return cells;
+}
+
+std::string Named(const CellList& cells) {
+    std::string names;
+    for (const auto& cell : cells) names += " " + std::to_string(cell.first) + "," + std::to_string(cell.second);
+    return names;
+}
+
+// Every crystal the stored board holds stands in its cell of the picture.
+void ExpectCrystalsShown(const Picture& picture, const VKTSavedGame& game) {
+    const CellList crystals = StoredCrystals(game);
+    EXPECT_GT(crystals.size(), 50u) << "the stored board is nearly empty";
+    CellList missing;
+    for (const auto& cell : crystals) {
+        if (CellSpread(picture, cell.first, cell.second) <= kCrystalSpread) missing.push_back(cell);
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " crystals not shown, at" << Named(missing);
+}
+
+// The cells look the same in both pictures.
+void ExpectSameCells(const Picture& a, const Picture& b, const CellList& cells) {
+    EXPECT_GT(cells.size(), 50u) << "too few cells to compare";
+    CellList changed;
+    for (const auto& cell : cells) {
+        if (CellDifference(a, b, cell.first, cell.second) >= kSameCellDifference) changed.push_back(cell);
+    }
+    EXPECT_TRUE(changed.empty()) << changed.size() << " cells changed, at" << Named(changed);
+}
+
+struct ScoreEntry {
+    int32_t score;
+    std::string name;
+};
+
+// "Data\Scores.dat": ten entries of a score and a 20-byte name.
+std::vector<ScoreEntry> StoredScores() {
+    const std::string bytes = zktest::ReadFile("Data/Scores.dat");
+    std::vector<ScoreEntry> entries;
+    for (size_t at = 0; at + 24 <= bytes.size(); at += 24) {
+        ScoreEntry entry;
+        memcpy(&entry.score, bytes.data() + at, 4);
+        entry.name = std::string(bytes.c_str() + at + 4, strnlen(bytes.c_str() + at + 4, 20));
+        entries.push_back(entry);
+    }
+    return entries;
+}
 
 class GameRoad : public PlayerRoad {
 protected:
@@ -52,21 +132,36 @@ protected:
             Pause(700);
         }
     }
-    void Quit() {
-        Click(kMenuQuit);
-        Click(kQuitYes);
-        EXPECT_EQ(m_pGame->WaitForExit(30), 0);
+    // MENU, MAIN MENU: GAME SAVED has written the profiles file by the time it shows.
+    VKTProfile SaveThroughTheMenu(const char* shot) {
+        Click(kPanelMenu);
+        Click(kInGameMainMenu);
+        Screenshot(shot);
+        return SavedProfile();
+    }
+    // The board at rest, with no crystal under the cursor.
+    Picture BoardShot(const char* shot) {
+        CursorTo(kBesideTheBoard);
+        Pause(500);
+        return Screenshot(shot);
     }
 };
 
+// What the player left is what the player finds: the board on the screen
+// goes into the profiles file, comes back from it cell for cell, and leaving
+// again stores the same board, bonuses and score.
 TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     ASSERT_NO_FATAL_FAILURE(EnterRelax({}, "10"));
     SlideRows();
-    Screenshot("11_relax_after_moves");
+    const Picture left = BoardShot("11_relax_after_moves");
     Click(kPanelMenu);
     Screenshot("12_ingame_menu");
     Click(kInGameMainMenu);
     Screenshot("13_game_saved");
+    const VKTProfile saved = SavedProfile();
+    ASSERT_EQ(saved.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
+    EXPECT_GT(saved.m_RelaxGroups, 0) << "no slide made a group";
+    ExpectCrystalsShown(left, saved.m_RelaxGame);
     Click(kGameSavedOk);
     Pause(1500);
     Screenshot("14_main_menu_after_save");
@@ -75,21 +170,76 @@ TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     Click(kGameTypeRelax);
     Screenshot("15_continue");
     Click(kContinueGame);
-    Pause(2500);
-    Screenshot("16_relax_continued");
-    Click(kPanelMenu);
-    Click(kInGameMainMenu);
+    Pause(2000);
+    const Picture continued = BoardShot("16_relax_continued");
+    ExpectCrystalsShown(continued, saved.m_RelaxGame);
+    ExpectSameCells(left, continued, StoredCrystals(saved.m_RelaxGame));
+    const VKTProfile again = SaveThroughTheMenu("17_game_saved_again");
+    EXPECT_EQ(again.m_RelaxGame.m_bSaved, 1);
+    EXPECT_EQ(again.m_RelaxGame.m_LevelIndex, saved.m_RelaxGame.m_LevelIndex);
+    EXPECT_EQ(Cells(again.m_RelaxGame), Cells(saved.m_RelaxGame));
+    EXPECT_EQ(Bonuses(again.m_RelaxGame), Bonuses(saved.m_RelaxGame));
+    EXPECT_EQ(again.m_RelaxScore, saved.m_RelaxScore);
     Click(kGameSavedOk);
     Pause(1500);
     Quit();
 
     const VKTProfile profile = SavedProfile();
     EXPECT_EQ(profile.m_Name, "tessa");
-    EXPECT_EQ(profile.m_RelaxGame.m_bSaved, 1);
-    EXPECT_GT(profile.m_RelaxGroups, 0) << "no slide made a group";
+    EXPECT_EQ(Cells(profile.m_RelaxGame), Cells(saved.m_RelaxGame));
     EXPECT_GT(profile.m_RelaxTime, 2.0f);
-    const std::string log = m_pGame->Log();
-    EXPECT_EQ(log.find("Bad level name"), std::string::npos);
+    EXPECT_EQ(m_pGame->Log().find("Bad level name"), std::string::npos);
+}
+
+// A QUEST game stored with its clock half a second from the end and no
+// creature left to set free: continued, it is lost at once. MAIN MENU under
+// the game-over banner stores nothing, the score goes to the table, and the
+// next QUEST start offers no game to continue.
+TEST_F(GameRoad, LostQuestGameEntersItsScoreAndIsNeverOffered) {
+    VKTProfile player("loser");
+    player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
+    player.m_QuestScore = 4321;
+    player.m_QuestCreatures = 0;
+    VKTSavedGame& game = player.m_QuestGame;
+    game.m_bSaved = 1;
+    game.m_LevelIndex = 0;
+    game.m_PlayTime = 269.5f;
+    // No two neighbours alike, and ice everywhere: no group and no won level.
+    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+        game.m_Cells[place] = {(place % 10 + 2 * (place / 10)) % 8, 1, 0};
+    }
+    ASSERT_TRUE(StoreProfile(player));
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    Click(kMenuStart);
+    Click(kGameTypeQuest);
+    const Picture offered = Screenshot("30_quest_continue");
+    Click(kContinueGame);
+    Pause(1500);
+    Screenshot("31_quest_game_over");
+    Click(kPanelMenu);
+    Click(kInGameMainMenu);
+    Pause(1500);
+    Screenshot("32_scores_after_the_lost_game");
+    bool entered = false;
+    for (const ScoreEntry& entry : StoredScores()) entered |= entry.name == "loser" && entry.score == 4321;
+    EXPECT_TRUE(entered) << "the lost game's score is not in Data/Scores.dat";
+    EXPECT_EQ(SavedProfile().m_QuestGame.m_bSaved, 0) << "the profiles file still offers the lost game";
+
+    Click(kScoresOk);
+    Click(kMenuStart);
+    Click(kGameTypeQuest);
+    Pause(1500);
+    const Picture started = Screenshot("33_quest_started_anew");
+    double differing = 0.0;
+    for (int column = 4; column <= 7; ++column) differing += CellDifference(offered, started, column, 5) / 4.0;
+    EXPECT_GT(differing, 20.0) << "the continue dialog stands where it stood";
+    Click(kMapMenu);
+    Click(kInGameMainMenu);
+    Pause(1500);
+    Quit();
+    EXPECT_EQ(SavedProfile().m_QuestGame.m_bSaved, 0);
 }
 
 TEST_F(GameRoad, LevelEditorSavesALevelAndLoadsItAgain) {
@@ -99,12 +249,16 @@ TEST_F(GameRoad, LevelEditorSavesALevelAndLoadsItAgain) {
     for (const char* key : {"m", "i", "n", "e", "7"}) Key(key);
     Click(Cell(0, 0));   // the editor's first tool deletes on the right button, creates on the left
     Click(kEditorSave);
-    Screenshot("21_editor_saved");
+    const Picture saved = Screenshot("21_editor_saved");
     ASSERT_TRUE(fs::exists("Data/Levels/mine7.lvl") || fs::exists("Levels/mine7.lvl")) << m_pGame->Log();
     Click(kEditorClearAll);
-    Screenshot("22_editor_cleared");
+    const Picture cleared = Screenshot("22_editor_cleared");
+    const CellList cells = PlainCells(saved);
+    size_t gone = 0;
+    for (const auto& cell : cells) gone += CellDifference(saved, cleared, cell.first, cell.second) > kSameCellDifference;
+    EXPECT_GT(gone, cells.size() * 3 / 4) << "CLEAR ALL left the board";
     Click(kEditorLoad);
-    Screenshot("23_editor_loaded");
+    ExpectSameCells(saved, Screenshot("23_editor_loaded"), PlainCells(saved));
     // The panel's MENU stands clear of the editor's window; the editor saves
     // no game and leaves at once.
     Click(kPanelMenu);

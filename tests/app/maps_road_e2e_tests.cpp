@@ -9,19 +9,11 @@ namespace {
 
 using namespace playerroad;
 
-const GamePoint kMenuStart = MainMenuButton(410);
-const GamePoint kMenuQuit = MainMenuButton(110);
-const GamePoint kQuitYes = InCentredDialog(408, 255, 65, 100, kSmallW, kSmallH);
 const GamePoint kGameTypeLogic = {114 + 255 / 2, 135 + 511 / 2};
-const GamePoint kGameTypeQuest = {369 + 255 / 2, 135 + 511 / 2};
 // The LOGIC panel stands at (770, 87), the solved dialog at (165, 190).
 const GamePoint kLogicMenu = {770 + 26 + 211 / 2, 87 + 57 + 64 / 2};
 const GamePoint kSolvedNext = {165 + 230 + kSmallW / 2, 190 + 115 + kSmallH / 2};
 const GamePoint kMapPlay = {545 + kBigW / 2, 5 + kBigH / 2};
-const GamePoint kInGameMainMenu = InCentredDialog(356, 412, 52, 155, kBigW, kBigH);
-const GamePoint kGameSavedOk = InCentredDialog(407, 300, 135, 87, kSmallW, kSmallH);
-
-GamePoint Cell(int column, int row) { return {34 + 71 * column + 35, 34 + 71 * row + 35}; }
 
 class MapsRoad : public PlayerRoad {
 protected:
@@ -78,9 +70,7 @@ TEST_F(MapsRoad, FirstLogicPuzzleByOneDragThenQuestThroughTheMap) {
     Click(kGameSavedOk);
     Pause(1500);
 
-    Click(kMenuQuit);
-    Click(kQuitYes);
-    EXPECT_EQ(m_pGame->WaitForExit(30), 0);
+    Quit();
     const VKTProfile profile = SavedProfile();
     EXPECT_EQ(profile.m_LogicSolved[0], 1) << "the first puzzle solved";
     EXPECT_EQ(profile.m_LogicSolved[1], 0);

@@ -27,6 +27,36 @@ void Pause(int ms);
 const GamePoint kHelpDontShow = {10 + 16, 15 + 16};
 const GamePoint kHelpOk = {1024 - 5 - kSmallW / 2, 5 + kSmallH / 2};
 
+const GamePoint kMenuStart = MainMenuButton(410);
+const GamePoint kMenuQuit = MainMenuButton(110);
+const GamePoint kQuitYes = InCentredDialog(408, 255, 65, 100, kSmallW, kSmallH);
+const GamePoint kInGameMainMenu = InCentredDialog(356, 412, 52, 155, kBigW, kBigH);
+const GamePoint kGameSavedOk = InCentredDialog(407, 300, 135, 87, kSmallW, kSmallH);
+const GamePoint kContinueGame = InCentredDialog(408, 445, 75, 217, kBigW, kBigH);
+const GamePoint kScoresOk = InCentredDialog(450, 511, 155, 64, kSmallW, kSmallH);
+// The game-type plates stand 255 x 511 at y 135 of the full-screen page.
+const GamePoint kGameTypeQuest = {369 + 255 / 2, 135 + 511 / 2};
+const GamePoint kGameTypeRelax = {624 + 255 / 2, 135 + 511 / 2};
+// The side panel stands at (770, 340); its MENU button is 127 x 63 at (123, 60).
+const GamePoint kPanelMenu = {770 + 123 + 127 / 2, 340 + 60 + 63 / 2};
+// Between the board and the side panel, below both: the cursor there covers
+// and lights no crystal.
+const GamePoint kBesideTheBoard = {757, 12};
+
+// The middle of a board cell: the board stands at (34, 34), 71 pixels a cell.
+inline GamePoint Cell(int column, int row) { return {34 + 71 * column + 35, 34 + 71 * row + 35}; }
+
+// A picture of the 1024 x 768 window: RGB, rows from the top.
+typedef std::vector<unsigned char> Picture;
+
+// How much the inside of a board cell varies in brightness (the standard
+// deviation, 0 to 255): a crystal gives tens, a plain cell or the sky a few.
+double CellSpread(const Picture& picture, int column, int row);
+// The mean difference of a colour channel inside a board cell, 0 to 255.
+double CellDifference(const Picture& a, const Picture& b, int column, int row);
+// The place of a cell in a saved board.
+inline int SavedPlace(int column, int row) { return column + (9 - row) * 10; }
+
 class PlayerRoad : public WindowManagerSuite {
 protected:
     void SetUp() override {
@@ -58,7 +88,7 @@ protected:
     void Key(const std::string& name) { m_pHand->Key(name); }
 
     // The game window's picture, saved as a PNG under the test output.
-    std::vector<unsigned char> Screenshot(const std::string& name) {
+    Picture Screenshot(const std::string& name) {
         WaitFrames(10);
         int width = 0, height = 0;
         const std::vector<unsigned char> rgb =
@@ -78,6 +108,11 @@ protected:
 
     // The first profile of the file as the game reads it from its data folder.
     static VKTProfile SavedProfile();
+    // Writes the profiles file of one player, the current one, before the game starts.
+    static bool StoreProfile(const VKTProfile& profile);
+    // Quits through the main menu's QUIT; the game ends cleanly, which a
+    // sanitizer build of it tells by its exit code.
+    void Quit();
 
     std::unique_ptr<GameProcess> m_pGame;
     std::unique_ptr<GameDriver> m_pHand;

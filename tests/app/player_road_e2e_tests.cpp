@@ -14,10 +14,7 @@ const GamePoint kNotYouLink = {512, 582};
 const GamePoint kProfileCancel = InCentredDialog(457, 473, 220, 105, kSmallW, kSmallH);
 const GamePoint kMenuScores = MainMenuButton(290);
 const GamePoint kMenuOptions = MainMenuButton(170);
-const GamePoint kMenuQuit = MainMenuButton(110);
 const GamePoint kOptionsCancel = InCentredDialog(511, 511, 270, 100, kSmallW, kSmallH);
-const GamePoint kScoresOk = InCentredDialog(450, 511, 155, 64, kSmallW, kSmallH);
-const GamePoint kQuitYes = InCentredDialog(408, 255, 65, 100, kSmallW, kSmallH);
 const GamePoint kQuitNo = InCentredDialog(408, 255, 200, 100, kSmallW, kSmallH);
 
 // How far two pictures of the 1024 x 768 window differ over the main menu's
@@ -70,9 +67,7 @@ TEST_F(PlayerRoad, FromTheTitleThroughTheFirstProfileAndTheMenuDialogsToQuit) {
     }
     EXPECT_EQ(m_pGame->WaitForExit(0), -1) << "NO left the game";
 
-    Click(kMenuQuit);
-    Click(kQuitYes);
-    EXPECT_EQ(m_pGame->WaitForExit(30), 0);
+    Quit();
     EXPECT_NE(m_pGame->Log().find("engine shutdown"), std::string::npos);
     EXPECT_NE(zktest::ReadFile("Data/profiles.dat").find("tessa"), std::string::npos);
 }
