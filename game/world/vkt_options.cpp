@@ -1,6 +1,7 @@
 #include "game/world/vkt_options.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,10 +49,12 @@ class OptionsReader {
 public:
     explicit OptionsReader(FILE* pFile) : m_pFile(pFile) {}
 
+    // Read wider than an int, so a number beyond one is clamped to its ends
+    // instead of converted without a defined result.
     void Number(const char* format, const char* key, int* pField, bool last = false) {
-        int value = 0;
+        long long value = 0;
         if (ScanLine(m_pFile, format, &value, last)) {
-            *pField = value;
+            *pField = int(std::min<long long>(std::max<long long>(value, INT_MIN), INT_MAX));
         } else {
             Damaged(key);
         }
@@ -98,13 +101,13 @@ bool VKTOptions::Load(const char* path) {
     // Each line is scanned on from where the last one stopped; a line that does
     // not match leaves its field, and those after it, at their current values.
     OptionsReader reader(pFile);
-    reader.Number("MUSIC VOLUME : %d", "MUSIC VOLUME", &m_Values.m_MusicVolume);
-    reader.Number("SOUND VOLUME : %d", "SOUND VOLUME", &m_Values.m_SoundVolume);
-    reader.Number("WIDTH : %d", "WIDTH", &m_Values.m_Width);
-    reader.Number("HEIGHT : %d", "HEIGHT", &m_Values.m_Height);
-    reader.Number("BPP : %d", "BPP", &m_Values.m_Bpp);
+    reader.Number("MUSIC VOLUME : %lld", "MUSIC VOLUME", &m_Values.m_MusicVolume);
+    reader.Number("SOUND VOLUME : %lld", "SOUND VOLUME", &m_Values.m_SoundVolume);
+    reader.Number("WIDTH : %lld", "WIDTH", &m_Values.m_Width);
+    reader.Number("HEIGHT : %lld", "HEIGHT", &m_Values.m_Height);
+    reader.Number("BPP : %lld", "BPP", &m_Values.m_Bpp);
     reader.Render(&m_Values.m_RenderClassID);
-    reader.Number("FULLSCREEN : %d", "FULLSCREEN", &m_Values.m_bFullscreen, true);
+    reader.Number("FULLSCREEN : %lld", "FULLSCREEN", &m_Values.m_bFullscreen, true);
     fclose(pFile);
     if (!reader.DamagedKeys().empty()) {
         GetLog()->Warning("VKTOptions::Load() - %s is damaged or cut short: %s not read, kept at the current values.",
