@@ -41,6 +41,20 @@ std::vector<unsigned char> CaptureScreen(const std::string& display, int* pWidth
     return CaptureWindow(display, root, pWidth, pHeight);
 }
 
+SizeBounds WindowSizeBounds(const std::string& display, unsigned long window) {
+    SizeBounds bounds;
+    Display* pDisplay = XOpenDisplay(display.c_str());
+    if (!pDisplay) return bounds;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(pDisplay, window, &hints, &supplied)) {
+        if (hints.flags & PMinSize) bounds.minWidth = hints.min_width, bounds.minHeight = hints.min_height;
+        if (hints.flags & PMaxSize) bounds.maxWidth = hints.max_width, bounds.maxHeight = hints.max_height;
+    }
+    XCloseDisplay(pDisplay);
+    return bounds;
+}
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * height * 3) return false;
     FILE* pFile = std::fopen(path.c_str(), "wb");

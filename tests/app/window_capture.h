@@ -7,4 +7,10 @@
 std::vector<unsigned char> CaptureWindow(const std::string& display, unsigned long window, int* pWidth, int* pHeight);
 // The whole screen as the player sees it (the root window with everything on it).
 std::vector<unsigned char> CaptureScreen(const std::string& display, int* pWidth, int* pHeight);
+// The sizes the window tells the window manager it accepts; a bound it does
+// not set stays 0 by 0.
+struct SizeBounds {
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+};
+SizeBounds WindowSizeBounds(const std::string& display, unsigned long window);
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);

@@ -182,6 +182,26 @@ TEST_F(GameUnderWindowManager, FullScreenOpenGLDrawsNoFrameWhileMinimised) {
     EXPECT_TRUE(Drawing());
 }
 
+// The screens are laid out once for the size the settings chose: a window
+// offers no resize handle, and a resize asked of it leaves it at that size.
+TEST_F(GameUnderWindowManager, AWindowKeepsTheSizeTheSettingsChose) {
+    for (const GameSetup& setup : WindowedSetups()) {
+        SCOPED_TRACE(setup.id);
+        ASSERT_NO_FATAL_FAILURE(StartGame(setup.args));
+        const SizeBounds bounds = WindowSizeBounds(s_pSession->DisplayName(), m_GameWindow);
+        EXPECT_EQ(bounds.minWidth, 1024);
+        EXPECT_EQ(bounds.minHeight, 768);
+        EXPECT_EQ(bounds.maxWidth, 1024);
+        EXPECT_EQ(bounds.maxHeight, 768);
+        Xdotool("windowsize " + std::to_string(m_GameWindow) + " 800 600");
+        Pause(500);
+        const std::string geometry = Xdotool("getwindowgeometry " + std::to_string(m_GameWindow));
+        EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
+        EXPECT_TRUE(Drawing());
+        CloseGame();
+    }
+}
+
 // With the default data set the title loads, shows its logo and the line to
 // go on, and a real key press leaves it.
 TEST_F(GameUnderWindowManager, TheTitleIsDrawnAndAKeyLeavesIt) {
