@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_startup_params.h"
+#include "engine/image/zk_image.h"
 #include "tests/support/window_focus.h"
 
 namespace zktest {
@@ -90,6 +92,13 @@ void FrameScript::StartStep(size_t index) {
     m_Step = index;
     m_FramesInStep = 0;
     m_StepStart = Clock::now();
+}
+
+void GLWindowTest::UseBaseFont() {
+    m_Files.SetSearchPath("Data", 1);
+    std::unique_ptr<ZKImage> font(m_Codecs.LoadImage("font_base_1.tga"));
+    ASSERT_TRUE(font && m_Fonts.AddFont("FONT_BASE_1", font.get()));
+    m_GUI.SetDefaultFontName("FONT_BASE_1");
 }
 
 void GLWindowTest::OpenWindow(const char* caption, int width, int height, const char* dataRoot) {

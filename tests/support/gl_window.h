@@ -91,6 +91,9 @@ protected:
     // With a data root the test works in that folder, and the files manager
     // and the picture codecs are the engine's too.
     void OpenWindow(const char* caption, int width, int height, const char* dataRoot = nullptr);
+    // The data set's "font_base_1.tga" as "FONT_BASE_1", the GUI's default
+    // font, as the game's start gives it (a window with a data root only).
+    void UseBaseFont();
     void TearDown() override;
 
     // The window's frames call frame until it answers 0; the script must have

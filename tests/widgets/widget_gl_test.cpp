@@ -49,10 +49,7 @@ class WidgetsGL : public zktest::GLWindowTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor widgets test", kWidth, kHeight, WIDGETS_DATA_ROOT));
-        m_Files.SetSearchPath("Data", 1);
-        std::unique_ptr<ZKImage> font(m_Codecs.LoadImage("font_base_1.tga"));
-        ASSERT_TRUE(font && m_Fonts.AddFont("FONT_BASE_1", font.get()));
-        m_GUI.SetDefaultFontName("FONT_BASE_1");
+        ASSERT_NO_FATAL_FAILURE(UseBaseFont());
         m_pWorld = new VKTGameWorld;
         g_pGameWorld = m_pWorld;
         m_pWorld->Init();

@@ -109,28 +109,31 @@ void DGDrawPanel(cairo_t* cr, double x, double y, double w, double h, double rad
     cairo_restore(cr);
 }
 
-void DGDrawWell(cairo_t* cr, double x, double y, double w, double h, double radius) {
+namespace {
+
+void PaintWell(cairo_t* cr, double x, double y, double w, double h, double radius, const DGColor& top,
+               const DGColor& bottom, const DGColor& rim, double rimWidth) {
     cairo_save(cr);
     DGRoundRect(cr, x, y, w, h, radius);
-    DGVertical(cr, y, y + h, DGRgb(5, 15, 45, 0.85), DGRgb(15, 35, 85, 0.85));
+    DGVertical(cr, y, y + h, top, bottom);
     cairo_fill(cr);
-    DGRoundRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, radius);
-    DGSetColor(cr, DGRgb(150, 200, 255, 0.7));
-    cairo_set_line_width(cr, 1.5);
+    const double inset = rimWidth / 3;
+    DGRoundRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, radius);
+    DGSetColor(cr, rim);
+    cairo_set_line_width(cr, rimWidth);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
 
+}  // namespace
+
+void DGDrawWell(cairo_t* cr, double x, double y, double w, double h, double radius) {
+    PaintWell(cr, x, y, w, h, radius, DGRgb(5, 15, 45, 0.85), DGRgb(15, 35, 85, 0.85), DGRgb(150, 200, 255, 0.7),
+              1.5);
+}
+
 void DGDrawLightWell(cairo_t* cr, double x, double y, double w, double h, double radius) {
-    cairo_save(cr);
-    DGRoundRect(cr, x, y, w, h, radius);
-    DGVertical(cr, y, y + h, DGRgb(236, 244, 252), DGRgb(206, 224, 243));
-    cairo_fill(cr);
-    DGRoundRect(cr, x + 0.75, y + 0.75, w - 1.5, h - 1.5, radius);
-    DGSetColor(cr, DGRgb(40, 80, 150, 0.9));
-    cairo_set_line_width(cr, 2.0);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    PaintWell(cr, x, y, w, h, radius, DGRgb(236, 244, 252), DGRgb(206, 224, 243), DGRgb(40, 80, 150, 0.9), 2.0);
 }
 
 void DGDrawHeading(cairo_t* cr, const char* pText, double x, double y, double size, double maxWidth) {
