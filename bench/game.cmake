@@ -9,7 +9,8 @@
 if(TARGET brindor AND TARGET brindor_screens AND TARGET zk_platform AND TARGET zk_test_support)
   add_executable(bench_game ${CMAKE_CURRENT_LIST_DIR}/game/game_bench.cpp ${CMAKE_SOURCE_DIR}/tests/app/game_process.cpp)
   target_include_directories(bench_game PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_game PRIVATE brindor_world zk_test_support zk_host_fake)
+  find_package(X11 REQUIRED)
+  target_link_libraries(bench_game PRIVATE brindor_world zk_test_support zk_host_fake X11::X11)
   target_compile_definitions(bench_game PRIVATE BRINDOR_EXE="$<TARGET_FILE:brindor>"
     BENCH_PLAY_EXE="$<TARGET_FILE:bench_play>" BENCH_MAIN_MENU_EXE="$<TARGET_FILE:bench_main_menu>"
     BRINDOR_DATA="${CMAKE_BINARY_DIR}/Data")

@@ -1,5 +1,6 @@
 // The whole game in one table. Start-up is timed on the real executable as a
-// whole process, from its start to the log line of the title that waits for a
+// whole process, from its start to its window mapped on the display, to the
+// log line of the title that waits for a
 // key (the resources are loaded) and to the first frame shown after the line
 // of the title left for the main menu; once waiting for the title's own logo
 // and once pressing from the start, which makes the title load at once. The
@@ -8,7 +9,9 @@
 // because frame pacing is chosen once per process: through both back ends,
 // unpaced (ZK_VSYNC=0) and paced (ZK_VSYNC=1), each beside the empty frame
 // measured in the same process, with the resident memory and the texture bytes
-// in use while the scene is up. Needs a display, xdotool and the data set:
+// in use while the scene is up, and the processor time of the main thread and
+// of the renderer's own threads in percent of a core. Every section says the
+// load average it ran under. Needs a display, xdotool and the data set:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" <build>/bench/bench_game [--runs N]
 #include <unistd.h>
 
@@ -28,6 +31,8 @@
 #include "game/world/vkt_profiles.h"
 #include "tests/app/game_process.h"
 #include "tests/support/test_env.h"
+// Last: its macros (None, Bool, Status) would reach the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -44,6 +49,7 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 // ---------------------------------------------------------------- start-up
 
 struct Startup {
+    double window = -1.0;       // seconds from the start to the game's window mapped
     double interactive = -1.0;  // seconds from the start to the title waiting for a key
     double menu = -1.0;         // seconds from the start to the first main-menu frame shown
 };
@@ -51,9 +57,37 @@ struct Startup {
 // One start of the game on a back end ("gl" or "d3d8") from the working
 // folder, which holds the data set and one profile, so the title leads
 // straight to the main menu.
+// The display, told of every window mapped on it from before the game starts.
+class MapWatch {
+public:
+    MapWatch() : m_pDisplay(XOpenDisplay(nullptr)) {
+        if (m_pDisplay) XSelectInput(m_pDisplay, DefaultRootWindow(m_pDisplay), SubstructureNotifyMask);
+        if (m_pDisplay) XSync(m_pDisplay, True);
+    }
+    ~MapWatch() {
+        if (m_pDisplay) XCloseDisplay(m_pDisplay);
+    }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+    // True once a window has been mapped since the watch began.
+    bool Mapped() {
+        while (m_pDisplay && XPending(m_pDisplay)) {
+            XEvent event;
+            XNextEvent(m_pDisplay, &event);
+            if (event.type == MapNotify) m_bMapped = true;
+        }
+        return m_bMapped;
+    }
+
+private:
+    Display* m_pDisplay;
+    bool m_bMapped = false;
+};
+
 Startup TimeStartup(const char* render, bool bPressAtOnce) {
     Startup result;
     GameProcess game(std::getenv("DISPLAY"));
+    MapWatch watch;
     const Clock::time_point start = Clock::now();
     if (!game.Spawn({"-render", render})) return result;
     unsigned long window = 0;
@@ -65,6 +99,7 @@ Startup TimeStartup(const char* render, bool bPressAtOnce) {
         lastPress = Clock::now();
     };
     while (SecondsSince(start) < kStartupSeconds) {
+        if (result.window < 0.0 && watch.Mapped()) result.window = SecondsSince(start);
         const std::string log = game.Log();
         if (result.interactive < 0.0 && log.find(kInteractiveLine) != std::string::npos) {
             result.interactive = SecondsSince(start);
@@ -127,7 +162,7 @@ std::vector<Run> ParseReport(const std::string& json) {
             run.ms = std::atof(value.c_str());
         } else if (key == "error_message") {
             run.error = value;
-        } else if (key.find("_MiB") != std::string::npos) {
+        } else if (key.find("_MiB") != std::string::npos || key.find("_pct") != std::string::npos) {
             run.counters[key] = std::atof(value.c_str());
         }
     }
@@ -154,17 +189,27 @@ const Run* FindRun(const std::vector<Run>& runs, const std::string& name) {
     return nullptr;
 }
 
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+std::string LoadAverage() {
+    std::string text = zktest::ReadFile("/proc/loadavg");
+    for (int field = 0, at = 0; at < int(text.size()); ++at) {
+        if (text[at] == ' ' && ++field == 3) return text.substr(0, at);
+    }
+    return text;
+}
+
 struct FrameRow {
     std::string screen;
     std::string backEnd;
     bool bPaced;
     Run frame;
     Run empty;
+    std::string load;  // when the process ran
 };
 
 void AddRow(std::vector<FrameRow>* pRows, const std::string& screen, const std::string& backEnd, bool bPaced,
             const std::vector<Run>& runs, const std::string& frameName, const std::string& emptyName) {
-    FrameRow row{screen, backEnd, bPaced, {}, {}};
+    FrameRow row{screen, backEnd, bPaced, {}, {}, LoadAverage()};
     if (const Run* pFrame = FindRun(runs, frameName)) row.frame = *pFrame;
     else row.frame.error = "did not run";
     if (const Run* pEmpty = FindRun(runs, emptyName)) row.empty = *pEmpty;
@@ -212,35 +257,50 @@ double Counter(const Run& run, const char* name) {
     return found == run.counters.end() ? -1.0 : found->second;
 }
 
-void PrintStartup(const std::vector<std::pair<std::string, std::vector<Startup>>>& runs, int count) {
+struct StartupRuns {
+    std::string key;  // back end, then what the player does
+    std::vector<Startup> runs;
+    std::string load;
+};
+
+void PrintStartup(const std::vector<StartupRuns>& entries, int count) {
     std::printf("\nStart-up of build/brindor as a whole process (seconds, median of %d runs; paced, "
                 "a profile present):\n",
                 count);
-    std::printf("  %-10s %-24s %18s %14s\n", "back end", "the player", "interactive title", "main menu");
-    for (const auto& entry : runs) {
-        std::vector<double> interactive, menu;
-        for (const Startup& s : entry.second) {
+    std::printf("  %-10s %-24s %8s %18s %14s   %s\n", "back end", "the player", "window", "interactive title",
+                "main menu", "load average");
+    for (const StartupRuns& entry : entries) {
+        std::vector<double> window, interactive, menu;
+        for (const Startup& s : entry.runs) {
+            window.push_back(s.window);
             interactive.push_back(s.interactive);
             menu.push_back(s.menu);
         }
-        std::printf("  %-10s %-24s %18s %14s\n", entry.first.substr(0, entry.first.find(' ')).c_str(),
-                    entry.first.substr(entry.first.find(' ') + 1).c_str(), Figure(Median(interactive), "%.3f").c_str(),
-                    Figure(Median(menu), "%.3f").c_str());
+        std::printf("  %-10s %-24s %8s %18s %14s   %s\n", entry.key.substr(0, entry.key.find(' ')).c_str(),
+                    entry.key.substr(entry.key.find(' ') + 1).c_str(), Figure(Median(window), "%.3f").c_str(),
+                    Figure(Median(interactive), "%.3f").c_str(), Figure(Median(menu), "%.3f").c_str(),
+                    entry.load.c_str());
     }
 }
 
 void PrintFrames(const std::vector<FrameRow>& rows) {
     std::printf("\nFrames (one run each; the empty frame is measured in the same process; memory while the "
-                "scene is up):\n");
-    std::printf("  %-13s %-10s %-8s %10s %10s %8s %13s %13s\n", "screen", "back end", "pacing", "frame ms",
-                "empty ms", "ratio", "resident MiB", "textures MiB");
+                "scene is up;\nmain%% and render%%: processor time of the main thread and of the renderer's own "
+                "threads in %% of one core\nwhile the frames run, e.: the same for the empty frame):\n");
+    std::printf("  %-13s %-10s %-8s %10s %10s %8s %13s %13s %7s %7s %7s %7s   %s\n", "screen", "back end", "pacing",
+                "frame ms", "empty ms", "ratio", "resident MiB", "textures MiB", "main%", "render%", "e.main%",
+                "e.rend%", "load average");
     for (const FrameRow& row : rows) {
         const double ratio = row.frame.ms > 0.0 && row.empty.ms > 0.0 ? row.frame.ms / row.empty.ms : -1.0;
-        std::printf("  %-13s %-10s %-8s %10s %10s %8s %13s %13s", row.screen.c_str(), row.backEnd.c_str(),
+        std::printf("  %-13s %-10s %-8s %10s %10s %8s %13s %13s %7s %7s %7s %7s   %s", row.screen.c_str(), row.backEnd.c_str(),
                     row.bPaced ? "paced" : "unpaced", Figure(row.frame.ms, "%.3f").c_str(),
                     Figure(row.empty.ms, "%.3f").c_str(), Figure(ratio, "%.2f").c_str(),
                     Figure(Counter(row.frame, "resident_MiB"), "%.1f").c_str(),
-                    Figure(Counter(row.frame, "textures_MiB"), "%.1f").c_str());
+                    Figure(Counter(row.frame, "textures_MiB"), "%.1f").c_str(),
+                    Figure(Counter(row.frame, "main_cpu_pct"), "%.1f").c_str(),
+                    Figure(Counter(row.frame, "render_cpu_pct"), "%.1f").c_str(),
+                    Figure(Counter(row.empty, "main_cpu_pct"), "%.1f").c_str(),
+                    Figure(Counter(row.empty, "render_cpu_pct"), "%.1f").c_str(), row.load.c_str());
         if (!row.frame.error.empty()) std::printf("  (%s)", row.frame.error.c_str());
         std::printf("\n");
     }
@@ -279,14 +339,14 @@ int main(int argc, char** argv) {
     }
     // A machine without a sound device still decodes the samples, as a player's does.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::vector<std::pair<std::string, std::vector<Startup>>> startups;
+    std::vector<StartupRuns> startups;
     for (const char* render : {"gl", "d3d8"}) {
         for (bool bPressAtOnce : {false, true}) {
             const std::string key = std::string(render[0] == 'g' ? "OpenGL" : "Direct3D8") +
                                     (bPressAtOnce ? " pressing from the start" : " waiting for the logo");
             std::fprintf(stderr, "bench_game: start-up, %s\n", key.c_str());
-            startups.emplace_back(key, std::vector<Startup>());
-            for (int run = 0; run < count; ++run) startups.back().second.push_back(TimeStartup(render, bPressAtOnce));
+            startups.push_back({key, {}, LoadAverage()});
+            for (int run = 0; run < count; ++run) startups.back().runs.push_back(TimeStartup(render, bPressAtOnce));
         }
     }
     std::vector<FrameRow> rows = TimeFrames(false);

@@ -85,10 +85,12 @@ void RunFrames(benchmark::State& state, ZKBenchGameParts& parts, int backend, in
         state.SkipWithError("the scene did not start");
         return;
     }
+    const ZKBenchCpuMeter cpu;
     for (auto _ : state) {
         if (mode < 0) scene.EmptyFrame();
         else scene.PlayFrame();
     }
+    cpu.Count(state);
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     ZKBenchCountMemory(state);
 }

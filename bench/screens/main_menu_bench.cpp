@@ -79,7 +79,9 @@ void BM_Frame(benchmark::State& state) {
     MenuScene scene(new Render, screen == EMPTY ? MAIN_MENU : screen);
     if (!scene.Ready()) return state.SkipWithError("the render system or the data set did not start");
     for (int i = 0; i < 30; ++i) scene.ScreenFrame();  // the snow and the credits get going
+    const ZKBenchCpuMeter cpu;
     for (auto _ : state) screen == EMPTY ? scene.EmptyFrame() : scene.ScreenFrame();
+    cpu.Count(state);
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     ZKBenchCountMemory(state);
 }

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/zk_globals.h"
 #include "engine/render/zk_render_system.h"
@@ -17,6 +20,46 @@ void ZKBenchCountMemory(benchmark::State& state) {
     }
     state.counters["resident_MiB"] = double(resident) * double(sysconf(_SC_PAGESIZE)) / mib;
     state.counters["textures_MiB"] = double(ZKRenderTexture::BytesInUse()) / mib;
+}
+
+namespace {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Nanoseconds on a processor, the first figure of a thread's schedstat.
+double ThreadCpuSeconds(const std::filesystem::path& task) {
+    unsigned long long ns = 0;
+    if (std::FILE* pFile = std::fopen((task / "schedstat").c_str(), "r")) {
+        if (std::fscanf(pFile, "%llu", &ns) != 1) ns = 0;
+        std::fclose(pFile);
+    }
+    return double(ns) * 1e-9;
+}
+
+}  // namespace
+
+ZKBenchCpuTimes ZKBenchReadCpuTimes() {
+    ZKBenchCpuTimes times;
+    const std::string main = std::to_string(getpid());
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const double seconds = ThreadCpuSeconds(task.path());
+        if (task.path().filename() == main) times.main += seconds;
+        else times.others += seconds;
+    }
+    return times;
+}
+
+ZKBenchCpuMeter::ZKBenchCpuMeter() : m_Start(ZKBenchReadCpuTimes()), m_StartSeconds(SteadySeconds()) {}
+
+void ZKBenchCpuMeter::Count(benchmark::State& state) const {
+    const ZKBenchCpuTimes end = ZKBenchReadCpuTimes();
+    const double wall = SteadySeconds() - m_StartSeconds;
+    if (wall <= 0.0) return;
+    state.counters["main_cpu_pct"] = 100.0 * (end.main - m_Start.main) / wall;
+    state.counters["render_cpu_pct"] = 100.0 * (end.others - m_Start.others) / wall;
 }
 
 ZKBenchWindow::ZKBenchWindow(const char* pCaption, int width, int height, bool bKeepPacing) {

@@ -14,6 +14,28 @@
 // while its scene is still up.
 void ZKBenchCountMemory(benchmark::State& state);
 
+// The processor time this process's threads have had, in seconds: the main
+// thread, which runs the game and the benchmarks, and all the others (the
+// renderer's own threads: a software rasteriser shades pixels on them).
+struct ZKBenchCpuTimes {
+    double main = 0.0;
+    double others = 0.0;
+};
+ZKBenchCpuTimes ZKBenchReadCpuTimes();
+
+// Measures the processor time of a benchmark's timed loop: started before it,
+// counted after it as "main_cpu_pct" and "render_cpu_pct", each in percent of
+// one core over the loop's wall-clock time.
+class ZKBenchCpuMeter {
+public:
+    ZKBenchCpuMeter();
+    void Count(benchmark::State& state) const;
+
+private:
+    ZKBenchCpuTimes m_Start;
+    double m_StartSeconds;
+};
+
 class ZKBenchWindow {
 public:
     // Frame pacing is off unless ZK_VSYNC says otherwise, or bKeepPacing asks
