@@ -7,6 +7,7 @@
 #include "app/zk_statics.h"
 #include "engine/core/zk_class_factory.h"
 #include "engine/core/zk_constants.h"
+#include "engine/core/zk_cpu_info.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "engine/core/zk_math.h"
@@ -103,6 +104,7 @@ int WinMain(ZKHandle hInstance, ZKHandle, const char* pCommandLine, int) {
     if (!CreateRenderObject(pParams->m_RenderClass)) return CannotStart("the renderer could not be started");
 
     GetWindow()->Show();
+    if (ZKCPUInfo* pCPUInfo = GetCPUInfo()) pCPUInfo->FinishMeasurement();
     ZKSetDefaultRenderStates(GetRenderSystem());
     GameInit(GetApplication());
     GetWindow()->Run();

@@ -31,6 +31,7 @@ void ZKCPUInfo::Release() {
     m_bCMOV = m_bFCMOV = m_bMMX = m_bSSE = m_bSSE2 = m_bRDTSC = m_b3DNow = m_b3DNowExt = 0;
     m_Vendor.clear();
     m_Brand.clear();
+    m_bMeasuring = false;
 }
 
 int ZKCPUInfo::HasFeature(int code) const {
@@ -92,7 +93,10 @@ void ZKCPUInfo::Detect() {
         }
     }
 
-    if (Bit(features, 4)) MeasureFrequency();
+    if (Bit(features, 4)) {
+        m_StartTsc = host::ReadTsc();
+        m_StartMs = host::TimeMs();
+    }
     m_bCMOV = Bit(features, 15);
     m_bFCMOV = m_bCMOV && Bit(features, 0);
     m_bMMX = Bit(features, 23);
@@ -103,18 +107,18 @@ void ZKCPUInfo::Detect() {
     m_b3DNowExt = m_b3DNow && Bit(extended, 30);
     m_Vendor = vendor;
     m_Brand = brand;
-    LogTable();
+    m_bMeasuring = true;
 }
 
-void ZKCPUInfo::MeasureFrequency() {
-    host::RaisePriority();
-    host::SleepMs(10);
-    const uint64_t start = host::ReadTsc();
-    host::SleepMs(250);
-    const uint64_t end = host::ReadTsc();
-    host::RestorePriority();
-    const uint32_t cycles = static_cast<uint32_t>(end - start);
-    m_Frequency = static_cast<float>(static_cast<double>(cycles) * 0.000004);
+void ZKCPUInfo::FinishMeasurement() {
+    if (!m_bMeasuring) return;
+    m_bMeasuring = false;
+    const uint32_t elapsedMs = host::TimeMs() - m_StartMs;
+    if (m_bRDTSC && elapsedMs > 0) {
+        const uint64_t cycles = host::ReadTsc() - m_StartTsc;
+        m_Frequency = static_cast<float>(static_cast<double>(cycles) / (elapsedMs * 1000.0));
+    }
+    LogTable();
 }
 
 void ZKCPUInfo::LogTable() {

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include "engine/core/zk_object.h"
 
 // The processor, identified once at construction: vendor, brand, family, model,
-// stepping, eight instruction-set features and the measured clock. Writes the
-// "CPU info" table to the log.
+// stepping and eight instruction-set features. The clock is measured with the
+// time-stamp counter over the span from construction to FinishMeasurement,
+// which the entry point calls once the window is shown, so that start-up
+// never waits for it; that call writes the "CPU info" table to the log.
 class ZKCPUInfo : public ZKObject {
 public:
     ZKCPUInfo();
@@ -20,9 +23,12 @@ public:
     virtual int HasFeature(int code) const;
 
     void Detect();
+    // Reads the counter again, turns the cycles since detection into the
+    // clock and logs the table; nothing when detection ended early or the
+    // measurement is already finished.
+    void FinishMeasurement();
 
 private:
-    void MeasureFrequency();
     void LogTable();
 
     int m_Stepping = 0, m_Family = 0, m_Model = 0;
@@ -31,4 +37,7 @@ private:
     int m_bRDTSC = 0, m_b3DNow = 0, m_b3DNowExt = 0;
     std::string m_Vendor;
     std::string m_Brand;
+    bool m_bMeasuring = false;
+    uint64_t m_StartTsc = 0;
+    uint32_t m_StartMs = 0;
 };

@@ -68,15 +68,23 @@ TEST(CPUInfo, FeaturesFollowTheirDependencies) {
     }
 }
 
+// The clock is counted over the span up to the window shown: construction
+// neither waits nor logs the table, the finish does both once.
 TEST(CPUInfo, ClockIsMeasuredOnlyWithATimeStampCounter) {
     const uint32_t tsc = 1u << 4;
     host::fake::SetCpu(true, {{0, kAmdVendor}, {1, {0x0F00, 0, 0, tsc}}}, {1000, 1000 + 500000000ull});
     zktest::TakeLogText();
+    const uint32_t slept = host::fake::TotalSleptMs();
     ZKCPUInfo withTsc;
-    EXPECT_FLOAT_EQ(withTsc.GetFrequency(), 2000.0f);
+    EXPECT_EQ(host::fake::TotalSleptMs(), slept);
+    EXPECT_EQ(zktest::TakeLogText().find("CPU info"), std::string::npos);
     EXPECT_EQ(withTsc.HasFeature(ZK_CPU_RDTSC), 1);
+    host::fake::AdvanceTimeMs(250);
+    withTsc.FinishMeasurement();
+    withTsc.FinishMeasurement();
+    EXPECT_FLOAT_EQ(withTsc.GetFrequency(), 2000.0f);
     const std::string log = zktest::TakeLogText();
-    EXPECT_NE(log.find("<b>CPU info</b>"), std::string::npos);
+    EXPECT_EQ(log.find("<b>CPU info</b>"), log.rfind("<b>CPU info</b>"));
     EXPECT_NE(log.find("<b>Average frequency</b></font><br></td>\n<td valign=top><font color = #000000><b>2000.000000</b>"),
               std::string::npos);
     EXPECT_NE(log.find("<b>RDTSC</b></font><br></td>\n<td valign=top><font color = #000000><b>Yes</b>"),
@@ -84,6 +92,8 @@ TEST(CPUInfo, ClockIsMeasuredOnlyWithATimeStampCounter) {
 
     host::fake::SetCpu(true, {{0, kAmdVendor}, {1, {0x0F00, 0, 0, 0}}}, {5, 10});
     ZKCPUInfo withoutTsc;
+    host::fake::AdvanceTimeMs(250);
+    withoutTsc.FinishMeasurement();
     EXPECT_EQ(withoutTsc.GetFrequency(), 0.0f);
     EXPECT_EQ(withoutTsc.HasFeature(ZK_CPU_RDTSC), 0);
     EXPECT_NE(zktest::TakeLogText().find("<b>RDTSC</b></font><br></td>\n<td valign=top><font color = #000000><b>No</b>"),
