@@ -26,7 +26,9 @@ bool ZKD3D8RenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams
                         ZKD3D8RenderSystem::ResultName(D3DERR_INVALIDCALL));
         return false;
     }
-    TakeSize(pImage, &m_Params);
+    // The device keeps only the levels filled here: count no chain of its own.
+    const ZKTextureParams filledLevels(m_Params.m_MinFilter, m_Params.m_MagFilter, m_Params.m_WrapU, m_Params.m_WrapV, 0);
+    TakeSize(pImage, &filledLevels);
     const D3DFORMAT format = m_Format == ZK_FORMAT_RGBA ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     const int imageLevels = pImage->GetLevelCount();
     const uint32_t levels = imageLevels > 1 ? uint32_t(imageLevels) : m_Params.m_BuildMipmaps ? 0u : 1u;

@@ -453,7 +453,8 @@ TEST_F(D3D8Test, MipmapsAreLeftToTheDeviceAndImageLevelsAreCopied) {
 }
 
 // The texture memory in use counts what each live texture holds, four bytes
-// a texel, and drops it when the texture goes.
+// a texel of the levels the image fills (the device builds no chain of its
+// own), and drops it when the texture goes.
 TEST_F(D3D8Test, TextureBytesInUseFollowTheLevelsOfLiveTextures) {
     Start();
     const size_t before = ZKRenderTexture::BytesInUse();
@@ -470,8 +471,8 @@ TEST_F(D3D8Test, TextureBytesInUseFollowTheLevelsOfLiveTextures) {
         size_t bytes;
     } cases[] = {
         {rgb.get(), &single, 8 * 4 * 4},
-        {rgb.get(), nullptr, (32 + 8 + 2 + 1) * 4},
-        {rgba.get(), nullptr, (64 + 16 + 4 + 1) * 4},
+        {rgb.get(), nullptr, 32 * 4},
+        {rgba.get(), nullptr, 64 * 4},
         {levels.get(), nullptr, (64 + 16 + 4) * 4},
     };
     std::vector<std::unique_ptr<ZKRenderTexture>> live;
@@ -483,7 +484,7 @@ TEST_F(D3D8Test, TextureBytesInUseFollowTheLevelsOfLiveTextures) {
         EXPECT_EQ(ZKRenderTexture::BytesInUse(), total);
     }
     ASSERT_TRUE(live[2]->Create(rgb.get(), &single));  // made again, smaller
-    EXPECT_EQ(ZKRenderTexture::BytesInUse(), total - (64 + 16 + 4 + 1) * 4 + 8 * 4 * 4);
+    EXPECT_EQ(ZKRenderTexture::BytesInUse(), total - 64 * 4 + 8 * 4 * 4);
     fake::FailNextD3D8Call("CreateTexture", D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_FALSE(m_Render.CreateTexture(rgba.get(), nullptr));
     live.clear();

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -389,23 +390,60 @@ TEST_F(D3D8AgainstGLTest, AtlasPiecesAtOneToOneShowNoSeamAndSurviveATextureMadeM
     }
 }
 
+// A windowed device on the test's window with a back buffer of side x side.
+IDirect3DDevice8* NewDevice(IDirect3D8* pD3D, WindowHandle window, uint32_t side) {
+    D3DPRESENT_PARAMETERS params{};
+    params.BackBufferWidth = side;
+    params.BackBufferHeight = side;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.BackBufferCount = 1;
+    params.SwapEffect = D3DSWAPEFFECT_COPY;
+    params.hDeviceWindow = window;
+    params.Windowed = 1;
+    IDirect3DDevice8* pDevice = nullptr;
+    if (pD3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &pDevice) != D3D_OK)
+        return nullptr;
+    return pDevice;
+}
+
+// The device keeps a managed texture's levels where it draws from, not as a
+// second copy: a level locked again reads back what was written to it, and a
+// level never written reads as zeros.
+TEST_F(D3D8AgainstGLTest, AManagedLevelLockedAgainHoldsWhatWasWritten) {
+    IDirect3D8* pD3D = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(pD3D, nullptr);
+    IDirect3DDevice8* pDevice = NewDevice(pD3D, s_pWindow->GetHWND(), SIDE);
+    ASSERT_NE(pDevice, nullptr);
+    IDirect3DTexture8* pTexture = nullptr;
+    ASSERT_EQ(pDevice->CreateTexture(8, 8, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture), D3D_OK);
+    ASSERT_EQ(pTexture->GetLevelCount(), 4u);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(pTexture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const int pitch = locked.Pitch;
+    std::vector<unsigned char> written(size_t(pitch) * 8);
+    for (size_t i = 0; i < written.size(); ++i) written[i] = static_cast<unsigned char>(i * 7 + 1);
+    std::copy(written.begin(), written.end(), static_cast<unsigned char*>(locked.pBits));
+    ASSERT_EQ(pTexture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(pTexture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const unsigned char* pAgain = static_cast<const unsigned char*>(locked.pBits);
+    EXPECT_EQ(std::vector<unsigned char>(pAgain, pAgain + written.size()), written);
+    ASSERT_EQ(pTexture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(pTexture->LockRect(2, &locked, nullptr, 0), D3D_OK);
+    const unsigned char* pNever = static_cast<const unsigned char*>(locked.pBits);
+    EXPECT_EQ(std::vector<unsigned char>(pNever, pNever + size_t(locked.Pitch) * 2), std::vector<unsigned char>(size_t(locked.Pitch) * 2, 0));
+    ASSERT_EQ(pTexture->UnlockRect(2), D3D_OK);
+    pTexture->Release();
+    pDevice->Release();
+    pD3D->Release();
+}
+
 // The device's back buffer keeps the size it was made with; Present stretches
 // it over a window of another size.
 TEST_F(D3D8AgainstGLTest, ABackBufferOfAnotherSizeIsStretchedOverTheWindow) {
     IDirect3D8* pD3D = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(pD3D, nullptr);
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = 64;
-    params.BackBufferHeight = 64;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_COPY;
-    params.hDeviceWindow = s_pWindow->GetHWND();
-    params.Windowed = 1;
-    IDirect3DDevice8* pDevice = nullptr;
-    ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, params.hDeviceWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params,
-                                 &pDevice),
-              D3D_OK);
+    IDirect3DDevice8* pDevice = NewDevice(pD3D, s_pWindow->GetHWND(), 64);
+    ASSERT_NE(pDevice, nullptr);
     D3DMATRIX projection;
     D3DXMatrixOrthoOffCenterLH(&projection, 0.0f, 64.0f, 0.0f, 64.0f, 0.0f, 1.0f);
     pDevice->SetTransform(D3DTS_PROJECTION, &projection);

@@ -7,13 +7,23 @@ namespace host::d3d8_core {
 
 TextureCore::TextureCore(uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format, D3DPOOL pool,
                          int pitchPadding, unsigned char fill)
-    : m_Format(format), m_Pool(pool) {
+    : m_Format(format), m_Pool(pool), m_Fill(fill) {
     for (uint32_t i = 0; i < levels; ++i) {
         const uint32_t w = std::max(1u, width >> i), h = std::max(1u, height >> i);
-        const int pitch = int(w * 4) + pitchPadding;
-        m_Levels.push_back(Level{w, h, pitch, std::vector<unsigned char>(size_t(pitch) * h, fill), false});
+        m_Levels.push_back(Level{w, h, int(w * 4) + pitchPadding, {}, false});
     }
 }
+
+const std::vector<unsigned char>& TextureCore::ReadLevel(uint32_t level) {
+    Level& data = m_Levels[level];
+    if (data.bytes.empty()) {
+        data.bytes.assign(size_t(data.pitch) * data.height, m_Fill);
+        RestoreLevel(level, data);
+    }
+    return data.bytes;
+}
+
+void TextureCore::DropSystemCopy(uint32_t level) { std::vector<unsigned char>().swap(m_Levels[level].bytes); }
 
 uint32_t TextureCore::Release() {
     const uint32_t count = --m_RefCount;
@@ -29,6 +39,7 @@ HRESULT TextureCore::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* pDesc) {
 
 HRESULT TextureCore::LockRect(uint32_t level, D3DLOCKED_RECT* pLocked, const RECT* pRect, uint32_t /*flags*/) {
     if (level >= m_Levels.size() || !pLocked || pRect || m_Levels[level].locked) return D3DERR_INVALIDCALL;
+    ReadLevel(level);
     m_Levels[level].locked = true;
     pLocked->Pitch = m_Levels[level].pitch;
     pLocked->pBits = m_Levels[level].bytes.data();

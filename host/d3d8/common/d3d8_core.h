@@ -1,8 +1,9 @@
 #pragma once
 // What both backends of the D3D8 device share: reference counting, the state
-// tables with Direct3D 8's defaults, and textures kept in system memory (the
-// managed pool) that a backend mirrors on its side when a level is unlocked.
-// Internal to host/.
+// tables with Direct3D 8's defaults, and textures of the managed pool, whose
+// levels take system memory only once locked; a backend mirrors a level on
+// its side when it is unlocked and may then let the system copy go, giving it
+// back from its own copy at the next lock. Internal to host/.
 #include <string>
 #include <vector>
 #include "host/d3d8/d3d8.h"
@@ -14,7 +15,7 @@ public:
     struct Level {
         uint32_t width, height;
         int pitch;
-        std::vector<unsigned char> bytes;
+        std::vector<unsigned char> bytes;  // empty while the level has no system copy
         bool locked;
     };
     // pitchPadding: bytes added after each row, so callers must honour the
@@ -31,15 +32,22 @@ public:
 
     D3DFORMAT GetFormat() const { return m_Format; }
     const Level& GetLevel(uint32_t level) const { return m_Levels[level]; }
+    // The level's bytes as a lock would give them.
+    const std::vector<unsigned char>& ReadLevel(uint32_t level);
 
 protected:
     ~TextureCore() override = default;
     virtual void OnUnlock(uint32_t /*level*/) {}
+    // Fills a new system copy of the level from the backend's own copy; false
+    // when the backend holds none (the copy then keeps the fill).
+    virtual bool RestoreLevel(uint32_t /*level*/, Level& /*data*/) { return false; }
+    void DropSystemCopy(uint32_t level);
 
 private:
     uint32_t m_RefCount = 1;
     D3DFORMAT m_Format;
     D3DPOOL m_Pool;
+    unsigned char m_Fill;
     std::vector<Level> m_Levels;
 };
 

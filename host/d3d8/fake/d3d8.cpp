@@ -304,9 +304,9 @@ int LiveD3D8TextureCount() { return State().liveTextures; }
 bool ReadD3D8TextureLevel(IDirect3DTexture8* pTexture, uint32_t level, std::vector<unsigned char>* pBytes,
                           int* pPitch) {
     if (!pTexture || level >= pTexture->GetLevelCount()) return false;
-    const TextureCore::Level& data = static_cast<TextureCore*>(pTexture)->GetLevel(level);
-    *pBytes = data.bytes;
-    *pPitch = data.pitch;
+    TextureCore* pCore = static_cast<TextureCore*>(pTexture);
+    *pBytes = pCore->ReadLevel(level);
+    *pPitch = pCore->GetLevel(level).pitch;
     return true;
 }
 

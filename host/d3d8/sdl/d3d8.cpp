@@ -180,6 +180,9 @@ GLint AddressOf(uint32_t address) {
 
 class RealDevice;
 
+// A managed texture kept by OpenGL: a level is defined in the texture object
+// when it is first unlocked, and its system copy then goes; a later lock reads
+// it back. Levels never filled take no memory until a draw samples them.
 class RealTexture : public TextureCore {
 public:
     RealTexture(RealDevice* pDevice, uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format, D3DPOOL pool);
@@ -189,15 +192,23 @@ public:
         m_pDevice = nullptr;
         m_Name = 0;
     }
+    // Defines the levels a draw reads that were never filled, as the zeros a
+    // fresh level holds: level 0 without a mip filter, every level with one.
+    void DefineSampledLevels(bool bMipmapped);
     Sampling m_Applied{~0u, ~0u, ~0u, ~0u, ~0u};
 
 protected:
     ~RealTexture() override;
     void OnUnlock(uint32_t level) override;
+    bool RestoreLevel(uint32_t level, Level& data) override;
 
 private:
+    void Upload(uint32_t level, const unsigned char* pBytes, int pitch);
+
     RealDevice* m_pDevice;
     GLuint m_Name = 0;
+    GLint m_Internal;
+    std::vector<bool> m_Defined;
 };
 
 // Framebuffer-object entry points for the fixed-size back buffer.
@@ -308,16 +319,15 @@ private:
 
 RealTexture::RealTexture(RealDevice* pDevice, uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format,
                          D3DPOOL pool)
-    : TextureCore(width, height, levels, format, pool, 0, 0), m_pDevice(pDevice) {
+    : TextureCore(width, height, levels, format, pool, 0, 0),
+      m_pDevice(pDevice),
+      // X8R8G8B8 has no alpha: the texture object keeps none, so it samples opaque.
+      m_Internal(format == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8),
+      m_Defined(levels, false) {
     m_pDevice->Use();
     glGenTextures(1, &m_Name);
     glBindTexture(GL_TEXTURE_2D, m_Name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels) - 1);
-    // X8R8G8B8 has no alpha: the texture object keeps none, so it samples opaque.
-    const GLint internal = format == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
-    for (uint32_t i = 0; i < levels; ++i)
-        glTexImage2D(GL_TEXTURE_2D, GLint(i), internal, GLsizei(GetLevel(i).width), GLsizei(GetLevel(i).height), 0,
-                     GL_BGRA, GL_UNSIGNED_BYTE, GetLevel(i).bytes.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     m_pDevice->StageBindingLost();
 }
@@ -329,18 +339,53 @@ RealTexture::~RealTexture() {
     m_pDevice->Forget(this);
 }
 
-void RealTexture::OnUnlock(uint32_t level) {
-    if (!m_pDevice) return;
+void RealTexture::Upload(uint32_t level, const unsigned char* pBytes, int pitch) {
     m_pDevice->Use();
     const Level& data = GetLevel(level);
     glBindTexture(GL_TEXTURE_2D, m_Name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, data.pitch / 4);
-    glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(data.width), GLsizei(data.height), GL_BGRA,
-                    GL_UNSIGNED_BYTE, data.bytes.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
+    if (m_Defined[level]) {
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(data.width), GLsizei(data.height), GL_BGRA,
+                        GL_UNSIGNED_BYTE, pBytes);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), m_Internal, GLsizei(data.width), GLsizei(data.height), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, pBytes);
+        m_Defined[level] = true;
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     m_pDevice->StageBindingLost();
+}
+
+void RealTexture::OnUnlock(uint32_t level) {
+    if (!m_pDevice) return;
+    const Level& data = GetLevel(level);
+    Upload(level, data.bytes.data(), data.pitch);
+    DropSystemCopy(level);
+}
+
+bool RealTexture::RestoreLevel(uint32_t level, Level& data) {
+    if (!m_pDevice || !m_Defined[level]) return false;
+    m_pDevice->Use();
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, data.pitch / 4);
+    glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_BGRA, GL_UNSIGNED_BYTE, data.bytes.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    m_pDevice->StageBindingLost();
+    return true;
+}
+
+void RealTexture::DefineSampledLevels(bool bMipmapped) {
+    const uint32_t sampled = bMipmapped ? GetLevelCount() : 1;
+    for (uint32_t level = 0; level < sampled; ++level) {
+        if (m_Defined[level]) continue;
+        const Level& data = GetLevel(level);
+        const std::vector<unsigned char> zeros(size_t(data.width) * 4 * data.height, 0);
+        Upload(level, zeros.data(), int(data.width * 4));
+    }
 }
 
 HRESULT RealDevice::Create() {
@@ -575,6 +620,7 @@ void RealDevice::ApplyStage() {
     const Sampling sampling{StageState(0, D3DTSS_MINFILTER), StageState(0, D3DTSS_MAGFILTER),
                             StageState(0, D3DTSS_MIPFILTER), StageState(0, D3DTSS_ADDRESSU),
                             StageState(0, D3DTSS_ADDRESSV)};
+    pTexture->DefineSampledLevels(sampling.mip != D3DTEXF_NONE);
     if (m_bStagesDirty) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, pTexture->Name());
