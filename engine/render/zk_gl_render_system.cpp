@@ -48,6 +48,7 @@ ZKGLRenderSystem* ZKGLRenderSystem::s_pActive = nullptr;
 ZKGLRenderSystem::~ZKGLRenderSystem() { ZKGLRenderSystem::Release(); }
 
 void ZKGLRenderSystem::Release() {
+    m_bDepthClearPending = false;
     if (m_hRC) {
         host::MakeCurrent(m_hWnd, nullptr);
         host::DeleteGLContext(m_hRC);
@@ -183,7 +184,19 @@ int ZKGLRenderSystem::GetValue(int id) {
 }
 
 void ZKGLRenderSystem::ClearColorBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
-void ZKGLRenderSystem::ClearDepthBuffer() { glClear(GL_DEPTH_BUFFER_BIT); }
+void ZKGLRenderSystem::ClearDepthBuffer() { m_bDepthClearPending = true; }
+
+// The clear as it would have been made at once: whatever the depth mask is
+// now, the whole buffer goes to the clear depth.
+void ZKGLRenderSystem::ClearDepthForDraw() {
+    if (!glIsEnabled(GL_DEPTH_TEST)) return;
+    m_bDepthClearPending = false;
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(mask);
+}
 void ZKGLRenderSystem::ClearStencilBuffer() { glClear(GL_STENCIL_BUFFER_BIT); }
 
 void ZKGLRenderSystem::SetClearColor(ZKColor color) {
@@ -279,12 +292,14 @@ ZKGUIFont* ZKGLRenderSystem::CreateFont(const std::string& name, ZKImage* pImage
 void ZKGLRenderSystem::SetColor(ZKColor color) { glColor4ub(color.r, color.g, color.b, color.a); }
 
 void ZKGLRenderSystem::DrawPoint(float x, float y, float z) {
+    ClearPendingDepth();
     glBegin(GL_POINTS);
     glVertex3f(x, y, z);
     glEnd();
 }
 
 void ZKGLRenderSystem::DrawLine(float x1, float y1, float x2, float y2, float z) {
+    ClearPendingDepth();
     glBegin(GL_LINES);
     glVertex3f(x1, y1, z);
     glVertex3f(x2, y2, z);
@@ -292,6 +307,7 @@ void ZKGLRenderSystem::DrawLine(float x1, float y1, float x2, float y2, float z)
 }
 
 void ZKGLRenderSystem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int filled, float z) {
+    ClearPendingDepth();
     const float corners[4][2] = {{float(x1), float(y1)}, {float(x2), float(y2)}, {float(x3), float(y3)}, {float(x4), float(y4)}};
     if (filled) {
         glBegin(GL_QUADS);
@@ -314,6 +330,7 @@ void ZKGLRenderSystem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, 
 // picture).
 void ZKGLRenderSystem::DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners,
                                            const ZKTextureRect& rect, float z) {
+    ClearPendingDepth();
     if (pTexture) SetTexture(pTexture);
     const float shift = GetProjectionMode() == ZK_PROJECTION_2D ? SUBPIXEL_SHIFT : 0.0f;
     const float uv[4][2] = {{rect.u1, rect.v1}, {rect.u2, rect.v1}, {rect.u2, rect.v2}, {rect.u1, rect.v2}};
@@ -333,6 +350,7 @@ void ZKGLRenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y
 
 void ZKGLRenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor c1, ZKColor c2, int horizontal,
                                         float z) {
+    ClearPendingDepth();
     glBegin(GL_QUADS);
     SetColor(c1);
     glVertex3f(float(x1), float(y1), z);
@@ -348,6 +366,7 @@ void ZKGLRenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor 
 // The outline keeps inside the filled area: its right and top edges run one
 // pixel in, so filled and outlined rectangles cover the same pixels.
 void ZKGLRenderSystem::DrawRect(float x1, float y1, float x2, float y2, int filled, float z) {
+    ClearPendingDepth();
     if (filled) {
         glBegin(GL_QUADS);
         glVertex3f(x1, y1, z);
@@ -378,6 +397,7 @@ void ZKGLRenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, float x1, flo
 }
 
 void ZKGLRenderSystem::DrawCircle(float cx, float cy, float radius, int filled, float z) {
+    ClearPendingDepth();
     glBegin(filled ? GL_POLYGON : GL_LINE_LOOP);
     for (int degrees = 0; degrees <= 360; degrees += 20) {
         const float angle = float(degrees) * DEG_TO_RAD;
@@ -389,6 +409,7 @@ void ZKGLRenderSystem::DrawCircle(float cx, float cy, float radius, int filled, 
 // Filled polygons are a fan from the first point, which also fills the
 // concave shapes drawn by the game (the cursor arrow) as the other back end does.
 void ZKGLRenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) {
+    ClearPendingDepth();
     if (!pPoints || count < 1) return;
     glBegin(filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
     for (int i = 0; i < count; ++i) glVertex3i(pPoints[i].x, pPoints[i].y, ZKTruncToInt(z));
@@ -396,6 +417,7 @@ void ZKGLRenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int filled
 }
 
 void ZKGLRenderSystem::DrawRoundRect(int x, int y, int width, int height, int filled, float z) {
+    ClearPendingDepth();
     // Sums in 64 bits: a box at the edge of the int range cannot overflow.
     const int64_t X = x, Y = y, r = X + width, t = Y + height;
     const int64_t points[20][2] = {

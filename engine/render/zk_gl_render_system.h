@@ -98,6 +98,13 @@ public:
     // released after it is gone (static destruction) touch no GL object.
     static ZKGLRenderSystem* GetActive() { return s_pActive; }
 
+    // Called before every draw. Depth is read and written only by draws with
+    // the depth test on, so ClearDepthBuffer leaves the clear pending until
+    // such a draw comes: the 2D frames, which draw with it off, clear no depth.
+    void ClearPendingDepth() {
+        if (m_bDepthClearPending) ClearDepthForDraw();
+    }
+
 protected:
     bool EnterScreenProjection() override;
     void LeaveScreenProjection() override;
@@ -106,6 +113,7 @@ private:
     void ReadCapabilities();
     void WriteInfoTable();
     void DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners, const ZKTextureRect& rect, float z);
+    void ClearDepthForDraw();
 
     static ZKGLRenderSystem* s_pActive;
 
@@ -123,4 +131,5 @@ private:
     host::GLContext m_hRC = nullptr;
     host::DeviceContext m_hDC = nullptr;
     host::WindowHandle m_hWnd = nullptr;
+    bool m_bDepthClearPending = false;
 };

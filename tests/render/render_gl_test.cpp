@@ -306,6 +306,26 @@ TEST_F(GLRenderTest, LeavingTwoDRestoresTheStateOfItsEntry) {
     r->SetProjectionMode(ZK_PROJECTION_2D);
 }
 
+// A depth clear holds for the next draw that tests depth, whatever the depth
+// mask is then: a far square drawn after it passes where a near one had
+// written depth before the clear.
+TEST_F(GLRenderTest, ADepthClearHoldsForTheNextDrawThatTestsDepth) {
+    ZKIRenderSystem* r = s_pRender;
+    r->DisableTexturing();
+    r->EnableDepthTest();
+    r->EnableDepthWrite();
+    r->SetDepthFunc(ZK_CMP_ALWAYS);
+    r->SetColor(ZKColor(255, 0, 0));
+    r->DrawRect(10, 10, 50, 50, 1, 0.0f);
+    r->ClearDepthBuffer();
+    r->DisableDepthWrite();
+    r->SetDepthFunc(ZK_CMP_LESS);
+    r->SetColor(ZKColor(0, 255, 0));
+    r->DrawRect(10, 10, 50, 50, 1, -0.5f);
+    EXPECT_TRUE(IsColour(30, 30, GREEN));
+    r->DisableDepthTest();
+}
+
 TEST_F(GLRenderTest, AnEmptyClientAreaNeverReachesTheProjection) {
     GLint before[4];
     glGetIntegerv(GL_VIEWPORT, before);
