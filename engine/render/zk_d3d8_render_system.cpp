@@ -123,6 +123,7 @@ void ZKD3D8RenderSystem::Release() {
     m_States.clear();
     m_StageStates.clear();
     m_Transforms.clear();
+    m_bPointSampled = false;
     if (m_pMatrixStack) m_pMatrixStack->Release();
     m_pMatrixStack = nullptr;
     if (m_pDevice) m_pDevice->Release();
@@ -284,7 +285,39 @@ void ZKD3D8RenderSystem::SetState(D3DRENDERSTATETYPE state, uint32_t value) {
 
 void ZKD3D8RenderSystem::SetStageState(D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
     m_StageStates[type] = value;
-    if (m_pDevice) m_pDevice->SetTextureStageState(0, type, value);
+    const bool bFilter = type == D3DTSS_MINFILTER || type == D3DTSS_MAGFILTER;
+    if (m_pDevice && !(bFilter && m_bPointSampled)) m_pDevice->SetTextureStageState(0, type, value);
+}
+
+uint32_t ZKD3D8RenderSystem::Recorded(const std::map<uint32_t, uint32_t>& states, uint32_t type,
+                                      uint32_t otherwise) const {
+    const auto found = states.find(type);
+    return found == states.end() ? otherwise : found->second;
+}
+
+void ZKD3D8RenderSystem::SampleTexelsOneToOne(bool bOneToOne) {
+    if (bOneToOne == m_bPointSampled || !m_pDevice) return;
+    m_bPointSampled = bOneToOne;
+    // Direct3D 8 samples with the point filter until told otherwise.
+    for (const D3DTEXTURESTAGESTATETYPE type : {D3DTSS_MINFILTER, D3DTSS_MAGFILTER}) {
+        m_pDevice->SetTextureStageState(0, type,
+                                        bOneToOne ? uint32_t(D3DTEXF_POINT) : Recorded(m_StageStates, type, D3DTEXF_POINT));
+    }
+}
+
+// Opaque texels in an opaque colour, blended source over destination: the
+// draw covers what is under it, and without blending gives the same pixels
+// without reading the ones beneath.
+bool ZKD3D8RenderSystem::DrawsOpaque() const {
+    ZKRenderTexture* pTexture = GetCurrentTexture();
+    return pTexture && pTexture->IsOpaque() && (m_Color >> 24) == 0xFF &&
+           Recorded(m_States, D3DRS_ALPHABLENDENABLE, 0) == 1 &&
+           Recorded(m_States, D3DRS_SRCBLEND, D3DBLEND_ONE) == D3DBLEND_SRCALPHA &&
+           Recorded(m_States, D3DRS_DESTBLEND, D3DBLEND_ZERO) == D3DBLEND_INVSRCALPHA &&
+           Recorded(m_StageStates, D3DTSS_COLOROP, D3DTOP_DISABLE) == D3DTOP_MODULATE &&
+           Recorded(m_StageStates, D3DTSS_ALPHAOP, D3DTOP_DISABLE) == D3DTOP_MODULATE &&
+           Recorded(m_StageStates, D3DTSS_ALPHAARG1, 0) == D3DTA_TEXTURE &&
+           Recorded(m_StageStates, D3DTSS_ALPHAARG2, 0) == D3DTA_DIFFUSE;
 }
 
 void ZKD3D8RenderSystem::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix) {
@@ -299,6 +332,7 @@ void ZKD3D8RenderSystem::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATR
 int ZKD3D8RenderSystem::ResetDevice() {
     const HRESULT result = m_pDevice->Reset(&m_PresentParams);
     if (result != D3D_OK) return result;
+    m_bPointSampled = false;
     for (const auto& state : m_States) m_pDevice->SetRenderState(D3DRENDERSTATETYPE(state.first), state.second);
     for (const auto& state : m_StageStates)
         m_pDevice->SetTextureStageState(0, D3DTEXTURESTAGESTATETYPE(state.first), state.second);
@@ -507,14 +541,20 @@ void ZKD3D8RenderSystem::SetColor(ZKColor color) { m_Color = ToD3DColor(color); 
 
 void ZKD3D8RenderSystem::Draw(D3DPRIMITIVETYPE type, uint32_t primitives, const Vertex* pVertices) {
     if (!m_pDevice) return;
+    SampleTexelsOneToOne(false);
     m_pDevice->SetVertexShader(PLAIN_FVF);
     m_pDevice->DrawPrimitiveUP(type, primitives, pVertices, sizeof(Vertex));
 }
 
-void ZKD3D8RenderSystem::DrawTextured(D3DPRIMITIVETYPE type, uint32_t primitives, const TexturedVertex* pVertices) {
+// A fan of two triangles over four corners.
+void ZKD3D8RenderSystem::DrawTexturedFan(const TexturedVertex* pVertices, bool bTexelsOneToOne) {
     if (!m_pDevice) return;
+    SampleTexelsOneToOne(bTexelsOneToOne);
+    const bool bUnblended = DrawsOpaque();
+    if (bUnblended) m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     m_pDevice->SetVertexShader(TEXTURED_FVF);
-    m_pDevice->DrawPrimitiveUP(type, primitives, pVertices, sizeof(TexturedVertex));
+    m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, pVertices, sizeof(TexturedVertex));
+    if (bUnblended) m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
 }
 
 void ZKD3D8RenderSystem::DrawPoint(float x, float y, float z) {
@@ -543,7 +583,8 @@ void ZKD3D8RenderSystem::DrawTexturedCorners(ZKRenderTexture* pTexture, const fl
     const float uv[4][2] = {{rect.u1, rect.v1}, {rect.u2, rect.v1}, {rect.u2, rect.v2}, {rect.u1, rect.v2}};
     TexturedVertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {pCorners[i * 2], pCorners[i * 2 + 1], z, m_Color, uv[i][0], uv[i][1]};
-    DrawTextured(D3DPT_TRIANGLEFAN, 2, vertices);
+    DrawTexturedFan(vertices, GetProjectionMode() == ZK_PROJECTION_2D &&
+                                  ZKMapsTexelsOneToOne(GetCurrentTexture(), pCorners, rect));
 }
 
 void ZKD3D8RenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3,
@@ -590,7 +631,9 @@ void ZKD3D8RenderSystem::DrawTexturedBox(ZKRenderTexture* pTexture, float x1, fl
                                         {x1, y2, z, m_Color, r.u1, r.v2},
                                         {x2, y2, z, m_Color, r.u2, r.v2},
                                         {x2, y1, z, m_Color, r.u2, r.v1}};
-    DrawTextured(D3DPT_TRIANGLEFAN, 2, vertices);
+    const float corners[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
+    DrawTexturedFan(vertices, GetProjectionMode() == ZK_PROJECTION_2D &&
+                                  ZKMapsTexelsOneToOne(GetCurrentTexture(), corners, r));
 }
 
 // The 19 points on whole pixels, the first of them twice: a filled circle is

@@ -142,7 +142,10 @@ private:
     void FitBackBufferToWindow();
     void SetTransform(host::D3DTRANSFORMSTATETYPE state, const host::D3DMATRIX& matrix);
     void Draw(host::D3DPRIMITIVETYPE type, uint32_t primitives, const Vertex* pVertices);
-    void DrawTextured(host::D3DPRIMITIVETYPE type, uint32_t primitives, const TexturedVertex* pVertices);
+    void DrawTexturedFan(const TexturedVertex* pVertices, bool bTexelsOneToOne);
+    void SampleTexelsOneToOne(bool bOneToOne);
+    bool DrawsOpaque() const;
+    uint32_t Recorded(const std::map<uint32_t, uint32_t>& states, uint32_t type, uint32_t otherwise) const;
     void DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners, const ZKTextureRect& rect, float z);
     void DrawTexturedBox(ZKRenderTexture* pTexture, float x1, float y1, float x2, float y2, const ZKTextureRect& r,
                          float z);
@@ -164,4 +167,7 @@ private:
     std::map<uint32_t, uint32_t> m_States;
     std::map<uint32_t, uint32_t> m_StageStates;
     std::map<uint32_t, host::D3DMATRIX> m_Transforms;
+    // The device samples with the point filter for draws that map texels
+    // 1:1; the recorded filters go back with the first draw that does not.
+    bool m_bPointSampled = false;
 };

@@ -12,7 +12,7 @@ bool ZKGLGUIFont16x16::BuildGlyphs(int pictureWidth) {
 // on the same pixels as when each one was drawn under its own matrix. Text is
 // placed on whole pixels of its own: the 2D sub-pixel offset is not applied.
 void ZKGLGUIFont16x16::DrawGlyphs(float x, float y, const unsigned char* pText, int length) {
-    if (ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive()) pSystem->ClearPendingDepth();
+    if (ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive()) pSystem->PrepareDraw();
     glPushMatrix();
     glLoadIdentity();
     const float top = m_Scale * float(m_CellSize) + y;

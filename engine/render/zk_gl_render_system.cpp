@@ -186,6 +186,11 @@ int ZKGLRenderSystem::GetValue(int id) {
 void ZKGLRenderSystem::ClearColorBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
 void ZKGLRenderSystem::ClearDepthBuffer() { m_bDepthClearPending = true; }
 
+void ZKGLRenderSystem::PrepareDraw(bool bTexelsOneToOne) {
+    if (m_bDepthClearPending) ClearDepthForDraw();
+    if (auto* pTexture = static_cast<ZKGLRenderTexture*>(GetCurrentTexture())) pTexture->SampleNearest(bTexelsOneToOne);
+}
+
 // The clear as it would have been made at once: whatever the depth mask is
 // now, the whole buffer goes to the clear depth.
 void ZKGLRenderSystem::ClearDepthForDraw() {
@@ -292,14 +297,14 @@ ZKGUIFont* ZKGLRenderSystem::CreateFont(const std::string& name, ZKImage* pImage
 void ZKGLRenderSystem::SetColor(ZKColor color) { glColor4ub(color.r, color.g, color.b, color.a); }
 
 void ZKGLRenderSystem::DrawPoint(float x, float y, float z) {
-    ClearPendingDepth();
+    PrepareDraw();
     glBegin(GL_POINTS);
     glVertex3f(x, y, z);
     glEnd();
 }
 
 void ZKGLRenderSystem::DrawLine(float x1, float y1, float x2, float y2, float z) {
-    ClearPendingDepth();
+    PrepareDraw();
     glBegin(GL_LINES);
     glVertex3f(x1, y1, z);
     glVertex3f(x2, y2, z);
@@ -307,7 +312,7 @@ void ZKGLRenderSystem::DrawLine(float x1, float y1, float x2, float y2, float z)
 }
 
 void ZKGLRenderSystem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int filled, float z) {
-    ClearPendingDepth();
+    PrepareDraw();
     const float corners[4][2] = {{float(x1), float(y1)}, {float(x2), float(y2)}, {float(x3), float(y3)}, {float(x4), float(y4)}};
     if (filled) {
         glBegin(GL_QUADS);
@@ -328,11 +333,19 @@ void ZKGLRenderSystem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, 
 // centre of its texel instead of blending in three eighths of the texel
 // beside it (an atlas piece's neighbour, or the opposite edge of a repeating
 // picture).
+//
+// A picture that covers what is under it (opaque texels in an opaque colour,
+// blended source over destination) is drawn without blending, which gives the
+// same pixels without reading the ones beneath.
 void ZKGLRenderSystem::DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners,
                                            const ZKTextureRect& rect, float z) {
-    ClearPendingDepth();
     if (pTexture) SetTexture(pTexture);
-    const float shift = GetProjectionMode() == ZK_PROJECTION_2D ? SUBPIXEL_SHIFT : 0.0f;
+    ZKRenderTexture* pCurrent = GetCurrentTexture();
+    const bool b2D = GetProjectionMode() == ZK_PROJECTION_2D;
+    PrepareDraw(b2D && ZKMapsTexelsOneToOne(pCurrent, pCorners, rect));
+    const bool bUnblended = DrawsOpaque(pCurrent);
+    if (bUnblended) glDisable(GL_BLEND);
+    const float shift = b2D ? SUBPIXEL_SHIFT : 0.0f;
     const float uv[4][2] = {{rect.u1, rect.v1}, {rect.u2, rect.v1}, {rect.u2, rect.v2}, {rect.u1, rect.v2}};
     glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
@@ -340,6 +353,18 @@ void ZKGLRenderSystem::DrawTexturedCorners(ZKRenderTexture* pTexture, const floa
         glVertex3f(pCorners[i * 2] - shift, pCorners[i * 2 + 1] - shift, z);
     }
     glEnd();
+    if (bUnblended) glEnable(GL_BLEND);
+}
+
+bool ZKGLRenderSystem::DrawsOpaque(ZKRenderTexture* pTexture) {
+    if (!pTexture || !pTexture->IsOpaque() || !glIsEnabled(GL_TEXTURE_2D) || !glIsEnabled(GL_BLEND)) return false;
+    GLint source = 0, destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA) return false;
+    GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    return colour[3] == 1.0f;
 }
 
 void ZKGLRenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3,
@@ -350,7 +375,7 @@ void ZKGLRenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y
 
 void ZKGLRenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor c1, ZKColor c2, int horizontal,
                                         float z) {
-    ClearPendingDepth();
+    PrepareDraw();
     glBegin(GL_QUADS);
     SetColor(c1);
     glVertex3f(float(x1), float(y1), z);
@@ -366,7 +391,7 @@ void ZKGLRenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor 
 // The outline keeps inside the filled area: its right and top edges run one
 // pixel in, so filled and outlined rectangles cover the same pixels.
 void ZKGLRenderSystem::DrawRect(float x1, float y1, float x2, float y2, int filled, float z) {
-    ClearPendingDepth();
+    PrepareDraw();
     if (filled) {
         glBegin(GL_QUADS);
         glVertex3f(x1, y1, z);
@@ -397,7 +422,7 @@ void ZKGLRenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, float x1, flo
 }
 
 void ZKGLRenderSystem::DrawCircle(float cx, float cy, float radius, int filled, float z) {
-    ClearPendingDepth();
+    PrepareDraw();
     glBegin(filled ? GL_POLYGON : GL_LINE_LOOP);
     for (int degrees = 0; degrees <= 360; degrees += 20) {
         const float angle = float(degrees) * DEG_TO_RAD;
@@ -409,7 +434,7 @@ void ZKGLRenderSystem::DrawCircle(float cx, float cy, float radius, int filled, 
 // Filled polygons are a fan from the first point, which also fills the
 // concave shapes drawn by the game (the cursor arrow) as the other back end does.
 void ZKGLRenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) {
-    ClearPendingDepth();
+    PrepareDraw();
     if (!pPoints || count < 1) return;
     glBegin(filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
     for (int i = 0; i < count; ++i) glVertex3i(pPoints[i].x, pPoints[i].y, ZKTruncToInt(z));
@@ -417,7 +442,7 @@ void ZKGLRenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int filled
 }
 
 void ZKGLRenderSystem::DrawRoundRect(int x, int y, int width, int height, int filled, float z) {
-    ClearPendingDepth();
+    PrepareDraw();
     // Sums in 64 bits: a box at the edge of the int range cannot overflow.
     const int64_t X = x, Y = y, r = X + width, t = Y + height;
     const int64_t points[20][2] = {

@@ -15,11 +15,18 @@ public:
     void Bind() override;
     unsigned int GetTextureID() const { return m_TextureID; }
 
+    // The point filter while bNearest, else the filters it was made with;
+    // the texture must be bound.
+    void SampleNearest(bool bNearest);
+
 private:
     void SetParameters(const ZKTextureParams* pParams);
     bool Upload(ZKImage* pImage, const ZKTextureParams* pParams);
 
     unsigned int m_TextureID = 0;
+    int m_MinFilter = ZK_FILTER_LINEAR_MIPMAP_LINEAR;
+    int m_MagFilter = ZK_FILTER_LINEAR;
+    bool m_bNearest = false;
 };
 
 // A 16 by 16 font drawn as one textured quad per character, all characters of
@@ -101,9 +108,9 @@ public:
     // Called before every draw. Depth is read and written only by draws with
     // the depth test on, so ClearDepthBuffer leaves the clear pending until
     // such a draw comes: the 2D frames, which draw with it off, clear no depth.
-    void ClearPendingDepth() {
-        if (m_bDepthClearPending) ClearDepthForDraw();
-    }
+    // The current texture samples with the point filter for a draw that maps
+    // its texels 1:1 and with its own filters for any other.
+    void PrepareDraw(bool bTexelsOneToOne = false);
 
 protected:
     bool EnterScreenProjection() override;
@@ -114,6 +121,7 @@ private:
     void WriteInfoTable();
     void DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners, const ZKTextureRect& rect, float z);
     void ClearDepthForDraw();
+    bool DrawsOpaque(ZKRenderTexture* pTexture);
 
     static ZKGLRenderSystem* s_pActive;
 

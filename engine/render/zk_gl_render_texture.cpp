@@ -64,7 +64,21 @@ bool ZKGLRenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams) 
     return uploaded;
 }
 
+void ZKGLRenderTexture::SampleNearest(bool bNearest) {
+    if (bNearest == m_bNearest) return;
+    m_bNearest = bNearest;
+    // A code without a meaning, or a mipmap filter (refused for magnifying),
+    // left the driver's own default.
+    const GLenum mag = bNearest || m_MagFilter == ZK_FILTER_NEAREST ? GL_NEAREST : GL_LINEAR;
+    const GLenum min = bNearest ? GL_NEAREST : ZKGLFilter(m_MinFilter) ? ZKGLFilter(m_MinFilter) : GL_NEAREST_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(mag));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(min));
+}
+
 void ZKGLRenderTexture::SetParameters(const ZKTextureParams* pParams) {
+    m_MinFilter = pParams->m_MinFilter;
+    m_MagFilter = pParams->m_MagFilter;
+    m_bNearest = false;
     if (const GLenum mag = ZKGLFilter(pParams->m_MagFilter)) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLfloat(mag));
     if (const GLenum min = ZKGLFilter(pParams->m_MinFilter)) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLfloat(min));
     if (const GLenum wrapS = ZKGLWrap(pParams->m_WrapU)) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrapS));

@@ -56,6 +56,8 @@ public:
     virtual int GetWidth() { return m_Width; }
     virtual int GetHeight() { return m_Height; }
     virtual int GetFormat() { return m_Format; }
+    // Every texel of level 0 fully opaque (RGB and grey pictures always are).
+    bool IsOpaque() const { return m_bOpaque; }
 
     // The bytes the device keeps for every texture made and not yet released,
     // four a texel over all the levels each holds (what the benchmarks report
@@ -85,8 +87,17 @@ protected:
 
 private:
     std::size_t m_Bytes = 0;
+    bool m_bOpaque = false;
     static std::size_t s_BytesInUse;
 };
+
+// Whether a quad in screen pixels maps the texture's texels 1:1 onto whole
+// pixels: corners in the order that gets (u1, v1), (u2, v1), (u2, v2),
+// (u1, v2), on whole pixels, axis-aligned, each side as many pixels as the
+// texels it spans, from a texel edge. Every pixel centre then falls on a
+// texel centre, where the linear filter returns that texel alone, so the
+// point filter draws the same pixels for less.
+bool ZKMapsTexelsOneToOne(ZKRenderTexture* pTexture, const float* pCorners, const ZKTextureRect& rect);
 
 // The one drawing interface of the engine. A frame is cleared, begun, switched
 // to the 2D projection (screen pixels, origin at the bottom left, y up), drawn,

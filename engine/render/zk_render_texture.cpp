@@ -1,6 +1,7 @@
 #include "engine/render/zk_render_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/zk_globals.h"
@@ -23,7 +24,27 @@ std::size_t LevelTexels(int width, int height, int count) {
     return texels;
 }
 
+bool AllAlphaOpaque(const ZKImageLevel& level) {
+    const unsigned char* pEnd = level.pixels + std::size_t(level.width) * level.height * 4;
+    for (const unsigned char* pAlpha = level.pixels + 3; pAlpha < pEnd; pAlpha += 4) {
+        if (*pAlpha != 255) return false;
+    }
+    return true;
+}
+
+bool IsWhole(float value) { return value == std::floor(value); }
+
 }  // namespace
+
+bool ZKMapsTexelsOneToOne(ZKRenderTexture* pTexture, const float* pCorners, const ZKTextureRect& rect) {
+    if (!pTexture) return false;
+    const float width = float(pTexture->GetWidth());
+    const float height = float(pTexture->GetHeight());
+    const float x1 = pCorners[0], y1 = pCorners[1], x2 = pCorners[4], y2 = pCorners[5];
+    const bool bAxisAligned = pCorners[3] == y1 && pCorners[2] == x2 && pCorners[7] == y2 && pCorners[6] == x1;
+    return bAxisAligned && IsWhole(x1) && IsWhole(y1) && x2 - x1 == (rect.u2 - rect.u1) * width &&
+           y2 - y1 == (rect.v2 - rect.v1) * height && IsWhole(rect.u1 * width) && IsWhole(rect.v1 * height);
+}
 
 std::size_t ZKRenderTexture::s_BytesInUse = 0;
 
@@ -33,6 +54,7 @@ void ZKRenderTexture::Release() {
     m_Width = 0;
     m_Height = 0;
     m_Format = ZK_FORMAT_RGB;
+    m_bOpaque = false;
 }
 
 ZKRenderTexture* ZKRenderTexture::CreateOrDiscard(ZKRenderTexture* pNew, ZKImage* pImage,
@@ -71,6 +93,7 @@ void ZKRenderTexture::TakeSize(const ZKImage* pImage, const ZKTextureParams* pPa
     m_Width = pImage->GetLevel(0).width;
     m_Height = pImage->GetLevel(0).height;
     m_Format = pImage->GetFormat();
+    m_bOpaque = m_Format != ZK_FORMAT_RGBA || AllAlphaOpaque(pImage->GetLevel(0));
     const bool bWholeChain = pImage->GetLevelCount() == 1 && (!pParams || pParams->m_BuildMipmaps);
     s_BytesInUse -= m_Bytes;
     m_Bytes = 4 * LevelTexels(m_Width, m_Height, bWholeChain ? 0 : pImage->GetLevelCount());

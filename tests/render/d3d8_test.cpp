@@ -540,6 +540,51 @@ TEST_F(D3D8Test, BindingSetsTheStageSamplingFromTheParameters) {
     }
 }
 
+// A draw that maps texels 1:1 samples with the point filter; the texture's
+// own filters come back for the next draw that does not, also when another
+// texture was bound in between. A picture of opaque texels in an opaque
+// colour is drawn with blending off; blending is on again after it.
+TEST_F(D3D8Test, OneToOneDrawsSampleByPointAndOpaqueOnesDrawUnblended) {
+    Start();
+    ASSERT_EQ(m_Render.BeginFrame(), 0);
+    m_Render.SetProjectionMode(ZK_PROJECTION_2D);
+    m_Render.EnableTexturing();
+    auto opaqueImage = MakeImage(8, 8, ZK_FORMAT_RGB, 0);
+    auto translucentImage = MakeImage(8, 8, ZK_FORMAT_RGBA, 0x80FFFFFF);
+    const ZKTextureParams linear(41, 41, 44, 44, 0);
+    std::unique_ptr<ZKRenderTexture> opaque(m_Render.CreateTexture(opaqueImage.get(), &linear));
+    std::unique_ptr<ZKRenderTexture> translucent(m_Render.CreateTexture(translucentImage.get(), &linear));
+    ASSERT_TRUE(opaque && translucent);
+    const struct {
+        const char* what;
+        ZKRenderTexture* pTexture;
+        int x2, y2;
+        ZKTextureRect rect;
+        uint8_t alpha;
+        uint32_t mag;
+        bool bBlended;
+    } cases[] = {
+        {"opaque at 1:1", opaque.get(), 18, 18, {0, 0, 1, 1}, 255, D3DTEXF_POINT, false},
+        {"opaque, scaled", opaque.get(), 26, 26, {0, 0, 1, 1}, 255, D3DTEXF_LINEAR, false},
+        {"a quarter at 1:1, translucent colour", opaque.get(), 14, 14, {0.5f, 0.5f, 1, 1}, 128, D3DTEXF_POINT, true},
+        {"translucent texels at 1:1", translucent.get(), 18, 18, {0, 0, 1, 1}, 255, D3DTEXF_POINT, true},
+        {"off the texel edges", opaque.get(), 18, 18, {0.1f, 0, 1.1f, 1}, 255, D3DTEXF_LINEAR, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::ClearD3D8Calls();
+        m_Render.SetColor(ZKColor(255, 255, 255, c.alpha));
+        m_Render.DrawTexturedRect(c.pTexture, 10, 10, c.x2, c.y2, &c.rect, 0.0f);
+        EXPECT_EQ(DeviceStage(D3DTSS_MAGFILTER), c.mag);
+        EXPECT_EQ(DeviceStage(D3DTSS_MINFILTER), c.mag);
+        const auto calls = fake::D3D8Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), State("ALPHABLENDENABLE", 0)), c.bBlended ? 0 : 1);
+        EXPECT_EQ(DeviceState(D3DRS_ALPHABLENDENABLE), 1u);
+    }
+    m_Render.SetProjectionMode(ZK_PROJECTION_END_2D);
+    m_Render.EndFrame();
+}
+
 TEST_F(D3D8Test, TheCurrentTextureIsSetOnceAndForgottenWhenReleased) {
     Start();
     auto image = MakeImage(4, 4, ZK_FORMAT_RGB, 0);
