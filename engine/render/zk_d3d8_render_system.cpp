@@ -669,3 +669,29 @@ void ZKD3D8RenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int fill
 void ZKD3D8RenderSystem::DrawRoundRect(int x, int y, int width, int height, int filled, float z) {
     DrawRect(x, y, ZKSaturatedAdd(x, width), ZKSaturatedAdd(y, height), filled, z);
 }
+
+// One triangle list. Each sprite's quad is the fan the textured quad draws;
+// its point is the one pixel it lights, as two triangles over that pixel at
+// the texture coordinate the point samples (the fan's last), so the batch
+// keeps the order and the pixels of the draws.
+void ZKD3D8RenderSystem::DrawSprites(const ZKSprite* pSprites, int count, float z) {
+    if (!pSprites || count < 1 || !m_pDevice) return;
+    const float uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    const int fan[6] = {0, 1, 2, 0, 2, 3};
+    m_SpriteVertices.clear();
+    for (int i = 0; i < count; ++i) {
+        const ZKSprite& sprite = pSprites[i];
+        const D3DCOLOR color = ToD3DColor(sprite.color);
+        for (const int k : fan) {
+            m_SpriteVertices.push_back({float(sprite.corners[k].x), float(sprite.corners[k].y), z, color, uv[k][0], uv[k][1]});
+        }
+        const float x = float(sprite.centre.x), y = float(sprite.centre.y);
+        const float pixel[4][2] = {{x, y}, {x + 1.0f, y}, {x + 1.0f, y + 1.0f}, {x, y + 1.0f}};
+        for (const int k : fan) m_SpriteVertices.push_back({pixel[k][0], pixel[k][1], z, color, uv[3][0], uv[3][1]});
+    }
+    m_Color = ToD3DColor(pSprites[count - 1].color);
+    SampleTexelsOneToOne(false);
+    m_pDevice->SetVertexShader(TEXTURED_FVF);
+    m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(m_SpriteVertices.size() / 3), m_SpriteVertices.data(),
+                               sizeof(TexturedVertex));
+}

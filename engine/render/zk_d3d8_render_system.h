@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 #include "engine/render/zk_gui_font.h"
 #include "engine/render/zk_render_system.h"
 #include "host/d3d8/d3d8.h"
@@ -101,6 +102,7 @@ public:
     void DrawCircle(float cx, float cy, float radius, int filled, float z) override;
     void DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) override;
     void DrawRoundRect(int x, int y, int width, int height, int filled, float z) override;
+    void DrawSprites(const ZKSprite* pSprites, int count, float z) override;
 
     // The render system whose device is live, or null: textures released
     // after it is gone only let go of their Direct3D texture.
@@ -170,4 +172,5 @@ private:
     // The device samples with the point filter for draws that map texels
     // 1:1; the recorded filters go back with the first draw that does not.
     bool m_bPointSampled = false;
+    std::vector<TexturedVertex> m_SpriteVertices;  // the last batch of sprites, kept for its memory
 };

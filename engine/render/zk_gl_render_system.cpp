@@ -456,3 +456,29 @@ void ZKGLRenderSystem::DrawRoundRect(int x, int y, int width, int height, int fi
     for (const auto& point : points) glVertex3i(ZKClampToInt(point[0]), ZKClampToInt(point[1]), depth);
     glEnd();
 }
+
+// One batch of quads. Each sprite's point is the one pixel it lights, drawn as
+// a quad over that pixel at the texture coordinate the point samples (the
+// quad's last), so the batch keeps the order and the pixels of the draws.
+void ZKGLRenderSystem::DrawSprites(const ZKSprite* pSprites, int count, float z) {
+    if (!pSprites || count < 1) return;
+    PrepareDraw();
+    const float shift = GetProjectionMode() == ZK_PROJECTION_2D ? SUBPIXEL_SHIFT : 0.0f;
+    const float uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    const float pixel[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    glBegin(GL_QUADS);
+    for (int i = 0; i < count; ++i) {
+        const ZKSprite& sprite = pSprites[i];
+        glColor4ub(sprite.color.r, sprite.color.g, sprite.color.b, sprite.color.a);
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2f(uv[k][0], uv[k][1]);
+            glVertex3f(float(sprite.corners[k].x) - shift, float(sprite.corners[k].y) - shift, z);
+        }
+        // The point lands at the centre plus the 2D shift, inside the pixel
+        // whose lower left corner is the centre.
+        for (const auto& corner : pixel) {
+            glVertex3f(float(sprite.centre.x) + corner[0] - shift, float(sprite.centre.y) + corner[1] - shift, z);
+        }
+    }
+    glEnd();
+}

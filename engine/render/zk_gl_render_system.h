@@ -100,6 +100,7 @@ public:
     void DrawCircle(float cx, float cy, float radius, int filled, float z) override;
     void DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) override;
     void DrawRoundRect(int x, int y, int width, int height, int filled, float z) override;
+    void DrawSprites(const ZKSprite* pSprites, int count, float z) override;
 
     // The render system whose context is live, or null: textures and fonts
     // released after it is gone (static destruction) touch no GL object.

@@ -83,6 +83,16 @@ void ZKIRenderSystem::DrawTexture(ZKRenderTexture* pTexture, float x, float y, f
     DrawTexturedRect(pTexture, x, y, x + w, y + h, z);
 }
 
+void ZKIRenderSystem::DrawSprites(const ZKSprite* pSprites, int count, float z) {
+    for (int i = 0; i < count; ++i) {
+        const ZKSprite& sprite = pSprites[i];
+        const ZKPoint* c = sprite.corners;
+        SetColor(sprite.color);
+        DrawTexturedQuad(nullptr, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y, z);
+        DrawPoint(sprite.centre.x, sprite.centre.y, z);
+    }
+}
+
 void ZKIRenderSystem::DrawCircle(int cx, int cy, int radius, int filled, float z) {
     DrawCircle(float(cx), float(cy), float(radius), filled, z);
 }

@@ -25,6 +25,14 @@ struct ZKPoint {
     int x, y;
 };
 
+// A particle as drawn: the current texture over four corners (getting
+// (0, 0), (1, 0), (1, 1), (0, 1)), then a point at its centre, in one colour.
+struct ZKSprite {
+    ZKPoint corners[4];
+    ZKPoint centre;
+    ZKColor color;
+};
+
 // A rectangle in texture coordinates: left u, bottom v, right u, top v.
 struct ZKTextureRect {
     float u1, v1, u2, v2;
@@ -183,6 +191,10 @@ public:
     virtual void DrawCircle(float cx, float cy, float radius, int filled, float z) = 0;
     virtual void DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) = 0;
     virtual void DrawRoundRect(int x, int y, int width, int height, int filled, float z) = 0;
+    // The sprites in order, each as SetColor, DrawTexturedQuad without a
+    // texture and DrawPoint would draw it; the colour is left at the last.
+    // A back end gives them to its device in one batch.
+    virtual void DrawSprites(const ZKSprite* pSprites, int count, float z);
 
     int GetProjectionMode() const { return m_ProjectionMode; }
     // The texture last made current; its own Bind and Release keep this true.

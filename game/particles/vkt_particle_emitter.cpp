@@ -275,10 +275,14 @@ void VKTParticleEmitter::Render() {
     if (found == g_pParticleManager->m_Textures.end()) return;
     ZKIRenderSystem* pRender = GetRenderSystem();
     found->second->Bind();
+    // All the emitter's particles go to the device in one batch.
+    m_Sprites.clear();
     for (const VKTParticle& p : m_Particles) {
-        pRender->SetColor(p.m_Color);
-        pRender->DrawTexturedQuad(nullptr, p.m_Quad[0][0], p.m_Quad[0][1], p.m_Quad[1][0], p.m_Quad[1][1],
-                                  p.m_Quad[2][0], p.m_Quad[2][1], p.m_Quad[3][0], p.m_Quad[3][1], 0.0f);
-        pRender->DrawPoint(ZKTruncToInt(p.m_X), ZKTruncToInt(p.m_Y), 0.0f);
+        const ZKPoint centre = {ZKTruncToInt(p.m_X), ZKTruncToInt(p.m_Y)};
+        m_Sprites.push_back({{{p.m_Quad[0][0], p.m_Quad[0][1]}, {p.m_Quad[1][0], p.m_Quad[1][1]},
+                              {p.m_Quad[2][0], p.m_Quad[2][1]}, {p.m_Quad[3][0], p.m_Quad[3][1]}},
+                             centre,
+                             p.m_Color});
     }
+    pRender->DrawSprites(m_Sprites.data(), int(m_Sprites.size()), 0.0f);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 #include "engine/core/zk_timer.h"
 #include "engine/render/zk_render_system.h"
 
@@ -132,6 +133,8 @@ public:
 private:
     void SetDefaults();
     int BatchSize();
+
+    std::vector<ZKSprite> m_Sprites;  // the batch of the last Render, kept for its memory
 };
 
 // Float to int, truncated toward zero; NaN gives 0 and values beyond the int

@@ -390,6 +390,58 @@ TEST_F(D3D8AgainstGLTest, AtlasPiecesAtOneToOneShowNoSeamAndSurviveATextureMadeM
     }
 }
 
+// Overlapping particles, each one's centre under the next one's quad, drawn
+// over a grey frame with a particle texture (alpha rising to the right).
+Image RenderSprites(ZKIRenderSystem* r, bool bBatched) {
+    ZKSetDefaultRenderStates(r);
+    r->SetClearColor(ZKColor(90, 90, 90, 255));
+    r->ClearColorBuffer();
+    auto image = MakeImage(16, 16, ZK_FORMAT_RGBA, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) image->SetPixel(x, y, 0x00FFFFFFu | (uint32_t(x * 16 + 8) << 24) | uint32_t(y * 12));
+    const ZKTextureParams particle(ZK_FILTER_LINEAR_MIPMAP_LINEAR, ZK_FILTER_LINEAR, ZK_WRAP_CLAMP, ZK_WRAP_CLAMP, 1);
+    std::unique_ptr<ZKRenderTexture> texture(r->CreateTexture(image.get(), &particle));
+    if (!texture || r->BeginFrame() != 0) return Image();
+    r->SetProjectionMode(ZK_PROJECTION_2D);
+    r->EnableTexturing();
+    std::vector<ZKSprite> sprites;
+    for (int i = 0; i < 12; ++i) {
+        const int x = 20 + i * 9, y = 30 + (i % 4) * 7, size = 10 + i * 2;
+        const ZKColor colour(uint8_t(255 - i * 20), uint8_t(i * 20), uint8_t(128 + i * 10), uint8_t(255 - i * 18));
+        sprites.push_back({{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}, {x + size / 2, y + size / 2}, colour});
+    }
+    r->SetTexture(texture.get());
+    if (bBatched) r->DrawSprites(sprites.data(), int(sprites.size()), 0.0f);
+    else r->ZKIRenderSystem::DrawSprites(sprites.data(), int(sprites.size()), 0.0f);
+    r->SetProjectionMode(ZK_PROJECTION_END_2D);
+    Image frame = ReadFrame();
+    r->EndFrame();
+    return frame;
+}
+
+// A batch of sprites lands on the pixels of the draws it stands for, in
+// their order, on both back ends.
+TEST_F(D3D8AgainstGLTest, ABatchOfSpritesDrawsThePixelsOfItsSeparateDraws) {
+    for (const bool bD3D8 : {false, true}) {
+        SCOPED_TRACE(bD3D8 ? "Direct3D 8" : "OpenGL");
+        std::unique_ptr<ZKIRenderSystem> pRender(bD3D8 ? static_cast<ZKIRenderSystem*>(new ZKD3D8RenderSystem)
+                                                       : new ZKGLRenderSystem);
+        g_ZKSingletons.pRenderSystem = pRender.get();
+        ASSERT_TRUE(pRender->Init());
+        const Image separate = RenderSprites(pRender.get(), false);
+        const Image batched = RenderSprites(pRender.get(), true);
+        pRender->Release();
+        g_ZKSingletons.pRenderSystem = nullptr;
+        ASSERT_EQ(separate.rgba.size(), size_t(SIDE) * SIDE * 4);
+        int differing = 0;
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+                if (batched.At(x, y) != separate.At(x, y) && ++differing <= 3) ADD_FAILURE() << Is(batched, x, y, separate.At(x, y)).message();
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(separate.At(25, 35), 0xFF5A5A5Au) << "the sprites were drawn";
+    }
+}
+
 // A windowed device on the test's window with a back buffer of side x side.
 IDirect3DDevice8* NewDevice(IDirect3D8* pD3D, WindowHandle window, uint32_t side) {
     D3DPRESENT_PARAMETERS params{};
