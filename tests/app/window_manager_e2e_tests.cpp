@@ -93,10 +93,11 @@ protected:
     void ActivateGame(bool wait) { Activate(m_GameWindow, wait); }
     void ActivateOther(bool wait) { Activate(s_pSession->OtherWindow(), wait); }
 
-    // Frames keep coming (a slow frame may hold the first one back a while).
+    // Frames keep coming (a slow frame, such as the title's load on a busy
+    // machine, may hold the first one back a while).
     bool Drawing() {
         const unsigned long long before = m_pGame->Frames();
-        for (int i = 0; i < 60; ++i, Pause(50))
+        for (int i = 0; i < 200; ++i, Pause(50))
             if (m_pGame->Frames() >= before + 3) return true;
         return false;
     }
