@@ -64,3 +64,53 @@ function(zk_add_unit_tests_target)
     add_dependencies(unit_tests ${targets})
   endif()
 endfunction()
+
+# What the system's libraries leak at exit in a sanitizer build of the game
+# (not the game's own leaks): given to LeakSanitizer by the tests that run it.
+set(ZK_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan_system_libraries.supp)
+
+# The generated data set the game's end-to-end tests copy: the one this build
+# generates, or the one ZK_DATA_SET names (the sanitizer build takes the main
+# build's instead of generating its own with an instrumented generator).
+set(ZK_DATA_SET "" CACHE PATH "A generated Data folder for the game's tests; empty: this build's own")
+
+# zk_use_data_set(<target>): BRINDOR_DATA names the data set in the target's
+# code, and the target is built after it.
+function(zk_use_data_set target)
+  if(ZK_DATA_SET)
+    target_compile_definitions(${target} PRIVATE BRINDOR_DATA="${ZK_DATA_SET}")
+    return()
+  endif()
+  target_compile_definitions(${target} PRIVATE BRINDOR_DATA="${CMAKE_BINARY_DIR}/Data")
+  add_dependencies(${target} datagen_data)
+endfunction()
+
+# zk_add_sanitized_game_test(<name> TARGET <test target> [TIMEOUT <s>] [ARGS ...]):
+# in a sanitizer build only, a test that runs <test target> with ARGS against
+# the game built with AddressSanitizer and UndefinedBehaviorSanitizer, so that
+# undefined behaviour, a memory fault or a leak of the game fails it (the test
+# target starts the game on a display of its own). The sanitizer stage of the
+# test command builds "sanitized_game_tests" (the game and every such target,
+# nothing else) and runs the label "sanitized_game".
+function(zk_add_sanitized_game_test name)
+  cmake_parse_arguments(ARG "" "TARGET;TIMEOUT" "ARGS" ${ARGN})
+  if(NOT ZK_SANITIZE)
+    return()
+  endif()
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  zk_declare_test(${name} LABEL sanitized_game OWN_DISPLAY ${timeout}
+    ENVIRONMENT LSAN_OPTIONS=suppressions=${ZK_LSAN_SUPPRESSIONS} COMMAND ${ARG_TARGET} ${ARG_ARGS})
+  set_property(GLOBAL APPEND PROPERTY ZK_SANITIZED_GAME_TARGETS ${ARG_TARGET} brindor)
+endfunction()
+
+function(zk_add_sanitized_game_tests_target)
+  get_property(targets GLOBAL PROPERTY ZK_SANITIZED_GAME_TARGETS)
+  add_custom_target(sanitized_game_tests)
+  if(targets)
+    list(REMOVE_DUPLICATES targets)
+    add_dependencies(sanitized_game_tests ${targets})
+  endif()
+endfunction()

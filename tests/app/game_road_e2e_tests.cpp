@@ -22,14 +22,6 @@ const GamePoint kMapMenu = {225 + kBigW / 2, 5 + kBigH / 2};
 
 const std::vector<std::string> kNameKeys = {"t", "e", "s", "s", "a"};
 
-// How much a cell's brightness varies: a crystal gives 35 and more, the sky
-// with its snow behind a hole up to about 27, a cell without a crystal 8
-// (plain) or 16 (iced).
-const double kCrystalSpread = 30.0;
-const double kPlainCellSpread = 20.0;
-// The same cell drawn twice differs by the falling snow alone, up to about
-// 16; another crystal or none in it gives 45 and more.
-const double kSameCellDifference = 25.0;
 
 std::vector<int> Bonuses(const VKTSavedGame& game) {
     return std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS);

@@ -48,7 +48,7 @@ TEST_F(MapsRoad, FirstLogicPuzzleByOneDragThenQuestThroughTheMap) {
 
     StartMode(kGameTypeLogic, "20_logic_help");
     Pause(1500);  // the board has flown in
-    Screenshot("21_logic_level_1");
+    EXPECT_GE(CrystalsShown(Screenshot("21_logic_level_1")), 25) << "the puzzle's five by five board is empty";
     // The first puzzle is its middle row turned one cell to the right.
     SlowDrag(Cell(4, 4), Cell(3, 4));
     Pause(1500);
@@ -64,7 +64,7 @@ TEST_F(MapsRoad, FirstLogicPuzzleByOneDragThenQuestThroughTheMap) {
     Screenshot("25_world_map");
     Click(kMapPlay);
     Pause(2000);
-    Screenshot("26_quest_location_1");
+    EXPECT_GT(CrystalsShown(Screenshot("26_quest_location_1")), 50) << "the location's board is empty";
     Key("Escape");
     Click(kInGameMainMenu);
     Click(kGameSavedOk);

@@ -77,6 +77,14 @@ double CellSpread(const Picture& picture, int column, int row) {
     return std::sqrt(std::max(0.0, squares / count - mean * mean));
 }
 
+int CrystalsShown(const Picture& picture) {
+    int shown = 0;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column) shown += CellSpread(picture, column, row) > kCrystalSpread;
+    }
+    return shown;
+}
+
 double CellDifference(const Picture& a, const Picture& b, int column, int row) {
     if (a.size() != b.size()) return 255.0;
     double sum = 0.0, count = 0.0;

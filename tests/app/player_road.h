@@ -50,10 +50,18 @@ inline GamePoint Cell(int column, int row) { return {34 + 71 * column + 35, 34 +
 typedef std::vector<unsigned char> Picture;
 
 // How much the inside of a board cell varies in brightness (the standard
-// deviation, 0 to 255): a crystal gives tens, a plain cell or the sky a few.
+// deviation, 0 to 255): a crystal gives 35 and more, the sky with its snow
+// behind a hole up to about 27, a cell without a crystal 8 (plain) or 16 (iced).
 double CellSpread(const Picture& picture, int column, int row);
-// The mean difference of a colour channel inside a board cell, 0 to 255.
+const double kCrystalSpread = 30.0;
+const double kPlainCellSpread = 20.0;
+// The cells of the picture that show a crystal.
+int CrystalsShown(const Picture& picture);
+// The mean difference of a colour channel inside a board cell, 0 to 255. The
+// same cell drawn twice differs by the falling snow alone, up to about 16;
+// another crystal or none in it gives 45 and more.
 double CellDifference(const Picture& a, const Picture& b, int column, int row);
+const double kSameCellDifference = 25.0;
 // The place of a cell in a saved board.
 inline int SavedPlace(int column, int row) { return column + (9 - row) * 10; }
 
@@ -87,9 +95,15 @@ protected:
     void Drag(GamePoint from, GamePoint to) { m_pHand->Drag(from, to); }
     void Key(const std::string& name) { m_pHand->Key(name); }
 
-    // The game window's picture, saved as a PNG under the test output.
+    // The game window's picture, saved as a PNG under the test output; none,
+    // and a failure naming what the game wrote last, once the game has ended
+    // (a sanitizer build's report, a crash).
     Picture Screenshot(const std::string& name) {
         WaitFrames(10);
+        if (!m_pGame->Running()) {
+            ADD_FAILURE() << "the game ended before " << name << ":\n" << zktest::ReadFile("stderr.txt");
+            return Picture();
+        }
         int width = 0, height = 0;
         const std::vector<unsigned char> rgb =
             CaptureWindow(s_pSession->DisplayName(), m_pHand->Window(), &width, &height);
