@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@ namespace {
 
 const char* const SERVER = "/usr/bin/Xvfb";
 const char* const MANAGER = "/usr/bin/openbox";
+const int kServerStartMs = 30000;
 
 // The environment of this process with DISPLAY set to the session's.
 std::vector<std::string> EnvironmentFor(const std::string& display) {
@@ -50,6 +52,16 @@ void Stop(int pid) {
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+}
+
+// The line the server writes once it listens; empty when none came in time
+// (a server that neither starts nor ends must not hold the test for ever).
+std::string ReadDisplayNumber(int fd) {
+    std::string number;
+    pollfd reading = {fd, POLLIN, 0};
+    char c = 0;
+    while (poll(&reading, 1, kServerStartMs) == 1 && read(fd, &c, 1) == 1 && c != '\n') number += c;
+    return c == '\n' ? number : "";
 }
 
 // A manager that follows the desktop conventions names its check window on the root.
@@ -91,9 +103,7 @@ bool WindowManagerSession::StartServer() {
                         EnvironmentFor(""), &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (m_ServerPid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    const std::string number = ReadDisplayNumber(fds[0]);
     close(fds[0]);
     if (number.empty()) {
         m_Error = std::string("no X server from ") + SERVER;
