@@ -419,6 +419,58 @@ Image RenderSprites(ZKIRenderSystem* r, bool bBatched) {
     return frame;
 }
 
+// A picture transparent but for a small block, scaled over a green frame.
+Image RenderMostlyTransparent(ZKIRenderSystem* r, int wrap) {
+    ZKSetDefaultRenderStates(r);
+    r->SetClearColor(ZKColor(0, 255, 0, 255));
+    r->ClearColorBuffer();
+    auto image = MakeImage(32, 32, ZK_FORMAT_RGBA, 0x000000FFu);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 20; x < 28; ++x) image->SetPixel(x, y, 0xFF0000FFu);
+    const ZKTextureParams nearest(ZK_FILTER_NEAREST, ZK_FILTER_NEAREST, wrap, wrap, 0);
+    std::unique_ptr<ZKRenderTexture> texture(r->CreateTexture(image.get(), &nearest));
+    if (!texture || r->BeginFrame() != 0) return Image();
+    r->SetProjectionMode(ZK_PROJECTION_2D);
+    r->EnableTexturing();
+    r->DrawTexturedRect(texture.get(), 10, 10, 106, 106, 0.0f);
+    const ZKTextureRect shifted = {0.5f, 0.0f, 1.5f, 1.0f};
+    r->DrawTexturedRect(texture.get(), 120, 10, 216, 106, &shifted, 0.0f);
+    r->SetProjectionMode(ZK_PROJECTION_END_2D);
+    Image frame = ReadFrame();
+    r->EndFrame();
+    return frame;
+}
+
+// The Direct3D 8 device shades only where a picture is not transparent; the
+// block of a mostly transparent picture lands where the OpenGL back end puts
+// it, also across the repeat.
+TEST_F(D3D8AgainstGLTest, AMostlyTransparentPictureDrawsItsBlockWhereOpenGLDoes) {
+    for (const int wrap : {ZK_WRAP_CLAMP, ZK_WRAP_REPEAT}) {
+        SCOPED_TRACE(wrap == ZK_WRAP_CLAMP ? "clamp" : "repeat");
+        Image frames[2];
+        for (const bool bD3D8 : {false, true}) {
+            std::unique_ptr<ZKIRenderSystem> pRender(bD3D8 ? static_cast<ZKIRenderSystem*>(new ZKD3D8RenderSystem)
+                                                           : new ZKGLRenderSystem);
+            g_ZKSingletons.pRenderSystem = pRender.get();
+            ASSERT_TRUE(pRender->Init());
+            frames[bD3D8] = RenderMostlyTransparent(pRender.get(), wrap);
+            pRender->Release();
+            g_ZKSingletons.pRenderSystem = nullptr;
+            ASSERT_EQ(frames[bD3D8].rgba.size(), size_t(SIDE) * SIDE * 4);
+        }
+        int differing = 0, red = 0;
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) {
+                red += frames[1].At(x, y) == RED;
+                if (frames[1].At(x, y) != frames[0].At(x, y) && ++differing <= 3)
+                    ADD_FAILURE() << Is(frames[1], x, y, frames[0].At(x, y)).message();
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(red, 2 * 24 * 24);
+    }
+}
+
 // A batch of sprites lands on the pixels of the draws it stands for, in
 // their order, on both back ends.
 TEST_F(D3D8AgainstGLTest, ABatchOfSpritesDrawsThePixelsOfItsSeparateDraws) {

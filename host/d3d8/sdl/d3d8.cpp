@@ -195,6 +195,12 @@ public:
     // Defines the levels a draw reads that were never filled, as the zeros a
     // fresh level holds: level 0 without a mip filter, every level with one.
     void DefineSampledLevels(bool bMipmapped);
+    // The texels of level 0 whose alpha is not 0: columns x0 to x1 and rows
+    // y0 to y1, x1 and y1 excluded; the whole level until it is filled.
+    struct Box {
+        uint32_t x0, y0, x1, y1;
+    };
+    const Box& Content() const { return m_Content; }
     Sampling m_Applied{~0u, ~0u, ~0u, ~0u, ~0u};
 
 protected:
@@ -209,6 +215,7 @@ private:
     GLuint m_Name = 0;
     GLint m_Internal;
     std::vector<bool> m_Defined;
+    Box m_Content;
 };
 
 // Framebuffer-object entry points for the fixed-size back buffer.
@@ -299,6 +306,8 @@ private:
     void EmitLinesWithLastPixel(D3DPRIMITIVETYPE type, const unsigned char* pBytes, uint32_t count, uint32_t stride,
                                 bool lit);
     void ToScreen(const float* pPosition, float* pScreen) const;
+    bool DropsTransparentTexels() const;
+    bool ScissorToContent(D3DPRIMITIVETYPE type, uint32_t count, const unsigned char* pBytes, uint32_t stride);
     void AllDirty() { m_bMatricesDirty = m_bStatesDirty = m_bStagesDirty = true; }
 
     WindowHandle m_Window;
@@ -323,7 +332,8 @@ RealTexture::RealTexture(RealDevice* pDevice, uint32_t width, uint32_t height, u
       m_pDevice(pDevice),
       // X8R8G8B8 has no alpha: the texture object keeps none, so it samples opaque.
       m_Internal(format == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8),
-      m_Defined(levels, false) {
+      m_Defined(levels, false),
+      m_Content{0, 0, width, height} {
     m_pDevice->Use();
     glGenTextures(1, &m_Name);
     glBindTexture(GL_TEXTURE_2D, m_Name);
@@ -361,6 +371,17 @@ void RealTexture::Upload(uint32_t level, const unsigned char* pBytes, int pitch)
 void RealTexture::OnUnlock(uint32_t level) {
     if (!m_pDevice) return;
     const Level& data = GetLevel(level);
+    if (level == 0 && GetFormat() == D3DFMT_A8R8G8B8) {
+        Box box{data.width, data.height, 0, 0};
+        for (uint32_t y = 0; y < data.height; ++y) {
+            const unsigned char* pRow = &data.bytes[size_t(y) * data.pitch];
+            for (uint32_t x = 0; x < data.width; ++x) {
+                if (pRow[x * 4 + 3] == 0) continue;
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+            }
+        }
+        m_Content = box;
+    }
     Upload(level, data.bytes.data(), data.pitch);
     DropSystemCopy(level);
 }
@@ -698,6 +719,87 @@ void RealDevice::EmitLinesWithLastPixel(D3DPRIMITIVETYPE type, const unsigned ch
     Emit(PrimitiveOf(type), copy.data(), count, stride, lit);
 }
 
+// Where texels of alpha 0 leave the pixel as it was: their fragments have
+// alpha 0 (the stage takes the texture's alpha, times the diffuse one), which
+// the alpha test drops or source-alpha blending leaves as the destination.
+bool RealDevice::DropsTransparentTexels() const {
+    const uint32_t op = StageState(0, D3DTSS_ALPHAOP), arg1 = StageState(0, D3DTSS_ALPHAARG1) & 0xF,
+                   arg2 = StageState(0, D3DTSS_ALPHAARG2) & 0xF;
+    const bool bTextureAlpha = (op == D3DTOP_MODULATE && (arg1 == D3DTA_TEXTURE || arg2 == D3DTA_TEXTURE)) ||
+                               (op == D3DTOP_SELECTARG1 && arg1 == D3DTA_TEXTURE) ||
+                               (op == D3DTOP_SELECTARG2 && arg2 == D3DTA_TEXTURE);
+    const uint32_t func = RenderState(D3DRS_ALPHAFUNC);
+    const bool bTested = RenderState(D3DRS_ALPHATESTENABLE) && (func == D3DCMP_NOTEQUAL || func == D3DCMP_GREATER) &&
+                         (RenderState(D3DRS_ALPHAREF) & 0xFF) == 0;
+    const bool bBlended = RenderState(D3DRS_ALPHABLENDENABLE) && RenderState(D3DRS_SRCBLEND) == D3DBLEND_SRCALPHA &&
+                          RenderState(D3DRS_DESTBLEND) == D3DBLEND_INVSRCALPHA;
+    return bTextureAlpha && (bTested || bBlended);
+}
+
+// A screen-aligned quad of a texture that is transparent outside a box
+// changes no pixel outside the box's image on the screen (with the filter's
+// reach of one texel, two pixels more): the scissor keeps the rasteriser from
+// shading them. The pixels inside are drawn as they would be without it.
+bool RealDevice::ScissorToContent(D3DPRIMITIVETYPE type, uint32_t count, const unsigned char* pBytes,
+                                  uint32_t stride) {
+    RealTexture* pTexture = static_cast<RealTexture*>(StageTexture(0));
+    if (type != D3DPT_TRIANGLEFAN || count != 4 || stride != 24 || !pTexture || !pTexture->Name() ||
+        StageState(0, D3DTSS_COLOROP) == D3DTOP_DISABLE || StageState(0, D3DTSS_MIPFILTER) != D3DTEXF_NONE ||
+        !DropsTransparentTexels())
+        return false;
+    // Worth a scissor only where a good part of the picture is transparent.
+    const RealTexture::Box& box = pTexture->Content();
+    const auto& level = pTexture->GetLevel(0);
+    const uint64_t boxTexels = box.x0 < box.x1 && box.y0 < box.y1 ? uint64_t(box.x1 - box.x0) * (box.y1 - box.y0) : 0;
+    if (boxTexels * 5 > uint64_t(level.width) * level.height * 4) return false;
+    float position[4][3], uv[4][2], screen[4][2];
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(position[i], pBytes + size_t(i) * stride, sizeof(position[i]));
+        std::memcpy(uv[i], pBytes + size_t(i) * stride + 16, sizeof(uv[i]));
+        ToScreen(position[i], screen[i]);
+    }
+    // The fan of a rectangle: (x1, y1), (x1, y2), (x2, y2), (x2, y1), u along x and v along y.
+    const bool bRectangle = screen[0][0] == screen[1][0] && screen[2][0] == screen[3][0] &&
+                            screen[0][1] == screen[3][1] && screen[1][1] == screen[2][1] && uv[0][0] == uv[1][0] &&
+                            uv[2][0] == uv[3][0] && uv[0][1] == uv[3][1] && uv[1][1] == uv[2][1] &&
+                            screen[0][0] != screen[2][0] && screen[0][1] != screen[1][1];
+    if (!bRectangle) return false;
+    // The box's reach along one axis as screen coordinates; the whole quad
+    // where a repeat could bring texels of the other edge in: where a pixel
+    // centre's sample lies outside the texel centres of the first and last
+    // row (a tenth of a texel spare).
+    const auto span = [](float s0, float s1, float t0, float t1, uint32_t from, uint32_t to, uint32_t size,
+                         bool bRepeat, float* pLow, float* pHigh) {
+        const float lowT = (float(from) - 1.0f) / float(size), highT = (float(to) + 1.0f) / float(size);
+        const float inset = 0.5f / std::fabs(s1 - s0) * std::fabs(t1 - t0);
+        const float first = (std::min(t0, t1) + inset) * float(size) - 0.5f;
+        const float last = (std::max(t0, t1) - inset) * float(size) - 0.5f;
+        const bool bWraps = first < 0.1f || last > float(size) - 1.1f;
+        const bool bInside = std::min(t0, t1) >= 0.0f && std::max(t0, t1) <= 1.0f && (!bRepeat || !bWraps);
+        const float a = bInside ? s0 + (lowT - t0) / (t1 - t0) * (s1 - s0) : s0;
+        const float b = bInside ? s0 + (highT - t0) / (t1 - t0) * (s1 - s0) : s1;
+        *pLow = std::min(a, b) - 2.0f;
+        *pHigh = std::max(a, b) + 2.0f;
+    };
+    float left, right, bottom, top;
+    if (boxTexels == 0) {
+        left = right = bottom = top = 0.0f;  // nothing in it is drawn
+    } else {
+        span(screen[0][0], screen[2][0], uv[0][0], uv[2][0], box.x0, box.x1, level.width,
+             StageState(0, D3DTSS_ADDRESSU) != D3DTADDRESS_CLAMP, &left, &right);
+        span(screen[0][1], screen[1][1], uv[0][1], uv[1][1], box.y0, box.y1, level.height,
+             StageState(0, D3DTSS_ADDRESSV) != D3DTADDRESS_CLAMP, &bottom, &top);
+    }
+    const D3DVIEWPORT8& vp = Viewport();
+    const float centreX = float(vp.X) + float(vp.Width) * 0.5f;
+    const float centreY = float(PresentParams().BackBufferHeight) - float(vp.Y) - float(vp.Height) * 0.5f;
+    const GLint x0 = GLint(std::floor(centreX + left)), x1 = GLint(std::ceil(centreX + right));
+    const GLint y0 = GLint(std::floor(centreY + bottom)), y1 = GLint(std::ceil(centreY + top));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    return true;
+}
+
 HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* pVertices,
                                     uint32_t stride) {
     const uint32_t count = VertexCount(type, primitiveCount);
@@ -713,7 +815,9 @@ HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCou
         EmitLinesWithLastPixel(type, pBytes, count, stride, lit);
         return D3D_OK;
     }
+    const bool bScissored = ScissorToContent(type, count, pBytes, stride);
     Emit(PrimitiveOf(type), pBytes, count, stride, lit);
+    if (bScissored) glDisable(GL_SCISSOR_TEST);
     return D3D_OK;
 }
 
