@@ -46,7 +46,7 @@ std::string Shell(const std::string& command) {
     return out;
 }
 
-// Whole frames pass between the X events a test sends.
+// The least time between the X events a test sends.
 const int kFrameGapMs = 120;
 
 class EditorRunTest : public zktest::TempDirTest {
@@ -94,9 +94,17 @@ protected:
         return m_pGame->WaitForExit(30);
     }
 
+    // The editor reads the keyboard as a state once a frame: a press and its
+    // release seen in one frame are lost, so each event is given two frames of
+    // the editor's own (however slow a busy machine makes them), at most 10 s.
     void Xdo(const std::string& args) {
         Shell("timeout 10 xdotool " + args);
+        const auto sent = std::chrono::steady_clock::now();
+        const unsigned long long until = m_pGame->Frames() + 2;
         Pause(kFrameGapMs);
+        while (m_pGame->Frames() < until && m_pGame->Running() &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(10))
+            Pause(10);
     }
 
     // The editor's cursor follows the pointer's motion, 1.1 pixels a unit,
