@@ -336,7 +336,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const Clock::duration took = Clock::now() - triggered;
         EndTrigger();
-        Pause(500);  // any later file of the same save
+        WaitForTheFilesToSettle();
         if (game.WaitForExit(0) == -1) {
             game.Signal(SIGKILL);
             game.WaitForExit(10);
@@ -348,6 +348,25 @@ protected:
                 m_Saved.push_back(file);
         }
         return took;
+    }
+
+    // Any later file of the same save: a busy machine may write the next one
+    // well after the first, so the files are taken once none of them has
+    // changed for a second (at most 10 s).
+    void WaitForTheFilesToSettle() {
+        std::map<std::string, Version> seen;
+        for (const char* file : kFiles) seen[file] = Read(file);
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        Clock::time_point changedAt = Clock::now();
+        while (Clock::now() - changedAt < std::chrono::seconds(1) && Clock::now() < limit) {
+            Pause(50);
+            for (const char* file : kFiles) {
+                const Version now = Read(file);
+                if (now == seen[file] && now.inode == seen[file].inode) continue;
+                seen[file] = now;
+                changedAt = Clock::now();
+            }
+        }
     }
 
     void FirstRun() {
