@@ -10,28 +10,28 @@ bool ZKGLGUIFont16x16::BuildGlyphs(int pictureWidth) {
 // One batch of quads for the whole text. The pen moves as a model-view
 // translation would move it (scaled step added to the offset), so glyphs land
 // on the same pixels as when each one was drawn under its own matrix. Text is
-// placed on whole pixels of its own: the 2D sub-pixel offset is not applied.
+// placed on whole pixels of its own: neither the model-view matrix nor the 2D
+// sub-pixel offset applies.
 void ZKGLGUIFont16x16::DrawGlyphs(float x, float y, const unsigned char* pText, int length) {
-    if (ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive()) pSystem->PrepareDraw();
-    glPushMatrix();
-    glLoadIdentity();
+    ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive();
+    if (!pSystem) return;
+    pSystem->PrepareDraw();
     const float top = m_Scale * float(m_CellSize) + y;
     float pen = x;
-    glBegin(GL_QUADS);
+    pSystem->BeginBatch();
     for (int i = 0; i < length; ++i) {
         const ZKTextureRect& uv = m_GlyphUV[pText[i]];
         const float width = float(m_Glyphs[pText[i]].width);
         const float right = m_Scale * width + pen;
-        glTexCoord2f(uv.u1, uv.v1);
-        glVertex2f(pen, y);
-        glTexCoord2f(uv.u2, uv.v1);
-        glVertex2f(right, y);
-        glTexCoord2f(uv.u2, uv.v2);
-        glVertex2f(right, top);
-        glTexCoord2f(uv.u1, uv.v2);
-        glVertex2f(pen, top);
+        pSystem->TexCoord(uv.u1, uv.v1);
+        pSystem->Vertex(pen, y, 0.0f);
+        pSystem->TexCoord(uv.u2, uv.v1);
+        pSystem->Vertex(right, y, 0.0f);
+        pSystem->TexCoord(uv.u2, uv.v2);
+        pSystem->Vertex(right, top, 0.0f);
+        pSystem->TexCoord(uv.u1, uv.v2);
+        pSystem->Vertex(pen, top, 0.0f);
         pen += m_Scale * (width + m_Spacing);
     }
-    glEnd();
-    glPopMatrix();
+    pSystem->EndBatch(GL_QUADS, true);
 }

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -25,6 +26,11 @@ const ZKTextureRect WHOLE_TEXTURE = {0.0f, 0.0f, 1.0f, 1.0f};
 // The 2D mode moves every vertex by this much, so that lines, points and
 // outlines on whole coordinates light the pixels they name.
 const float SUBPIXEL_SHIFT = 0.375f;
+// What a replay of the frame's record changes and gives back.
+const GLbitfield REPLAY_ATTRIB_MASK = GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT |
+                                      GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_TRANSFORM_BIT |
+                                      GL_STENCIL_BUFFER_BIT;
+const float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 std::string DriverString(GLenum name) {
     const GLubyte* pText = glGetString(name);
@@ -49,6 +55,14 @@ ZKGLRenderSystem::~ZKGLRenderSystem() { ZKGLRenderSystem::Release(); }
 
 void ZKGLRenderSystem::Release() {
     m_bDepthClearPending = false;
+    m_Buffer.Forget();
+    m_Record.Reset(1, 1, false);
+    m_Record.Discard();
+    m_State = ZKGLDrawState();
+    m_Colour = 0xFFFFFFFF;
+    m_TexCoord[0] = m_TexCoord[1] = 0.0f;
+    m_Saved2D.clear();
+    m_bMatricesRead = false;
     if (m_hRC) {
         host::MakeCurrent(m_hWnd, nullptr);
         host::DeleteGLContext(m_hRC);
@@ -86,6 +100,8 @@ bool ZKGLRenderSystem::Init() {
     s_pActive = this;
     ReadCapabilities();
     WriteInfoTable();
+    glGetIntegerv(GL_VIEWPORT, m_State.viewport);
+    if (m_Buffer.Load()) CreateKeptBuffer();
     EnableDepthTest();
     EnableBlending();
     EnableAlphaTest();
@@ -150,14 +166,101 @@ void ZKGLRenderSystem::WriteInfoTable() {
 }
 
 int ZKGLRenderSystem::BeginFrame() {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    EnableBlending();
+    SetBlendFunc(ZK_BLEND_SRC_ALPHA, ZK_BLEND_ONE_MINUS_SRC_ALPHA);
     return 0;
 }
 
+// The frame is drawn where it changed into the kept buffer, which goes to
+// the window whole; after the swap it is bound again, so what a frame shows
+// can be read back from it until the next one ends.
 void ZKGLRenderSystem::EndFrame() {
+    if (m_Buffer.IsReady()) {
+        DrawRecord(false);
+        m_Buffer.CopyToWindow();
+    }
     glFlush();
     if (m_hWnd) host::SwapBuffers(m_hWnd);
+    if (m_Buffer.IsReady()) m_Buffer.Bind();
+}
+
+// The window's size, or nothing to keep: drawing goes to the window then.
+void ZKGLRenderSystem::CreateKeptBuffer() {
+    const ZKStartupParams* pParams = GetStartupParams();
+    if (m_Buffer.Create(pParams->m_Width, pParams->m_Height))
+        m_Record.Reset(pParams->m_Width, pParams->m_Height, m_Buffer.HasStencil());
+}
+
+// The replay sets its own state; the live state, texture binding and
+// matrices are given back after it.
+void ZKGLRenderSystem::DrawRecord(bool bFlush) {
+    GLint binding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    glPushAttrib(REPLAY_ATTRIB_MASK);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    if (bFlush) {
+        m_Record.Flush();
+    } else {
+        m_Record.Replay();
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glBindTexture(GL_TEXTURE_2D, GLuint(binding));
+    glPopAttrib();
+    ++m_RecordSerial;
+}
+
+void ZKGLRenderSystem::TextureChanging(const ZKGLRenderTexture* pTexture) {
+    if (m_Buffer.IsReady() && pTexture->GetRecordedIn() == m_RecordSerial) DrawRecord(true);
+}
+
+ZKGLDrawState ZKGLRenderSystem::Snapshot(bool bScreenPixels) {
+    if (!m_bMatricesRead) {
+        glGetFloatv(GL_MODELVIEW_MATRIX, m_State.modelview);
+        glGetFloatv(GL_PROJECTION_MATRIX, m_State.projection);
+        m_bMatricesRead = true;
+    }
+    ZKGLDrawState state = m_State;
+    if (bScreenPixels) std::memcpy(state.modelview, IDENTITY, sizeof(IDENTITY));
+    return state;
+}
+
+// Without texturing the current texture decides no pixel and is not named.
+void ZKGLRenderSystem::EndBatch(unsigned int mode, bool bScreenPixels, int partVertices) {
+    if (m_Batch.empty()) return;
+    if (!m_Buffer.IsReady()) {
+        if (bScreenPixels) {
+            glPushMatrix();
+            glLoadIdentity();
+        }
+        ZKGLFrameRecord::Emit(mode, m_Batch.data(), int(m_Batch.size()));
+        if (bScreenPixels) glPopMatrix();
+        return;
+    }
+    ZKGLDrawState state = Snapshot(bScreenPixels);
+    auto* pTexture = static_cast<ZKGLRenderTexture*>(GetCurrentTexture());
+    if (!(state.enables & ZKGLDrawState::TEXTURE_2D)) pTexture = nullptr;
+    if (pTexture) {
+        state.texture = pTexture->GetTextureID();
+        state.nearest = pTexture->SamplesNearest();
+        state.versionLow = uint32_t(pTexture->GetVersion());
+        state.versionHigh = uint32_t(pTexture->GetVersion() >> 32);
+        pTexture->NoteRecorded(m_RecordSerial);
+    }
+    m_Record.AddDraw(mode, m_Batch.data(), int(m_Batch.size()), state, pTexture, partVertices);
+}
+
+void ZKGLRenderSystem::Clear(unsigned int mask) {
+    if (m_Buffer.IsReady()) {
+        m_Record.AddClear(mask, m_State);
+    } else {
+        glClear(mask);
+    }
 }
 
 bool ZKGLRenderSystem::IsSupported(int capability) {
@@ -183,7 +286,7 @@ int ZKGLRenderSystem::GetValue(int id) {
     }
 }
 
-void ZKGLRenderSystem::ClearColorBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
+void ZKGLRenderSystem::ClearColorBuffer() { Clear(GL_COLOR_BUFFER_BIT); }
 void ZKGLRenderSystem::ClearDepthBuffer() { m_bDepthClearPending = true; }
 
 void ZKGLRenderSystem::PrepareDraw(bool bTexelsOneToOne) {
@@ -194,18 +297,22 @@ void ZKGLRenderSystem::PrepareDraw(bool bTexelsOneToOne) {
 // The clear as it would have been made at once: whatever the depth mask is
 // now, the whole buffer goes to the clear depth.
 void ZKGLRenderSystem::ClearDepthForDraw() {
-    if (!glIsEnabled(GL_DEPTH_TEST)) return;
+    if (!(m_State.enables & ZKGLDrawState::DEPTH_TEST)) return;
     m_bDepthClearPending = false;
-    GLboolean mask = GL_TRUE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDepthMask(mask);
+    const bool bMask = m_State.depthMask != 0;
+    EnableDepthWrite();
+    Clear(GL_DEPTH_BUFFER_BIT);
+    if (!bMask) DisableDepthWrite();
 }
-void ZKGLRenderSystem::ClearStencilBuffer() { glClear(GL_STENCIL_BUFFER_BIT); }
+void ZKGLRenderSystem::ClearStencilBuffer() { Clear(GL_STENCIL_BUFFER_BIT); }
 
 void ZKGLRenderSystem::SetClearColor(ZKColor color) {
-    glClearColor(color.r * BYTE_TO_UNIT, color.g * BYTE_TO_UNIT, color.b * BYTE_TO_UNIT, color.a * BYTE_TO_UNIT);
+    float* pClear = m_State.clearColor;
+    pClear[0] = color.r * BYTE_TO_UNIT;
+    pClear[1] = color.g * BYTE_TO_UNIT;
+    pClear[2] = color.b * BYTE_TO_UNIT;
+    pClear[3] = color.a * BYTE_TO_UNIT;
+    glClearColor(pClear[0], pClear[1], pClear[2], pClear[3]);
 }
 
 bool ZKGLRenderSystem::EnterScreenProjection() {
@@ -213,6 +320,8 @@ bool ZKGLRenderSystem::EnterScreenProjection() {
     const int width = pParams->m_Width > 0 ? pParams->m_Width : 1;
     const int height = pParams->m_Height > 0 ? pParams->m_Height : 1;
     glPushAttrib(ORTHO_ATTRIB_MASK);
+    m_Saved2D.push_back(Shadow{m_State, m_Colour, {m_TexCoord[0], m_TexCoord[1]}});
+    m_bMatricesRead = false;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -221,9 +330,9 @@ bool ZKGLRenderSystem::EnterScreenProjection() {
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(SUBPIXEL_SHIFT, SUBPIXEL_SHIFT, 0.0f);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDepthMask(GL_FALSE);
+    DisableDepthTest();
+    DisableLighting();
+    DisableDepthWrite();
     return true;
 }
 
@@ -233,6 +342,14 @@ void ZKGLRenderSystem::LeaveScreenProjection() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+    m_bMatricesRead = false;
+    if (m_Saved2D.empty()) return;
+    const Shadow& saved = m_Saved2D.back();
+    m_State = saved.state;
+    m_Colour = saved.colour;
+    m_TexCoord[0] = saved.texCoord[0];
+    m_TexCoord[1] = saved.texCoord[1];
+    m_Saved2D.pop_back();
 }
 
 void ZKGLRenderSystem::OnWndResize() {
@@ -241,6 +358,15 @@ void ZKGLRenderSystem::OnWndResize() {
     // area has no aspect.
     if (!m_hRC || !pParams || pParams->m_Width < 1 || pParams->m_Height < 1) return;
     glViewport(0, 0, pParams->m_Width, pParams->m_Height);
+    m_State.viewport[0] = m_State.viewport[1] = 0;
+    m_State.viewport[2] = pParams->m_Width;
+    m_State.viewport[3] = pParams->m_Height;
+    m_bMatricesRead = false;
+    // A new size needs a new buffer; any size draws the next frame whole.
+    if (m_Buffer.IsReady()) {
+        if (m_Buffer.GetWidth() != pParams->m_Width || m_Buffer.GetHeight() != pParams->m_Height) CreateKeptBuffer();
+        m_Record.Invalidate();
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     SetPerspective(pParams->m_FOV, float(pParams->m_Width) / float(pParams->m_Height), pParams->m_Near,
@@ -253,36 +379,77 @@ void ZKGLRenderSystem::OnWndResize() {
 void ZKGLRenderSystem::SetPerspective(float fov, float aspect, float zNear, float zFar) {
     const float h = zNear * g_pMath->Tan(fov * DEG_TO_RAD);
     glFrustum(-h * aspect, h * aspect, -h, h, zNear, zFar);
+    m_bMatricesRead = false;
 }
 
 void ZKGLRenderSystem::PushMatrix() { glPushMatrix(); }
-void ZKGLRenderSystem::Translate(float x, float y, float z) { glTranslatef(x, y, z); }
-void ZKGLRenderSystem::PopMatrix() { glPopMatrix(); }
-void ZKGLRenderSystem::EnableDepthTest() { glEnable(GL_DEPTH_TEST); }
-void ZKGLRenderSystem::DisableDepthTest() { glDisable(GL_DEPTH_TEST); }
-void ZKGLRenderSystem::EnableDepthWrite() { glDepthMask(GL_TRUE); }
-void ZKGLRenderSystem::DisableDepthWrite() { glDepthMask(GL_FALSE); }
+
+void ZKGLRenderSystem::Translate(float x, float y, float z) {
+    glTranslatef(x, y, z);
+    m_bMatricesRead = false;
+}
+
+void ZKGLRenderSystem::PopMatrix() {
+    glPopMatrix();
+    m_bMatricesRead = false;
+}
+
+void ZKGLRenderSystem::SetEnabled(uint32_t bit, unsigned int cap, bool on) {
+    if (on) {
+        glEnable(cap);
+        m_State.enables |= bit;
+    } else {
+        glDisable(cap);
+        m_State.enables &= ~bit;
+    }
+}
+
+void ZKGLRenderSystem::EnableDepthTest() { SetEnabled(ZKGLDrawState::DEPTH_TEST, GL_DEPTH_TEST, true); }
+void ZKGLRenderSystem::DisableDepthTest() { SetEnabled(ZKGLDrawState::DEPTH_TEST, GL_DEPTH_TEST, false); }
+
+void ZKGLRenderSystem::EnableDepthWrite() {
+    glDepthMask(GL_TRUE);
+    m_State.depthMask = 1;
+}
+
+void ZKGLRenderSystem::DisableDepthWrite() {
+    glDepthMask(GL_FALSE);
+    m_State.depthMask = 0;
+}
 
 void ZKGLRenderSystem::SetDepthFunc(int compare) {
-    if (const GLenum func = ZKGLCompare(compare)) glDepthFunc(func);
+    if (const GLenum func = ZKGLCompare(compare)) {
+        glDepthFunc(func);
+        m_State.depthFunc = func;
+    }
 }
 
-void ZKGLRenderSystem::EnableTexturing() { glEnable(GL_TEXTURE_2D); }
-void ZKGLRenderSystem::DisableTexturing() { glDisable(GL_TEXTURE_2D); }
-void ZKGLRenderSystem::EnableLighting() { glEnable(GL_LIGHTING); }
-void ZKGLRenderSystem::DisableLighting() { glDisable(GL_LIGHTING); }
-void ZKGLRenderSystem::EnableAlphaTest() { glEnable(GL_ALPHA_TEST); }
-void ZKGLRenderSystem::DisableAlphaTest() { glDisable(GL_ALPHA_TEST); }
+void ZKGLRenderSystem::EnableTexturing() { SetEnabled(ZKGLDrawState::TEXTURE_2D, GL_TEXTURE_2D, true); }
+void ZKGLRenderSystem::DisableTexturing() { SetEnabled(ZKGLDrawState::TEXTURE_2D, GL_TEXTURE_2D, false); }
+void ZKGLRenderSystem::EnableLighting() { SetEnabled(ZKGLDrawState::LIGHTING, GL_LIGHTING, true); }
+void ZKGLRenderSystem::DisableLighting() { SetEnabled(ZKGLDrawState::LIGHTING, GL_LIGHTING, false); }
+void ZKGLRenderSystem::EnableAlphaTest() { SetEnabled(ZKGLDrawState::ALPHA_TEST, GL_ALPHA_TEST, true); }
+void ZKGLRenderSystem::DisableAlphaTest() { SetEnabled(ZKGLDrawState::ALPHA_TEST, GL_ALPHA_TEST, false); }
 
 void ZKGLRenderSystem::SetAlphaFunc(int compare, float reference) {
-    if (const GLenum func = ZKGLCompare(compare)) glAlphaFunc(func, reference);
+    if (const GLenum func = ZKGLCompare(compare)) {
+        glAlphaFunc(func, reference);
+        m_State.alphaFunc = func;
+        m_State.alphaRef = reference;
+    }
 }
 
-void ZKGLRenderSystem::EnableBlending() { glEnable(GL_BLEND); }
-void ZKGLRenderSystem::DisableBlending() { glDisable(GL_BLEND); }
-void ZKGLRenderSystem::SetBlendFunc(int source, int destination) { glBlendFunc(ZKGLBlend(source), ZKGLBlend(destination)); }
-void ZKGLRenderSystem::EnableLineSmooth() { glEnable(GL_LINE_SMOOTH); }
-void ZKGLRenderSystem::DisableLineSmooth() { glDisable(GL_LINE_SMOOTH); }
+void ZKGLRenderSystem::EnableBlending() { SetEnabled(ZKGLDrawState::BLEND, GL_BLEND, true); }
+void ZKGLRenderSystem::DisableBlending() { SetEnabled(ZKGLDrawState::BLEND, GL_BLEND, false); }
+
+void ZKGLRenderSystem::SetBlendFunc(int source, int destination) {
+    m_State.blendSrc = ZKGLBlend(source);
+    m_State.blendDst = ZKGLBlend(destination);
+    glBlendFunc(m_State.blendSrc, m_State.blendDst);
+}
+
+void ZKGLRenderSystem::EnableLineSmooth() { SetEnabled(ZKGLDrawState::LINE_SMOOTH, GL_LINE_SMOOTH, true); }
+void ZKGLRenderSystem::DisableLineSmooth() { SetEnabled(ZKGLDrawState::LINE_SMOOTH, GL_LINE_SMOOTH, false); }
 
 ZKRenderTexture* ZKGLRenderSystem::CreateTexture(ZKImage* pImage, const ZKTextureParams* pParams) {
     return ZKRenderTexture::CreateOrDiscard(new (std::nothrow) ZKGLRenderTexture, pImage, pParams, "ZKGLRenderSystem",
@@ -294,37 +461,39 @@ ZKGUIFont* ZKGLRenderSystem::CreateFont(const std::string& name, ZKImage* pImage
                                            "ZKGLGUIFont16x16");
 }
 
-void ZKGLRenderSystem::SetColor(ZKColor color) { glColor4ub(color.r, color.g, color.b, color.a); }
+void ZKGLRenderSystem::SetColor(ZKColor color) {
+    glColor4ub(color.r, color.g, color.b, color.a);
+    m_Colour = color.ToUint();
+}
 
 void ZKGLRenderSystem::DrawPoint(float x, float y, float z) {
     PrepareDraw();
-    glBegin(GL_POINTS);
-    glVertex3f(x, y, z);
-    glEnd();
+    BeginBatch();
+    Vertex(x, y, z);
+    EndBatch(GL_POINTS);
 }
 
 void ZKGLRenderSystem::DrawLine(float x1, float y1, float x2, float y2, float z) {
     PrepareDraw();
-    glBegin(GL_LINES);
-    glVertex3f(x1, y1, z);
-    glVertex3f(x2, y2, z);
-    glEnd();
+    BeginBatch();
+    Vertex(x1, y1, z);
+    Vertex(x2, y2, z);
+    EndBatch(GL_LINES);
 }
 
 void ZKGLRenderSystem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int filled, float z) {
     PrepareDraw();
     const float corners[4][2] = {{float(x1), float(y1)}, {float(x2), float(y2)}, {float(x3), float(y3)}, {float(x4), float(y4)}};
+    BeginBatch();
     if (filled) {
-        glBegin(GL_QUADS);
-        for (const auto& corner : corners) glVertex3f(corner[0], corner[1], z);
+        for (const auto& corner : corners) Vertex(corner[0], corner[1], z);
     } else {
-        glBegin(GL_LINES);
         for (int i = 0; i < 4; ++i) {
-            glVertex3f(corners[i][0], corners[i][1], z);
-            glVertex3f(corners[(i + 1) % 4][0], corners[(i + 1) % 4][1], z);
+            Vertex(corners[i][0], corners[i][1], z);
+            Vertex(corners[(i + 1) % 4][0], corners[(i + 1) % 4][1], z);
         }
     }
-    glEnd();
+    EndBatch(filled ? GL_QUADS : GL_LINES);
 }
 
 // pCorners holds x, y of the four corners, which get (u1, v1), (u2, v1),
@@ -344,27 +513,22 @@ void ZKGLRenderSystem::DrawTexturedCorners(ZKRenderTexture* pTexture, const floa
     const bool b2D = GetProjectionMode() == ZK_PROJECTION_2D;
     PrepareDraw(b2D && ZKMapsTexelsOneToOne(pCurrent, pCorners, rect));
     const bool bUnblended = DrawsOpaque(pCurrent);
-    if (bUnblended) glDisable(GL_BLEND);
+    if (bUnblended) DisableBlending();
     const float shift = b2D ? SUBPIXEL_SHIFT : 0.0f;
     const float uv[4][2] = {{rect.u1, rect.v1}, {rect.u2, rect.v1}, {rect.u2, rect.v2}, {rect.u1, rect.v2}};
-    glBegin(GL_QUADS);
+    BeginBatch();
     for (int i = 0; i < 4; ++i) {
-        glTexCoord2f(uv[i][0], uv[i][1]);
-        glVertex3f(pCorners[i * 2] - shift, pCorners[i * 2 + 1] - shift, z);
+        TexCoord(uv[i][0], uv[i][1]);
+        Vertex(pCorners[i * 2] - shift, pCorners[i * 2 + 1] - shift, z);
     }
-    glEnd();
-    if (bUnblended) glEnable(GL_BLEND);
+    EndBatch(GL_QUADS);
+    if (bUnblended) EnableBlending();
 }
 
 bool ZKGLRenderSystem::DrawsOpaque(ZKRenderTexture* pTexture) {
-    if (!pTexture || !pTexture->IsOpaque() || !glIsEnabled(GL_TEXTURE_2D) || !glIsEnabled(GL_BLEND)) return false;
-    GLint source = 0, destination = 0;
-    glGetIntegerv(GL_BLEND_SRC, &source);
-    glGetIntegerv(GL_BLEND_DST, &destination);
-    if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA) return false;
-    GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    return colour[3] == 1.0f;
+    const uint32_t needed = ZKGLDrawState::TEXTURE_2D | ZKGLDrawState::BLEND;
+    return pTexture && pTexture->IsOpaque() && (m_State.enables & needed) == needed &&
+           m_State.blendSrc == GL_SRC_ALPHA && m_State.blendDst == GL_ONE_MINUS_SRC_ALPHA && (m_Colour >> 24) == 255;
 }
 
 void ZKGLRenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2, int x3, int y3,
@@ -376,38 +540,37 @@ void ZKGLRenderSystem::DrawTexturedQuad(ZKRenderTexture* pTexture, int x1, int y
 void ZKGLRenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, ZKColor c1, ZKColor c2, int horizontal,
                                         float z) {
     PrepareDraw();
-    glBegin(GL_QUADS);
+    BeginBatch();
     SetColor(c1);
-    glVertex3f(float(x1), float(y1), z);
+    Vertex(float(x1), float(y1), z);
     SetColor(horizontal ? c2 : c1);
-    glVertex3f(float(x2), float(y1), z);
+    Vertex(float(x2), float(y1), z);
     SetColor(c2);
-    glVertex3f(float(x2), float(y2), z);
+    Vertex(float(x2), float(y2), z);
     SetColor(horizontal ? c1 : c2);
-    glVertex3f(float(x1), float(y2), z);
-    glEnd();
+    Vertex(float(x1), float(y2), z);
+    EndBatch(GL_QUADS);
 }
 
 // The outline keeps inside the filled area: its right and top edges run one
 // pixel in, so filled and outlined rectangles cover the same pixels.
 void ZKGLRenderSystem::DrawRect(float x1, float y1, float x2, float y2, int filled, float z) {
     PrepareDraw();
+    BeginBatch();
     if (filled) {
-        glBegin(GL_QUADS);
-        glVertex3f(x1, y1, z);
-        glVertex3f(x2, y1, z);
-        glVertex3f(x2, y2, z);
-        glVertex3f(x1, y2, z);
+        Vertex(x1, y1, z);
+        Vertex(x2, y1, z);
+        Vertex(x2, y2, z);
+        Vertex(x1, y2, z);
     } else {
         const float lines[4][4] = {{x1, y1, x2 - 1, y1}, {x2 - 1, y1, x2 - 1, y2}, {x2 - 1, y2 - 1, x1, y2 - 1},
                                    {x1, y1, x1, y2}};
-        glBegin(GL_LINES);
         for (const auto& line : lines) {
-            glVertex3f(line[0], line[1], z);
-            glVertex3f(line[2], line[3], z);
+            Vertex(line[0], line[1], z);
+            Vertex(line[2], line[3], z);
         }
     }
-    glEnd();
+    EndBatch(filled ? GL_QUADS : GL_LINES);
 }
 
 void ZKGLRenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, int x1, int y1, int x2, int y2,
@@ -423,22 +586,24 @@ void ZKGLRenderSystem::DrawTexturedRect(ZKRenderTexture* pTexture, float x1, flo
 
 void ZKGLRenderSystem::DrawCircle(float cx, float cy, float radius, int filled, float z) {
     PrepareDraw();
-    glBegin(filled ? GL_POLYGON : GL_LINE_LOOP);
+    BeginBatch();
     for (int degrees = 0; degrees <= 360; degrees += 20) {
         const float angle = float(degrees) * DEG_TO_RAD;
-        glVertex3f(cx + radius * g_pMath->Sin(angle), cy + radius * g_pMath->Cos(angle), z);
+        Vertex(cx + radius * g_pMath->Sin(angle), cy + radius * g_pMath->Cos(angle), z);
     }
-    glEnd();
+    EndBatch(filled ? GL_POLYGON : GL_LINE_LOOP);
 }
 
 // Filled polygons are a fan from the first point, which also fills the
-// concave shapes drawn by the game (the cursor arrow) as the other back end does.
+// concave shapes drawn by the game (the cursor arrow) as the other back end
+// does. Coordinates are whole, the depth too.
 void ZKGLRenderSystem::DrawPolygon(const ZKPoint* pPoints, int count, int filled, float z) {
     PrepareDraw();
     if (!pPoints || count < 1) return;
-    glBegin(filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
-    for (int i = 0; i < count; ++i) glVertex3i(pPoints[i].x, pPoints[i].y, ZKTruncToInt(z));
-    glEnd();
+    const float depth = float(ZKTruncToInt(z));
+    BeginBatch();
+    for (int i = 0; i < count; ++i) Vertex(float(pPoints[i].x), float(pPoints[i].y), depth);
+    EndBatch(filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
 }
 
 void ZKGLRenderSystem::DrawRoundRect(int x, int y, int width, int height, int filled, float z) {
@@ -451,10 +616,10 @@ void ZKGLRenderSystem::DrawRoundRect(int x, int y, int width, int height, int fi
         {r, t - 7},     {r - 1, t - 4}, {r - 2, t - 2}, {r - 4, t - 1}, {r - 7, t},
         {X + 7, t},     {X + 4, t - 1}, {X + 2, t - 2}, {X + 1, t - 4}, {X, t - 7},
     };
-    const int depth = ZKTruncToInt(z);
-    glBegin(filled ? GL_POLYGON : GL_LINE_LOOP);
-    for (const auto& point : points) glVertex3i(ZKClampToInt(point[0]), ZKClampToInt(point[1]), depth);
-    glEnd();
+    const float depth = float(ZKTruncToInt(z));
+    BeginBatch();
+    for (const auto& point : points) Vertex(float(ZKClampToInt(point[0])), float(ZKClampToInt(point[1])), depth);
+    EndBatch(filled ? GL_POLYGON : GL_LINE_LOOP);
 }
 
 // One batch of quads. Each sprite's point is the one pixel it lights, drawn as
@@ -466,19 +631,19 @@ void ZKGLRenderSystem::DrawSprites(const ZKSprite* pSprites, int count, float z)
     const float shift = GetProjectionMode() == ZK_PROJECTION_2D ? SUBPIXEL_SHIFT : 0.0f;
     const float uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     const float pixel[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    glBegin(GL_QUADS);
+    BeginBatch();
     for (int i = 0; i < count; ++i) {
         const ZKSprite& sprite = pSprites[i];
-        glColor4ub(sprite.color.r, sprite.color.g, sprite.color.b, sprite.color.a);
+        SetColor(sprite.color);
         for (int k = 0; k < 4; ++k) {
-            glTexCoord2f(uv[k][0], uv[k][1]);
-            glVertex3f(float(sprite.corners[k].x) - shift, float(sprite.corners[k].y) - shift, z);
+            TexCoord(uv[k][0], uv[k][1]);
+            Vertex(float(sprite.corners[k].x) - shift, float(sprite.corners[k].y) - shift, z);
         }
         // The point lands at the centre plus the 2D shift, inside the pixel
         // whose lower left corner is the centre.
         for (const auto& corner : pixel) {
-            glVertex3f(float(sprite.centre.x) + corner[0] - shift, float(sprite.centre.y) + corner[1] - shift, z);
+            Vertex(float(sprite.centre.x) + corner[0] - shift, float(sprite.centre.y) + corner[1] - shift, z);
         }
     }
-    glEnd();
+    EndBatch(GL_QUADS, false, 8);
 }

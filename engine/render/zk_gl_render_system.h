@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
+#include "engine/render/zk_gl_frame_record.h"
+#include "engine/render/zk_gl_kept_buffer.h"
 #include "engine/render/zk_gui_font.h"
 #include "engine/render/zk_render_system.h"
 #include "host/video/video.h"
@@ -18,6 +22,17 @@ public:
     // The point filter while bNearest, else the filters it was made with;
     // the texture must be bound.
     void SampleNearest(bool bNearest);
+    bool SamplesNearest() const { return m_bNearest; }
+    // Different for every upload of every texture, so a draw's record tells
+    // the texels it sampled apart from any later ones under the same name.
+    uint64_t GetVersion() const { return m_Version; }
+    // The longest run of level 0's rows [first, end) whose texels are all
+    // opaque (every row for a picture without alpha).
+    int GetOpaqueRowsBegin() const { return m_OpaqueRows[0]; }
+    int GetOpaqueRowsEnd() const { return m_OpaqueRows[1]; }
+    // The last frame record of the render system that holds a draw of it.
+    void NoteRecorded(uint64_t serial) { m_RecordedIn = serial; }
+    uint64_t GetRecordedIn() const { return m_RecordedIn; }
 
 private:
     void SetParameters(const ZKTextureParams* pParams);
@@ -27,6 +42,10 @@ private:
     int m_MinFilter = ZK_FILTER_LINEAR_MIPMAP_LINEAR;
     int m_MagFilter = ZK_FILTER_LINEAR;
     bool m_bNearest = false;
+    uint64_t m_Version = 0;
+    uint64_t m_RecordedIn = 0;
+    int m_OpaqueRows[2] = {0, 0};
+    static uint64_t s_Uploads;
 };
 
 // A 16 by 16 font drawn as one textured quad per character, all characters of
@@ -113,6 +132,28 @@ public:
     // its texels 1:1 and with its own filters for any other.
     void PrepareDraw(bool bTexelsOneToOne = false);
 
+    // The back end's draws go through these: a batch of vertices (in the
+    // current colour and texture coordinate unless set per vertex) drawn as
+    // one glBegin..glEnd, at once without a kept buffer, else recorded for the
+    // end of the frame.
+    void BeginBatch() { m_Batch.clear(); }
+    void TexCoord(float u, float v) {
+        m_TexCoord[0] = u;
+        m_TexCoord[1] = v;
+    }
+    void Vertex(float x, float y, float z) {
+        m_Batch.push_back(ZKGLVertex{x, y, z, m_TexCoord[0], m_TexCoord[1], m_Colour});
+    }
+    // bScreenPixels: under an identity model-view matrix, whatever is current.
+    // partVertices: the batch is of separate shapes of that many vertices.
+    void EndBatch(unsigned int mode, bool bScreenPixels = false, int partVertices = 0);
+    // Before a texture's texels or name change: a recorded draw of it is drawn
+    // now, as it was made.
+    void TextureChanging(const ZKGLRenderTexture* pTexture);
+    // The rectangles the last frame drew again (all of it for a whole frame);
+    // empty without a kept buffer.
+    const std::vector<ZKGLScreenRect>& GetRedrawn() const { return m_Record.Redrawn(); }
+
 protected:
     bool EnterScreenProjection() override;
     void LeaveScreenProjection() override;
@@ -123,6 +164,11 @@ private:
     void DrawTexturedCorners(ZKRenderTexture* pTexture, const float* pCorners, const ZKTextureRect& rect, float z);
     void ClearDepthForDraw();
     bool DrawsOpaque(ZKRenderTexture* pTexture);
+    void Clear(unsigned int mask);
+    void SetEnabled(uint32_t bit, unsigned int cap, bool on);
+    ZKGLDrawState Snapshot(bool bScreenPixels);
+    void CreateKeptBuffer();
+    void DrawRecord(bool bFlush);
 
     static ZKGLRenderSystem* s_pActive;
 
@@ -141,4 +187,22 @@ private:
     host::DeviceContext m_hDC = nullptr;
     host::WindowHandle m_hWnd = nullptr;
     bool m_bDepthClearPending = false;
+
+    // What the live OpenGL state is, as this back end set it; the 2D switch
+    // saves and restores it with the driver's.
+    struct Shadow {
+        ZKGLDrawState state;
+        uint32_t colour;
+        float texCoord[2];
+    };
+    ZKGLDrawState m_State;
+    uint32_t m_Colour = 0xFFFFFFFF;
+    float m_TexCoord[2] = {0.0f, 0.0f};
+    std::vector<Shadow> m_Saved2D;
+    bool m_bMatricesRead = false;
+    std::vector<ZKGLVertex> m_Batch;
+
+    ZKGLKeptBuffer m_Buffer;
+    ZKGLFrameRecord m_Record;
+    uint64_t m_RecordSerial = 1;
 };

@@ -27,16 +27,47 @@ void UploadLevel(int index, const ZKImageLevel& level, const UploadLayout& layou
                  GL_UNSIGNED_BYTE, level.pixels);
 }
 
+bool RowOpaque(const ZKImageLevel& level, int row) {
+    const unsigned char* pRow = level.pixels + size_t(row) * level.width * 4;
+    for (int x = 0; x < level.width; ++x)
+        if (pRow[x * 4 + 3] != 255) return false;
+    return true;
+}
+
+void FindOpaqueRows(const ZKImage& image, int* pRows) {
+    const ZKImageLevel& level = image.GetLevel(0);
+    pRows[0] = 0;
+    pRows[1] = level.height;
+    if (image.GetFormat() != ZK_FORMAT_RGBA) return;
+    pRows[1] = 0;
+    for (int start = 0; start < level.height;) {
+        if (!RowOpaque(level, start)) {
+            ++start;
+            continue;
+        }
+        int end = start + 1;
+        while (end < level.height && RowOpaque(level, end)) ++end;
+        if (end - start > pRows[1] - pRows[0]) {
+            pRows[0] = start;
+            pRows[1] = end;
+        }
+        start = end;
+    }
+}
+
 void UploadAllLevels(const ZKImage& image, const UploadLayout& layout) {
     for (int i = 0; i < image.GetLevelCount(); ++i) UploadLevel(i, image.GetLevel(i), layout);
 }
 
 }  // namespace
 
+uint64_t ZKGLRenderTexture::s_Uploads = 0;
+
 ZKGLRenderTexture::~ZKGLRenderTexture() { ZKGLRenderTexture::Release(); }
 
 void ZKGLRenderTexture::Release() {
     ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive();
+    if (m_TextureID && pSystem) pSystem->TextureChanging(this);
     // With the context gone its texture objects went with it.
     if (m_TextureID && pSystem) glDeleteTextures(1, &m_TextureID);
     m_TextureID = 0;
@@ -52,11 +83,13 @@ bool ZKGLRenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams) 
         GetLog()->Error("ZKGLRenderTexture::Create(ZKImage *pImage)::glGenTextures(1, &m_TextureID) failed.");
         return false;
     }
+    m_Version = ++s_Uploads;
     // The upload borrows the binding; the current texture stays bound.
     GLint current = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &current);
     glBindTexture(GL_TEXTURE_2D, m_TextureID);
     TakeSize(pImage, pParams);
+    FindOpaqueRows(*pImage, m_OpaqueRows);
     const ZKTextureParams params = pParams ? *pParams : ZKTextureParams();
     SetParameters(&params);
     const bool uploaded = Upload(pImage, &params);

@@ -78,16 +78,18 @@ std::string Hash(const std::vector<unsigned char>& bytes) {
 }
 
 // A back end that keeps the pixels of the frame it ends next, read from the
-// back buffer before it is shown.
-template <class Base>
+// back buffer before it is shown, or (bShownBuffer) from the buffer the back
+// end keeps the shown frame in, once the frame has ended.
+template <class Base, bool bShownBuffer>
 class CapturingRender : public Base {
 public:
     void CaptureNextFrame() { m_bCapture = true; }
     const std::vector<unsigned char>& Captured() const { return m_Pixels; }
     void EndFrame() override {
-        if (m_bCapture) m_Pixels = ReadBackBuffer();
-        m_bCapture = false;
+        if (m_bCapture && !bShownBuffer) m_Pixels = ReadBackBuffer();
         Base::EndFrame();
+        if (m_bCapture && bShownBuffer) m_Pixels = ReadBackBuffer();
+        m_bCapture = false;
     }
 
 private:
@@ -95,8 +97,8 @@ private:
     std::vector<unsigned char> m_Pixels;
 };
 
-using GLRender = CapturingRender<ZKGLRenderSystem>;
-using D3D8Render = CapturingRender<ZKD3D8RenderSystem>;
+using GLRender = CapturingRender<ZKGLRenderSystem, true>;
+using D3D8Render = CapturingRender<ZKD3D8RenderSystem, false>;
 
 enum SceneKind { TITLE, MENU, LEVEL };
 

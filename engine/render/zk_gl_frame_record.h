@@ -1,0 +1,145 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class ZKGLRenderTexture;
+
+// Everything besides its vertices that decides the pixels of one draw of the
+// OpenGL back end, as the back end last set it. Only 32-bit fields, so the
+// bytes hash without padding.
+struct ZKGLDrawState {
+    enum : uint32_t {
+        BLEND = 1u << 0,
+        DEPTH_TEST = 1u << 1,
+        TEXTURE_2D = 1u << 2,
+        LIGHTING = 1u << 3,
+        ALPHA_TEST = 1u << 4,
+        LINE_SMOOTH = 1u << 5,
+    };
+    // What the 2D switch saves and gives back.
+    uint32_t enables = 0;
+    uint32_t depthMask = 1;
+    uint32_t depthFunc = 0x0201;   // GL_LESS
+    uint32_t alphaFunc = 0x0207;   // GL_ALWAYS
+    float alphaRef = 0.0f;
+    uint32_t blendSrc = 1;         // GL_ONE
+    uint32_t blendDst = 0;         // GL_ZERO
+    float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t viewport[4] = {0, 0, 0, 0};
+    // Filled in for each draw.
+    float modelview[16] = {};
+    float projection[16] = {};
+    uint32_t texture = 0;          // texture object name, 0 for none
+    uint32_t nearest = 0;          // sampled with the point filter
+    uint32_t versionLow = 0, versionHigh = 0;   // the texture's content
+};
+
+struct ZKGLVertex {
+    float x, y, z;
+    float u, v;
+    uint32_t rgba;   // R in the low byte
+};
+
+// A screen rectangle in window pixels, y up: [x0, x1) by [y0, y1).
+struct ZKGLScreenRect {
+    int x0, y0, x1, y1;
+    bool Meets(const ZKGLScreenRect& other) const {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+};
+
+// The draws of one frame kept until its end, so that only the screen tiles
+// whose draws differ from the last frame shown are drawn again, into a buffer
+// that keeps the rest. Each draw gets a conservative screen box and a hash of
+// its state and vertices; a 32 by 32 tile's hash chains the hashes of the
+// draws that touch it, in order. Tiles that changed are merged into disjoint
+// rectangles, and every draw that meets one is drawn again under a scissor of
+// it: a scissor leaves the pixels inside exactly as a whole draw makes them.
+class ZKGLFrameRecord {
+public:
+    static const int TILE = 32;
+
+    // The screen the next frames are drawn on; the first frame after draws
+    // everything. Without a stencil buffer to mark the changed rectangles in,
+    // every frame is drawn whole.
+    void Reset(int width, int height, bool bStencil);
+    // The next frame draws everything.
+    void Invalidate() { m_bPreviousValid = false; }
+
+    // A glBegin..glEnd of the vertices under the state. pTexture (may be null)
+    // is the texture the state names. A batch of separate shapes of
+    // partVertices each (0: one shape) is weighed shape by shape, so a shape
+    // that moves has only its own tiles drawn again.
+    void AddDraw(unsigned int mode, const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state,
+                 ZKGLRenderTexture* pTexture, int partVertices = 0);
+    // A glClear of the buffers in mask under the state's clear colour.
+    void AddClear(unsigned int mask, const ZKGLDrawState& state);
+    bool HasDraws() const { return !m_Draws.empty(); }
+
+    // Draws what is recorded so far whole and has the rest of the frame drawn
+    // whole too: for a texture about to change under a recorded draw.
+    void Flush();
+    // Forgets the recorded draws (their context is going).
+    void Discard() { Clear(); }
+    // Draws the frame where it changed and takes its tiles as the last shown.
+    // The caller saves and restores the live GL state around it.
+    void Replay();
+
+    // Draws one batch at once in the current GL state (without a buffer to
+    // keep, the back end draws everything this way).
+    static void Emit(unsigned int mode, const ZKGLVertex* pVertices, int count);
+
+    // The rectangles the last Replay drew (the whole screen for a whole frame).
+    const std::vector<ZKGLScreenRect>& Redrawn() const { return m_Redrawn; }
+
+private:
+    struct Draw {
+        ZKGLDrawState state;
+        ZKGLRenderTexture* pTexture;
+        unsigned int mode;   // GL primitive, or 0 with clearMask set
+        unsigned int clearMask;
+        int first, count;
+    };
+
+    enum : uint8_t { COLOUR_FRESH = 1, DEPTH_FRESH = 2, DEPENDS = 4 };
+
+    ZKGLScreenRect AddPart(unsigned int mode, const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state,
+                           ZKGLRenderTexture* pTexture, uint64_t stateHash);
+    bool WindowBounds(const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state, double* pLow,
+                      double* pHigh) const;
+    static void ToWindow(const ZKGLVertex& vertex, const ZKGLDrawState& state, double* pWindow);
+    ZKGLScreenRect BoxAround(const double* pLow, const double* pHigh) const;
+    bool OverwriteArea(unsigned int mode, const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state,
+                       ZKGLRenderTexture* pTexture, double* pLow, double* pHigh) const;
+    bool OpaqueRowsArea(const ZKGLVertex* pVertices, const double (*pCorners)[2], ZKGLRenderTexture* pTexture,
+                        double* pLow, double* pHigh) const;
+    ZKGLScreenRect TilesInside(const double* pLow, const double* pHigh) const;
+    void Touch(const ZKGLScreenRect& box, uint64_t hash, const ZKGLScreenRect& coveredTiles);
+    void NoteHistory(const ZKGLScreenRect& box, const ZKGLScreenRect& coveredTiles, bool bDepthTest);
+    template <class Visit>
+    void ForTiles(const ZKGLScreenRect& box, Visit visit);
+    bool Changed(size_t tile) const;
+    void ChangedRects();
+    void DrawRecorded(const std::vector<ZKGLScreenRect>* pRects);
+    void MarkRects(const std::vector<ZKGLScreenRect>& rects);
+    void ClearInside(unsigned int mask, const std::vector<ZKGLScreenRect>& rects, const ZKGLScreenRect& box);
+    void Apply(const Draw& draw);
+    void Clear();
+
+    int m_Width = 0, m_Height = 0;
+    int m_Columns = 0, m_Rows = 0;
+    bool m_bStencil = false;
+    bool m_bPreviousValid = false;
+    bool m_bWhole = false;
+    std::vector<uint64_t> m_Tiles, m_PreviousTiles;
+    std::vector<uint8_t> m_Flags;   // of this frame's tiles
+    bool m_bDepthWritten = false;   // since the frame's last depth clear
+    std::vector<Draw> m_Draws;
+    std::vector<ZKGLScreenRect> m_Boxes;
+    std::vector<ZKGLVertex> m_Vertices;
+    std::vector<ZKGLScreenRect> m_Redrawn;
+    // What the replay last set, so a state is set only where it changes.
+    ZKGLDrawState m_Applied;
+    bool m_bAppliedValid = false;
+};
