@@ -35,7 +35,7 @@ namespace {
 const int kWidth = 1024;
 const int kHeight = 768;
 
-// The back buffer as RGB rows from the bottom, as OpenGL reads it.
+// The frame that ended last as RGB rows from the bottom, as OpenGL reads it.
 class Frame {
 public:
     Frame() : m_Pixels(size_t(kWidth) * kHeight * 3) {
@@ -91,13 +91,12 @@ protected:
         GLWindowTest::TearDown();
     }
 
-    // One frame of the GUI, read back before it is shown.
+    // One frame of the GUI, read back once it has ended.
     Frame Draw() {
         m_pWorld->m_Timer.Update();
         zktest::DrawGUIFrame(m_Render, m_GUI);
-        Frame frame;
         m_Render.EndFrame();
-        return frame;
+        return Frame();
     }
 
     VKTGameWorld* m_pWorld = nullptr;
@@ -148,9 +147,9 @@ TEST_F(DialogPicturesGL, TheHoveredDescriptionLiesOnTopOfTheNextCards) {
         ZKBegin2DFrame(&m_Render);
         pCard->OnMouseEnter(0, 0);
         pCard->DrawDescription();
-        const Frame alone;
         m_Render.SetProjectionMode(ZK_PROJECTION_END_2D);
         m_Render.EndFrame();
+        const Frame alone;
         m_Render.SetClearColor(ZKColor(0x60, 0x80, 0x80, 255));
         Draw();
         const Frame screen = Draw();

@@ -79,9 +79,9 @@ int Frame(ZKApplication*, ZKIRenderSystem*) {
     if (HoldsWholeLeftClick(s.pInput)) ++s.framesWithWholeClick;
     s.pGUI->ProcessInput(true);
     zktest::DrawGUIFrame(*s.pRender, *s.pGUI);
-    const bool bGoOn = s_Script.Advance();
     s.pRender->EndFrame();
-    return bGoOn ? 1 : 0;
+    // After the frame has ended, so that a step reads this frame's pixels.
+    return s_Script.Advance() ? 1 : 0;
 }
 
 // --- Script steps ---

@@ -57,7 +57,26 @@ struct Image {
     int Red(int x, int y) const { return int(At(x, y) & 0xFF); }
 };
 
-// The engine's start-up states, then one frame read back before it is shown.
+Image ReadFrame() {
+    Image image;
+    image.rgba.resize(size_t(SIDE) * SIDE * 4);
+    glFinish();
+    glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    return image;
+}
+
+// Ends the frame and reads it: the OpenGL back end draws a frame as it ends
+// and keeps it bound to be read; the Direct3D 8 device's back buffer is read
+// before it is shown.
+Image EndFrameAndRead(ZKIRenderSystem* r) {
+    const bool bKept = dynamic_cast<ZKGLRenderSystem*>(r) != nullptr;
+    if (bKept) r->EndFrame();
+    Image image = ReadFrame();
+    if (!bKept) r->EndFrame();
+    return image;
+}
+
+// The engine's start-up states, then one frame read back.
 Image RenderFrame(ZKIRenderSystem* r) {
     ZKSetDefaultRenderStates(r);
     r->SetClearColor(ZKColor(0, 0, 0, 255));
@@ -72,9 +91,7 @@ Image RenderFrame(ZKIRenderSystem* r) {
     frame.Draw(r);
     DrawExtras(r);
     r->SetProjectionMode(ZK_PROJECTION_END_2D);
-    glFinish();
-    glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    r->EndFrame();
+    image = EndFrameAndRead(r);
     frame.Release();
     return image;
 }
@@ -110,13 +127,6 @@ void DrawPiece(ZKIRenderSystem* r, ZKRenderTexture* pTexture, const Piece& piece
     r->DrawTexturedRect(pTexture, piece.x, piece.y, piece.x + PIECE, piece.y + PIECE, &rect, 0.0f);
 }
 
-Image ReadFrame() {
-    Image image;
-    image.rgba.resize(size_t(SIDE) * SIDE * 4);
-    glFinish();
-    glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    return image;
-}
 
 Image RenderDialog(ZKIRenderSystem* r) {
     ZKSetDefaultRenderStates(r);
@@ -135,9 +145,7 @@ Image RenderDialog(ZKIRenderSystem* r) {
     DrawPiece(r, nullptr, AFTER_MAKING_A_TEXTURE[0]);
     DrawPiece(r, atlas.get(), AFTER_MAKING_A_TEXTURE[1]);
     r->SetProjectionMode(ZK_PROJECTION_END_2D);
-    Image image = ReadFrame();
-    r->EndFrame();
-    return image;
+    return EndFrameAndRead(r);
 }
 
 std::string Hex(uint32_t colour) {
@@ -414,9 +422,7 @@ Image RenderSprites(ZKIRenderSystem* r, bool bBatched) {
     if (bBatched) r->DrawSprites(sprites.data(), int(sprites.size()), 0.0f);
     else r->ZKIRenderSystem::DrawSprites(sprites.data(), int(sprites.size()), 0.0f);
     r->SetProjectionMode(ZK_PROJECTION_END_2D);
-    Image frame = ReadFrame();
-    r->EndFrame();
-    return frame;
+    return EndFrameAndRead(r);
 }
 
 // A picture transparent but for a small block, scaled over a green frame.
@@ -436,9 +442,7 @@ Image RenderMostlyTransparent(ZKIRenderSystem* r, int wrap) {
     const ZKTextureRect shifted = {0.5f, 0.0f, 1.5f, 1.0f};
     r->DrawTexturedRect(texture.get(), 120, 10, 216, 106, &shifted, 0.0f);
     r->SetProjectionMode(ZK_PROJECTION_END_2D);
-    Image frame = ReadFrame();
-    r->EndFrame();
-    return frame;
+    return EndFrameAndRead(r);
 }
 
 // The Direct3D 8 device shades only where a picture is not transparent; the

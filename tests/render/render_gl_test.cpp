@@ -1,5 +1,5 @@
 // The OpenGL back end on a real window (Xvfb, Mesa): the scripted 2D frame
-// read back pixel by pixel, texture creation with and without the driver's mipmap
+// read back pixel by pixel once it has ended, texture creation with and without the driver's mipmap
 // generation, the current-texture record, the GPU info table and the 2D
 // bracket's state.
 #include <GL/gl.h>
@@ -87,6 +87,16 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(s_pRender, nullptr);
+        BeginTestFrame();
+    }
+
+    void TearDown() override {
+        s_pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
+        s_pRender->EndFrame();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    static void BeginTestFrame() {
         ZKIRenderSystem* r = s_pRender;
         ZKSetDefaultRenderStates(r);
         r->SetClearColor(ZKColor(0, 0, 0, 255));
@@ -96,10 +106,11 @@ protected:
         r->SetProjectionMode(ZK_PROJECTION_2D);
     }
 
-    void TearDown() override {
+    // Ends the frame, whose pixels can be read then, and begins the next.
+    static void ShowFrame() {
         s_pRender->SetProjectionMode(ZK_PROJECTION_END_2D);
         s_pRender->EndFrame();
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        BeginTestFrame();
     }
 
     ZKRenderTexture* MakeTexture(ZKImage* pImage, int filter) {
@@ -153,6 +164,7 @@ TEST_F(GLRenderTest, ScriptedFrameLandsOnTheExpectedPixels) {
     ScriptedFrame frame;
     ASSERT_TRUE(frame.Prepare(s_pRender));
     frame.Draw(s_pRender);
+    ShowFrame();
     for (int i = 0; i < SCRIPTED_FRAME_PROBE_COUNT; ++i) {
         const FrameProbe& probe = SCRIPTED_FRAME_PROBES[i];
         EXPECT_TRUE(IsColour(probe.x, probe.y, probe.colour)) << probe.what;
@@ -189,6 +201,7 @@ TEST_F(GLRenderTest, SetTextureRebindsAfterAnotherTextureWasBoundOrMade) {
     ZKRenderTexture* pMade = MakeTexture(boardPicture.get(), ZK_FILTER_NEAREST);
     r->SetTexture(pFont->GetTexture());
     pFont->DrawText(40.0f, 200.0f, "A");
+    ShowFrame();
     EXPECT_TRUE(IsColour(15, 205, WHITE));
     EXPECT_TRUE(IsColour(45, 205, WHITE));
     EXPECT_TRUE(IsColour(30, 205, BLACK));
@@ -221,6 +234,7 @@ TEST_F(GLRenderTest, MipmapsComeFromTheDriverOrFromTheImage) {
     s_pRender->EnableTexturing();
     s_pRender->SetColor(ZKColor(255, 255, 255));
     s_pRender->DrawTexturedRect(pTexture, 10, 10, 18, 18, 0.0f);
+    ShowFrame();
     EXPECT_TRUE(IsColour(13, 13, RED));
     delete pTexture;
 
@@ -234,7 +248,9 @@ TEST_F(GLRenderTest, MipmapsComeFromTheDriverOrFromTheImage) {
     pTexture = MakeMipmappedTexture(levels.get());
     ASSERT_NE(pTexture, nullptr);
     EXPECT_EQ(levels->GetLevelCount(), 4);
+    s_pRender->EnableTexturing();
     s_pRender->DrawTexturedRect(pTexture, 30, 10, 32, 12, 0.0f);
+    ShowFrame();
     EXPECT_TRUE(IsColour(30, 10, GREEN));
     delete pTexture;
 }
@@ -322,8 +338,9 @@ TEST_F(GLRenderTest, ADepthClearHoldsForTheNextDrawThatTestsDepth) {
     r->SetDepthFunc(ZK_CMP_LESS);
     r->SetColor(ZKColor(0, 255, 0));
     r->DrawRect(10, 10, 50, 50, 1, -0.5f);
-    EXPECT_TRUE(IsColour(30, 30, GREEN));
     r->DisableDepthTest();
+    ShowFrame();
+    EXPECT_TRUE(IsColour(30, 30, GREEN));
 }
 
 TEST_F(GLRenderTest, AnEmptyClientAreaNeverReachesTheProjection) {

@@ -47,12 +47,12 @@ bool WriteBackBuffer(const std::string& path, int width, int height) {
 }
 
 void CapturingGLRender::EndFrame() {
+    ZKGLRenderSystem::EndFrame();
     if (!m_PendingShot.empty()) {
         const ZKStartupParams& params = *GetStartupParams();
         WriteBackBuffer(m_PendingShot, params.m_Width, params.m_Height);
         m_PendingShot.clear();
     }
-    ZKGLRenderSystem::EndFrame();
 }
 
 void DrawGUIFrame(ZKIRenderSystem& render, ZKGUIManager& gui) {

@@ -1,7 +1,7 @@
 #pragma once
 // A real OpenGL window for the gl tests: the engine singletons a frame needs,
 // a script of steps run one a frame, and pixels and screenshots read back from
-// the back buffer before it is shown.
+// the buffer the back end keeps the frame it showed last in.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -25,16 +25,17 @@ struct Rgb {
     int r, g, b;
 };
 
-// The back buffer's colour at (x, y), y up.
+// The colour at (x, y), y up, of the frame that ended last.
 Rgb ReadPixel(int x, int y);
 
-// The back buffer's lower left width x height pixels as a 24-bit BMP, rows
-// bottom-up as both store them. Says on stdout where it went; false when the
-// file cannot be written.
+// The lower left width x height pixels of the frame that ended last as a
+// 24-bit BMP, rows bottom-up as both store them. Says on stdout where it went;
+// false when the file cannot be written.
 bool WriteBackBuffer(const std::string& path, int width, int height);
 
-// Writes the frame that ends next as a BMP of the window's size, before it is
-// shown (what is shown is not read back reliably).
+// Writes the frame that ends next as a BMP of the window's size, from the
+// buffer the back end keeps it in (what the window shows is not read back
+// reliably).
 class CapturingGLRender : public ZKGLRenderSystem {
 public:
     void ShootNextFrame(const std::string& path) { m_PendingShot = path; }
@@ -45,7 +46,7 @@ private:
 };
 
 // The GUI drawn in 2D over the cleared frame, as the game's frames draw it;
-// the frame is not ended.
+// the frame is not ended (its pixels are there once it has).
 void DrawGUIFrame(ZKIRenderSystem& render, ZKGUIManager& gui);
 
 // Steps asked once a frame, each until it answers true. The game moves by

@@ -154,11 +154,11 @@ TEST_F(WidgetsGL, EveryWidgetShowsItsSkin) {
         At("quit dialog", "gui\\dlg_quit", 10, 40, 418, 295,
            {59 / 512.0f, 0, 468 / 512.0f, 1}, 0.5f, 0.9f),
     };
+    m_Render.EndFrame();
     std::vector<std::pair<Probe, Rgb>> seen;
     for (const Probe& p : probes) seen.push_back({p, zktest::ReadPixel(p.x, p.y)});
     // Written beside Data, not into it.
     ASSERT_TRUE(zktest::WriteBackBuffer("widgets_gl.bmp", kWidth, kHeight));
-    m_Render.EndFrame();
 
     for (const auto& [probe, got] : seen) {
         const Rgb expected = Expected(probe);
