@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,15 +66,12 @@ Image ReadFrame() {
     return image;
 }
 
-// Ends the frame and reads it: the OpenGL back end draws a frame as it ends
-// and keeps it bound to be read; the Direct3D 8 device's back buffer is read
-// before it is shown.
+// Ends the frame and reads it. Both back ends draw a frame as it ends: the
+// OpenGL back end keeps it bound in a buffer of its own, the Direct3D 8 device
+// leaves it in the window's back buffer, which Mesa keeps across the swap.
 Image EndFrameAndRead(ZKIRenderSystem* r) {
-    const bool bKept = dynamic_cast<ZKGLRenderSystem*>(r) != nullptr;
-    if (bKept) r->EndFrame();
-    Image image = ReadFrame();
-    if (!bKept) r->EndFrame();
-    return image;
+    r->EndFrame();
+    return ReadFrame();
 }
 
 // The engine's start-up states, then one frame read back.
@@ -584,6 +582,132 @@ TEST_F(D3D8AgainstGLTest, ABackBufferOfAnotherSizeIsStretchedOverTheWindow) {
     EXPECT_EQ(pDevice->GetTextureStageState(0, D3DTSS_COLOROP, nullptr), D3DERR_INVALIDCALL);
     pDevice->Release();
     pD3D->Release();
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// Frames through the device itself: a plain 2D projection, no lighting, no culling.
+class DeviceFrames {
+public:
+    explicit DeviceFrames(WindowHandle window) : m_pD3D(Direct3DCreate8(D3D_SDK_VERSION)) {
+        m_pDevice = m_pD3D ? NewDevice(m_pD3D, window, SIDE) : nullptr;
+        if (!m_pDevice) return;
+        D3DMATRIX projection;
+        D3DXMatrixOrthoOffCenterLH(&projection, 0.0f, float(SIDE), 0.0f, float(SIDE), 0.0f, 1.0f);
+        m_pDevice->SetTransform(D3DTS_PROJECTION, &projection);
+        m_pDevice->SetRenderState(D3DRS_LIGHTING, 0);
+        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    }
+    ~DeviceFrames() {
+        if (m_pDevice) m_pDevice->Release();
+        if (m_pD3D) m_pD3D->Release();
+    }
+    IDirect3DDevice8* Device() const { return m_pDevice; }
+
+    void Rect(float x0, float y0, float x1, float y1, D3DCOLOR colour, IDirect3DTexture8* pTexture = nullptr) {
+        m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, (colour >> 24) != 0xFF);
+        m_pDevice->SetTexture(0, pTexture);
+        m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, pTexture ? D3DTOP_MODULATE : D3DTOP_DISABLE);
+        m_pDevice->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        struct Vertex {
+            float x, y, z;
+            D3DCOLOR colour;
+            float u, v;
+        } const fan[4] = {{x0, y0, 0, colour, 0, 0}, {x0, y1, 0, colour, 0, 1}, {x1, y1, 0, colour, 1, 1},
+                          {x1, y0, 0, colour, 1, 0}};
+        m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(Vertex));
+    }
+    Image Show() {
+        m_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
+        return ReadFrame();
+    }
+
+private:
+    IDirect3D8* m_pD3D;
+    IDirect3DDevice8* m_pDevice = nullptr;
+};
+
+// An opaque background with no clear, a translucent block, a small block that
+// moves and a translucent band across the frame.
+void DrawScene(DeviceFrames& frames, int step) {
+    IDirect3DDevice8* pDevice = frames.Device();
+    pDevice->BeginScene();
+    frames.Rect(0, 0, SIDE, SIDE, 0xFF2040A0u);
+    frames.Rect(100, 100, 140, 140, 0x80FF0000u);
+    frames.Rect(20.0f + 40.0f * step, 40, 44.0f + 40.0f * step, 64, 0xFF00FF00u);
+    frames.Rect(0, 200, SIDE, 210, 0x40FFFFFFu);
+    pDevice->EndScene();
+}
+
+void Fill(IDirect3DTexture8* pTexture, D3DCOLOR colour) {
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(pTexture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) std::memcpy(static_cast<unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4, &colour, 4);
+    ASSERT_EQ(pTexture->UnlockRect(0), D3D_OK);
+}
+
+// A frame drawn again only where it changed shows the pixels of the same frame
+// drawn whole; what it did not draw again is what the last frame left there.
+TEST_F(D3D8AgainstGLTest, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
+    Image whole;
+    {
+        DeviceFrames fresh(s_pWindow->GetHWND());
+        ASSERT_NE(fresh.Device(), nullptr);
+        DrawScene(fresh, 2);
+        whole = fresh.Show();
+    }
+    DeviceFrames frames(s_pWindow->GetHWND());
+    ASSERT_NE(frames.Device(), nullptr);
+    for (int step = 0; step < 2; ++step) {
+        DrawScene(frames, step);
+        frames.Show();
+    }
+    // A mark the device does not know of, far from the block that moves.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(230, 150, 2, 2);
+    glClearColor(1, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    DrawScene(frames, 2);
+    const Image shown = frames.Show();
+    EXPECT_TRUE(Is(shown, 230, 150, YELLOW));
+    int differing = 0;
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            differing += !(x >= 230 && x < 232 && y >= 150 && y < 152) && shown.At(x, y) != whole.At(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Is(shown, 100, 50, GREEN));
+    EXPECT_FALSE(Is(shown, 70, 50, GREEN));
+}
+
+// A texture filled again in the middle of a frame leaves what was drawn with
+// it before as it was.
+TEST_F(D3D8AgainstGLTest, ATextureFilledMidFrameKeepsTheEarlierDrawsPixels) {
+    DeviceFrames frames(s_pWindow->GetHWND());
+    ASSERT_NE(frames.Device(), nullptr);
+    IDirect3DTexture8* pTexture = nullptr;
+    ASSERT_EQ(frames.Device()->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture), D3D_OK);
+    Fill(pTexture, 0xFFFF0000u);
+    for (D3DCOLOR second : {0xFF00FF00u, 0xFF0000FFu}) {
+        frames.Device()->BeginScene();
+        frames.Rect(0, 0, SIDE, SIDE, 0xFF000000u);
+        frames.Rect(10, 10, 60, 60, 0xFFFFFFFFu, pTexture);
+        Fill(pTexture, second);
+        frames.Rect(100, 10, 150, 60, 0xFFFFFFFFu, pTexture);
+        frames.Device()->EndScene();
+        const Image shown = frames.Show();
+        EXPECT_EQ(shown.At(30, 30), second == 0xFF00FF00u ? RED : GREEN);
+        EXPECT_EQ(shown.At(120, 30), second == 0xFF00FF00u ? GREEN : FRAME_BLUE);
+    }
+    frames.Device()->SetTexture(0, nullptr);
+    pTexture->Release();
 }
 
 }  // namespace

@@ -77,18 +77,18 @@ std::string Hash(const std::vector<unsigned char>& bytes) {
     return text;
 }
 
-// A back end that keeps the pixels of the frame it ends next, read from the
-// back buffer before it is shown, or (bShownBuffer) from the buffer the back
-// end keeps the shown frame in, once the frame has ended.
-template <class Base, bool bShownBuffer>
+// A back end that keeps the pixels of the frame it ends next, read once the
+// frame is shown (both back ends draw a frame when they show it): from the
+// buffer the OpenGL back end keeps its frame in, and from the window's own
+// buffer for the Direct3D 8 device, which Mesa keeps across the swap.
+template <class Base>
 class CapturingRender : public Base {
 public:
     void CaptureNextFrame() { m_bCapture = true; }
     const std::vector<unsigned char>& Captured() const { return m_Pixels; }
     void EndFrame() override {
-        if (m_bCapture && !bShownBuffer) m_Pixels = ReadBackBuffer();
         Base::EndFrame();
-        if (m_bCapture && bShownBuffer) m_Pixels = ReadBackBuffer();
+        if (m_bCapture) m_Pixels = ReadBackBuffer();
         m_bCapture = false;
     }
 
@@ -97,8 +97,8 @@ private:
     std::vector<unsigned char> m_Pixels;
 };
 
-using GLRender = CapturingRender<ZKGLRenderSystem, true>;
-using D3D8Render = CapturingRender<ZKD3D8RenderSystem, false>;
+using GLRender = CapturingRender<ZKGLRenderSystem>;
+using D3D8Render = CapturingRender<ZKD3D8RenderSystem>;
 
 enum SceneKind { TITLE, MENU, LEVEL };
 

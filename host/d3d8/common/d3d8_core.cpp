@@ -202,6 +202,41 @@ HRESULT DeviceCore::SetVertexShader(uint32_t fvf) {
     return D3D_OK;
 }
 
+void DeviceCore::CaptureState(StateBlock* pBlock) const {
+    std::copy(std::begin(m_RenderStates), std::end(m_RenderStates), pBlock->renderStates);
+    for (int stage = 0; stage < D3D_MAX_STAGES; ++stage)
+        std::copy(std::begin(m_StageStates[stage]), std::end(m_StageStates[stage]), pBlock->stageStates[stage]);
+    pBlock->world = m_World;
+    pBlock->view = m_View;
+    pBlock->projection = m_Projection;
+    pBlock->viewport = m_Viewport;
+    for (int stage = 0; stage < D3D_MAX_STAGES; ++stage) {
+        pBlock->textures[stage] = m_Textures[stage];
+        if (m_Textures[stage]) m_Textures[stage]->AddRef();
+    }
+    pBlock->fvf = m_FVF;
+}
+
+void DeviceCore::ApplyState(const StateBlock& block) {
+    std::copy(std::begin(block.renderStates), std::end(block.renderStates), m_RenderStates);
+    for (int stage = 0; stage < D3D_MAX_STAGES; ++stage) {
+        std::copy(std::begin(block.stageStates[stage]), std::end(block.stageStates[stage]), m_StageStates[stage]);
+        DeviceCore::SetTexture(uint32_t(stage), block.textures[stage]);
+    }
+    m_World = block.world;
+    m_View = block.view;
+    m_Projection = block.projection;
+    m_Viewport = block.viewport;
+    m_FVF = block.fvf;
+}
+
+void DeviceCore::LetGo(StateBlock* pBlock) {
+    for (IDirect3DTexture8*& pTexture : pBlock->textures) {
+        if (pTexture) pTexture->Release();
+        pTexture = nullptr;
+    }
+}
+
 HRESULT DeviceCore::BeginScene() {
     if (m_bInScene) return D3DERR_INVALIDCALL;
     m_bInScene = true;

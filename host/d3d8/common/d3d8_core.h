@@ -87,6 +87,20 @@ public:
     bool InScene() const { return m_bInScene; }
     const D3DPRESENT_PARAMETERS& PresentParams() const { return m_Present; }
 
+    // Every state a draw reads, as a state block keeps it: the block holds a
+    // reference to each of its textures until it is let go.
+    struct StateBlock {
+        uint32_t renderStates[D3DRS_COUNT];
+        uint32_t stageStates[D3D_MAX_STAGES][D3DTSS_COUNT];
+        D3DMATRIX world, view, projection;
+        D3DVIEWPORT8 viewport;
+        IDirect3DTexture8* textures[D3D_MAX_STAGES];
+        uint32_t fvf;
+    };
+    void CaptureState(StateBlock* pBlock) const;
+    void ApplyState(const StateBlock& block);
+    static void LetGo(StateBlock* pBlock);
+
 protected:
     DeviceCore() = default;
     ~DeviceCore() override;

@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "host/d3d8/common/d3d8_core.h"
+#include "host/d3d8/common/damage_grid.h"
 #include "host/video/sdl/sdl_video.h"
 
 namespace host {
 namespace {
 
+using d3d8_core::DamageGrid;
 using d3d8_core::DeviceCore;
+using d3d8_core::PixelRect;
 using d3d8_core::TextureCore;
 
 // What OpenGL reports, read once on a context of its own.
@@ -201,6 +204,14 @@ public:
         uint32_t x0, y0, x1, y1;
     };
     const Box& Content() const { return m_Content; }
+    // Names the texture and what its levels hold: new for every texture made
+    // and every level filled, never given twice.
+    uint64_t Version() const { return m_Version; }
+    // Every texel of level 0 has alpha 255 (or the format keeps no alpha).
+    bool Opaque() const { return m_bOpaque; }
+    // The longest run of level 0's rows whose texels all have alpha 255:
+    // rows y0 to y1, y1 excluded (the x fields are unused).
+    const Box& OpaqueRows() const { return m_OpaqueRows; }
     Sampling m_Applied{~0u, ~0u, ~0u, ~0u, ~0u};
 
 protected:
@@ -216,7 +227,15 @@ private:
     GLint m_Internal;
     std::vector<bool> m_Defined;
     Box m_Content;
+    uint64_t m_Version;
+    bool m_bOpaque;
+    Box m_OpaqueRows;
 };
+
+uint64_t NextTextureVersion() {
+    static uint64_t s_Last = 0;
+    return ++s_Last;
+}
 
 // Framebuffer-object entry points for the fixed-size back buffer.
 struct FramebufferCalls {
@@ -260,24 +279,28 @@ public:
                           D3DPOOL pool, IDirect3DTexture8** ppTexture) override;
     HRESULT Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3DCOLOR color, float z, uint32_t stencil) override;
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* pMatrix) override {
-        m_bMatricesDirty = true;
+        m_bMatricesDirty = m_bStateChanged = true;
         return DeviceCore::SetTransform(state, pMatrix);
     }
     HRESULT SetViewport(const D3DVIEWPORT8* pViewport) override {
-        m_bMatricesDirty = true;
+        m_bMatricesDirty = m_bStateChanged = true;
         return DeviceCore::SetViewport(pViewport);
     }
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override {
-        m_bStatesDirty = true;
+        m_bStatesDirty = m_bStateChanged = true;
         return DeviceCore::SetRenderState(state, value);
     }
     HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override {
-        m_bStagesDirty = true;
+        m_bStagesDirty = m_bStateChanged = true;
         return DeviceCore::SetTextureStageState(stage, type, value);
     }
     HRESULT SetTexture(uint32_t stage, IDirect3DTexture8* pTexture) override {
-        m_bStagesDirty = true;
+        m_bStagesDirty = m_bStateChanged = true;
         return DeviceCore::SetTexture(stage, pTexture);
+    }
+    HRESULT SetVertexShader(uint32_t fvf) override {
+        m_bStateChanged = true;
+        return DeviceCore::SetVertexShader(fvf);
     }
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* pVertices,
                             uint32_t stride) override;
@@ -293,6 +316,9 @@ public:
     // again at the next draw.
     void StageBindingLost() { m_bStagesDirty = true; }
     bool Alive() const { return m_Context != nullptr; }
+    // A texture's levels are about to change: what the frame drew with it so
+    // far is drawn now, with what it holds now.
+    void BeforeTextureChange(const RealTexture* pTexture);
 
 private:
     ~RealDevice() override;
@@ -309,6 +335,43 @@ private:
     bool DropsTransparentTexels() const;
     bool ScissorToContent(D3DPRIMITIVETYPE type, uint32_t count, const unsigned char* pBytes, uint32_t stride);
     void AllDirty() { m_bMatricesDirty = m_bStatesDirty = m_bStagesDirty = true; }
+    PixelRect TargetRect() const;
+    PixelRect ViewportRect() const;
+    void ClearNow(uint32_t flags, D3DCOLOR color, float z, uint32_t stencil);
+    void DrawNow(D3DPRIMITIVETYPE type, uint32_t count, const unsigned char* pBytes, uint32_t stride);
+    void SetClip(const PixelRect* pClip);
+    void ScissorTo(PixelRect rect);
+
+    // Recording. Clears and draws are recorded with the state they read and
+    // drawn when the frame is shown. Where the back buffer still holds the
+    // last frame, only where the damage grid finds the pixels changed: every
+    // recorded draw that meets such a place, under a scissor of it. Pixels
+    // inside a scissor come out exactly as without one, so the frame is the
+    // one drawn whole.
+    struct Record {
+        uint32_t block;  // the state block it reads
+        bool bClear;
+        D3DPRIMITIVETYPE type;
+        uint32_t count, stride;
+        size_t offset;   // into the frame's vertex bytes
+        uint32_t flags;
+        D3DCOLOR color;
+        float z;
+        uint32_t stencil;
+        PixelRect box;   // where it can change pixels
+        uint32_t group;  // vertices of each primitive the grid marks apart
+        size_t firstBox; // their boxes in the frame's boxes
+    };
+    void OpenFrame();
+    void RecordState();
+    PixelRect DrawBox(uint32_t count, const unsigned char* pBytes, uint32_t stride) const;
+    bool WritesIndependentOfTarget(uint32_t count, const unsigned char* pBytes, uint32_t stride) const;
+    bool ReplacedPixels(uint32_t count, const unsigned char* pBytes, uint32_t stride, PixelRect* pReplaced) const;
+    void DrawRecorded(bool bWhole);
+    void DrawRecordIn(const Record& record, const PixelRect& place);
+    void ApplyBlock(const StateBlock& block, const StateBlock* pBefore);
+    void DropRecords();
+    void ForgetFrame();
 
     WindowHandle m_Window;
     SDL_Window* m_pSdl;
@@ -324,6 +387,22 @@ private:
     bool m_bNeedsReset = false;
     bool m_bMatricesDirty = true, m_bStatesDirty = true, m_bStagesDirty = true;
     std::set<RealTexture*> m_Textures;
+    uint32_t m_FboWidth = 0, m_FboHeight = 0;
+
+    PixelRect m_Clip{0, 0, 0, 0};
+    bool m_bClip = false;
+    DamageGrid m_Grid;
+    bool m_bFrameOpen = false;
+    bool m_bWholeFrame = false;
+    bool m_bStateChanged = true;
+    std::vector<StateBlock> m_Blocks;
+    uint64_t m_BlockHash = 0;
+    D3DMATRIX m_BlockMatrix{};  // world, view and projection of the last block
+    std::set<const IDirect3DTexture8*> m_FrameTextures;
+    std::vector<Record> m_Records;
+    std::vector<unsigned char> m_Vertices;
+    std::vector<PixelRect> m_Boxes;
+    std::vector<unsigned char> m_Scratch;
 };
 
 RealTexture::RealTexture(RealDevice* pDevice, uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format,
@@ -333,7 +412,10 @@ RealTexture::RealTexture(RealDevice* pDevice, uint32_t width, uint32_t height, u
       // X8R8G8B8 has no alpha: the texture object keeps none, so it samples opaque.
       m_Internal(format == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8),
       m_Defined(levels, false),
-      m_Content{0, 0, width, height} {
+      m_Content{0, 0, width, height},
+      m_Version(NextTextureVersion()),
+      m_bOpaque(format != D3DFMT_A8R8G8B8),
+      m_OpaqueRows{0, 0, 0, m_bOpaque ? height : 0} {
     m_pDevice->Use();
     glGenTextures(1, &m_Name);
     glBindTexture(GL_TEXTURE_2D, m_Name);
@@ -370,17 +452,26 @@ void RealTexture::Upload(uint32_t level, const unsigned char* pBytes, int pitch)
 
 void RealTexture::OnUnlock(uint32_t level) {
     if (!m_pDevice) return;
+    m_pDevice->BeforeTextureChange(this);
+    m_Version = NextTextureVersion();
     const Level& data = GetLevel(level);
     if (level == 0 && GetFormat() == D3DFMT_A8R8G8B8) {
         Box box{data.width, data.height, 0, 0};
+        m_OpaqueRows = {0, 0, 0, 0};
+        uint32_t runStart = 0;
         for (uint32_t y = 0; y < data.height; ++y) {
             const unsigned char* pRow = &data.bytes[size_t(y) * data.pitch];
+            bool bRowOpaque = true;
             for (uint32_t x = 0; x < data.width; ++x) {
+                if (pRow[x * 4 + 3] != 255) bRowOpaque = false;
                 if (pRow[x * 4 + 3] == 0) continue;
                 box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
             }
+            if (!bRowOpaque) runStart = y + 1;
+            else if (y + 1 - runStart > m_OpaqueRows.y1 - m_OpaqueRows.y0) m_OpaqueRows = {0, runStart, 0, y + 1};
         }
         m_Content = box;
+        m_bOpaque = m_OpaqueRows.y0 == 0 && m_OpaqueRows.y1 == data.height;
     }
     Upload(level, data.bytes.data(), data.pitch);
     DropSystemCopy(level);
@@ -426,6 +517,7 @@ HRESULT RealDevice::Create() {
 }
 
 RealDevice::~RealDevice() {
+    DropRecords();
     const bool alive = m_Context && WindowAlive();
     if (alive) Use();
     for (RealTexture* pTexture : m_Textures) {
@@ -475,6 +567,7 @@ HRESULT RealDevice::GetDisplayMode(D3DDISPLAYMODE* pMode) {
 HRESULT RealDevice::Reset(D3DPRESENT_PARAMETERS* pParams) {
     if (!pParams || pParams->BackBufferWidth == 0 || pParams->BackBufferHeight == 0) return D3DERR_INVALIDCALL;
     if (LostNow()) return D3DERR_DEVICELOST;
+    ForgetFrame();
     RestoreDefaults(*pParams);
     m_bNeedsReset = false;
     Use();
@@ -484,40 +577,52 @@ HRESULT RealDevice::Reset(D3DPRESENT_PARAMETERS* pParams) {
 }
 
 // Draw straight into the window while it has the back buffer's size; otherwise
-// into a framebuffer object of that size, stretched onto the window by Present.
+// into a framebuffer object of that size, stretched onto the window by
+// Present. A change of target leaves the pixels of the last frame behind.
 void RealDevice::SelectTarget() {
     const D3DPRESENT_PARAMETERS& params = PresentParams();
     if (!WindowAlive()) return;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_pSdl, &width, &height);
     const bool sameSize = uint32_t(width) == params.BackBufferWidth && uint32_t(height) == params.BackBufferHeight;
+    const bool bWasFbo = m_bUseFbo;
     m_bUseFbo = m_bHaveFbo && !sameSize;
-    if (m_bUseFbo && !m_Framebuffer) {
-        m_Fbo.gen(1, &m_Framebuffer);
-        m_Fbo.genRender(1, &m_ColorBuffer);
+    if (m_bUseFbo && (m_FboWidth != params.BackBufferWidth || m_FboHeight != params.BackBufferHeight)) {
+        if (!m_Framebuffer) {
+            m_Fbo.gen(1, &m_Framebuffer);
+            m_Fbo.genRender(1, &m_ColorBuffer);
+        }
         m_Fbo.bindRender(GL_RENDERBUFFER, m_ColorBuffer);
         m_Fbo.storage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(params.BackBufferWidth), GLsizei(params.BackBufferHeight));
         m_Fbo.bind(GL_FRAMEBUFFER, m_Framebuffer);
         m_Fbo.attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
+        m_FboWidth = params.BackBufferWidth;
+        m_FboHeight = params.BackBufferHeight;
+        m_Grid.Forget();
         if (m_Fbo.status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) m_bUseFbo = false;
     }
+    if (m_bUseFbo != bWasFbo) m_Grid.Forget();
     if (m_bHaveFbo) m_Fbo.bind(GL_FRAMEBUFFER, m_bUseFbo ? m_Framebuffer : 0);
 }
 
 HRESULT RealDevice::ShowFrame() {
     if (m_bNeedsReset || LostNow()) {
         m_bNeedsReset = true;
+        ForgetFrame();
         return D3DERR_DEVICELOST;
     }
     Use();
+    if (m_bFrameOpen) DrawRecorded(m_bWholeFrame);
+    m_bFrameOpen = m_bWholeFrame = false;
     if (m_bUseFbo) {
         const D3DPRESENT_PARAMETERS& params = PresentParams();
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(m_pSdl, &width, &height);
+        const bool bSameSize = uint32_t(width) == params.BackBufferWidth && uint32_t(height) == params.BackBufferHeight;
         m_Fbo.bind(GL_READ_FRAMEBUFFER, m_Framebuffer);
         m_Fbo.bind(GL_DRAW_FRAMEBUFFER, 0);
         m_Fbo.blit(0, 0, GLint(params.BackBufferWidth), GLint(params.BackBufferHeight), 0, 0, width, height,
-                   GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                   GL_COLOR_BUFFER_BIT, bSameSize ? GL_NEAREST : GL_LINEAR);
     }
     SwapBuffers(m_Window);
     SelectTarget();
@@ -547,6 +652,24 @@ HRESULT RealDevice::Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3
         return D3DERR_INVALIDCALL;
     if (m_bNeedsReset || !WindowAlive()) return D3D_OK;
     Use();
+    OpenFrame();
+    RecordState();
+    const PixelRect box = ViewportRect();
+    Record record{uint32_t(m_Blocks.size() - 1), true, D3DPT_POINTLIST, 0, 0, 0, flags, color, z, stencil, box, 0, 0};
+    m_Records.push_back(record);
+    uint64_t hash = d3d8_core::HashBytes(0x636c656172ull, &box, sizeof(box));
+    hash = d3d8_core::HashValue(hash, (uint64_t(flags) << 32) | color);
+    uint32_t zBits;
+    std::memcpy(&zBits, &z, sizeof(zBits));
+    hash = d3d8_core::HashValue(hash, (uint64_t(zBits) << 32) | stencil);
+    // A clear of every buffer the device has makes the pixels it covers
+    // independent of what was there.
+    const uint32_t all = D3DCLEAR_TARGET | (PresentParams().EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL : 0);
+    m_Grid.Add(box, hash, (flags & all) == all ? &box : nullptr);
+    return D3D_OK;
+}
+
+void RealDevice::ClearNow(uint32_t flags, D3DCOLOR color, float z, uint32_t stencil) {
     ApplyMatrices();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
@@ -564,12 +687,9 @@ HRESULT RealDevice::Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3
         glClearStencil(GLint(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
-    const D3DVIEWPORT8& vp = Viewport();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(vp.X), GLint(PresentParams().BackBufferHeight - vp.Y - vp.Height), GLsizei(vp.Width), GLsizei(vp.Height));
+    ScissorTo(ViewportRect());
     glClear(mask);
-    glDisable(GL_SCISSOR_TEST);
-    return D3D_OK;
+    SetClip(m_bClip ? &m_Clip : nullptr);
 }
 
 void RealDevice::ApplyMatrices() {
@@ -795,8 +915,7 @@ bool RealDevice::ScissorToContent(D3DPRIMITIVETYPE type, uint32_t count, const u
     const float centreY = float(PresentParams().BackBufferHeight) - float(vp.Y) - float(vp.Height) * 0.5f;
     const GLint x0 = GLint(std::floor(centreX + left)), x1 = GLint(std::ceil(centreX + right));
     const GLint y0 = GLint(std::floor(centreY + bottom)), y1 = GLint(std::ceil(centreY + top));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    ScissorTo({x0, y0, x1, y1});
     return true;
 }
 
@@ -806,19 +925,323 @@ HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCou
     if (!pVertices || count == 0 || stride != StrideOf(VertexFormat()) || !InScene()) return D3DERR_INVALIDCALL;
     if (m_bNeedsReset || !WindowAlive()) return D3D_OK;
     Use();
+    const unsigned char* pBytes = static_cast<const unsigned char*>(pVertices);
+    OpenFrame();
+    RecordState();
+    const size_t size = size_t(count) * stride;
+    const uint64_t kind = d3d8_core::HashValue(m_BlockHash, (uint64_t(type) << 32) | stride);
+    // A list gives each of its quads, lines or points to the tiles it lies in
+    // on its own, so a batch of particles all over the screen changes only
+    // the tiles of the particles that moved; strips and fans go whole. The
+    // tiles take them in the list's order, which is the order they are drawn.
+    const uint32_t group = type == D3DPT_TRIANGLELIST ? 6 : type == D3DPT_LINELIST ? 2 : type == D3DPT_POINTLIST ? 1 : count;
+    const size_t firstBox = m_Boxes.size();
+    PixelRect all{0, 0, 0, 0};
+    for (uint32_t first = 0; first < count; first += group) {
+        const uint32_t n = std::min(group, count - first);
+        const unsigned char* pGroup = pBytes + size_t(first) * stride;
+        const PixelRect box = DrawBox(n, pGroup, stride);
+        m_Boxes.push_back(box);
+        if (box.Empty()) continue;
+        PixelRect replaced;
+        m_Grid.Add(box, d3d8_core::HashBytes(kind, pGroup, size_t(n) * stride),
+                   type == D3DPT_TRIANGLEFAN && ReplacedPixels(count, pBytes, stride, &replaced) ? &replaced : nullptr);
+        all = all.Empty() ? box : PixelRect{std::min(all.x0, box.x0), std::min(all.y0, box.y0),
+                                            std::max(all.x1, box.x1), std::max(all.y1, box.y1)};
+    }
+    m_Records.push_back({uint32_t(m_Blocks.size() - 1), false, type, count, stride, m_Vertices.size(), 0, 0, 0.0f, 0,
+                         all, group, firstBox});
+    m_Vertices.insert(m_Vertices.end(), pBytes, pBytes + size);
+    return D3D_OK;
+}
+
+void RealDevice::DrawNow(D3DPRIMITIVETYPE type, uint32_t count, const unsigned char* pBytes, uint32_t stride) {
     ApplyMatrices();
     ApplyStates();
     ApplyStage();
-    const unsigned char* pBytes = static_cast<const unsigned char*>(pVertices);
     const bool lit = RenderState(D3DRS_LIGHTING) != 0;
     if (RenderState(D3DRS_LASTPIXEL) && (type == D3DPT_LINELIST || type == D3DPT_LINESTRIP)) {
         EmitLinesWithLastPixel(type, pBytes, count, stride, lit);
-        return D3D_OK;
+        return;
     }
     const bool bScissored = ScissorToContent(type, count, pBytes, stride);
     Emit(PrimitiveOf(type), pBytes, count, stride, lit);
-    if (bScissored) glDisable(GL_SCISSOR_TEST);
-    return D3D_OK;
+    if (bScissored) SetClip(m_bClip ? &m_Clip : nullptr);
+}
+
+PixelRect RealDevice::TargetRect() const {
+    return {0, 0, int(PresentParams().BackBufferWidth), int(PresentParams().BackBufferHeight)};
+}
+
+PixelRect RealDevice::ViewportRect() const {
+    const D3DVIEWPORT8& vp = Viewport();
+    const int bottom = int(PresentParams().BackBufferHeight) - int(vp.Y + vp.Height);
+    return {int(vp.X), bottom, int(vp.X + vp.Width), bottom + int(vp.Height)};
+}
+
+// The scissor of the place being drawn (none: everywhere).
+void RealDevice::SetClip(const PixelRect* pClip) {
+    m_bClip = pClip != nullptr;
+    if (pClip) m_Clip = *pClip;
+    if (!pClip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_Clip.x0, m_Clip.y0, std::max(0, m_Clip.x1 - m_Clip.x0), std::max(0, m_Clip.y1 - m_Clip.y0));
+}
+
+// A scissor of the rectangle within the place being drawn.
+void RealDevice::ScissorTo(PixelRect r) {
+    if (m_bClip) r = {std::max(r.x0, m_Clip.x0), std::max(r.y0, m_Clip.y0), std::min(r.x1, m_Clip.x1),
+                      std::min(r.y1, m_Clip.y1)};
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x0, r.y0, std::max(0, r.x1 - r.x0), std::max(0, r.y1 - r.y0));
+}
+
+// The window's own back buffer keeps the last frame only where the driver
+// says so; the framebuffer object always does.
+void RealDevice::OpenFrame() {
+    if (m_bFrameOpen) return;
+    m_bFrameOpen = true;
+    if (!m_bUseFbo && GetBackBufferAge(m_Window) != 1) m_Grid.Forget();
+    m_Grid.BeginFrame(int(PresentParams().BackBufferWidth), int(PresentParams().BackBufferHeight));
+}
+
+// A block of the state as it is now, unless the last one still is.
+void RealDevice::RecordState() {
+    if (!m_bStateChanged && !m_Blocks.empty()) return;
+    m_bStateChanged = false;
+    m_Blocks.emplace_back();
+    StateBlock& block = m_Blocks.back();
+    CaptureState(&block);
+    uint64_t hash = d3d8_core::HashBytes(0x7374617465ull, block.renderStates, sizeof(block.renderStates));
+    hash = d3d8_core::HashBytes(hash, block.stageStates, sizeof(block.stageStates));
+    hash = d3d8_core::HashBytes(hash, &block.world, sizeof(block.world));
+    hash = d3d8_core::HashBytes(hash, &block.view, sizeof(block.view));
+    hash = d3d8_core::HashBytes(hash, &block.projection, sizeof(block.projection));
+    hash = d3d8_core::HashBytes(hash, &block.viewport, sizeof(block.viewport));
+    hash = d3d8_core::HashValue(hash, block.fvf);
+    for (const IDirect3DTexture8* pTexture : block.textures) {
+        hash = d3d8_core::HashValue(hash, pTexture ? static_cast<const RealTexture*>(pTexture)->Version() : 0);
+        if (pTexture) m_FrameTextures.insert(pTexture);
+    }
+    m_BlockHash = hash;
+    D3DXMatrixMultiply(&m_BlockMatrix, &block.world, &block.view);
+    D3DXMatrixMultiply(&m_BlockMatrix, &m_BlockMatrix, &block.projection);
+}
+
+// The pixels a draw can change: its vertices' box on the screen, two pixels
+// wider on every side for the half-pixel shift, line ends carried on and
+// smoothed edges, within the viewport OpenGL clips it to. The whole viewport
+// for a vertex on or behind the eye or one that is not a number.
+PixelRect RealDevice::DrawBox(uint32_t count, const unsigned char* pBytes, uint32_t stride) const {
+    const PixelRect viewport = ViewportRect();
+    float low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
+    for (uint32_t i = 0; i < count; ++i) {
+        float position[3];
+        std::memcpy(position, pBytes + size_t(i) * stride, sizeof(position));
+        float clip[4];
+        for (int c = 0; c < 4; ++c)
+            clip[c] = position[0] * m_BlockMatrix.m[0][c] + position[1] * m_BlockMatrix.m[1][c] +
+                      position[2] * m_BlockMatrix.m[2][c] + m_BlockMatrix.m[3][c];
+        if (!(clip[3] > 1e-6f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) || !std::isfinite(clip[3]))
+            return viewport;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float at = clip[axis] / clip[3];
+            low[axis] = std::min(low[axis], at);
+            high[axis] = std::max(high[axis], at);
+        }
+    }
+    const float halfWidth = float(viewport.x1 - viewport.x0) * 0.5f, halfHeight = float(viewport.y1 - viewport.y0) * 0.5f;
+    const float centreX = float(viewport.x0) + halfWidth, centreY = float(viewport.y0) + halfHeight;
+    const auto pixel = [](float at, int limit) {
+        return int(std::clamp(at, -1.0f, float(limit) + 1.0f));
+    };
+    const int margin = 2;
+    const PixelRect box{pixel(std::floor(centreX + low[0] * halfWidth), viewport.x1) - margin,
+                        pixel(std::floor(centreY + low[1] * halfHeight), viewport.y1) - margin,
+                        pixel(std::ceil(centreX + high[0] * halfWidth), viewport.x1) + margin,
+                        pixel(std::ceil(centreY + high[1] * halfHeight), viewport.y1) + margin};
+    return {std::max(box.x0, viewport.x0), std::max(box.y0, viewport.y0), std::min(box.x1, viewport.x1),
+            std::min(box.y1, viewport.y1)};
+}
+
+// Whether the draw's pixels come out the same whatever the target held:
+// every fragment has alpha 255 (opaque diffuse colours, and, where the stage
+// reads a texture, texels of alpha 255: the caller keeps to the texture's
+// opaque rows), which no alpha test of these drops,
+// and blending, if on, then takes nothing of the destination. Without a
+// depth buffer nothing else reads the target; without culling every
+// triangle is drawn.
+bool RealDevice::WritesIndependentOfTarget(uint32_t count, const unsigned char* pBytes, uint32_t stride) const {
+    if (PresentParams().EnableAutoDepthStencil || RenderState(D3DRS_CULLMODE) != D3DCULL_NONE) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        D3DCOLOR color;
+        std::memcpy(&color, pBytes + size_t(i) * stride + 12, sizeof(color));
+        if ((color >> 24) != 0xFF) return false;
+    }
+    const RealTexture* pTexture = static_cast<const RealTexture*>(StageTexture(0));
+    const bool bTextured = StageState(0, D3DTSS_COLOROP) != D3DTOP_DISABLE && pTexture && pTexture->Name();
+    if (bTextured && (stride != 24 || pTexture->OpaqueRows().y0 >= pTexture->OpaqueRows().y1 ||
+                      StageState(0, D3DTSS_MIPFILTER) != D3DTEXF_NONE))
+        return false;
+    if (RenderState(D3DRS_ALPHATESTENABLE)) {
+        const uint32_t func = RenderState(D3DRS_ALPHAFUNC), ref = RenderState(D3DRS_ALPHAREF) & 0xFF;
+        const bool bPasses = func == D3DCMP_ALWAYS || func == D3DCMP_GREATEREQUAL || func == D3DCMP_LESSEQUAL ||
+                             (func == D3DCMP_NOTEQUAL && ref != 255) || (func == D3DCMP_GREATER && ref < 255) ||
+                             (func == D3DCMP_EQUAL && ref == 255);
+        if (!bPasses) return false;
+    }
+    if (!RenderState(D3DRS_ALPHABLENDENABLE)) return true;
+    const uint32_t source = RenderState(D3DRS_SRCBLEND), destination = RenderState(D3DRS_DESTBLEND);
+    return (source == D3DBLEND_ONE || source == D3DBLEND_SRCALPHA) &&
+           (destination == D3DBLEND_ZERO || destination == D3DBLEND_INVSRCALPHA);
+}
+
+// The pixels a fan of a screen-aligned rectangle certainly lights, where it
+// writes them whatever they held: a pixel inside the rectangle's edges by
+// more than the half-pixel the device moves vertices by, or up to the
+// viewport's edge where the rectangle reaches it.
+bool RealDevice::ReplacedPixels(uint32_t count, const unsigned char* pBytes, uint32_t stride,
+                                PixelRect* pReplaced) const {
+    if (count != 4 || !WritesIndependentOfTarget(count, pBytes, stride)) return false;
+    const PixelRect viewport = ViewportRect();
+    float x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        float position[3], clip[4];
+        std::memcpy(position, pBytes + size_t(i) * stride, sizeof(position));
+        for (int c = 0; c < 4; ++c)
+            clip[c] = position[0] * m_BlockMatrix.m[0][c] + position[1] * m_BlockMatrix.m[1][c] +
+                      position[2] * m_BlockMatrix.m[2][c] + m_BlockMatrix.m[3][c];
+        if (!(clip[3] > 1e-6f) || !std::isfinite(clip[0] / clip[3]) || !std::isfinite(clip[1] / clip[3])) return false;
+        x[i] = float(viewport.x0) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(viewport.x1 - viewport.x0);
+        y[i] = float(viewport.y0) + (clip[1] / clip[3] + 1.0f) * 0.5f * float(viewport.y1 - viewport.y0);
+    }
+    // The fan of a rectangle: (x1, y1), (x1, y2), (x2, y2), (x2, y1), or the other way round.
+    const bool bAlongY = x[0] == x[1] && x[2] == x[3] && y[0] == y[3] && y[1] == y[2];
+    const bool bAlongX = y[0] == y[1] && y[2] == y[3] && x[0] == x[3] && x[1] == x[2];
+    if (!bAlongY && !bAlongX) return false;
+    const float left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
+    float bottom = std::min({y[0], y[1], y[2], y[3]}), top = std::max({y[0], y[1], y[2], y[3]});
+    const RealTexture* pTexture = static_cast<const RealTexture*>(StageTexture(0));
+    if (StageState(0, D3DTSS_COLOROP) != D3DTOP_DISABLE && pTexture && pTexture->Name() && !pTexture->Opaque()) {
+        // Only the part showing the opaque rows, less one row on each side for
+        // the filter's reach: rows run along the screen's y, within the texture.
+        float t[4];
+        for (int i = 0; i < 4; ++i) std::memcpy(&t[i], pBytes + size_t(i) * stride + 20, sizeof(float));
+        const int a = 0, b = bAlongY ? 1 : 2;  // vertices on the two horizontal edges
+        const bool bRowsAlongY = bAlongY ? t[0] == t[3] && t[1] == t[2] : t[0] == t[1] && t[2] == t[3];
+        if (!bRowsAlongY || t[a] == t[b] || std::min(t[a], t[b]) < 0.0f || std::max(t[a], t[b]) > 1.0f) return false;
+        const float height = float(pTexture->GetLevel(0).height);
+        const float tLow = float(pTexture->OpaqueRows().y0 + 1) / height;
+        const float tHigh = float(pTexture->OpaqueRows().y1 - 1) / height;
+        if (tLow >= tHigh) return false;
+        const auto screenY = [&](float at) { return y[a] + (at - t[a]) / (t[b] - t[a]) * (y[b] - y[a]); };
+        const float yLow = std::min(screenY(tLow), screenY(tHigh)), yHigh = std::max(screenY(tLow), screenY(tHigh));
+        // Inside the rectangle, never taken for its edge at the viewport's.
+        if (yLow > bottom) bottom = std::max(yLow, float(viewport.y0) + 0.5f);
+        if (yHigh < top) top = std::min(yHigh, float(viewport.y1) - 0.5f);
+    }
+    const auto low = [](float edge, int limit) { return edge <= float(limit) ? limit : int(std::ceil(edge)) + 1; };
+    const auto high = [](float edge, int limit) { return edge >= float(limit) ? limit : int(std::floor(edge)) - 1; };
+    *pReplaced = {low(left, viewport.x0), low(bottom, viewport.y0), high(right, viewport.x1), high(top, viewport.y1)};
+    return !pReplaced->Empty();
+}
+
+// Draws what the frame recorded: everywhere, or only where the grid finds
+// the pixels changed; then the state the caller left is the device's again.
+void RealDevice::DrawRecorded(bool bWhole) {
+    const std::vector<PixelRect> places = bWhole ? std::vector<PixelRect>{TargetRect()} : m_Grid.ChangedRects();
+    if (!places.empty() && !m_Records.empty()) {
+        StateBlock live;
+        CaptureState(&live);
+        // Place by place, so the scissor changes once a place: the places are
+        // disjoint, so every pixel still takes the records in their order.
+        uint32_t applied = ~0u;
+        for (const PixelRect& place : places) {
+            SetClip(&place);
+            for (const Record& record : m_Records) {
+                if (place.x0 >= record.box.x1 || place.x1 <= record.box.x0 || place.y0 >= record.box.y1 ||
+                    place.y1 <= record.box.y0)
+                    continue;
+                if (record.block != applied) {
+                    ApplyBlock(m_Blocks[record.block], applied == ~0u ? nullptr : &m_Blocks[applied]);
+                    applied = record.block;
+                }
+                if (record.bClear) ClearNow(record.flags, record.color, record.z, record.stencil);
+                else DrawRecordIn(record, place);
+            }
+        }
+        ApplyBlock(live, nullptr);
+        LetGo(&live);
+        SetClip(nullptr);
+    }
+    DropRecords();
+}
+
+// A list's primitives that meet the place, in their order: the others light
+// no pixel in it.
+void RealDevice::DrawRecordIn(const Record& record, const PixelRect& place) {
+    const unsigned char* pBytes = &m_Vertices[record.offset];
+    if (record.group >= record.count) {
+        DrawNow(record.type, record.count, pBytes, record.stride);
+        return;
+    }
+    m_Scratch.clear();
+    uint32_t count = 0;
+    for (uint32_t first = 0, box = 0; first < record.count; first += record.group, ++box) {
+        const PixelRect& at = m_Boxes[record.firstBox + box];
+        if (at.x0 >= place.x1 || at.x1 <= place.x0 || at.y0 >= place.y1 || at.y1 <= place.y0) continue;
+        const uint32_t n = std::min(record.group, record.count - first);
+        m_Scratch.insert(m_Scratch.end(), pBytes + size_t(first) * record.stride, pBytes + size_t(first + n) * record.stride);
+        count += n;
+    }
+    if (count > 0) DrawNow(record.type, count, m_Scratch.data(), record.stride);
+}
+
+// Makes the block the device's state, marking for OpenGL only the groups of
+// state that differ from the block applied before it (none: all).
+void RealDevice::ApplyBlock(const StateBlock& block, const StateBlock* pBefore) {
+    ApplyState(block);
+    if (!pBefore) {
+        AllDirty();
+        return;
+    }
+    const auto differs = [](const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) != 0; };
+    if (differs(&block.world, &pBefore->world, sizeof(D3DMATRIX)) ||
+        differs(&block.view, &pBefore->view, sizeof(D3DMATRIX)) ||
+        differs(&block.projection, &pBefore->projection, sizeof(D3DMATRIX)) ||
+        differs(&block.viewport, &pBefore->viewport, sizeof(D3DVIEWPORT8)))
+        m_bMatricesDirty = true;
+    if (differs(block.renderStates, pBefore->renderStates, sizeof(block.renderStates))) m_bStatesDirty = true;
+    if (differs(block.stageStates, pBefore->stageStates, sizeof(block.stageStates)) ||
+        differs(block.textures, pBefore->textures, sizeof(block.textures)))
+        m_bStagesDirty = true;
+}
+
+// Nothing recorded is drawn, and the back buffer's pixels are taken as unknown.
+void RealDevice::ForgetFrame() {
+    DropRecords();
+    m_Grid.Forget();
+    m_bFrameOpen = m_bWholeFrame = false;
+}
+
+void RealDevice::DropRecords() {
+    for (StateBlock& block : m_Blocks) LetGo(&block);
+    m_Blocks.clear();
+    m_Records.clear();
+    m_Vertices.clear();
+    m_Boxes.clear();
+    m_FrameTextures.clear();
+    m_bStateChanged = true;
+}
+
+void RealDevice::BeforeTextureChange(const RealTexture* pTexture) {
+    if (!m_bFrameOpen || !m_FrameTextures.count(pTexture)) return;
+    Use();
+    DrawRecorded(true);
+    m_bWholeFrame = true;
 }
 
 class RealDirect3D : public IDirect3D8 {

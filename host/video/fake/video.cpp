@@ -228,6 +228,7 @@ bool MakeCurrent(WindowHandle window, GLContext context) { return window && cont
 void DeleteGLContext(GLContext context) { delete context; }
 
 void SwapBuffers(WindowHandle) { Note("SwapBuffers"); }
+int GetBackBufferAge(WindowHandle) { return 0; }
 
 void PaceFrame() { Note("PaceFrame"); }
 

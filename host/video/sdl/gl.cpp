@@ -1,4 +1,6 @@
 #include <GL/gl.h>
+#include <GL/glx.h>
+#include <SDL2/SDL_syswm.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <thread>
 
@@ -53,7 +56,65 @@ void CountSwap() {
     }
 }
 
+// Each window's drawable size at its last swap and how many swaps in a row
+// it has kept it, by window id.
+struct SwappedSize {
+    int width = 0, height = 0;
+    int swaps = 0;
+};
+std::map<uint32_t, SwappedSize>& SwappedSizes() {
+    static std::map<uint32_t, SwappedSize> s_Sizes;
+    return s_Sizes;
+}
+
+// Mesa's software rasterisers draw into a back buffer of the client's own and
+// swap by copying it onto the window, so it keeps its pixels.
+bool SwapCopiesBackBuffer() {
+    const GLubyte* pRenderer = glGetString(GL_RENDERER);
+    if (!pRenderer) return false;
+    const char* pName = reinterpret_cast<const char*>(pRenderer);
+    return std::strncmp(pName, "llvmpipe", 8) == 0 || std::strncmp(pName, "softpipe", 8) == 0 ||
+           std::strstr(pName, "Software Rasterizer") != nullptr;
+}
+
+// The age the driver reports for the current drawable; -1 where it reports none.
+int ReportedBufferAge(SDL_Window* pWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    Display* pDisplay = info.info.x11.display;
+    using QueryExtensions = const char* (*)(Display*, int);
+    using QueryDrawable = void (*)(Display*, GLXDrawable, int, unsigned int*);
+    using CurrentDrawable = GLXDrawable (*)();
+    const auto extensions = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    const auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    const auto current = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    if (!extensions || !query || !current) return -1;
+    const char* pList = extensions(pDisplay, DefaultScreen(pDisplay));
+    if (!pList || !std::strstr(pList, "GLX_EXT_buffer_age")) return -1;
+    const GLXDrawable drawable = current();
+    if (!drawable) return -1;
+    unsigned int age = 0;
+    query(pDisplay, drawable, 0x20F4 /* GLX_BACK_BUFFER_AGE_EXT */, &age);
+    return int(age);
+}
+
 }  // namespace
+
+int GetBackBufferAge(WindowHandle window) {
+    SDL_Window* pWindow = sdl_video::SdlWindowOf(window);
+    if (!pWindow) return 0;
+    const int reported = ReportedBufferAge(pWindow);
+    if (reported >= 0) return reported;
+    // The buffer of a new size comes a swap late: the first frame drawn at
+    // that size may still go into the old one.
+    const auto swapped = SwappedSizes().find(SDL_GetWindowID(pWindow));
+    if (swapped == SwappedSizes().end() || !SwapCopiesBackBuffer()) return 0;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(pWindow, &width, &height);
+    const SwappedSize& last = swapped->second;
+    return last.width == width && last.height == height && last.swaps >= 2 ? 1 : 0;
+}
 
 void PaceFrame() {
     if (PacingEnabled()) SleepToNextFrame();
@@ -89,6 +150,12 @@ void SwapBuffers(WindowHandle window) {
     SDL_Window* pWindow = sdl_video::SdlWindowOf(window);
     if (!pWindow) return;
     SDL_GL_SwapWindow(pWindow);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(pWindow, &width, &height);
+    SwappedSize& last = SwappedSizes()[SDL_GetWindowID(pWindow)];
+    last.swaps = last.width == width && last.height == height ? last.swaps + 1 : 1;
+    last.width = width;
+    last.height = height;
     CountSwap();
     PaceFrame();
 }

@@ -1,0 +1,104 @@
+#include "host/d3d8/common/damage_grid.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host::d3d8_core {
+
+namespace {
+
+const uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
+
+uint64_t Mix(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * MULTIPLIER;
+    return hash ^ (hash >> 29);
+}
+
+}  // namespace
+
+uint64_t HashBytes(uint64_t hash, const void* pBytes, std::size_t size) {
+    const unsigned char* p = static_cast<const unsigned char*>(pBytes);
+    for (; size >= 8; size -= 8, p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        hash = Mix(hash, word);
+    }
+    if (size > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, size);
+        hash = Mix(hash, word ^ (uint64_t(size) << 56));
+    }
+    return hash;
+}
+
+void DamageGrid::BeginFrame(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width != m_Width || height != m_Height) {
+        m_Width = width;
+        m_Height = height;
+        m_Columns = (width + TILE - 1) / TILE;
+        m_Rows = (height + TILE - 1) / TILE;
+        m_Tiles.assign(size_t(m_Columns) * m_Rows, 0);
+        m_bKnown = false;
+    }
+    if (!m_bKnown) {
+        ++m_Epoch;
+        for (size_t i = 0; i < m_Tiles.size(); ++i) m_Tiles[i] = HashValue(HashValue(MULTIPLIER, m_Epoch), i);
+        m_bKnown = true;
+    }
+    m_Start = m_Tiles;
+}
+
+void DamageGrid::Add(const PixelRect& rect, uint64_t hash, const PixelRect* pReplaced) {
+    const PixelRect r{std::max(rect.x0, 0), std::max(rect.y0, 0), std::min(rect.x1, m_Width),
+                      std::min(rect.y1, m_Height)};
+    if (r.Empty()) return;
+    for (int row = r.y0 / TILE; row <= (r.y1 - 1) / TILE; ++row) {
+        for (int column = r.x0 / TILE; column <= (r.x1 - 1) / TILE; ++column) {
+            uint64_t& tile = m_Tiles[Index(column, row)];
+            const bool bReplaced = pReplaced && pReplaced->x0 <= column * TILE && pReplaced->y0 <= row * TILE &&
+                                   pReplaced->x1 >= std::min((column + 1) * TILE, m_Width) &&
+                                   pReplaced->y1 >= std::min((row + 1) * TILE, m_Height);
+            tile = Mix(bReplaced ? MULTIPLIER : tile, hash);
+        }
+    }
+}
+
+std::vector<PixelRect> DamageGrid::ChangedRects() const {
+    std::vector<PixelRect> rects;
+    // The rectangles still open at the row above: they grow downwards (up the
+    // buffer) while the next row has a run of the same span.
+    std::vector<size_t> open;
+    for (int row = 0; row < m_Rows; ++row) {
+        std::vector<size_t> next;
+        for (int column = 0; column < m_Columns;) {
+            if (m_Tiles[Index(column, row)] == m_Start[Index(column, row)]) {
+                ++column;
+                continue;
+            }
+            // A run takes in gaps of up to GAP unchanged tiles: drawing them
+            // again gives the pixels they hold, and costs less than one more
+            // rectangle to draw everything in.
+            const int first = column;
+            for (int end = column; end < m_Columns && end <= column + GAP; ++end) {
+                if (m_Tiles[Index(end, row)] != m_Start[Index(end, row)]) column = end + 1;
+            }
+            const int x0 = first * TILE, x1 = std::min(column * TILE, m_Width);
+            const int y1 = std::min((row + 1) * TILE, m_Height);
+            const auto same = std::find_if(open.begin(), open.end(),
+                                           [&](size_t at) { return rects[at].x0 == x0 && rects[at].x1 == x1; });
+            if (same != open.end()) {
+                rects[*same].y1 = y1;
+                next.push_back(*same);
+            } else {
+                rects.push_back({x0, row * TILE, x1, y1});
+                next.push_back(rects.size() - 1);
+            }
+        }
+        open.swap(next);
+    }
+    return rects;
+}
+
+}  // namespace host::d3d8_core

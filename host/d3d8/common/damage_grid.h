@@ -1,0 +1,56 @@
+#pragma once
+// Which parts of a kept back buffer a frame changes. The buffer is cut into
+// square tiles; each tile carries a hash of what made its pixels: the hash it
+// had after the last frame, unless something covering it whole (a clear)
+// started it afresh, followed in order by the hashes of the draws that can
+// touch it. A tile whose hash comes out as it was holds the pixels it held,
+// so only the other tiles need drawing again. Internal to host/.
+#include <cstdint>
+#include <vector>
+
+namespace host::d3d8_core {
+
+// Pixels x0 to x1 and y0 to y1 of the buffer, x1 and y1 excluded, with y up
+// from the bottom row as OpenGL counts them.
+struct PixelRect {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Mixes bytes into a 64-bit hash (a multiply-xorshift over 8-byte words).
+uint64_t HashBytes(uint64_t hash, const void* pBytes, std::size_t size);
+inline uint64_t HashValue(uint64_t hash, uint64_t value) { return HashBytes(hash, &value, sizeof(value)); }
+
+class DamageGrid {
+public:
+    static const int TILE = 32;
+    static const int GAP = 2;
+
+    // Starts a frame on a buffer of that size. The tiles go on from what the
+    // last frame left in them; a new size, or a grid told it no longer knows
+    // the buffer, starts them from a hash no frame ever had.
+    void BeginFrame(int width, int height);
+    // Every tile the rectangle meets takes the hash; the tiles inside
+    // pReplaced (pixels drawn over whatever they held) first forget it.
+    void Add(const PixelRect& rect, uint64_t hash, const PixelRect* pReplaced = nullptr);
+    // The tiles whose hash is not the one they started the frame with, as
+    // disjoint rectangles: runs along each row of tiles (with gaps of up to
+    // GAP tiles taken in), runs of the same span on adjacent rows joined.
+    // Clipped to the buffer.
+    std::vector<PixelRect> ChangedRects() const;
+    // The buffer holds pixels the hashes do not describe (drawn past the
+    // grid, or not drawn at all): the next frame draws everything.
+    void Forget() { m_bKnown = false; }
+
+private:
+    int Index(int column, int row) const { return row * m_Columns + column; }
+
+    int m_Width = 0, m_Height = 0;
+    int m_Columns = 0, m_Rows = 0;
+    bool m_bKnown = false;
+    uint64_t m_Epoch = 0;
+    std::vector<uint64_t> m_Start;  // each tile's hash when the frame began
+    std::vector<uint64_t> m_Tiles;  // and as the frame's draws left it
+};
+
+}  // namespace host::d3d8_core
