@@ -9,7 +9,8 @@ namespace {
 using host::d3d8_core::DamageGrid;
 using host::d3d8_core::PixelRect;
 
-const int WIDTH = 200, HEIGHT = 100;  // 7 x 4 tiles, the last ones cut short
+const int T = DamageGrid::TILE;
+const int WIDTH = (2 * DamageGrid::GAP + 4) * T - T / 2, HEIGHT = 3 * T + T / 8;  // the last tiles cut short
 const PixelRect WHOLE{0, 0, WIDTH, HEIGHT};
 
 struct Draw {
@@ -34,35 +35,38 @@ int Covering(const std::vector<PixelRect>& rects, int x, int y) {
 TEST(DamageGrid, OnlyTheTilesADrawThatChangedMeetsAreDrawnAgain) {
     DamageGrid grid;
     const Draw background{WHOLE, 1, true};
-    const std::vector<PixelRect> first = Frame(grid, {background, {{10, 10, 20, 20}, 2, false}});
+    const PixelRect small{T / 4, T / 4, T / 2, T / 2};
+    const std::vector<PixelRect> first = Frame(grid, {background, {small, 2, false}});
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].x1 - first[0].x0, WIDTH);
-    EXPECT_TRUE(Frame(grid, {background, {{10, 10, 20, 20}, 2, false}}).empty());
+    EXPECT_TRUE(Frame(grid, {background, {small, 2, false}}).empty());
 
     // The small draw moves into the next tile: the tile it left and the one it
     // came to, nothing else.
-    const std::vector<PixelRect> moved = Frame(grid, {background, {{40, 10, 50, 20}, 2, false}});
-    for (int x = 0; x < WIDTH; x += 8)
-        for (int y = 0; y < HEIGHT; y += 8) EXPECT_EQ(Covering(moved, x, y), x < 64 && y < 32 ? 1 : 0) << x << "," << y;
+    const PixelRect moved{small.x0 + T, small.y0, small.x1 + T, small.y1};
+    const std::vector<PixelRect> changed = Frame(grid, {background, {moved, 2, false}});
+    for (int x = 0; x < WIDTH; x += 4)
+        for (int y = 0; y < HEIGHT; y += 4) EXPECT_EQ(Covering(changed, x, y), x < 2 * T && y < T ? 1 : 0) << x << "," << y;
 }
 
 TEST(DamageGrid, PixelsNothingDrawsOverAfreshAreDrawnEveryFrame) {
     DamageGrid grid;
     // A translucent draw over what the last frame left: the same draw gives
     // new pixels every frame.
-    Frame(grid, {{{0, 0, 50, 50}, 7, false}});
-    const std::vector<PixelRect> again = Frame(grid, {{{0, 0, 50, 50}, 7, false}});
-    EXPECT_EQ(Covering(again, 5, 5), 1);
-    EXPECT_EQ(Covering(again, 100, 80), 0);
+    const PixelRect corner{0, 0, T + T / 2, T + T / 2};
+    Frame(grid, {{corner, 7, false}});
+    const std::vector<PixelRect> again = Frame(grid, {{corner, 7, false}});
+    EXPECT_EQ(Covering(again, 1, 1), 1);
+    EXPECT_EQ(Covering(again, WIDTH - 1, HEIGHT - 1), 0);
     // A draw over part of a tile only does not start it afresh either.
-    Frame(grid, {{{0, 0, 40, 40}, 8, true}});
-    EXPECT_EQ(Covering(Frame(grid, {{{0, 0, 40, 40}, 8, true}}), 35, 35), 1);
-    EXPECT_EQ(Covering(Frame(grid, {{{0, 0, 40, 40}, 8, true}}), 5, 5), 0);
+    Frame(grid, {{corner, 8, true}});
+    EXPECT_EQ(Covering(Frame(grid, {{corner, 8, true}}), T + 1, T + 1), 1);
+    EXPECT_EQ(Covering(Frame(grid, {{corner, 8, true}}), 1, 1), 0);
 }
 
 TEST(DamageGrid, ANewSizeOrAForgottenBufferDrawsEverythingDrawn) {
     DamageGrid grid;
-    const std::vector<Draw> frame = {{WHOLE, 1, true}, {{60, 60, 70, 70}, 3, false}};
+    const std::vector<Draw> frame = {{WHOLE, 1, true}, {{2 * T, 2 * T, 2 * T + 4, 2 * T + 4}, 3, false}};
     Frame(grid, frame);
     grid.Forget();
     EXPECT_EQ(Covering(Frame(grid, frame), WIDTH - 1, HEIGHT - 1), 1);
@@ -75,15 +79,17 @@ TEST(DamageGrid, ANewSizeOrAForgottenBufferDrawsEverythingDrawn) {
 TEST(DamageGrid, ChangedTilesBecomeDisjointRectanglesTakingInShortGaps) {
     DamageGrid grid;
     Frame(grid, {{WHOLE, 1, true}});
-    // Tiles 0 and 2 of the bottom row (a gap of one), tile 6 alone (a gap of
-    // three), and the same span on the row above.
-    const std::vector<Draw> marks = {{WHOLE, 1, true},           {{5, 5, 6, 6}, 9, false},  {{70, 5, 71, 6}, 9, false},
-                                     {{195, 5, 196, 6}, 9, false}, {{5, 40, 6, 41}, 9, false}, {{70, 40, 71, 41}, 9, false}};
+    // In the bottom row tiles 0 and GAP + 1 (a gap of GAP), then the last tile
+    // alone (a gap of GAP + 1); the same span on the row above.
+    const int last = (WIDTH - 1) / T, second = DamageGrid::GAP + 1;
+    const auto mark = [](int column, int row) { return Draw{{column * T + 1, row * T + 1, column * T + 2, row * T + 2}, 9, false}; };
+    const std::vector<Draw> marks = {{WHOLE, 1, true}, mark(0, 0), mark(second, 0), mark(last, 0), mark(0, 1), mark(second, 1)};
+    ASSERT_EQ(last - second - 1, DamageGrid::GAP + 1);
     const std::vector<PixelRect> rects = Frame(grid, marks);
     EXPECT_EQ(rects.size(), 2u);
     for (int x = 0; x < WIDTH; ++x)
         for (int y = 0; y < HEIGHT; ++y) {
-            const bool bRun = x < 96 && y < 64, bAlone = x >= 192 && y < 32;
+            const bool bRun = x < (second + 1) * T && y < 2 * T, bAlone = x >= last * T && y < T;
             ASSERT_EQ(Covering(rects, x, y), bRun || bAlone ? 1 : 0) << x << "," << y;
         }
 }
