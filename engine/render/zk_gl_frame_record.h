@@ -54,8 +54,9 @@ struct ZKGLScreenRect {
 // that keeps the rest. Each draw gets a conservative screen box and a hash of
 // its state and vertices; a 32 by 32 tile's hash chains the hashes of the
 // draws that touch it, in order. Tiles that changed are merged into disjoint
-// rectangles, and every draw that meets one is drawn again under a scissor of
-// it: a scissor leaves the pixels inside exactly as a whole draw makes them.
+// rectangles, and every draw that meets one is drawn again where the stencil
+// buffer marks them, which leaves the pixels inside exactly as a whole draw
+// makes them.
 class ZKGLFrameRecord {
 public:
     static const int TILE = 32;
