@@ -23,7 +23,7 @@ inline uint64_t HashValue(uint64_t hash, uint64_t value) { return HashBytes(hash
 
 class DamageGrid {
 public:
-    static const int TILE = 16;
+    static const int TILE = 32;
     static const int GAP = 6;
 
     // Starts a frame on a buffer of that size. The tiles go on from what the
