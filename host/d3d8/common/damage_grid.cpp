@@ -51,8 +51,7 @@ void DamageGrid::BeginFrame(int width, int height) {
 }
 
 void DamageGrid::Add(const PixelRect& rect, uint64_t hash, const PixelRect* pReplaced) {
-    const PixelRect r{std::max(rect.x0, 0), std::max(rect.y0, 0), std::min(rect.x1, m_Width),
-                      std::min(rect.y1, m_Height)};
+    const PixelRect r = rect.Within({0, 0, m_Width, m_Height});
     if (r.Empty()) return;
     for (int row = r.y0 / TILE; row <= (r.y1 - 1) / TILE; ++row) {
         for (int column = r.x0 / TILE; column <= (r.x1 - 1) / TILE; ++column) {

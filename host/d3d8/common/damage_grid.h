@@ -5,6 +5,7 @@
 // started it afresh, followed in order by the hashes of the draws that can
 // touch it. A tile whose hash comes out as it was holds the pixels it held,
 // so only the other tiles need drawing again. Internal to host/.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace host::d3d8_core {
 struct PixelRect {
     int x0, y0, x1, y1;
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    bool Meets(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelRect Within(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    PixelRect Joined(const PixelRect& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
 };
 
 // Mixes bytes into a 64-bit hash (a multiply-xorshift over 8-byte words).

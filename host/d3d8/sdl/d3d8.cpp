@@ -364,6 +364,7 @@ private:
     };
     void OpenFrame();
     void RecordState();
+    bool Normalised(const unsigned char* pVertex, float* pAt) const;
     PixelRect DrawBox(uint32_t count, const unsigned char* pBytes, uint32_t stride) const;
     bool WritesIndependentOfTarget(uint32_t count, const unsigned char* pBytes, uint32_t stride) const;
     bool ReplacedPixels(uint32_t count, const unsigned char* pBytes, uint32_t stride, PixelRect* pReplaced) const;
@@ -946,8 +947,7 @@ HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCou
         PixelRect replaced;
         m_Grid.Add(box, d3d8_core::HashBytes(kind, pGroup, size_t(n) * stride),
                    type == D3DPT_TRIANGLEFAN && ReplacedPixels(count, pBytes, stride, &replaced) ? &replaced : nullptr);
-        all = all.Empty() ? box : PixelRect{std::min(all.x0, box.x0), std::min(all.y0, box.y0),
-                                            std::max(all.x1, box.x1), std::max(all.y1, box.y1)};
+        all = all.Empty() ? box : all.Joined(box);
     }
     m_Records.push_back({uint32_t(m_Blocks.size() - 1), false, type, count, stride, m_Vertices.size(), 0, 0, 0.0f, 0,
                          all, group, firstBox});
@@ -993,8 +993,7 @@ void RealDevice::SetClip(const PixelRect* pClip) {
 
 // A scissor of the rectangle within the place being drawn.
 void RealDevice::ScissorTo(PixelRect r) {
-    if (m_bClip) r = {std::max(r.x0, m_Clip.x0), std::max(r.y0, m_Clip.y0), std::min(r.x1, m_Clip.x1),
-                      std::min(r.y1, m_Clip.y1)};
+    if (m_bClip) r = r.Within(m_Clip);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x0, r.y0, std::max(0, r.x1 - r.x0), std::max(0, r.y1 - r.y0));
 }
@@ -1031,6 +1030,20 @@ void RealDevice::RecordState() {
     D3DXMatrixMultiply(&m_BlockMatrix, &m_BlockMatrix, &block.projection);
 }
 
+// A vertex's position through the last block's world, view and projection,
+// divided by w; false on or behind the eye, or where it is not a number.
+bool RealDevice::Normalised(const unsigned char* pVertex, float* pAt) const {
+    float position[3], clip[4];
+    std::memcpy(position, pVertex, sizeof(position));
+    for (int c = 0; c < 4; ++c)
+        clip[c] = position[0] * m_BlockMatrix.m[0][c] + position[1] * m_BlockMatrix.m[1][c] +
+                  position[2] * m_BlockMatrix.m[2][c] + m_BlockMatrix.m[3][c];
+    if (!(clip[3] > 1e-6f) || !std::isfinite(clip[3])) return false;
+    pAt[0] = clip[0] / clip[3];
+    pAt[1] = clip[1] / clip[3];
+    return std::isfinite(pAt[0]) && std::isfinite(pAt[1]);
+}
+
 // The pixels a draw can change: its vertices' box on the screen, two pixels
 // wider on every side for the half-pixel shift, line ends carried on and
 // smoothed edges, within the viewport OpenGL clips it to. The whole viewport
@@ -1039,18 +1052,11 @@ PixelRect RealDevice::DrawBox(uint32_t count, const unsigned char* pBytes, uint3
     const PixelRect viewport = ViewportRect();
     float low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
     for (uint32_t i = 0; i < count; ++i) {
-        float position[3];
-        std::memcpy(position, pBytes + size_t(i) * stride, sizeof(position));
-        float clip[4];
-        for (int c = 0; c < 4; ++c)
-            clip[c] = position[0] * m_BlockMatrix.m[0][c] + position[1] * m_BlockMatrix.m[1][c] +
-                      position[2] * m_BlockMatrix.m[2][c] + m_BlockMatrix.m[3][c];
-        if (!(clip[3] > 1e-6f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) || !std::isfinite(clip[3]))
-            return viewport;
+        float at[2];
+        if (!Normalised(pBytes + size_t(i) * stride, at)) return viewport;
         for (int axis = 0; axis < 2; ++axis) {
-            const float at = clip[axis] / clip[3];
-            low[axis] = std::min(low[axis], at);
-            high[axis] = std::max(high[axis], at);
+            low[axis] = std::min(low[axis], at[axis]);
+            high[axis] = std::max(high[axis], at[axis]);
         }
     }
     const float halfWidth = float(viewport.x1 - viewport.x0) * 0.5f, halfHeight = float(viewport.y1 - viewport.y0) * 0.5f;
@@ -1063,8 +1069,7 @@ PixelRect RealDevice::DrawBox(uint32_t count, const unsigned char* pBytes, uint3
                         pixel(std::floor(centreY + low[1] * halfHeight), viewport.y1) - margin,
                         pixel(std::ceil(centreX + high[0] * halfWidth), viewport.x1) + margin,
                         pixel(std::ceil(centreY + high[1] * halfHeight), viewport.y1) + margin};
-    return {std::max(box.x0, viewport.x0), std::max(box.y0, viewport.y0), std::min(box.x1, viewport.x1),
-            std::min(box.y1, viewport.y1)};
+    return box.Within(viewport);
 }
 
 // Whether the draw's pixels come out the same whatever the target held:
@@ -1109,14 +1114,10 @@ bool RealDevice::ReplacedPixels(uint32_t count, const unsigned char* pBytes, uin
     const PixelRect viewport = ViewportRect();
     float x[4], y[4];
     for (int i = 0; i < 4; ++i) {
-        float position[3], clip[4];
-        std::memcpy(position, pBytes + size_t(i) * stride, sizeof(position));
-        for (int c = 0; c < 4; ++c)
-            clip[c] = position[0] * m_BlockMatrix.m[0][c] + position[1] * m_BlockMatrix.m[1][c] +
-                      position[2] * m_BlockMatrix.m[2][c] + m_BlockMatrix.m[3][c];
-        if (!(clip[3] > 1e-6f) || !std::isfinite(clip[0] / clip[3]) || !std::isfinite(clip[1] / clip[3])) return false;
-        x[i] = float(viewport.x0) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(viewport.x1 - viewport.x0);
-        y[i] = float(viewport.y0) + (clip[1] / clip[3] + 1.0f) * 0.5f * float(viewport.y1 - viewport.y0);
+        float at[2];
+        if (!Normalised(pBytes + size_t(i) * stride, at)) return false;
+        x[i] = float(viewport.x0) + (at[0] + 1.0f) * 0.5f * float(viewport.x1 - viewport.x0);
+        y[i] = float(viewport.y0) + (at[1] + 1.0f) * 0.5f * float(viewport.y1 - viewport.y0);
     }
     // The fan of a rectangle: (x1, y1), (x1, y2), (x2, y2), (x2, y1), or the other way round.
     const bool bAlongY = x[0] == x[1] && x[2] == x[3] && y[0] == y[3] && y[1] == y[2];
@@ -1162,9 +1163,7 @@ void RealDevice::DrawRecorded(bool bWhole) {
         for (const PixelRect& place : places) {
             SetClip(&place);
             for (const Record& record : m_Records) {
-                if (place.x0 >= record.box.x1 || place.x1 <= record.box.x0 || place.y0 >= record.box.y1 ||
-                    place.y1 <= record.box.y0)
-                    continue;
+                if (!place.Meets(record.box)) continue;
                 if (record.block != applied) {
                     ApplyBlock(m_Blocks[record.block], applied == ~0u ? nullptr : &m_Blocks[applied]);
                     applied = record.block;
@@ -1191,8 +1190,7 @@ void RealDevice::DrawRecordIn(const Record& record, const PixelRect& place) {
     m_Scratch.clear();
     uint32_t count = 0;
     for (uint32_t first = 0, box = 0; first < record.count; first += record.group, ++box) {
-        const PixelRect& at = m_Boxes[record.firstBox + box];
-        if (at.x0 >= place.x1 || at.x1 <= place.x0 || at.y0 >= place.y1 || at.y1 <= place.y0) continue;
+        if (!m_Boxes[record.firstBox + box].Meets(place)) continue;
         const uint32_t n = std::min(record.group, record.count - first);
         m_Scratch.insert(m_Scratch.end(), pBytes + size_t(first) * record.stride, pBytes + size_t(first + n) * record.stride);
         count += n;
