@@ -64,6 +64,44 @@ TEST(DamageGrid, PixelsNothingDrawsOverAfreshAreDrawnEveryFrame) {
     EXPECT_EQ(Covering(Frame(grid, {{corner, 8, true}}), 1, 1), 0);
 }
 
+TEST(DamageGrid, DrawsThatCoverATileTogetherStartItAfresh) {
+    // A small draw that changes every frame in the first tile, behind draws
+    // over whatever was there that meet near its middle column; then the
+    // tile at the buffer's cut-short corner, covered in two up to the edge.
+    struct Case {
+        const char* name;
+        int leftEnd, rightStart;  // the left cover ends, the right one starts
+        bool bUnchanged;
+    };
+    const Case cases[] = {
+        {"meeting", T / 2, T / 2, true},
+        {"overlapping", T / 2 + 3, T / 2 - 3, true},
+        {"a column apart", T / 2, T / 2 + 1, false},
+    };
+    for (const Case& c : cases) {
+        DamageGrid grid;
+        const auto frame = [&](uint64_t moving) {
+            return Frame(grid, {{WHOLE, 1, true},
+                                {{2, 2, 6, 6}, moving, false},
+                                {{0, 0, c.leftEnd, T}, 2, true},
+                                {{c.rightStart, 0, T, T}, 3, true}});
+        };
+        frame(10);
+        frame(11);
+        EXPECT_EQ(Covering(frame(12), 1, 1), c.bUnchanged ? 0 : 1) << c.name;
+    }
+    DamageGrid grid;
+    const PixelRect corner{WIDTH - T / 2, HEIGHT - T / 8, WIDTH, HEIGHT};
+    const auto cornerFrame = [&](uint64_t moving) {
+        return Frame(grid, {{WHOLE, 1, true},
+                            {{corner.x0 + 1, corner.y0 + 1, corner.x0 + 2, corner.y0 + 2}, moving, false},
+                            {{corner.x0, corner.y0, corner.x0 + 8, HEIGHT + 40}, 2, true},
+                            {{corner.x0 + 8, corner.y0, WIDTH + 40, HEIGHT + 40}, 3, true}});
+    };
+    cornerFrame(10);
+    EXPECT_TRUE(cornerFrame(11).empty());
+}
+
 TEST(DamageGrid, ANewSizeOrAForgottenBufferDrawsEverythingDrawn) {
     DamageGrid grid;
     const std::vector<Draw> frame = {{WHOLE, 1, true}, {{2 * T, 2 * T, 2 * T + 4, 2 * T + 4}, 3, false}};

@@ -687,6 +687,51 @@ TEST_F(D3D8AgainstGLTest, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
     EXPECT_FALSE(Is(shown, 70, 50, GREEN));
 }
 
+// A translucent block moving behind two opaque cells that meet inside a
+// tile, at the half-pixel edges a 2D game draws its cells with (y runs up
+// here), changes no pixel there:
+// the tile is not drawn again (a mark the device does not know of stays),
+// and the rest of the frame is the frame drawn whole.
+TEST_F(D3D8AgainstGLTest, ADrawHiddenBehindCellsThatMeetDrawsNothingAgain) {
+    const auto scene = [](DeviceFrames& frames, int step) {
+        frames.Device()->BeginScene();
+        frames.Rect(-0.5f, 0.5f, SIDE - 0.5f, SIDE + 0.5f, 0xFF2040A0u);
+        frames.Rect(100, 100.0f + 8 * step, 108, 108.0f + 8 * step, 0xC000FF00u);
+        frames.Rect(63.5f, 64.5f, 111.5f, 160.5f, 0xFF000000u);
+        frames.Rect(111.5f, 64.5f, 191.5f, 160.5f, 0xFFFFFFFFu);
+        frames.Device()->EndScene();
+    };
+    Image whole;
+    {
+        DeviceFrames fresh(s_pWindow->GetHWND());
+        ASSERT_NE(fresh.Device(), nullptr);
+        scene(fresh, 2);
+        whole = fresh.Show();
+    }
+    DeviceFrames frames(s_pWindow->GetHWND());
+    ASSERT_NE(frames.Device(), nullptr);
+    for (int step = 0; step < 2; ++step) {
+        scene(frames, step);
+        frames.Show();
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(120, 120, 2, 2);
+    glClearColor(1, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    scene(frames, 2);
+    const Image shown = frames.Show();
+    EXPECT_TRUE(Is(shown, 120, 120, YELLOW));
+    int differing = 0;
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            differing += !(x >= 120 && x < 122 && y >= 120 && y < 122) && shown.At(x, y) != whole.At(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Is(shown, 111, 64, BLACK));
+    EXPECT_TRUE(Is(shown, 112, 159, FRAME_WHITE));
+    EXPECT_TRUE(Is(shown, 104, 104, BLACK));
+}
+
 // A texture filled again in the middle of a frame leaves what was drawn with
 // it before as it was.
 TEST_F(D3D8AgainstGLTest, ATextureFilledMidFrameKeepsTheEarlierDrawsPixels) {

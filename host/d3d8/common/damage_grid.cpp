@@ -48,6 +48,30 @@ void DamageGrid::BeginFrame(int width, int height) {
         m_bKnown = true;
     }
     m_Start = m_Tiles;
+    m_bCovering.assign(m_Tiles.size(), 0);
+    m_Cover.resize(m_Tiles.size() * TILE);
+    m_Since.resize(m_Tiles.size());
+}
+
+bool DamageGrid::Cover(int column, int row, const PixelRect& r) {
+    const int at = Index(column, row);
+    uint32_t* pRows = &m_Cover[size_t(at) * TILE];
+    const int x = column * TILE, y = row * TILE;
+    if (!m_bCovering[at]) {
+        m_bCovering[at] = 1;
+        const int width = std::min(TILE, m_Width - x), height = std::min(TILE, m_Height - y);
+        const uint32_t past = width == TILE ? 0 : ~uint32_t(0) << width;
+        for (int i = 0; i < TILE; ++i) pRows[i] = i < height ? past : ~uint32_t(0);
+    }
+    const int x0 = std::max(r.x0 - x, 0), x1 = std::min(r.x1 - x, TILE);
+    const int y0 = std::max(r.y0 - y, 0), y1 = std::min(r.y1 - y, TILE);
+    if (x0 < x1) {
+        const uint32_t bits = (x1 - x0 == TILE ? ~uint32_t(0) : ((uint32_t(1) << (x1 - x0)) - 1)) << x0;
+        for (int i = y0; i < y1; ++i) pRows[i] |= bits;
+    }
+    for (int i = 0; i < TILE; ++i)
+        if (pRows[i] != ~uint32_t(0)) return false;
+    return true;
 }
 
 void DamageGrid::Add(const PixelRect& rect, uint64_t hash, const PixelRect* pReplaced) {
@@ -55,11 +79,17 @@ void DamageGrid::Add(const PixelRect& rect, uint64_t hash, const PixelRect* pRep
     if (r.Empty()) return;
     for (int row = r.y0 / TILE; row <= (r.y1 - 1) / TILE; ++row) {
         for (int column = r.x0 / TILE; column <= (r.x1 - 1) / TILE; ++column) {
-            uint64_t& tile = m_Tiles[Index(column, row)];
-            const bool bReplaced = pReplaced && pReplaced->x0 <= column * TILE && pReplaced->y0 <= row * TILE &&
-                                   pReplaced->x1 >= std::min((column + 1) * TILE, m_Width) &&
-                                   pReplaced->y1 >= std::min((row + 1) * TILE, m_Height);
-            tile = Mix(bReplaced ? MULTIPLIER : tile, hash);
+            const int at = Index(column, row);
+            uint64_t& tile = m_Tiles[at];
+            tile = Mix(tile, hash);
+            const PixelRect tileRect{column * TILE, row * TILE, (column + 1) * TILE, (row + 1) * TILE};
+            const bool bCovers = pReplaced && pReplaced->Meets(tileRect);
+            if (m_bCovering[at] || bCovers) m_Since[at] = Mix(m_bCovering[at] ? m_Since[at] : MULTIPLIER, hash);
+            if (bCovers && Cover(column, row, *pReplaced)) {
+                // Every pixel of the tile now comes from the draws since.
+                tile = m_Since[at];
+                m_bCovering[at] = 0;
+            }
         }
     }
 }

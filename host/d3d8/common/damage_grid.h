@@ -4,7 +4,9 @@
 // had after the last frame, unless something covering it whole (a clear)
 // started it afresh, followed in order by the hashes of the draws that can
 // touch it. A tile whose hash comes out as it was holds the pixels it held,
-// so only the other tiles need drawing again. Internal to host/.
+// so only the other tiles need drawing again. Draws that cover a tile only
+// together (the cells of a board over a picture behind it) start it afresh
+// as well, once the last of them has covered it. Internal to host/.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -38,8 +40,11 @@ public:
     // last frame left in them; a new size, or a grid told it no longer knows
     // the buffer, starts them from a hash no frame ever had.
     void BeginFrame(int width, int height);
-    // Every tile the rectangle meets takes the hash; the tiles inside
-    // pReplaced (pixels drawn over whatever they held) first forget it.
+    // Every tile the rectangle meets takes the hash; pReplaced holds pixels
+    // drawn over whatever they held. A tile inside it forgets its hash first;
+    // a tile it covers in part forgets it once the pixels this and the
+    // replacing draws after it cover make up the whole tile, keeping the
+    // hashes from the first of them on.
     void Add(const PixelRect& rect, uint64_t hash, const PixelRect* pReplaced = nullptr);
     // The tiles whose hash is not the one they started the frame with, as
     // disjoint rectangles: runs along each row of tiles (with gaps of up to
@@ -52,6 +57,9 @@ public:
 
 private:
     int Index(int column, int row) const { return row * m_Columns + column; }
+    // Takes the rectangle into the tile's cover; true once the cover holds
+    // every pixel of the tile.
+    bool Cover(int column, int row, const PixelRect& r);
 
     int m_Width = 0, m_Height = 0;
     int m_Columns = 0, m_Rows = 0;
@@ -59,6 +67,13 @@ private:
     uint64_t m_Epoch = 0;
     std::vector<uint64_t> m_Start;  // each tile's hash when the frame began
     std::vector<uint64_t> m_Tiles;  // and as the frame's draws left it
+    // Per tile, this frame: whether replacing draws have covered part of it,
+    // the pixels they covered since the first of them (a word a row, a bit a
+    // column; pixels past the buffer's edge count as covered), and the hash
+    // from that draw on.
+    std::vector<char> m_bCovering;
+    std::vector<uint32_t> m_Cover;
+    std::vector<uint64_t> m_Since;
 };
 
 }  // namespace host::d3d8_core

@@ -361,15 +361,23 @@ private:
         PixelRect box;   // where it can change pixels
         uint32_t group;  // vertices of each primitive the grid marks apart
         size_t firstBox; // their boxes in the frame's boxes
+        PixelRect replaced;  // pixels it draws over whatever they held (may be empty)
+    };
+    // A later record's replaced pixels within the place being drawn.
+    struct Cover {
+        size_t record;
+        PixelRect rect;
     };
     void OpenFrame();
     void RecordState();
     bool Normalised(const unsigned char* pVertex, float* pAt) const;
     PixelRect DrawBox(uint32_t count, const unsigned char* pBytes, uint32_t stride) const;
-    bool WritesIndependentOfTarget(uint32_t count, const unsigned char* pBytes, uint32_t stride) const;
+    enum Independence { NOWHERE, WHERE_OPAQUE, EVERYWHERE };
+    Independence WritesIndependentOfTarget(uint32_t count, const unsigned char* pBytes, uint32_t stride) const;
     bool ReplacedPixels(uint32_t count, const unsigned char* pBytes, uint32_t stride, PixelRect* pReplaced) const;
     void DrawRecorded(bool bWhole);
-    void DrawRecordIn(const Record& record, const PixelRect& place);
+    bool Hidden(size_t record, const PixelRect& area) const;
+    void DrawRecordIn(size_t index, const PixelRect& place);
     void ApplyBlock(const StateBlock& block, const StateBlock* pBefore);
     void DropRecords();
     void ForgetFrame();
@@ -393,6 +401,7 @@ private:
     PixelRect m_Clip{0, 0, 0, 0};
     bool m_bClip = false;
     DamageGrid m_Grid;
+    std::vector<Cover> m_Covers;  // of the place being drawn, in the records' order
     bool m_bFrameOpen = false;
     bool m_bWholeFrame = false;
     bool m_bStateChanged = true;
@@ -656,7 +665,11 @@ HRESULT RealDevice::Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3
     OpenFrame();
     RecordState();
     const PixelRect box = ViewportRect();
-    Record record{uint32_t(m_Blocks.size() - 1), true, D3DPT_POINTLIST, 0, 0, 0, flags, color, z, stencil, box, 0, 0};
+    const uint32_t all =
+        D3DCLEAR_TARGET | (PresentParams().EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL : 0);
+    const bool bReplaces = (flags & all) == all;
+    Record record{uint32_t(m_Blocks.size() - 1), true, D3DPT_POINTLIST, 0, 0, 0, flags, color, z, stencil, box, 0, 0,
+                  bReplaces ? box : PixelRect{0, 0, 0, 0}};
     m_Records.push_back(record);
     uint64_t hash = d3d8_core::HashBytes(0x636c656172ull, &box, sizeof(box));
     hash = d3d8_core::HashValue(hash, (uint64_t(flags) << 32) | color);
@@ -665,8 +678,7 @@ HRESULT RealDevice::Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3
     hash = d3d8_core::HashValue(hash, (uint64_t(zBits) << 32) | stencil);
     // A clear of every buffer the device has makes the pixels it covers
     // independent of what was there.
-    const uint32_t all = D3DCLEAR_TARGET | (PresentParams().EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL : 0);
-    m_Grid.Add(box, hash, (flags & all) == all ? &box : nullptr);
+    m_Grid.Add(box, hash, bReplaces ? &box : nullptr);
     return D3D_OK;
 }
 
@@ -937,20 +949,19 @@ HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCou
     // tiles take them in the list's order, which is the order they are drawn.
     const uint32_t group = type == D3DPT_TRIANGLELIST ? 6 : type == D3DPT_LINELIST ? 2 : type == D3DPT_POINTLIST ? 1 : count;
     const size_t firstBox = m_Boxes.size();
-    PixelRect all{0, 0, 0, 0};
+    PixelRect all{0, 0, 0, 0}, replaced{0, 0, 0, 0};
+    const bool bReplaces = type == D3DPT_TRIANGLEFAN && ReplacedPixels(count, pBytes, stride, &replaced);
     for (uint32_t first = 0; first < count; first += group) {
         const uint32_t n = std::min(group, count - first);
         const unsigned char* pGroup = pBytes + size_t(first) * stride;
         const PixelRect box = DrawBox(n, pGroup, stride);
         m_Boxes.push_back(box);
         if (box.Empty()) continue;
-        PixelRect replaced;
-        m_Grid.Add(box, d3d8_core::HashBytes(kind, pGroup, size_t(n) * stride),
-                   type == D3DPT_TRIANGLEFAN && ReplacedPixels(count, pBytes, stride, &replaced) ? &replaced : nullptr);
+        m_Grid.Add(box, d3d8_core::HashBytes(kind, pGroup, size_t(n) * stride), bReplaces ? &replaced : nullptr);
         all = all.Empty() ? box : all.Joined(box);
     }
     m_Records.push_back({uint32_t(m_Blocks.size() - 1), false, type, count, stride, m_Vertices.size(), 0, 0, 0.0f, 0,
-                         all, group, firstBox});
+                         all, group, firstBox, bReplaces ? replaced : PixelRect{0, 0, 0, 0}});
     m_Vertices.insert(m_Vertices.end(), pBytes, pBytes + size);
     return D3D_OK;
 }
@@ -1072,45 +1083,54 @@ PixelRect RealDevice::DrawBox(uint32_t count, const unsigned char* pBytes, uint3
     return box.Within(viewport);
 }
 
-// Whether the draw's pixels come out the same whatever the target held:
-// every fragment has alpha 255 (opaque diffuse colours, and, where the stage
-// reads a texture, texels of alpha 255: the caller keeps to the texture's
-// opaque rows), which no alpha test of these drops,
-// and blending, if on, then takes nothing of the destination. Without a
-// depth buffer nothing else reads the target; without culling every
-// triangle is drawn.
-bool RealDevice::WritesIndependentOfTarget(uint32_t count, const unsigned char* pBytes, uint32_t stride) const {
-    if (PresentParams().EnableAutoDepthStencil || RenderState(D3DRS_CULLMODE) != D3DCULL_NONE) return false;
+// Where the draw's pixels come out the same whatever the target held.
+// Without a depth buffer nothing but blending reads the target; without
+// culling every triangle is drawn. With neither blending nor an alpha test
+// that can drop a fragment, everywhere. Otherwise only where every fragment
+// has alpha 255 (opaque diffuse colours, and, where the stage reads a
+// texture, texels of alpha 255: the caller keeps to the texture's opaque
+// rows), which no alpha test of these drops, and blending, if on, then takes
+// nothing of the destination.
+RealDevice::Independence RealDevice::WritesIndependentOfTarget(uint32_t count, const unsigned char* pBytes,
+                                                                uint32_t stride) const {
+    if (PresentParams().EnableAutoDepthStencil || RenderState(D3DRS_CULLMODE) != D3DCULL_NONE) return NOWHERE;
+    const bool bTested = RenderState(D3DRS_ALPHATESTENABLE) && RenderState(D3DRS_ALPHAFUNC) != D3DCMP_ALWAYS;
+    if (!RenderState(D3DRS_ALPHABLENDENABLE) && !bTested) return EVERYWHERE;
     for (uint32_t i = 0; i < count; ++i) {
         D3DCOLOR color;
         std::memcpy(&color, pBytes + size_t(i) * stride + 12, sizeof(color));
-        if ((color >> 24) != 0xFF) return false;
+        if ((color >> 24) != 0xFF) return NOWHERE;
     }
     const RealTexture* pTexture = static_cast<const RealTexture*>(StageTexture(0));
     const bool bTextured = StageState(0, D3DTSS_COLOROP) != D3DTOP_DISABLE && pTexture && pTexture->Name();
     if (bTextured && (stride != 24 || pTexture->OpaqueRows().y0 >= pTexture->OpaqueRows().y1 ||
                       StageState(0, D3DTSS_MIPFILTER) != D3DTEXF_NONE))
-        return false;
-    if (RenderState(D3DRS_ALPHATESTENABLE)) {
+        return NOWHERE;
+    if (bTested) {
         const uint32_t func = RenderState(D3DRS_ALPHAFUNC), ref = RenderState(D3DRS_ALPHAREF) & 0xFF;
-        const bool bPasses = func == D3DCMP_ALWAYS || func == D3DCMP_GREATEREQUAL || func == D3DCMP_LESSEQUAL ||
+        const bool bPasses = func == D3DCMP_GREATEREQUAL || func == D3DCMP_LESSEQUAL ||
                              (func == D3DCMP_NOTEQUAL && ref != 255) || (func == D3DCMP_GREATER && ref < 255) ||
                              (func == D3DCMP_EQUAL && ref == 255);
-        if (!bPasses) return false;
+        if (!bPasses) return NOWHERE;
     }
-    if (!RenderState(D3DRS_ALPHABLENDENABLE)) return true;
+    if (!RenderState(D3DRS_ALPHABLENDENABLE)) return WHERE_OPAQUE;
     const uint32_t source = RenderState(D3DRS_SRCBLEND), destination = RenderState(D3DRS_DESTBLEND);
     return (source == D3DBLEND_ONE || source == D3DBLEND_SRCALPHA) &&
-           (destination == D3DBLEND_ZERO || destination == D3DBLEND_INVSRCALPHA);
+                   (destination == D3DBLEND_ZERO || destination == D3DBLEND_INVSRCALPHA)
+               ? WHERE_OPAQUE
+               : NOWHERE;
 }
 
 // The pixels a fan of a screen-aligned rectangle certainly lights, where it
-// writes them whatever they held: a pixel inside the rectangle's edges by
-// more than the half-pixel the device moves vertices by, or up to the
-// viewport's edge where the rectangle reaches it.
+// writes them whatever they held. The device moves vertices half a pixel
+// right and down onto OpenGL's pixel centres, so column p is lit where
+// left < p < right and row q where bottom - 1 < q < top - 1; a centre within
+// a small margin of an edge, which the rasteriser's fill rule and its
+// snapping of vertices decide, is left out.
 bool RealDevice::ReplacedPixels(uint32_t count, const unsigned char* pBytes, uint32_t stride,
                                 PixelRect* pReplaced) const {
-    if (count != 4 || !WritesIndependentOfTarget(count, pBytes, stride)) return false;
+    const Independence independence = count == 4 ? WritesIndependentOfTarget(count, pBytes, stride) : NOWHERE;
+    if (independence == NOWHERE) return false;
     const PixelRect viewport = ViewportRect();
     float x[4], y[4];
     for (int i = 0; i < 4; ++i) {
@@ -1126,7 +1146,8 @@ bool RealDevice::ReplacedPixels(uint32_t count, const unsigned char* pBytes, uin
     const float left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
     float bottom = std::min({y[0], y[1], y[2], y[3]}), top = std::max({y[0], y[1], y[2], y[3]});
     const RealTexture* pTexture = static_cast<const RealTexture*>(StageTexture(0));
-    if (StageState(0, D3DTSS_COLOROP) != D3DTOP_DISABLE && pTexture && pTexture->Name() && !pTexture->Opaque()) {
+    if (independence == WHERE_OPAQUE && StageState(0, D3DTSS_COLOROP) != D3DTOP_DISABLE && pTexture &&
+        pTexture->Name() && !pTexture->Opaque()) {
         // Only the part showing the opaque rows, less one row on each side for
         // the filter's reach: rows run along the screen's y, within the texture.
         float t[4];
@@ -1140,13 +1161,20 @@ bool RealDevice::ReplacedPixels(uint32_t count, const unsigned char* pBytes, uin
         if (tLow >= tHigh) return false;
         const auto screenY = [&](float at) { return y[a] + (at - t[a]) / (t[b] - t[a]) * (y[b] - y[a]); };
         const float yLow = std::min(screenY(tLow), screenY(tHigh)), yHigh = std::max(screenY(tLow), screenY(tHigh));
-        // Inside the rectangle, never taken for its edge at the viewport's.
-        if (yLow > bottom) bottom = std::max(yLow, float(viewport.y0) + 0.5f);
-        if (yHigh < top) top = std::min(yHigh, float(viewport.y1) - 0.5f);
+        bottom = std::max(bottom, yLow);
+        top = std::min(top, yHigh);
     }
-    const auto low = [](float edge, int limit) { return edge <= float(limit) ? limit : int(std::ceil(edge)) + 1; };
-    const auto high = [](float edge, int limit) { return edge >= float(limit) ? limit : int(std::floor(edge)) - 1; };
-    *pReplaced = {low(left, viewport.x0), low(bottom, viewport.y0), high(right, viewport.x1), high(top, viewport.y1)};
+    const float margin = 1.0f / 64.0f;
+    // Pixels past the viewport are clipped away: the edges are held near it
+    // before they become whole numbers.
+    const auto pixel = [](float edge, int low, int high) {
+        return int(std::clamp(edge, float(low) - 2.0f, float(high) + 2.0f));
+    };
+    const PixelRect lit{pixel(std::floor(left + margin), viewport.x0, viewport.x1) + 1,
+                        pixel(std::floor(bottom + margin), viewport.y0, viewport.y1),
+                        pixel(std::ceil(right - margin), viewport.x0, viewport.x1),
+                        pixel(std::ceil(top - margin), viewport.y0, viewport.y1) - 1};
+    *pReplaced = lit.Within(viewport);
     return !pReplaced->Empty();
 }
 
@@ -1162,14 +1190,18 @@ void RealDevice::DrawRecorded(bool bWhole) {
         uint32_t applied = ~0u;
         for (const PixelRect& place : places) {
             SetClip(&place);
-            for (const Record& record : m_Records) {
-                if (!place.Meets(record.box)) continue;
+            m_Covers.clear();
+            for (size_t i = 0; i < m_Records.size(); ++i)
+                if (m_Records[i].replaced.Meets(place)) m_Covers.push_back({i, m_Records[i].replaced.Within(place)});
+            for (size_t i = 0; i < m_Records.size(); ++i) {
+                const Record& record = m_Records[i];
+                if (!place.Meets(record.box) || Hidden(i, record.box.Within(place))) continue;
                 if (record.block != applied) {
                     ApplyBlock(m_Blocks[record.block], applied == ~0u ? nullptr : &m_Blocks[applied]);
                     applied = record.block;
                 }
                 if (record.bClear) ClearNow(record.flags, record.color, record.z, record.stencil);
-                else DrawRecordIn(record, place);
+                else DrawRecordIn(i, place);
             }
         }
         ApplyBlock(live, nullptr);
@@ -1179,9 +1211,22 @@ void RealDevice::DrawRecorded(bool bWhole) {
     DropRecords();
 }
 
-// A list's primitives that meet the place, in their order: the others light
-// no pixel in it.
-void RealDevice::DrawRecordIn(const Record& record, const PixelRect& place) {
+// Whether a later record of the place draws over all of the area whatever it
+// holds, so that nothing the record draws there is seen.
+bool RealDevice::Hidden(size_t record, const PixelRect& area) const {
+    auto cover = std::upper_bound(m_Covers.begin(), m_Covers.end(), record,
+                                  [](size_t at, const Cover& c) { return at < c.record; });
+    for (; cover != m_Covers.end(); ++cover) {
+        const PixelRect& r = cover->rect;
+        if (r.x0 <= area.x0 && r.y0 <= area.y0 && area.x1 <= r.x1 && area.y1 <= r.y1) return true;
+    }
+    return false;
+}
+
+// A list's primitives that meet the place and show in it, in their order:
+// the others change no pixel seen there.
+void RealDevice::DrawRecordIn(size_t index, const PixelRect& place) {
+    const Record& record = m_Records[index];
     const unsigned char* pBytes = &m_Vertices[record.offset];
     if (record.group >= record.count) {
         DrawNow(record.type, record.count, pBytes, record.stride);
@@ -1190,7 +1235,8 @@ void RealDevice::DrawRecordIn(const Record& record, const PixelRect& place) {
     m_Scratch.clear();
     uint32_t count = 0;
     for (uint32_t first = 0, box = 0; first < record.count; first += record.group, ++box) {
-        if (!m_Boxes[record.firstBox + box].Meets(place)) continue;
+        const PixelRect& primitive = m_Boxes[record.firstBox + box];
+        if (!primitive.Meets(place) || Hidden(index, primitive.Within(place))) continue;
         const uint32_t n = std::min(record.group, record.count - first);
         m_Scratch.insert(m_Scratch.end(), pBytes + size_t(first) * record.stride, pBytes + size_t(first + n) * record.stride);
         count += n;
