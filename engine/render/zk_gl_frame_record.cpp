@@ -62,8 +62,7 @@ const struct {
 
 }  // namespace
 
-void ZKGLFrameRecord::Reset(int width, int height, bool bStencil) {
-    m_bStencil = bStencil;
+void ZKGLFrameRecord::Reset(int width, int height) {
     m_Width = std::max(width, 1);
     m_Height = std::max(height, 1);
     m_Columns = (m_Width + TILE - 1) / TILE;
@@ -83,12 +82,14 @@ void ZKGLFrameRecord::AddDraw(unsigned int mode, const ZKGLVertex* pVertices, in
     if (partVertices < 1 || count % partVertices != 0) partVertices = count;
     const uint64_t stateHash = HashBytes(&state, sizeof(state), mode);
     ZKGLScreenRect box{m_Width, m_Height, 0, 0};
+    const size_t firstPart = m_PartBoxes.size();
     for (int first = 0; first < count; first += partVertices) {
         const ZKGLScreenRect part = AddPart(mode, pVertices + first, partVertices, state, pTexture, stateHash);
+        if (partVertices < count) m_PartBoxes.push_back(part);
         box = ZKGLScreenRect{std::min(box.x0, part.x0), std::min(box.y0, part.y0), std::max(box.x1, part.x1),
                              std::max(box.y1, part.y1)};
     }
-    m_Draws.push_back(Draw{state, pTexture, mode, 0, int(m_Vertices.size()), count});
+    m_Draws.push_back(Draw{state, pTexture, mode, 0, int(m_Vertices.size()), count, partVertices, firstPart});
     m_Vertices.insert(m_Vertices.end(), pVertices, pVertices + count);
     m_Boxes.push_back(box);
 }
@@ -119,7 +120,7 @@ void ZKGLFrameRecord::AddClear(unsigned int mask, const ZKGLDrawState& state) {
     const uint32_t words[6] = {mask, state.depthMask, 0, 0, 0, 0};
     uint64_t hash = HashBytes(words, sizeof(words), 0);
     hash = Avalanche(HashBytes(state.clearColor, sizeof(state.clearColor), hash));
-    m_Draws.push_back(Draw{state, nullptr, 0, mask, int(m_Vertices.size()), 0});
+    m_Draws.push_back(Draw{state, nullptr, 0, mask, int(m_Vertices.size()), 0, 0, m_PartBoxes.size()});
     const ZKGLScreenRect whole{0, 0, m_Width, m_Height};
     m_Boxes.push_back(whole);
     if ((mask & GL_DEPTH_BUFFER_BIT) && state.depthMask) m_bDepthWritten = false;
@@ -299,7 +300,7 @@ void ZKGLFrameRecord::Flush() {
 }
 
 void ZKGLFrameRecord::Replay() {
-    if (m_bWhole || !m_bPreviousValid || !m_bStencil) {
+    if (m_bWhole || !m_bPreviousValid) {
         DrawRecorded(nullptr);
         m_Redrawn.assign(1, ZKGLScreenRect{0, 0, m_Width, m_Height});
     } else {
@@ -351,56 +352,45 @@ void ZKGLFrameRecord::ChangedRects() {
     }
 }
 
-// Every draw in order; with rectangles, only those that meet one, and only
-// inside them. The stencil buffer marks the rectangles: a scissor would cut
-// a triangle's box, and the rasteriser interpolates a little differently for
-// a cut triangle, while the stencil test leaves every fragment it passes as
-// it was. Clears, which the stencil test does not hold, are cut by a scissor
-// of each rectangle instead (a clear has nothing to interpolate).
+// Every draw in order; with rectangles, rectangle by rectangle under its
+// scissor, only the draws (and the shapes of a batch) that meet it. The
+// rectangles are disjoint, so every pixel still takes the draws in order.
 void ZKGLFrameRecord::DrawRecorded(const std::vector<ZKGLScreenRect>* pRects) {
     m_bAppliedValid = false;
     glMatrixMode(GL_MODELVIEW);
-    glDisable(GL_SCISSOR_TEST);
-    if (pRects) MarkRects(*pRects);
-    for (size_t i = 0; i < m_Draws.size(); ++i) {
-        const Draw& draw = m_Draws[i];
-        const bool bMeets = !pRects || std::any_of(pRects->begin(), pRects->end(), [&](const ZKGLScreenRect& rect) {
-                                return rect.Meets(m_Boxes[i]);
-                            });
-        if (!bMeets) continue;
-        Apply(draw);
-        if (!draw.clearMask) {
-            Emit(draw.mode, &m_Vertices[size_t(draw.first)], draw.count);
-        } else if (pRects) {
-            ClearInside(draw.clearMask, *pRects, m_Boxes[i]);
-        } else {
-            glClear(draw.clearMask);
-        }
+    if (!pRects) {
+        glDisable(GL_SCISSOR_TEST);
+        for (size_t i = 0; i < m_Draws.size(); ++i) DrawIn(i, nullptr);
+        return;
     }
-    glDisable(GL_STENCIL_TEST);
-}
-
-void ZKGLFrameRecord::MarkRects(const std::vector<ZKGLScreenRect>& rects) {
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glClearStencil(1);
-    ClearInside(GL_STENCIL_BUFFER_BIT, rects, ZKGLScreenRect{0, 0, m_Width, m_Height});
-    glClearStencil(0);
-    glStencilFunc(GL_EQUAL, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glEnable(GL_STENCIL_TEST);
-}
-
-void ZKGLFrameRecord::ClearInside(unsigned int mask, const std::vector<ZKGLScreenRect>& rects,
-                                  const ZKGLScreenRect& box) {
     glEnable(GL_SCISSOR_TEST);
-    for (const ZKGLScreenRect& rect : rects) {
-        if (!rect.Meets(box)) continue;
+    for (const ZKGLScreenRect& rect : *pRects) {
         glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
-        glClear(mask);
+        for (size_t i = 0; i < m_Draws.size(); ++i)
+            if (rect.Meets(m_Boxes[i])) DrawIn(i, &rect);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+// A draw whole, or only its shapes that meet the rectangle.
+void ZKGLFrameRecord::DrawIn(size_t index, const ZKGLScreenRect* pRect) {
+    const Draw& draw = m_Draws[index];
+    Apply(draw);
+    if (draw.clearMask) {
+        glClear(draw.clearMask);
+        return;
+    }
+    const ZKGLVertex* pVertices = &m_Vertices[size_t(draw.first)];
+    if (!pRect || draw.partVertices >= draw.count) {
+        Emit(draw.mode, pVertices, draw.count);
+        return;
+    }
+    m_Scratch.clear();
+    for (int first = 0, part = 0; first < draw.count; first += draw.partVertices, ++part) {
+        if (m_PartBoxes[draw.firstPart + size_t(part)].Meets(*pRect))
+            m_Scratch.insert(m_Scratch.end(), pVertices + first, pVertices + first + draw.partVertices);
+    }
+    if (!m_Scratch.empty()) Emit(draw.mode, m_Scratch.data(), int(m_Scratch.size()));
 }
 
 // Sets only what differs from the draw before; a clear sets what a clear
@@ -456,5 +446,6 @@ void ZKGLFrameRecord::Emit(unsigned int mode, const ZKGLVertex* pVertices, int c
 void ZKGLFrameRecord::Clear() {
     m_Draws.clear();
     m_Boxes.clear();
+    m_PartBoxes.clear();
     m_Vertices.clear();
 }

@@ -54,17 +54,16 @@ struct ZKGLScreenRect {
 // that keeps the rest. Each draw gets a conservative screen box and a hash of
 // its state and vertices; a 32 by 32 tile's hash chains the hashes of the
 // draws that touch it, in order. Tiles that changed are merged into disjoint
-// rectangles, and every draw that meets one is drawn again where the stencil
-// buffer marks them, which leaves the pixels inside exactly as a whole draw
-// makes them.
+// rectangles, and every draw that meets one is drawn again under a scissor of
+// each in turn, which leaves the pixels inside exactly as a whole draw makes
+// them.
 class ZKGLFrameRecord {
 public:
     static const int TILE = 32;
 
     // The screen the next frames are drawn on; the first frame after draws
-    // everything. Without a stencil buffer to mark the changed rectangles in,
-    // every frame is drawn whole.
-    void Reset(int width, int height, bool bStencil);
+    // everything.
+    void Reset(int width, int height);
     // The next frame draws everything.
     void Invalidate() { m_bPreviousValid = false; }
 
@@ -101,6 +100,8 @@ private:
         unsigned int mode;   // GL primitive, or 0 with clearMask set
         unsigned int clearMask;
         int first, count;
+        int partVertices;   // of each shape of a batch
+        size_t firstPart;   // its shapes' boxes in m_PartBoxes
     };
 
     enum : uint8_t { COLOUR_FRESH = 1, DEPTH_FRESH = 2, DEPENDS = 4 };
@@ -123,14 +124,12 @@ private:
     bool Changed(size_t tile) const;
     void ChangedRects();
     void DrawRecorded(const std::vector<ZKGLScreenRect>* pRects);
-    void MarkRects(const std::vector<ZKGLScreenRect>& rects);
-    void ClearInside(unsigned int mask, const std::vector<ZKGLScreenRect>& rects, const ZKGLScreenRect& box);
+    void DrawIn(size_t index, const ZKGLScreenRect* pRect);
     void Apply(const Draw& draw);
     void Clear();
 
     int m_Width = 0, m_Height = 0;
     int m_Columns = 0, m_Rows = 0;
-    bool m_bStencil = false;
     bool m_bPreviousValid = false;
     bool m_bWhole = false;
     std::vector<uint64_t> m_Tiles, m_PreviousTiles;
@@ -138,7 +137,9 @@ private:
     bool m_bDepthWritten = false;   // since the frame's last depth clear
     std::vector<Draw> m_Draws;
     std::vector<ZKGLScreenRect> m_Boxes;
+    std::vector<ZKGLScreenRect> m_PartBoxes;  // of each shape of a batch, in order
     std::vector<ZKGLVertex> m_Vertices;
+    std::vector<ZKGLVertex> m_Scratch;        // the shapes of a batch that meet a rectangle
     std::vector<ZKGLScreenRect> m_Redrawn;
     // What the replay last set, so a state is set only where it changes.
     ZKGLDrawState m_Applied;

@@ -55,8 +55,8 @@ ZKGLRenderSystem::~ZKGLRenderSystem() { ZKGLRenderSystem::Release(); }
 
 void ZKGLRenderSystem::Release() {
     m_bDepthClearPending = false;
-    m_Buffer.Forget();
-    m_Record.Reset(1, 1, false);
+    m_bRecording = false;
+    m_Record.Reset(1, 1);
     m_Record.Discard();
     m_State = ZKGLDrawState();
     m_Colour = 0xFFFFFFFF;
@@ -101,7 +101,10 @@ bool ZKGLRenderSystem::Init() {
     ReadCapabilities();
     WriteInfoTable();
     glGetIntegerv(GL_VIEWPORT, m_State.viewport);
-    if (m_Buffer.Load()) CreateKeptBuffer();
+    if (const ZKStartupParams* pParams = GetStartupParams()) {
+        m_Record.Reset(pParams->m_Width, pParams->m_Height);
+        m_bRecording = true;
+    }
     EnableDepthTest();
     EnableBlending();
     EnableAlphaTest();
@@ -171,24 +174,15 @@ int ZKGLRenderSystem::BeginFrame() {
     return 0;
 }
 
-// The frame is drawn where it changed into the kept buffer, which goes to
-// the window whole; after the swap it is bound again, so what a frame shows
-// can be read back from it until the next one ends.
+// The frame is drawn into the window's back buffer, only where it changed
+// while that buffer still holds the frame shown last, whole otherwise.
 void ZKGLRenderSystem::EndFrame() {
-    if (m_Buffer.IsReady()) {
+    if (m_bRecording) {
+        if (host::GetBackBufferAge(m_hWnd) != 1) m_Record.Invalidate();
         DrawRecord(false);
-        m_Buffer.CopyToWindow();
     }
     glFlush();
     if (m_hWnd) host::SwapBuffers(m_hWnd);
-    if (m_Buffer.IsReady()) m_Buffer.Bind();
-}
-
-// The window's size, or nothing to keep: drawing goes to the window then.
-void ZKGLRenderSystem::CreateKeptBuffer() {
-    const ZKStartupParams* pParams = GetStartupParams();
-    if (m_Buffer.Create(pParams->m_Width, pParams->m_Height))
-        m_Record.Reset(pParams->m_Width, pParams->m_Height, m_Buffer.HasStencil());
 }
 
 // The replay sets its own state; the live state, texture binding and
@@ -216,7 +210,7 @@ void ZKGLRenderSystem::DrawRecord(bool bFlush) {
 }
 
 void ZKGLRenderSystem::TextureChanging(const ZKGLRenderTexture* pTexture) {
-    if (m_Buffer.IsReady() && pTexture->GetRecordedIn() == m_RecordSerial) DrawRecord(true);
+    if (m_bRecording && pTexture->GetRecordedIn() == m_RecordSerial) DrawRecord(true);
 }
 
 ZKGLDrawState ZKGLRenderSystem::Snapshot(bool bScreenPixels) {
@@ -233,7 +227,7 @@ ZKGLDrawState ZKGLRenderSystem::Snapshot(bool bScreenPixels) {
 // Without texturing the current texture decides no pixel and is not named.
 void ZKGLRenderSystem::EndBatch(unsigned int mode, bool bScreenPixels, int partVertices) {
     if (m_Batch.empty()) return;
-    if (!m_Buffer.IsReady()) {
+    if (!m_bRecording) {
         if (bScreenPixels) {
             glPushMatrix();
             glLoadIdentity();
@@ -256,7 +250,7 @@ void ZKGLRenderSystem::EndBatch(unsigned int mode, bool bScreenPixels, int partV
 }
 
 void ZKGLRenderSystem::Clear(unsigned int mask) {
-    if (m_Buffer.IsReady()) {
+    if (m_bRecording) {
         m_Record.AddClear(mask, m_State);
     } else {
         glClear(mask);
@@ -362,11 +356,8 @@ void ZKGLRenderSystem::OnWndResize() {
     m_State.viewport[2] = pParams->m_Width;
     m_State.viewport[3] = pParams->m_Height;
     m_bMatricesRead = false;
-    // A new size needs a new buffer; any size draws the next frame whole.
-    if (m_Buffer.IsReady()) {
-        if (m_Buffer.GetWidth() != pParams->m_Width || m_Buffer.GetHeight() != pParams->m_Height) CreateKeptBuffer();
-        m_Record.Invalidate();
-    }
+    // Any size draws the next frame whole.
+    if (m_bRecording) m_Record.Reset(pParams->m_Width, pParams->m_Height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     SetPerspective(pParams->m_FOV, float(pParams->m_Width) / float(pParams->m_Height), pParams->m_Near,

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 #include "engine/render/zk_gl_frame_record.h"
-#include "engine/render/zk_gl_kept_buffer.h"
 #include "engine/render/zk_gui_font.h"
 #include "engine/render/zk_render_system.h"
 #include "host/video/video.h"
@@ -134,8 +133,8 @@ public:
 
     // The back end's draws go through these: a batch of vertices (in the
     // current colour and texture coordinate unless set per vertex) drawn as
-    // one glBegin..glEnd, at once without a kept buffer, else recorded for the
-    // end of the frame.
+    // one glBegin..glEnd, recorded for the end of the frame (at once before
+    // the context is ready).
     void BeginBatch() { m_Batch.clear(); }
     void TexCoord(float u, float v) {
         m_TexCoord[0] = u;
@@ -150,8 +149,7 @@ public:
     // Before a texture's texels or name change: a recorded draw of it is drawn
     // now, as it was made.
     void TextureChanging(const ZKGLRenderTexture* pTexture);
-    // The rectangles the last frame drew again (all of it for a whole frame);
-    // empty without a kept buffer.
+    // The rectangles the last frame drew again (all of it for a whole frame).
     const std::vector<ZKGLScreenRect>& GetRedrawn() const { return m_Record.Redrawn(); }
 
 protected:
@@ -167,7 +165,6 @@ private:
     void Clear(unsigned int mask);
     void SetEnabled(uint32_t bit, unsigned int cap, bool on);
     ZKGLDrawState Snapshot(bool bScreenPixels);
-    void CreateKeptBuffer();
     void DrawRecord(bool bFlush);
 
     static ZKGLRenderSystem* s_pActive;
@@ -202,7 +199,7 @@ private:
     bool m_bMatricesRead = false;
     std::vector<ZKGLVertex> m_Batch;
 
-    ZKGLKeptBuffer m_Buffer;
+    bool m_bRecording = false;  // draws are kept to the frame's end
     ZKGLFrameRecord m_Record;
     uint64_t m_RecordSerial = 1;
 };

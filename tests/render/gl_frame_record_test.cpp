@@ -1,8 +1,8 @@
 // The OpenGL back end draws a frame again only where it changed, into the
-// buffer it keeps the shown frame in: what it leaves alone, and that what it
-// draws is what drawing the whole frame gives. A frame's pixels are read
-// once it has ended. Between frames a test may paint the kept buffer
-// magenta: whatever stays magenta was not drawn again.
+// window's back buffer, which keeps the shown frame here: what it leaves
+// alone, and that what it draws is what drawing the whole frame gives. A
+// frame's pixels are read once it has ended. Between frames a test may paint
+// the back buffer magenta: whatever stays magenta was not drawn again.
 #include <GL/gl.h>
 
 #include <memory>
@@ -53,8 +53,8 @@ int Magenta(const Image& image) {
     return count;
 }
 
-// Paints the kept buffer (bound between frames) magenta, leaving the state as it was.
-void PaintKeptBuffer() {
+// Paints the back buffer magenta, leaving the state as it was.
+void PaintBackBuffer() {
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
@@ -170,13 +170,13 @@ TEST_F(GLFrameRecordTest, OneSmallChangeRedrawsOnlyAroundItAndEqualsAWholeRedraw
     const Scene before, after{64, 64};
     Draw(before);
     Draw(before);
-    PaintKeptBuffer();
+    PaintBackBuffer();
     Draw(before);
     EXPECT_EQ(Magenta(Read()), SIDE * SIDE) << "an unchanged frame draws nothing";
 
     for (const Scene* pScene : {&after, &before}) {
         SCOPED_TRACE(pScene->pointX);
-        PaintKeptBuffer();
+        PaintBackBuffer();
         Draw(*pScene);
         const Image partial = Read();
         // Both places of the point lie in the tiles of [32, 96) squared.
@@ -285,7 +285,7 @@ TEST_F(GLFrameRecordTest, AResizeRedrawsEverything) {
         SCOPED_TRACE(size.width);
         Draw(Scene());
         Draw(Scene());
-        PaintKeptBuffer();
+        PaintBackBuffer();
         pParams->m_Width = size.width;
         pParams->m_Height = size.height;
         s_pRender->OnWndResize();
