@@ -13,7 +13,6 @@ namespace {
 // Pixels a draw may light beyond its vertices: a line's or a point's pixel
 // beside the vertex, and a smoothed line's fringe.
 const int BOX_MARGIN = 2;
-const uint64_t TILE_SEED = 0x2545F4914F6CDD1Dull;
 const uint64_t PRIME1 = 0x9E3779B185EBCA87ull;
 const uint64_t PRIME2 = 0xC2B2AE3D27D4EB4Full;
 
@@ -65,52 +64,64 @@ const struct {
 void ZKGLFrameRecord::Reset(int width, int height) {
     m_Width = std::max(width, 1);
     m_Height = std::max(height, 1);
-    m_Columns = (m_Width + TILE - 1) / TILE;
-    m_Rows = (m_Height + TILE - 1) / TILE;
-    m_Tiles.assign(size_t(m_Columns) * m_Rows, TILE_SEED);
-    m_Flags.assign(m_Tiles.size(), 0);
-    m_bDepthWritten = false;
-    m_PreviousTiles.clear();
+    m_Grid.Forget();
+    m_bFrameBegun = false;
+    m_bDepthWritten = m_bDepthCleared = false;
     m_bPreviousValid = false;
     // Draws already recorded were made for the old screen: drawn whole.
     m_bWhole = true;
 }
 
+void ZKGLFrameRecord::BeginFrame() {
+    if (m_bFrameBegun) return;
+    m_Grid.BeginFrame(m_Width, m_Height);
+    m_bFrameBegun = true;
+}
+
 void ZKGLFrameRecord::AddDraw(unsigned int mode, const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state,
                               ZKGLRenderTexture* pTexture, int partVertices) {
     if (count < 1) return;
+    BeginFrame();
     if (partVertices < 1 || count % partVertices != 0) partVertices = count;
     const uint64_t stateHash = HashBytes(&state, sizeof(state), mode);
-    ZKGLScreenRect box{m_Width, m_Height, 0, 0};
+    ZKGLScreenRect box{m_Width, m_Height, 0, 0}, replaced{0, 0, 0, 0};
     const size_t firstPart = m_PartBoxes.size();
     for (int first = 0; first < count; first += partVertices) {
-        const ZKGLScreenRect part = AddPart(mode, pVertices + first, partVertices, state, pTexture, stateHash);
+        const ZKGLScreenRect part =
+            AddPart(mode, pVertices + first, partVertices, state, pTexture, stateHash, &replaced);
         if (partVertices < count) m_PartBoxes.push_back(part);
         box = ZKGLScreenRect{std::min(box.x0, part.x0), std::min(box.y0, part.y0), std::max(box.x1, part.x1),
                              std::max(box.y1, part.y1)};
     }
-    m_Draws.push_back(Draw{state, pTexture, mode, 0, int(m_Vertices.size()), count, partVertices, firstPart});
+    if (partVertices < count) replaced = ZKGLScreenRect{0, 0, 0, 0};
+    m_Draws.push_back(
+        Draw{state, pTexture, mode, 0, int(m_Vertices.size()), count, partVertices, firstPart, replaced});
     m_Vertices.insert(m_Vertices.end(), pVertices, pVertices + count);
     m_Boxes.push_back(box);
 }
 
-// One part's box, its marks on the tiles it may reach and its hash in them.
+// One part's box, its hash in the tiles it may reach and the pixels it
+// writes whatever they held (in *pReplaced, empty for none).
 ZKGLScreenRect ZKGLFrameRecord::AddPart(unsigned int mode, const ZKGLVertex* pVertices, int count,
-                                        const ZKGLDrawState& state, ZKGLRenderTexture* pTexture, uint64_t stateHash) {
-    ZKGLScreenRect box{0, 0, m_Width, m_Height}, covered{0, 0, 0, 0};
+                                        const ZKGLDrawState& state, ZKGLRenderTexture* pTexture, uint64_t stateHash,
+                                        ZKGLScreenRect* pReplaced) {
+    ZKGLScreenRect box{0, 0, m_Width, m_Height};
+    *pReplaced = ZKGLScreenRect{0, 0, 0, 0};
     double low[2], high[2];
     if (WindowBounds(pVertices, count, state, low, high)) {
         box = BoxAround(low, high);
         double overLow[2], overHigh[2];
-        if (OverwriteArea(mode, pVertices, count, state, pTexture, overLow, overHigh))
-            covered = TilesInside(overLow, overHigh);
+        // Depth written before an overwrite still decides later depth-tested
+        // pixels: the chain goes on then.
+        if (!m_bDepthWritten && OverwriteArea(mode, pVertices, count, state, pTexture, overLow, overHigh))
+            *pReplaced = LitInside(overLow, overHigh, state);
     }
     const bool bDepthTest = (state.enables & ZKGLDrawState::DEPTH_TEST) != 0;
-    NoteHistory(box, covered, bDepthTest);
-    // Depth written before an overwrite still decides later depth-tested
-    // pixels: the chain goes on then.
-    Touch(box, Avalanche(HashBytes(pVertices, sizeof(ZKGLVertex) * size_t(count), stateHash)),
-          m_bDepthWritten ? ZKGLScreenRect{0, 0, 0, 0} : covered);
+    // Depth tested before this frame cleared it reads what the frames before
+    // left: such tiles are drawn again every frame.
+    if (bDepthTest && !m_bDepthCleared) m_Grid.Add(box, Avalanche(m_Frame ^ PRIME2), nullptr);
+    m_Grid.Add(box, Avalanche(HashBytes(pVertices, sizeof(ZKGLVertex) * size_t(count), stateHash)),
+               pReplaced->Empty() ? nullptr : pReplaced);
     if (bDepthTest && state.depthMask) m_bDepthWritten = true;
     return box;
 }
@@ -120,18 +131,20 @@ void ZKGLFrameRecord::AddClear(unsigned int mask, const ZKGLDrawState& state) {
     const uint32_t words[6] = {mask, state.depthMask, 0, 0, 0, 0};
     uint64_t hash = HashBytes(words, sizeof(words), 0);
     hash = Avalanche(HashBytes(state.clearColor, sizeof(state.clearColor), hash));
-    m_Draws.push_back(Draw{state, nullptr, 0, mask, int(m_Vertices.size()), 0, 0, m_PartBoxes.size()});
+    BeginFrame();
     const ZKGLScreenRect whole{0, 0, m_Width, m_Height};
-    m_Boxes.push_back(whole);
-    if ((mask & GL_DEPTH_BUFFER_BIT) && state.depthMask) m_bDepthWritten = false;
+    if ((mask & GL_DEPTH_BUFFER_BIT) && state.depthMask) {
+        m_bDepthWritten = false;
+        m_bDepthCleared = true;
+    }
     const bool bRestarts = (mask & GL_COLOR_BUFFER_BIT) && !m_bDepthWritten;
-    Touch(whole, hash, bRestarts ? ZKGLScreenRect{0, 0, m_Columns, m_Rows} : ZKGLScreenRect{0, 0, 0, 0});
-    uint8_t fresh = 0;
-    if (mask & GL_COLOR_BUFFER_BIT) fresh |= COLOUR_FRESH;
-    if ((mask & GL_DEPTH_BUFFER_BIT) && state.depthMask) fresh |= DEPTH_FRESH;
-    // The stencil buffer marks what a replay draws.
+    m_Draws.push_back(Draw{state, nullptr, 0, mask, int(m_Vertices.size()), 0, 0, m_PartBoxes.size(),
+                           bRestarts ? whole : ZKGLScreenRect{0, 0, 0, 0}});
+    m_Boxes.push_back(whole);
+    m_Grid.Add(whole, hash, bRestarts ? &whole : nullptr);
+    // The tiles do not follow the stencil buffer: a frame that clears it is
+    // drawn whole.
     if (mask & GL_STENCIL_BUFFER_BIT) m_bWhole = true;
-    for (uint8_t& flags : m_Flags) flags |= fresh;
 }
 
 // The vertices' extent in window pixels; false where a perspective projection
@@ -248,49 +261,21 @@ bool ZKGLFrameRecord::OpaqueRowsArea(const ZKGLVertex* pVertices, const double (
     return pLow[1] < pHigh[1];
 }
 
-// The tiles every pixel centre of which lies inside the rectangle.
-ZKGLScreenRect ZKGLFrameRecord::TilesInside(const double* pLow, const double* pHigh) const {
-    const auto first = [](double low) { return std::max(0, int(std::floor((low - 0.5) / TILE)) + 1); };
-    const auto end = [](double high, int tiles, int pixels) {
-        int tile = std::min(tiles, std::max(0, int(std::ceil((high + 0.5) / TILE)) - 1));
-        // The last tile may be cut by the screen's edge.
-        if (tile < tiles && std::min((tile + 1) * TILE, pixels) - 0.5 < high) ++tile;
-        return tile;
-    };
-    return ZKGLScreenRect{first(pLow[0]), first(pLow[1]), end(pHigh[0], m_Columns, m_Width),
-                          end(pHigh[1], m_Rows, m_Height)};
-}
-
-// A tile the draw overwrites whole owes nothing to the draws before: its
-// chain starts again.
-void ZKGLFrameRecord::Touch(const ZKGLScreenRect& box, uint64_t hash, const ZKGLScreenRect& coveredTiles) {
-    ForTiles(box, [&](size_t tile, int column, int row) {
-        const bool bCovered = column >= coveredTiles.x0 && column < coveredTiles.x1 && row >= coveredTiles.y0 &&
-                              row < coveredTiles.y1;
-        m_Tiles[tile] = Avalanche((bCovered ? TILE_SEED : m_Tiles[tile]) * PRIME1 ^ hash);
-    });
-}
-
-// A tile a draw reaches before the frame has given each of its pixels a
-// colour (a colour clear, or a draw that covers the tile and overwrites it)
-// shows what the frames before left there: it is drawn again every frame.
-// So is a tile whose depth is tested before a depth clear.
-void ZKGLFrameRecord::NoteHistory(const ZKGLScreenRect& box, const ZKGLScreenRect& coveredTiles, bool bDepthTest) {
-    ForTiles(box, [&](size_t tile, int column, int row) {
-        uint8_t& flags = m_Flags[tile];
-        const bool bCovered = column >= coveredTiles.x0 && column < coveredTiles.x1 && row >= coveredTiles.y0 &&
-                              row < coveredTiles.y1;
-        if ((!bCovered && !(flags & COLOUR_FRESH)) || (bDepthTest && !(flags & DEPTH_FRESH))) flags |= DEPENDS;
-        if (bCovered) flags |= COLOUR_FRESH;
-    });
-}
-
-template <class Visit>
-void ZKGLFrameRecord::ForTiles(const ZKGLScreenRect& box, Visit visit) {
-    if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
-    for (int row = box.y0 / TILE; row <= (box.y1 - 1) / TILE; ++row)
-        for (int column = box.x0 / TILE; column <= (box.x1 - 1) / TILE; ++column)
-            visit(size_t(row) * m_Columns + column, column, row);
+// The pixels whose centres lie inside the rectangle (window coordinates) by
+// more than a small margin, which leaves a centre on an edge (the
+// rasteriser's fill rule and its snapping of vertices decide it) out; within
+// the viewport, which clips the draw.
+ZKGLScreenRect ZKGLFrameRecord::LitInside(const double* pLow, const double* pHigh, const ZKGLDrawState& state) const {
+    const double margin = 1.0 / 64.0;
+    const auto pixel = [](double at, int limit) { return int(std::clamp(at, -2.0, double(limit) + 2.0)); };
+    const ZKGLScreenRect lit{pixel(std::floor(pLow[0] - 0.5 + margin), m_Width) + 1,
+                             pixel(std::floor(pLow[1] - 0.5 + margin), m_Height) + 1,
+                             pixel(std::ceil(pHigh[0] - 0.5 - margin), m_Width),
+                             pixel(std::ceil(pHigh[1] - 0.5 - margin), m_Height)};
+    const ZKGLScreenRect viewport{state.viewport[0], state.viewport[1], state.viewport[0] + state.viewport[2],
+                                  state.viewport[1] + state.viewport[3]};
+    const ZKGLScreenRect inside = lit.Within(viewport).Within(ZKGLScreenRect{0, 0, m_Width, m_Height});
+    return inside.Empty() ? ZKGLScreenRect{0, 0, 0, 0} : inside;
 }
 
 void ZKGLFrameRecord::Flush() {
@@ -300,97 +285,84 @@ void ZKGLFrameRecord::Flush() {
 }
 
 void ZKGLFrameRecord::Replay() {
+    BeginFrame();
     if (m_bWhole || !m_bPreviousValid) {
         DrawRecorded(nullptr);
         m_Redrawn.assign(1, ZKGLScreenRect{0, 0, m_Width, m_Height});
     } else {
-        ChangedRects();
+        m_Redrawn = m_Grid.ChangedRects();
         if (!m_Redrawn.empty()) DrawRecorded(&m_Redrawn);
     }
-    m_PreviousTiles.swap(m_Tiles);
-    m_Tiles.assign(m_PreviousTiles.size(), TILE_SEED);
-    m_Flags.assign(m_Tiles.size(), 0);
-    m_bDepthWritten = false;
+    m_bFrameBegun = false;
+    ++m_Frame;
+    m_bDepthWritten = m_bDepthCleared = false;
     m_bPreviousValid = true;
     m_bWhole = false;
     Clear();
 }
 
-bool ZKGLFrameRecord::Changed(size_t tile) const {
-    return m_Tiles[tile] != m_PreviousTiles[tile] || (m_Flags[tile] & DEPENDS);
-}
-
-// Runs of changed tiles in each tile row, a run grown upwards while the row
-// above has a run over the same columns: disjoint rectangles.
-void ZKGLFrameRecord::ChangedRects() {
-    m_Redrawn.clear();
-    std::vector<size_t> open, nowOpen;
-    for (int row = 0; row < m_Rows; ++row) {
-        nowOpen.clear();
-        const size_t base = size_t(row) * m_Columns;
-        for (int column = 0; column < m_Columns;) {
-            if (!Changed(base + column)) {
-                ++column;
-                continue;
-            }
-            const int start = column;
-            while (column < m_Columns && Changed(base + column)) ++column;
-            const int x0 = start * TILE, x1 = std::min(column * TILE, m_Width);
-            const int y1 = std::min((row + 1) * TILE, m_Height);
-            const auto above = std::find_if(open.begin(), open.end(), [&](size_t index) {
-                return m_Redrawn[index].x0 == x0 && m_Redrawn[index].x1 == x1;
-            });
-            if (above != open.end()) {
-                m_Redrawn[*above].y1 = y1;
-                nowOpen.push_back(*above);
-            } else {
-                nowOpen.push_back(m_Redrawn.size());
-                m_Redrawn.push_back(ZKGLScreenRect{x0, row * TILE, x1, y1});
-            }
-        }
-        open.swap(nowOpen);
-    }
-}
-
 // Every draw in order; with rectangles, rectangle by rectangle under its
-// scissor, only the draws (and the shapes of a batch) that meet it. The
-// rectangles are disjoint, so every pixel still takes the draws in order.
+// scissor, only the draws (and the shapes of a batch) that meet it and are
+// not covered there by a later draw that writes its pixels whatever they
+// held. The rectangles are disjoint, so every pixel still takes the draws in
+// order.
 void ZKGLFrameRecord::DrawRecorded(const std::vector<ZKGLScreenRect>* pRects) {
     m_bAppliedValid = false;
     glMatrixMode(GL_MODELVIEW);
-    if (!pRects) {
-        glDisable(GL_SCISSOR_TEST);
-        for (size_t i = 0; i < m_Draws.size(); ++i) DrawIn(i, nullptr);
-        return;
-    }
-    glEnable(GL_SCISSOR_TEST);
-    for (const ZKGLScreenRect& rect : *pRects) {
-        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+    glDisable(GL_SCISSOR_TEST);
+    const std::vector<ZKGLScreenRect> whole{ZKGLScreenRect{0, 0, m_Width, m_Height}};
+    if (pRects) glEnable(GL_SCISSOR_TEST);
+    for (const ZKGLScreenRect& rect : pRects ? *pRects : whole) {
+        if (pRects) glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        m_Covers.clear();
         for (size_t i = 0; i < m_Draws.size(); ++i)
-            if (rect.Meets(m_Boxes[i])) DrawIn(i, &rect);
+            if (m_Draws[i].replaced.Meets(rect)) m_Covers.push_back(Cover{i, m_Draws[i].replaced.Within(rect)});
+        for (size_t i = 0; i < m_Draws.size(); ++i)
+            if (rect.Meets(m_Boxes[i]) && !Hidden(i, m_Boxes[i].Within(rect))) DrawIn(i, rect);
     }
     glDisable(GL_SCISSOR_TEST);
 }
 
-// A draw whole, or only its shapes that meet the rectangle.
-void ZKGLFrameRecord::DrawIn(size_t index, const ZKGLScreenRect* pRect) {
+// Whether a later draw of the rectangle writes all of the area whatever it
+// holds, so that nothing the draw gives it is seen. A draw that writes depth
+// or stencil is never hidden: the covers write colour only.
+bool ZKGLFrameRecord::Hidden(size_t draw, const ZKGLScreenRect& area) const {
+    const Draw& d = m_Draws[draw];
+    const bool bWritesDepth = d.clearMask ? d.clearMask != GL_COLOR_BUFFER_BIT
+                                          : (d.state.enables & ZKGLDrawState::DEPTH_TEST) && d.state.depthMask;
+    if (bWritesDepth) return false;
+    auto cover = std::upper_bound(m_Covers.begin(), m_Covers.end(), draw,
+                                  [](size_t at, const Cover& c) { return at < c.draw; });
+    for (; cover != m_Covers.end(); ++cover) {
+        const ZKGLScreenRect& r = cover->rect;
+        if (r.x0 <= area.x0 && r.y0 <= area.y0 && area.x1 <= r.x1 && area.y1 <= r.y1) return true;
+    }
+    return false;
+}
+
+// A draw, with only its shapes that meet the rectangle and show in it.
+void ZKGLFrameRecord::DrawIn(size_t index, const ZKGLScreenRect& rect) {
     const Draw& draw = m_Draws[index];
-    Apply(draw);
     if (draw.clearMask) {
+        Apply(draw);
         glClear(draw.clearMask);
         return;
     }
     const ZKGLVertex* pVertices = &m_Vertices[size_t(draw.first)];
-    if (!pRect || draw.partVertices >= draw.count) {
+    if (draw.partVertices >= draw.count) {
+        Apply(draw);
         Emit(draw.mode, pVertices, draw.count);
         return;
     }
     m_Scratch.clear();
     for (int first = 0, part = 0; first < draw.count; first += draw.partVertices, ++part) {
-        if (m_PartBoxes[draw.firstPart + size_t(part)].Meets(*pRect))
+        const ZKGLScreenRect& box = m_PartBoxes[draw.firstPart + size_t(part)];
+        if (box.Meets(rect) && !Hidden(index, box.Within(rect)))
             m_Scratch.insert(m_Scratch.end(), pVertices + first, pVertices + first + draw.partVertices);
     }
-    if (!m_Scratch.empty()) Emit(draw.mode, m_Scratch.data(), int(m_Scratch.size()));
+    if (m_Scratch.empty()) return;
+    Apply(draw);
+    Emit(draw.mode, m_Scratch.data(), int(m_Scratch.size()));
 }
 
 // Sets only what differs from the draw before; a clear sets what a clear

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/video/common/damage_grid.h"
+
 class ZKGLRenderTexture;
 
 // Everything besides its vertices that decides the pixels of one draw of the
@@ -42,24 +44,19 @@ struct ZKGLVertex {
 };
 
 // A screen rectangle in window pixels, y up: [x0, x1) by [y0, y1).
-struct ZKGLScreenRect {
-    int x0, y0, x1, y1;
-    bool Meets(const ZKGLScreenRect& other) const {
-        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
-    }
-};
+using ZKGLScreenRect = host::PixelRect;
 
 // The draws of one frame kept until its end, so that only the screen tiles
 // whose draws differ from the last frame shown are drawn again, into a buffer
 // that keeps the rest. Each draw gets a conservative screen box and a hash of
-// its state and vertices; a 32 by 32 tile's hash chains the hashes of the
-// draws that touch it, in order. Tiles that changed are merged into disjoint
-// rectangles, and every draw that meets one is drawn again under a scissor of
-// each in turn, which leaves the pixels inside exactly as a whole draw makes
-// them.
+// its state and vertices, which the damage grid's tiles chain in order, and
+// the pixels it writes whatever they held. Tiles that changed are merged into
+// disjoint rectangles, and every draw that meets one and shows in it is drawn
+// again under a scissor of each in turn, which leaves the pixels inside
+// exactly as a whole draw makes them.
 class ZKGLFrameRecord {
 public:
-    static const int TILE = 32;
+    static const int TILE = host::DamageGrid::TILE;
 
     // The screen the next frames are drawn on; the first frame after draws
     // everything.
@@ -102,12 +99,17 @@ private:
         int first, count;
         int partVertices;   // of each shape of a batch
         size_t firstPart;   // its shapes' boxes in m_PartBoxes
+        ZKGLScreenRect replaced;  // pixels a single shape writes whatever they held (may be empty)
+    };
+    // A later draw's replaced pixels within the rectangle being drawn.
+    struct Cover {
+        size_t draw;
+        ZKGLScreenRect rect;
     };
 
-    enum : uint8_t { COLOUR_FRESH = 1, DEPTH_FRESH = 2, DEPENDS = 4 };
-
+    void BeginFrame();
     ZKGLScreenRect AddPart(unsigned int mode, const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state,
-                           ZKGLRenderTexture* pTexture, uint64_t stateHash);
+                           ZKGLRenderTexture* pTexture, uint64_t stateHash, ZKGLScreenRect* pReplaced);
     bool WindowBounds(const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state, double* pLow,
                       double* pHigh) const;
     static void ToWindow(const ZKGLVertex& vertex, const ZKGLDrawState& state, double* pWindow);
@@ -116,31 +118,28 @@ private:
                        ZKGLRenderTexture* pTexture, double* pLow, double* pHigh) const;
     bool OpaqueRowsArea(const ZKGLVertex* pVertices, const double (*pCorners)[2], ZKGLRenderTexture* pTexture,
                         double* pLow, double* pHigh) const;
-    ZKGLScreenRect TilesInside(const double* pLow, const double* pHigh) const;
-    void Touch(const ZKGLScreenRect& box, uint64_t hash, const ZKGLScreenRect& coveredTiles);
-    void NoteHistory(const ZKGLScreenRect& box, const ZKGLScreenRect& coveredTiles, bool bDepthTest);
-    template <class Visit>
-    void ForTiles(const ZKGLScreenRect& box, Visit visit);
-    bool Changed(size_t tile) const;
-    void ChangedRects();
+    ZKGLScreenRect LitInside(const double* pLow, const double* pHigh, const ZKGLDrawState& state) const;
+    bool Hidden(size_t draw, const ZKGLScreenRect& area) const;
     void DrawRecorded(const std::vector<ZKGLScreenRect>* pRects);
-    void DrawIn(size_t index, const ZKGLScreenRect* pRect);
+    void DrawIn(size_t index, const ZKGLScreenRect& rect);
     void Apply(const Draw& draw);
     void Clear();
 
     int m_Width = 0, m_Height = 0;
-    int m_Columns = 0, m_Rows = 0;
     bool m_bPreviousValid = false;
     bool m_bWhole = false;
-    std::vector<uint64_t> m_Tiles, m_PreviousTiles;
-    std::vector<uint8_t> m_Flags;   // of this frame's tiles
+    host::DamageGrid m_Grid;
+    bool m_bFrameBegun = false;     // the grid holds this frame's draws
+    uint64_t m_Frame = 0;           // frames replayed, for hashes no other frame has
     bool m_bDepthWritten = false;   // since the frame's last depth clear
+    bool m_bDepthCleared = false;   // in this frame
     std::vector<Draw> m_Draws;
     std::vector<ZKGLScreenRect> m_Boxes;
     std::vector<ZKGLScreenRect> m_PartBoxes;  // of each shape of a batch, in order
     std::vector<ZKGLVertex> m_Vertices;
     std::vector<ZKGLVertex> m_Scratch;        // the shapes of a batch that meet a rectangle
     std::vector<ZKGLScreenRect> m_Redrawn;
+    std::vector<Cover> m_Covers;    // of the rectangle being drawn, in the draws' order
     // What the replay last set, so a state is set only where it changes.
     ZKGLDrawState m_Applied;
     bool m_bAppliedValid = false;

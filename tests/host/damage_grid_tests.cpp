@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "host/d3d8/common/damage_grid.h"
+#include "host/video/common/damage_grid.h"
 
 namespace {
 
-using host::d3d8_core::DamageGrid;
-using host::d3d8_core::PixelRect;
+using host::DamageGrid;
+using host::PixelRect;
 
 const int T = DamageGrid::TILE;
 const int WIDTH = (2 * DamageGrid::GAP + 4) * T - T / 2, HEIGHT = 3 * T + T / 8;  // the last tiles cut short

@@ -203,6 +203,34 @@ TEST_F(GLFrameRecordTest, OneSmallChangeRedrawsOnlyAroundItAndEqualsAWholeRedraw
     EXPECT_EQ(partial.At(64, 64), FRAME_YELLOW);
 }
 
+// A translucent block moving behind two opaque rectangles that meet inside
+// a tile changes no pixel: nothing is drawn again, and the frame is the one
+// a whole redraw gives.
+TEST_F(GLFrameRecordTest, ABlockHiddenBehindRectanglesThatMeetDrawsNothingAgain) {
+    const auto draw = [&](int step) {
+        ZKIRenderSystem* r = s_pRender;
+        Begin();
+        r->DisableTexturing();
+        r->SetColor(ZKColor(200, 30, 30, 128));
+        r->DrawRect(70, 70 + 4 * step, 76, 76 + 4 * step, 1, 0.0f);
+        r->SetColor(ZKColor(20, 20, 200));
+        r->DrawRect(40, 40, 80, 130, 1, 0.0f);
+        r->SetColor(ZKColor(20, 200, 20));
+        r->DrawRect(80, 40, 130, 130, 1, 0.0f);
+        End();
+    };
+    draw(0);
+    draw(1);
+    draw(2);
+    const Image partial = Read();
+    PaintBackBuffer();
+    draw(3);
+    EXPECT_EQ(Magenta(Read()), SIDE * SIDE);
+    s_pRender->OnWndResize();
+    draw(2);
+    EXPECT_EQ(Differing(partial, Read()), 0);
+}
+
 // A frame that does not clear blends over what the frames before left; such
 // tiles are drawn every frame, as on a window that keeps its back buffer.
 TEST_F(GLFrameRecordTest, AFrameThatBlendsOverTheLastKeepsBlendingEveryFrame) {

@@ -16,15 +16,13 @@
 #include <vector>
 
 #include "host/d3d8/common/d3d8_core.h"
-#include "host/d3d8/common/damage_grid.h"
+#include "host/video/common/damage_grid.h"
 #include "host/video/sdl/sdl_video.h"
 
 namespace host {
 namespace {
 
-using d3d8_core::DamageGrid;
 using d3d8_core::DeviceCore;
-using d3d8_core::PixelRect;
 using d3d8_core::TextureCore;
 
 // What OpenGL reports, read once on a context of its own.
@@ -671,11 +669,11 @@ HRESULT RealDevice::Clear(uint32_t count, const RECT* pRects, uint32_t flags, D3
     Record record{uint32_t(m_Blocks.size() - 1), true, D3DPT_POINTLIST, 0, 0, 0, flags, color, z, stencil, box, 0, 0,
                   bReplaces ? box : PixelRect{0, 0, 0, 0}};
     m_Records.push_back(record);
-    uint64_t hash = d3d8_core::HashBytes(0x636c656172ull, &box, sizeof(box));
-    hash = d3d8_core::HashValue(hash, (uint64_t(flags) << 32) | color);
+    uint64_t hash = host::HashBytes(0x636c656172ull, &box, sizeof(box));
+    hash = host::HashValue(hash, (uint64_t(flags) << 32) | color);
     uint32_t zBits;
     std::memcpy(&zBits, &z, sizeof(zBits));
-    hash = d3d8_core::HashValue(hash, (uint64_t(zBits) << 32) | stencil);
+    hash = host::HashValue(hash, (uint64_t(zBits) << 32) | stencil);
     // A clear of every buffer the device has makes the pixels it covers
     // independent of what was there.
     m_Grid.Add(box, hash, bReplaces ? &box : nullptr);
@@ -942,7 +940,7 @@ HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCou
     OpenFrame();
     RecordState();
     const size_t size = size_t(count) * stride;
-    const uint64_t kind = d3d8_core::HashValue(m_BlockHash, (uint64_t(type) << 32) | stride);
+    const uint64_t kind = host::HashValue(m_BlockHash, (uint64_t(type) << 32) | stride);
     // A list gives each of its quads, lines or points to the tiles it lies in
     // on its own, so a batch of particles all over the screen changes only
     // the tiles of the particles that moved; strips and fans go whole. The
@@ -957,7 +955,7 @@ HRESULT RealDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCou
         const PixelRect box = DrawBox(n, pGroup, stride);
         m_Boxes.push_back(box);
         if (box.Empty()) continue;
-        m_Grid.Add(box, d3d8_core::HashBytes(kind, pGroup, size_t(n) * stride), bReplaces ? &replaced : nullptr);
+        m_Grid.Add(box, host::HashBytes(kind, pGroup, size_t(n) * stride), bReplaces ? &replaced : nullptr);
         all = all.Empty() ? box : all.Joined(box);
     }
     m_Records.push_back({uint32_t(m_Blocks.size() - 1), false, type, count, stride, m_Vertices.size(), 0, 0, 0.0f, 0,
@@ -1025,15 +1023,15 @@ void RealDevice::RecordState() {
     m_Blocks.emplace_back();
     StateBlock& block = m_Blocks.back();
     CaptureState(&block);
-    uint64_t hash = d3d8_core::HashBytes(0x7374617465ull, block.renderStates, sizeof(block.renderStates));
-    hash = d3d8_core::HashBytes(hash, block.stageStates, sizeof(block.stageStates));
-    hash = d3d8_core::HashBytes(hash, &block.world, sizeof(block.world));
-    hash = d3d8_core::HashBytes(hash, &block.view, sizeof(block.view));
-    hash = d3d8_core::HashBytes(hash, &block.projection, sizeof(block.projection));
-    hash = d3d8_core::HashBytes(hash, &block.viewport, sizeof(block.viewport));
-    hash = d3d8_core::HashValue(hash, block.fvf);
+    uint64_t hash = host::HashBytes(0x7374617465ull, block.renderStates, sizeof(block.renderStates));
+    hash = host::HashBytes(hash, block.stageStates, sizeof(block.stageStates));
+    hash = host::HashBytes(hash, &block.world, sizeof(block.world));
+    hash = host::HashBytes(hash, &block.view, sizeof(block.view));
+    hash = host::HashBytes(hash, &block.projection, sizeof(block.projection));
+    hash = host::HashBytes(hash, &block.viewport, sizeof(block.viewport));
+    hash = host::HashValue(hash, block.fvf);
     for (const IDirect3DTexture8* pTexture : block.textures) {
-        hash = d3d8_core::HashValue(hash, pTexture ? static_cast<const RealTexture*>(pTexture)->Version() : 0);
+        hash = host::HashValue(hash, pTexture ? static_cast<const RealTexture*>(pTexture)->Version() : 0);
         if (pTexture) m_FrameTextures.insert(pTexture);
     }
     m_BlockHash = hash;

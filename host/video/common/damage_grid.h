@@ -6,12 +6,13 @@
 // touch it. A tile whose hash comes out as it was holds the pixels it held,
 // so only the other tiles need drawing again. Draws that cover a tile only
 // together (the cells of a board over a picture behind it) start it afresh
-// as well, once the last of them has covered it. Internal to host/.
+// as well, once the last of them has covered it. For whatever draws into a
+// back buffer that keeps the last frame (see GetBackBufferAge).
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-namespace host::d3d8_core {
+namespace host {
 
 // Pixels x0 to x1 and y0 to y1 of the buffer, x1 and y1 excluded, with y up
 // from the bottom row as OpenGL counts them.
@@ -76,4 +77,4 @@ private:
     std::vector<uint64_t> m_Since;
 };
 
-}  // namespace host::d3d8_core
+}  // namespace host

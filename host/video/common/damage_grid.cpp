@@ -1,9 +1,9 @@
-#include "host/d3d8/common/damage_grid.h"
+#include "host/video/common/damage_grid.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace host::d3d8_core {
+namespace host {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::vector<PixelRect> DamageGrid::ChangedRects() const {
     return rects;
 }
 
-}  // namespace host::d3d8_core
+}  // namespace host
