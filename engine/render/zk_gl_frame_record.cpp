@@ -86,30 +86,38 @@ void ZKGLFrameRecord::AddDraw(unsigned int mode, const ZKGLVertex* pVertices, in
     const uint64_t stateHash = HashBytes(&state, sizeof(state), mode);
     ZKGLScreenRect box{m_Width, m_Height, 0, 0}, replaced{0, 0, 0, 0};
     const size_t firstPart = m_PartBoxes.size();
+    Draw draw{state, pTexture, mode, 0, int(m_Vertices.size()), count, partVertices, firstPart, {}, {}, 0};
     for (int first = 0; first < count; first += partVertices) {
-        const ZKGLScreenRect part =
-            AddPart(mode, pVertices + first, partVertices, state, pTexture, stateHash, &replaced);
+        const ZKGLScreenRect part = AddPart(mode, pVertices + first, partVertices, state, pTexture, stateHash,
+                                            &replaced, partVertices == count ? &draw : nullptr);
         if (partVertices < count) m_PartBoxes.push_back(part);
         box = ZKGLScreenRect{std::min(box.x0, part.x0), std::min(box.y0, part.y0), std::max(box.x1, part.x1),
                              std::max(box.y1, part.y1)};
     }
-    if (partVertices < count) replaced = ZKGLScreenRect{0, 0, 0, 0};
-    m_Draws.push_back(
-        Draw{state, pTexture, mode, 0, int(m_Vertices.size()), count, partVertices, firstPart, replaced});
+    draw.replaced = partVertices < count ? ZKGLScreenRect{0, 0, 0, 0} : replaced;
+    m_Draws.push_back(draw);
     m_Vertices.insert(m_Vertices.end(), pVertices, pVertices + count);
     m_Boxes.push_back(box);
 }
 
 // One part's box, its hash in the tiles it may reach and the pixels it
-// writes whatever they held (in *pReplaced, empty for none).
+// writes whatever they held (in *pReplaced, empty for none). A draw of one
+// part (pWhole) keeps where a picture's transparent rows leave pixels as
+// they were out of its box, in its clips.
 ZKGLScreenRect ZKGLFrameRecord::AddPart(unsigned int mode, const ZKGLVertex* pVertices, int count,
                                         const ZKGLDrawState& state, ZKGLRenderTexture* pTexture, uint64_t stateHash,
-                                        ZKGLScreenRect* pReplaced) {
+                                        ZKGLScreenRect* pReplaced, Draw* pWhole) {
     ZKGLScreenRect box{0, 0, m_Width, m_Height};
     *pReplaced = ZKGLScreenRect{0, 0, 0, 0};
     double low[2], high[2];
     if (WindowBounds(pVertices, count, state, low, high)) {
         box = BoxAround(low, high);
+        if (pWhole) pWhole->clipCount = ContentClips(mode, pVertices, count, state, pTexture, box, pWhole->clips);
+        if (pWhole && pWhole->clipCount > 0) {
+            ZKGLScreenRect clipped = pWhole->clips[0];
+            for (int i = 1; i < pWhole->clipCount; ++i) clipped = clipped.Joined(pWhole->clips[i]);
+            box = clipped;
+        }
         double overLow[2], overHigh[2];
         // Depth written before an overwrite still decides later depth-tested
         // pixels: the chain goes on then.
@@ -120,8 +128,13 @@ ZKGLScreenRect ZKGLFrameRecord::AddPart(unsigned int mode, const ZKGLVertex* pVe
     // Depth tested before this frame cleared it reads what the frames before
     // left: such tiles are drawn again every frame.
     if (bDepthTest && !m_bDepthCleared) m_Grid.Add(box, Avalanche(m_Frame ^ PRIME2), nullptr);
-    m_Grid.Add(box, Avalanche(HashBytes(pVertices, sizeof(ZKGLVertex) * size_t(count), stateHash)),
-               pReplaced->Empty() ? nullptr : pReplaced);
+    const uint64_t hash = Avalanche(HashBytes(pVertices, sizeof(ZKGLVertex) * size_t(count), stateHash));
+    if (pWhole && pWhole->clipCount > 0) {
+        for (int i = 0; i < pWhole->clipCount; ++i)
+            m_Grid.Add(pWhole->clips[i], hash, pReplaced->Empty() ? nullptr : pReplaced);
+    } else {
+        m_Grid.Add(box, hash, pReplaced->Empty() ? nullptr : pReplaced);
+    }
     if (bDepthTest && state.depthMask) m_bDepthWritten = true;
     return box;
 }
@@ -139,7 +152,7 @@ void ZKGLFrameRecord::AddClear(unsigned int mask, const ZKGLDrawState& state) {
     }
     const bool bRestarts = (mask & GL_COLOR_BUFFER_BIT) && !m_bDepthWritten;
     m_Draws.push_back(Draw{state, nullptr, 0, mask, int(m_Vertices.size()), 0, 0, m_PartBoxes.size(),
-                           bRestarts ? whole : ZKGLScreenRect{0, 0, 0, 0}});
+                           bRestarts ? whole : ZKGLScreenRect{0, 0, 0, 0}, {}, 0});
     m_Boxes.push_back(whole);
     m_Grid.Add(whole, hash, bRestarts ? &whole : nullptr);
     // The tiles do not follow the stencil buffer: a frame that clears it is
@@ -261,6 +274,61 @@ bool ZKGLFrameRecord::OpaqueRowsArea(const ZKGLVertex* pVertices, const double (
     return pLow[1] < pHigh[1];
 }
 
+// Where a screen-aligned quad of a picture with wholly transparent rows can
+// change pixels, as bands of its box (up to three: a band also where the
+// rows repeat across an edge of the picture). Transparent texels change
+// nothing when the alpha test drops them or blending takes nothing of them;
+// a band holds the quad's rows whose samples the filter, in every mipmap
+// level a minified draw reads, can reach from a row with content. 0 where
+// the bands would leave most of the quad.
+int ZKGLFrameRecord::ContentClips(unsigned int mode, const ZKGLVertex* pVertices, int count,
+                                  const ZKGLDrawState& state, ZKGLRenderTexture* pTexture, const ZKGLScreenRect& box,
+                                  ZKGLScreenRect* pClips) const {
+    if (mode != GL_QUADS || count != 4 || !pTexture || !(state.enables & ZKGLDrawState::TEXTURE_2D) ||
+        (state.enables & ZKGLDrawState::DEPTH_TEST))
+        return 0;
+    const int rows = pTexture->GetHeight();
+    const int begin = pTexture->GetContentRowsBegin(), end = pTexture->GetContentRowsEnd();
+    if (rows <= 0 || begin >= end || (begin == 0 && end == rows)) return 0;
+    const bool bTested = (state.enables & ZKGLDrawState::ALPHA_TEST) &&
+                         (state.alphaFunc == GL_GREATER || state.alphaFunc == GL_NOTEQUAL) && state.alphaRef == 0.0f;
+    const bool bBlended = (state.enables & ZKGLDrawState::BLEND) && state.blendSrc == GL_SRC_ALPHA &&
+                          state.blendDst == GL_ONE_MINUS_SRC_ALPHA;
+    if (!bTested && !bBlended) return 0;
+    double c[4][2];
+    for (int i = 0; i < 4; ++i) ToWindow(pVertices[i], state, c[i]);
+    // Corners (x1, y1), (x2, y1), (x2, y2), (x1, y2); rows along the quad's height.
+    if (c[0][1] != c[1][1] || c[1][0] != c[2][0] || c[2][1] != c[3][1] || c[3][0] != c[0][0]) return 0;
+    if (pVertices[0].v != pVertices[1].v || pVertices[2].v != pVertices[3].v || pVertices[0].v == pVertices[2].v)
+        return 0;
+    if (pVertices[1].u != pVertices[2].u || pVertices[3].u != pVertices[0].u) return 0;
+    const double yA = c[0][1], yB = c[2][1];
+    const double tA = pVertices[0].v * double(rows), tB = pVertices[2].v * double(rows);
+    if (yA == yB || std::min(tA, tB) < 0.0 || std::max(tA, tB) > double(rows)) return 0;
+    const double perPixelY = std::fabs((tB - tA) / (yB - yA));
+    const double perPixelX = std::fabs(double(pVertices[1].u - pVertices[0].u) * pTexture->GetWidth() /
+                                       (c[1][0] - c[0][0]));
+    const double reach = RowReach(std::max(perPixelX, perPixelY));
+    const auto pixel = [](double at, int limit) { return int(std::clamp(at, -2.0, double(limit) + 2.0)); };
+    int clips = 0;
+    double area = 0.0;
+    const int repeats = pTexture->RepeatsRows() ? 1 : 0;
+    for (int k = -repeats; k <= repeats; ++k) {
+        const double low = std::max(std::min(tA, tB), begin + k * double(rows) - reach);
+        const double high = std::min(std::max(tA, tB), end + k * double(rows) + reach);
+        if (low > high) continue;
+        const double y0 = yA + (low - tA) * (yB - yA) / (tB - tA), y1 = yA + (high - tA) * (yB - yA) / (tB - tA);
+        const ZKGLScreenRect band = ZKGLScreenRect{box.x0, pixel(std::floor(std::min(y0, y1)) - BOX_MARGIN, m_Height),
+                                                   box.x1, pixel(std::ceil(std::max(y0, y1)) + BOX_MARGIN, m_Height)}
+                                        .Within(box);
+        if (band.Empty()) continue;
+        pClips[clips++] = band;
+        area += double(band.x1 - band.x0) * double(band.y1 - band.y0);
+    }
+    const double boxArea = double(box.x1 - box.x0) * double(box.y1 - box.y0);
+    return clips > 0 && area < 0.8 * boxArea ? clips : 0;
+}
+
 // The pixels whose centres lie inside the rectangle (window coordinates) by
 // more than a small margin, which leaves a centre on an edge (the
 // rasteriser's fill rule and its snapping of vertices decide it) out; within
@@ -318,7 +386,7 @@ void ZKGLFrameRecord::DrawRecorded(const std::vector<ZKGLScreenRect>* pRects) {
         for (size_t i = 0; i < m_Draws.size(); ++i)
             if (m_Draws[i].replaced.Meets(rect)) m_Covers.push_back(Cover{i, m_Draws[i].replaced.Within(rect)});
         for (size_t i = 0; i < m_Draws.size(); ++i)
-            if (rect.Meets(m_Boxes[i]) && !Hidden(i, m_Boxes[i].Within(rect))) DrawIn(i, rect);
+            if (rect.Meets(m_Boxes[i]) && !Hidden(i, m_Boxes[i].Within(rect))) DrawIn(i, rect, pRects != nullptr);
     }
     glDisable(GL_SCISSOR_TEST);
 }
@@ -340,8 +408,10 @@ bool ZKGLFrameRecord::Hidden(size_t draw, const ZKGLScreenRect& area) const {
     return false;
 }
 
-// A draw, with only its shapes that meet the rectangle and show in it.
-void ZKGLFrameRecord::DrawIn(size_t index, const ZKGLScreenRect& rect) {
+// A draw, with only its shapes that meet the rectangle and show in it; a
+// shape with clips under each clip's scissor within the rectangle, which is
+// the scissor again after.
+void ZKGLFrameRecord::DrawIn(size_t index, const ZKGLScreenRect& rect, bool bScissored) {
     const Draw& draw = m_Draws[index];
     if (draw.clearMask) {
         Apply(draw);
@@ -349,6 +419,22 @@ void ZKGLFrameRecord::DrawIn(size_t index, const ZKGLScreenRect& rect) {
         return;
     }
     const ZKGLVertex* pVertices = &m_Vertices[size_t(draw.first)];
+    if (draw.partVertices >= draw.count && draw.clipCount > 0) {
+        Apply(draw);
+        glEnable(GL_SCISSOR_TEST);
+        for (int i = 0; i < draw.clipCount; ++i) {
+            const ZKGLScreenRect clip = draw.clips[i].Within(rect);
+            if (clip.Empty()) continue;
+            glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+            Emit(draw.mode, pVertices, draw.count);
+        }
+        if (bScissored) {
+            glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        return;
+    }
     if (draw.partVertices >= draw.count) {
         Apply(draw);
         Emit(draw.mode, pVertices, draw.count);

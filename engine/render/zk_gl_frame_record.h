@@ -100,6 +100,10 @@ private:
         int partVertices;   // of each shape of a batch
         size_t firstPart;   // its shapes' boxes in m_PartBoxes
         ZKGLScreenRect replaced;  // pixels a single shape writes whatever they held (may be empty)
+        // Where a single shape of a mostly transparent picture can change
+        // pixels at all, drawn under these scissors (none: anywhere).
+        ZKGLScreenRect clips[3];
+        int clipCount;
     };
     // A later draw's replaced pixels within the rectangle being drawn.
     struct Cover {
@@ -109,7 +113,10 @@ private:
 
     void BeginFrame();
     ZKGLScreenRect AddPart(unsigned int mode, const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state,
-                           ZKGLRenderTexture* pTexture, uint64_t stateHash, ZKGLScreenRect* pReplaced);
+                           ZKGLRenderTexture* pTexture, uint64_t stateHash, ZKGLScreenRect* pReplaced,
+                           Draw* pWhole);
+    int ContentClips(unsigned int mode, const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state,
+                     ZKGLRenderTexture* pTexture, const ZKGLScreenRect& box, ZKGLScreenRect* pClips) const;
     bool WindowBounds(const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state, double* pLow,
                       double* pHigh) const;
     static void ToWindow(const ZKGLVertex& vertex, const ZKGLDrawState& state, double* pWindow);
@@ -121,7 +128,7 @@ private:
     ZKGLScreenRect LitInside(const double* pLow, const double* pHigh, const ZKGLDrawState& state) const;
     bool Hidden(size_t draw, const ZKGLScreenRect& area) const;
     void DrawRecorded(const std::vector<ZKGLScreenRect>* pRects);
-    void DrawIn(size_t index, const ZKGLScreenRect& rect);
+    void DrawIn(size_t index, const ZKGLScreenRect& rect, bool bScissored);
     void Apply(const Draw& draw);
     void Clear();
 

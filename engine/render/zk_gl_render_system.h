@@ -29,6 +29,11 @@ public:
     // opaque (every row for a picture without alpha).
     int GetOpaqueRowsBegin() const { return m_OpaqueRows[0]; }
     int GetOpaqueRowsEnd() const { return m_OpaqueRows[1]; }
+    // Level 0's rows [first, end) outside of which every texel is wholly
+    // transparent, and whether the rows repeat past the edges.
+    int GetContentRowsBegin() const { return m_ContentRows[0]; }
+    int GetContentRowsEnd() const { return m_ContentRows[1]; }
+    bool RepeatsRows() const { return m_bRepeatsRows; }
     // The last frame record of the render system that holds a draw of it.
     void NoteRecorded(uint64_t serial) { m_RecordedIn = serial; }
     uint64_t GetRecordedIn() const { return m_RecordedIn; }
@@ -44,6 +49,8 @@ private:
     uint64_t m_Version = 0;
     uint64_t m_RecordedIn = 0;
     int m_OpaqueRows[2] = {0, 0};
+    int m_ContentRows[2] = {0, 0};
+    bool m_bRepeatsRows = true;
     static uint64_t s_Uploads;
 };
 

@@ -34,6 +34,24 @@ bool RowOpaque(const ZKImageLevel& level, int row) {
     return true;
 }
 
+bool RowShows(const ZKImageLevel& level, int row) {
+    const unsigned char* pRow = level.pixels + size_t(row) * level.width * 4;
+    for (int x = 0; x < level.width; ++x)
+        if (pRow[x * 4 + 3] != 0) return true;
+    return false;
+}
+
+// The first and the end of level 0's rows that hold a texel that is not
+// wholly transparent: all of them for a picture without alpha.
+void FindContentRows(const ZKImage& image, int* pRows) {
+    const ZKImageLevel& level = image.GetLevel(0);
+    pRows[0] = 0;
+    pRows[1] = level.height;
+    if (image.GetFormat() != ZK_FORMAT_RGBA) return;
+    while (pRows[0] < pRows[1] && !RowShows(level, pRows[0])) ++pRows[0];
+    while (pRows[1] > pRows[0] && !RowShows(level, pRows[1] - 1)) --pRows[1];
+}
+
 void FindOpaqueRows(const ZKImage& image, int* pRows) {
     const ZKImageLevel& level = image.GetLevel(0);
     pRows[0] = 0;
@@ -90,6 +108,7 @@ bool ZKGLRenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams) 
     glBindTexture(GL_TEXTURE_2D, m_TextureID);
     TakeSize(pImage, pParams);
     FindOpaqueRows(*pImage, m_OpaqueRows);
+    FindContentRows(*pImage, m_ContentRows);
     const ZKTextureParams params = pParams ? *pParams : ZKTextureParams();
     SetParameters(&params);
     const bool uploaded = Upload(pImage, &params);
@@ -116,6 +135,7 @@ void ZKGLRenderTexture::SetParameters(const ZKTextureParams* pParams) {
     if (const GLenum min = ZKGLFilter(pParams->m_MinFilter)) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLfloat(min));
     if (const GLenum wrapS = ZKGLWrap(pParams->m_WrapU)) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrapS));
     if (const GLenum wrapT = ZKGLWrap(pParams->m_WrapV)) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrapT));
+    m_bRepeatsRows = ZKGLWrap(pParams->m_WrapV) != GL_CLAMP;
 }
 
 // Several levels go up as they are; one level gets its mipmaps from the
