@@ -11,13 +11,22 @@ bool ZKGLGUIFont16x16::BuildGlyphs(int pictureWidth) {
 // translation would move it (scaled step added to the offset), so glyphs land
 // on the same pixels as when each one was drawn under its own matrix. Text is
 // placed on whole pixels of its own: neither the model-view matrix nor the 2D
-// sub-pixel offset applies.
+// sub-pixel offset applies. A text whose every glyph maps its texels 1:1 is
+// sampled with the point filter, as a picture drawn so is.
 void ZKGLGUIFont16x16::DrawGlyphs(float x, float y, const unsigned char* pText, int length) {
     ZKGLRenderSystem* pSystem = ZKGLRenderSystem::GetActive();
     if (!pSystem) return;
-    pSystem->PrepareDraw();
     const float top = m_Scale * float(m_CellSize) + y;
+    bool bOneToOne = true;
     float pen = x;
+    for (int i = 0; i < length && bOneToOne; ++i) {
+        const float right = m_Scale * float(m_Glyphs[pText[i]].width) + pen;
+        const float corners[8] = {pen, y, right, y, right, top, pen, top};
+        bOneToOne = ZKMapsTexelsOneToOne(pSystem->GetCurrentTexture(), corners, m_GlyphUV[pText[i]]);
+        pen += m_Scale * (float(m_Glyphs[pText[i]].width) + m_Spacing);
+    }
+    pSystem->PrepareDraw(bOneToOne);
+    pen = x;
     pSystem->BeginBatch();
     for (int i = 0; i < length; ++i) {
         const ZKTextureRect& uv = m_GlyphUV[pText[i]];
