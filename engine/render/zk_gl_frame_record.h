@@ -56,7 +56,7 @@ using ZKGLScreenRect = host::PixelRect;
 // exactly as a whole draw makes them.
 class ZKGLFrameRecord {
 public:
-    static const int TILE = host::DamageGrid::TILE;
+    static constexpr int TILE = host::DamageGrid::TILE;
 
     // The screen the next frames are drawn on; the first frame after draws
     // everything.

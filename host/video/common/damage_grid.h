@@ -34,8 +34,8 @@ inline uint64_t HashValue(uint64_t hash, uint64_t value) { return HashBytes(hash
 
 class DamageGrid {
 public:
-    static const int TILE = 32;
-    static const int GAP = 6;
+    static constexpr int TILE = 32;
+    static constexpr int GAP = 6;
 
     // Starts a frame on a buffer of that size. The tiles go on from what the
     // last frame left in them; a new size, or a grid told it no longer knows
