@@ -401,11 +401,7 @@ bool ZKGLFrameRecord::Hidden(size_t draw, const ZKGLScreenRect& area) const {
     if (bWritesDepth) return false;
     auto cover = std::upper_bound(m_Covers.begin(), m_Covers.end(), draw,
                                   [](size_t at, const Cover& c) { return at < c.draw; });
-    for (; cover != m_Covers.end(); ++cover) {
-        const ZKGLScreenRect& r = cover->rect;
-        if (r.x0 <= area.x0 && r.y0 <= area.y0 && area.x1 <= r.x1 && area.y1 <= r.y1) return true;
-    }
-    return false;
+    return std::any_of(cover, m_Covers.end(), [&](const Cover& c) { return c.rect.Contains(area); });
 }
 
 // A draw, with only its shapes that meet the rectangle and show in it; a

@@ -653,45 +653,60 @@ void Fill(IDirect3DTexture8* pTexture, D3DCOLOR colour) {
     ASSERT_EQ(pTexture->UnlockRect(0), D3D_OK);
 }
 
-// A frame drawn again only where it changed shows the pixels of the same frame
-// drawn whole; what it did not draw again is what the last frame left there.
-TEST_F(D3D8AgainstGLTest, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
-    Image whole;
+// A scene's step 2 drawn whole by a device of its own, and by a device that
+// drew steps 0 and 1 first, with a 2 by 2 mark the device does not know of
+// painted at (markX, markY) before the last frame; and how many pixels
+// outside the mark differ between the two.
+struct DrawnAgain {
+    Image whole, shown;
+    int differing = -1;
+};
+
+template <class Scene>
+DrawnAgain DrawAgainOverAMark(WindowHandle window, Scene scene, int markX, int markY) {
+    DrawnAgain result;
     {
-        DeviceFrames fresh(s_pWindow->GetHWND());
-        ASSERT_NE(fresh.Device(), nullptr);
-        DrawScene(fresh, 2);
-        whole = fresh.Show();
+        DeviceFrames fresh(window);
+        if (!fresh.Device()) return result;
+        scene(fresh, 2);
+        result.whole = fresh.Show();
     }
-    DeviceFrames frames(s_pWindow->GetHWND());
-    ASSERT_NE(frames.Device(), nullptr);
+    DeviceFrames frames(window);
+    if (!frames.Device()) return result;
     for (int step = 0; step < 2; ++step) {
-        DrawScene(frames, step);
+        scene(frames, step);
         frames.Show();
     }
-    // A mark the device does not know of, far from the block that moves.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(230, 150, 2, 2);
+    glScissor(markX, markY, 2, 2);
     glClearColor(1, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    DrawScene(frames, 2);
-    const Image shown = frames.Show();
-    EXPECT_TRUE(Is(shown, 230, 150, YELLOW));
-    int differing = 0;
+    scene(frames, 2);
+    result.shown = frames.Show();
+    result.differing = 0;
     for (int y = 0; y < SIDE; ++y)
         for (int x = 0; x < SIDE; ++x)
-            differing += !(x >= 230 && x < 232 && y >= 150 && y < 152) && shown.At(x, y) != whole.At(x, y);
-    EXPECT_EQ(differing, 0);
-    EXPECT_TRUE(Is(shown, 100, 50, GREEN));
-    EXPECT_FALSE(Is(shown, 70, 50, GREEN));
+            result.differing += !(x >= markX && x < markX + 2 && y >= markY && y < markY + 2) &&
+                                result.shown.At(x, y) != result.whole.At(x, y);
+    return result;
+}
+
+// A frame drawn again only where it changed shows the pixels of the same frame
+// drawn whole; what it did not draw again (a mark far from the block that
+// moves) is what the last frame left there.
+TEST_F(D3D8AgainstGLTest, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
+    const DrawnAgain drawn = DrawAgainOverAMark(s_pWindow->GetHWND(), DrawScene, 230, 150);
+    EXPECT_EQ(drawn.differing, 0);
+    EXPECT_TRUE(Is(drawn.shown, 230, 150, YELLOW));
+    EXPECT_TRUE(Is(drawn.shown, 100, 50, GREEN));
+    EXPECT_FALSE(Is(drawn.shown, 70, 50, GREEN));
 }
 
 // A translucent block moving behind two opaque cells that meet inside a
 // tile, at the half-pixel edges a 2D game draws its cells with (y runs up
-// here), changes no pixel there:
-// the tile is not drawn again (a mark the device does not know of stays),
-// and the rest of the frame is the frame drawn whole.
+// here), changes no pixel there: the tile is not drawn again (the mark in it
+// stays), and the rest of the frame is the frame drawn whole.
 TEST_F(D3D8AgainstGLTest, ADrawHiddenBehindCellsThatMeetDrawsNothingAgain) {
     const auto scene = [](DeviceFrames& frames, int step) {
         frames.Device()->BeginScene();
@@ -701,35 +716,12 @@ TEST_F(D3D8AgainstGLTest, ADrawHiddenBehindCellsThatMeetDrawsNothingAgain) {
         frames.Rect(111.5f, 64.5f, 191.5f, 160.5f, 0xFFFFFFFFu);
         frames.Device()->EndScene();
     };
-    Image whole;
-    {
-        DeviceFrames fresh(s_pWindow->GetHWND());
-        ASSERT_NE(fresh.Device(), nullptr);
-        scene(fresh, 2);
-        whole = fresh.Show();
-    }
-    DeviceFrames frames(s_pWindow->GetHWND());
-    ASSERT_NE(frames.Device(), nullptr);
-    for (int step = 0; step < 2; ++step) {
-        scene(frames, step);
-        frames.Show();
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(120, 120, 2, 2);
-    glClearColor(1, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    scene(frames, 2);
-    const Image shown = frames.Show();
-    EXPECT_TRUE(Is(shown, 120, 120, YELLOW));
-    int differing = 0;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x)
-            differing += !(x >= 120 && x < 122 && y >= 120 && y < 122) && shown.At(x, y) != whole.At(x, y);
-    EXPECT_EQ(differing, 0);
-    EXPECT_TRUE(Is(shown, 111, 64, BLACK));
-    EXPECT_TRUE(Is(shown, 112, 159, FRAME_WHITE));
-    EXPECT_TRUE(Is(shown, 104, 104, BLACK));
+    const DrawnAgain drawn = DrawAgainOverAMark(s_pWindow->GetHWND(), scene, 120, 120);
+    EXPECT_EQ(drawn.differing, 0);
+    EXPECT_TRUE(Is(drawn.shown, 120, 120, YELLOW));
+    EXPECT_TRUE(Is(drawn.shown, 111, 64, BLACK));
+    EXPECT_TRUE(Is(drawn.shown, 112, 159, FRAME_WHITE));
+    EXPECT_TRUE(Is(drawn.shown, 104, 104, BLACK));
 }
 
 // A texture filled again in the middle of a frame leaves what was drawn with

@@ -1214,11 +1214,7 @@ void RealDevice::DrawRecorded(bool bWhole) {
 bool RealDevice::Hidden(size_t record, const PixelRect& area) const {
     auto cover = std::upper_bound(m_Covers.begin(), m_Covers.end(), record,
                                   [](size_t at, const Cover& c) { return at < c.record; });
-    for (; cover != m_Covers.end(); ++cover) {
-        const PixelRect& r = cover->rect;
-        if (r.x0 <= area.x0 && r.y0 <= area.y0 && area.x1 <= r.x1 && area.y1 <= r.y1) return true;
-    }
-    return false;
+    return std::any_of(cover, m_Covers.end(), [&](const Cover& c) { return c.rect.Contains(area); });
 }
 
 // A list's primitives that meet the place and show in it, in their order:
