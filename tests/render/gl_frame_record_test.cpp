@@ -15,6 +15,7 @@
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/suite_window.h"
 #include "tests/render/scripted_frame.h"
 
 namespace rendertest {
@@ -70,15 +71,8 @@ struct Scene {
 class GLFrameRecordTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_Params = *GetStartupParams();
-        ZKStartupParams* pParams = GetStartupParams();
-        pParams->m_Width = SIDE;
-        pParams->m_Height = SIDE;
-        pParams->m_FullScreen = 0;
-        pParams->m_Caption = "gl frame record test";
-        s_pWindow = new ZKIWindow;
-        g_ZKSingletons.pWindow = s_pWindow;
-        ASSERT_TRUE(s_pWindow->Create(pParams, pParams));
+        s_pWindow = OpenSuiteWindow(SIDE, SIDE, "gl frame record test", &s_Params);
+        ASSERT_NE(s_pWindow, nullptr);
         s_pRender = new ZKGLRenderSystem;
         g_ZKSingletons.pRenderSystem = s_pRender;
         ASSERT_TRUE(s_pRender->Init());
@@ -89,10 +83,7 @@ protected:
         g_ZKSingletons.pRenderSystem = nullptr;
         delete s_pRender;
         s_pRender = nullptr;
-        g_ZKSingletons.pWindow = nullptr;
-        delete s_pWindow;
-        s_pWindow = nullptr;
-        *GetStartupParams() = s_Params;
+        CloseSuiteWindow(&s_pWindow, s_Params);
     }
 
     void SetUp() override {

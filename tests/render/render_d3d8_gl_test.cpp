@@ -25,6 +25,7 @@
 #include "engine/render/zk_gl_render_system.h"
 #include "host/video/video.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/suite_window.h"
 #include "tests/render/scripted_frame.h"
 #include "tests/support/test_env.h"
 
@@ -155,15 +156,8 @@ std::string Hex(uint32_t colour) {
 class D3D8AgainstGLTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_Params = *GetStartupParams();
-        ZKStartupParams* pParams = GetStartupParams();
-        pParams->m_Width = SIDE;
-        pParams->m_Height = SIDE;
-        pParams->m_FullScreen = 0;
-        pParams->m_Caption = "d3d8 against gl";
-        s_pWindow = new ZKIWindow;
-        g_ZKSingletons.pWindow = s_pWindow;
-        ASSERT_TRUE(s_pWindow->Create(pParams, pParams));
+        s_pWindow = OpenSuiteWindow(SIDE, SIDE, "d3d8 against gl", &s_Params);
+        ASSERT_NE(s_pWindow, nullptr);
         s_pWindow->Show();
         s_GL = RenderWith(new ZKGLRenderSystem, nullptr, s_GLDialog);
         s_D3D8 = RenderWith(new ZKD3D8RenderSystem, &s_D3D8Log, s_D3D8Dialog);
@@ -188,10 +182,7 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        g_ZKSingletons.pWindow = nullptr;
-        delete s_pWindow;
-        s_pWindow = nullptr;
-        *GetStartupParams() = s_Params;
+        CloseSuiteWindow(&s_pWindow, s_Params);
     }
 
     void SetUp() override {

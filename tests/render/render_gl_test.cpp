@@ -16,6 +16,7 @@
 #include "engine/platform/zk_window.h"
 #include "engine/render/zk_gl_render_system.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/suite_window.h"
 #include "tests/render/scripted_frame.h"
 #include "tests/support/test_env.h"
 
@@ -58,15 +59,8 @@ bool AutoMipmapHidden() {
 class GLRenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_Params = *GetStartupParams();
-        ZKStartupParams* pParams = GetStartupParams();
-        pParams->m_Width = WIDTH;
-        pParams->m_Height = HEIGHT;
-        pParams->m_FullScreen = 0;
-        pParams->m_Caption = "render gl test";
-        s_pWindow = new ZKIWindow;
-        g_ZKSingletons.pWindow = s_pWindow;
-        ASSERT_TRUE(s_pWindow->Create(pParams, pParams));
+        s_pWindow = OpenSuiteWindow(WIDTH, HEIGHT, "render gl test", &s_Params);
+        ASSERT_NE(s_pWindow, nullptr);
         zktest::TakeLogText();
         s_pRender = new ZKGLRenderSystem;
         g_ZKSingletons.pRenderSystem = s_pRender;
@@ -79,10 +73,7 @@ protected:
         g_ZKSingletons.pRenderSystem = nullptr;
         delete s_pRender;
         s_pRender = nullptr;
-        g_ZKSingletons.pWindow = nullptr;
-        delete s_pWindow;
-        s_pWindow = nullptr;
-        *GetStartupParams() = s_Params;
+        CloseSuiteWindow(&s_pWindow, s_Params);
     }
 
     void SetUp() override {
