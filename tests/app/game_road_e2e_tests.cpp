@@ -132,10 +132,26 @@ protected:
         return SavedProfile();
     }
     // The board at rest, with no crystal under the cursor.
+    // The board once it stands still: shots half a second apart until every
+    // cell looks as in the shot before (the crystals have fallen in and the
+    // score popups are gone), for up to fifteen seconds on a slow build.
     Picture BoardShot(const char* shot) {
         CursorTo(kBesideTheBoard);
         Pause(500);
-        return Screenshot(shot);
+        Picture last = Screenshot(shot);
+        for (int tries = 0; tries < 30; ++tries) {
+            Pause(500);
+            Picture next = Screenshot(shot);
+            bool bStill = true;
+            for (int column = 0; column < 10 && bStill; ++column)
+                for (int row = 0; row < 10 && bStill; ++row) {
+                    const double difference = CellDifference(last, next, column, row);
+                    bStill = difference < kSameCellDifference || difference == 255.0;
+                }
+            last = std::move(next);
+            if (bStill) break;
+        }
+        return last;
     }
 };
 
