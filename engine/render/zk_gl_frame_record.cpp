@@ -161,7 +161,7 @@ void ZKGLFrameRecord::AddClear(unsigned int mask, const ZKGLDrawState& state) {
 }
 
 // The vertices' extent in window pixels; false where a perspective projection
-// would need clipping to say.
+// would need clipping to say, or where a vertex lands nowhere a number says.
 bool ZKGLFrameRecord::WindowBounds(const ZKGLVertex* pVertices, int count, const ZKGLDrawState& state, double* pLow,
                                    double* pHigh) const {
     if (!IsAffine(state.modelview) || !IsAffine(state.projection)) return false;
@@ -170,12 +170,13 @@ bool ZKGLFrameRecord::WindowBounds(const ZKGLVertex* pVertices, int count, const
     for (int i = 0; i < count; ++i) {
         double window[2];
         ToWindow(pVertices[i], state, window);
+        if (!std::isfinite(window[0]) || !std::isfinite(window[1])) return false;
         for (int axis = 0; axis < 2; ++axis) {
             pLow[axis] = std::min(pLow[axis], window[axis]);
             pHigh[axis] = std::max(pHigh[axis], window[axis]);
         }
     }
-    return std::isfinite(pLow[0]) && std::isfinite(pLow[1]) && std::isfinite(pHigh[0]) && std::isfinite(pHigh[1]);
+    return count > 0;
 }
 
 void ZKGLFrameRecord::ToWindow(const ZKGLVertex& vertex, const ZKGLDrawState& state, double* pWindow) {
@@ -188,13 +189,8 @@ void ZKGLFrameRecord::ToWindow(const ZKGLVertex& vertex, const ZKGLDrawState& st
 }
 
 ZKGLScreenRect ZKGLFrameRecord::BoxAround(const double* pLow, const double* pHigh) const {
-    const auto clampTo = [](double value, int limit) {
-        return int(std::min(std::max(value, 0.0), double(limit)));
-    };
-    return ZKGLScreenRect{clampTo(std::floor(pLow[0]) - BOX_MARGIN, m_Width),
-                          clampTo(std::floor(pLow[1]) - BOX_MARGIN, m_Height),
-                          clampTo(std::ceil(pHigh[0]) + BOX_MARGIN, m_Width),
-                          clampTo(std::ceil(pHigh[1]) + BOX_MARGIN, m_Height)};
+    return host::ReachedPixels(pLow[0] - BOX_MARGIN, pLow[1] - BOX_MARGIN, pHigh[0] + BOX_MARGIN,
+                               pHigh[1] + BOX_MARGIN, ZKGLScreenRect{0, 0, m_Width, m_Height});
 }
 
 namespace {
@@ -213,8 +209,10 @@ bool PassesOpaque(const ZKGLDrawState& state) {
 }
 
 // Level 0 rows a sample at texture row t may read: the linear filter's
-// neighbour, in each mipmap level a minified draw may sample.
+// neighbour, in each mipmap level a minified draw may sample. Past any
+// texture's levels (a quad of no extent, or not a number) every row.
 double RowReach(double texelsPerPixel) {
+    if (!(texelsPerPixel <= 1e9)) return HUGE_VAL;
     const int levels = texelsPerPixel <= 1.0 ? 0 : int(std::floor(std::log2(texelsPerPixel))) + 1;
     return std::ldexp(1.0, levels + 1) + 1.0;
 }
@@ -309,7 +307,6 @@ int ZKGLFrameRecord::ContentClips(unsigned int mode, const ZKGLVertex* pVertices
     const double perPixelX = std::fabs(double(pVertices[1].u - pVertices[0].u) * pTexture->GetWidth() /
                                        (c[1][0] - c[0][0]));
     const double reach = RowReach(std::max(perPixelX, perPixelY));
-    const auto pixel = [](double at, int limit) { return int(std::clamp(at, -2.0, double(limit) + 2.0)); };
     int clips = 0;
     double area = 0.0;
     const int repeats = pTexture->RepeatsRows() ? 1 : 0;
@@ -318,9 +315,8 @@ int ZKGLFrameRecord::ContentClips(unsigned int mode, const ZKGLVertex* pVertices
         const double high = std::min(std::max(tA, tB), end + k * double(rows) + reach);
         if (low > high) continue;
         const double y0 = yA + (low - tA) * (yB - yA) / (tB - tA), y1 = yA + (high - tA) * (yB - yA) / (tB - tA);
-        const ZKGLScreenRect band = ZKGLScreenRect{box.x0, pixel(std::floor(std::min(y0, y1)) - BOX_MARGIN, m_Height),
-                                                   box.x1, pixel(std::ceil(std::max(y0, y1)) + BOX_MARGIN, m_Height)}
-                                        .Within(box);
+        const ZKGLScreenRect band = host::ReachedPixels(box.x0, std::min(y0, y1) - BOX_MARGIN, box.x1,
+                                                        std::max(y0, y1) + BOX_MARGIN, box);
         if (band.Empty()) continue;
         pClips[clips++] = band;
         area += double(band.x1 - band.x0) * double(band.y1 - band.y0);
@@ -329,21 +325,13 @@ int ZKGLFrameRecord::ContentClips(unsigned int mode, const ZKGLVertex* pVertices
     return clips > 0 && area < 0.8 * boxArea ? clips : 0;
 }
 
-// The pixels whose centres lie inside the rectangle (window coordinates) by
-// more than a small margin, which leaves a centre on an edge (the
-// rasteriser's fill rule and its snapping of vertices decide it) out; within
-// the viewport, which clips the draw.
+// The pixels the rectangle (window coordinates) certainly lights, within the
+// viewport, which clips the draw.
 ZKGLScreenRect ZKGLFrameRecord::LitInside(const double* pLow, const double* pHigh, const ZKGLDrawState& state) const {
-    const double margin = 1.0 / 64.0;
-    const auto pixel = [](double at, int limit) { return int(std::clamp(at, -2.0, double(limit) + 2.0)); };
-    const ZKGLScreenRect lit{pixel(std::floor(pLow[0] - 0.5 + margin), m_Width) + 1,
-                             pixel(std::floor(pLow[1] - 0.5 + margin), m_Height) + 1,
-                             pixel(std::ceil(pHigh[0] - 0.5 - margin), m_Width),
-                             pixel(std::ceil(pHigh[1] - 0.5 - margin), m_Height)};
     const ZKGLScreenRect viewport{state.viewport[0], state.viewport[1], state.viewport[0] + state.viewport[2],
                                   state.viewport[1] + state.viewport[3]};
-    const ZKGLScreenRect inside = lit.Within(viewport).Within(ZKGLScreenRect{0, 0, m_Width, m_Height});
-    return inside.Empty() ? ZKGLScreenRect{0, 0, 0, 0} : inside;
+    return host::CoveredPixels(pLow[0], pLow[1], pHigh[0], pHigh[1],
+                               viewport.Within(ZKGLScreenRect{0, 0, m_Width, m_Height}));
 }
 
 void ZKGLFrameRecord::Flush() {

@@ -17,6 +17,9 @@ public:
     // one, so SetTexture never skips a bind it needs.
     void Bind() override;
     unsigned int GetTextureID() const { return m_TextureID; }
+    // Takes the size and the rows below from the image, which the upload
+    // leaves as they are; what a frame record knows of the texels.
+    void DescribeTexels(const ZKImage& image, const ZKTextureParams& params);
 
     // The point filter while bNearest, else the filters it was made with;
     // the texture must be bound.

@@ -106,14 +106,19 @@ bool ZKGLRenderTexture::Create(ZKImage* pImage, const ZKTextureParams* pParams) 
     GLint current = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &current);
     glBindTexture(GL_TEXTURE_2D, m_TextureID);
-    TakeSize(pImage, pParams);
-    FindOpaqueRows(*pImage, m_OpaqueRows);
-    FindContentRows(*pImage, m_ContentRows);
     const ZKTextureParams params = pParams ? *pParams : ZKTextureParams();
+    DescribeTexels(*pImage, params);
     SetParameters(&params);
     const bool uploaded = Upload(pImage, &params);
     glBindTexture(GL_TEXTURE_2D, GLuint(current));
     return uploaded;
+}
+
+void ZKGLRenderTexture::DescribeTexels(const ZKImage& image, const ZKTextureParams& params) {
+    TakeSize(&image, &params);
+    FindOpaqueRows(image, m_OpaqueRows);
+    FindContentRows(image, m_ContentRows);
+    m_bRepeatsRows = ZKGLWrap(params.m_WrapV) != GL_CLAMP;
 }
 
 void ZKGLRenderTexture::SampleNearest(bool bNearest) {
@@ -135,7 +140,6 @@ void ZKGLRenderTexture::SetParameters(const ZKTextureParams* pParams) {
     if (const GLenum min = ZKGLFilter(pParams->m_MinFilter)) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLfloat(min));
     if (const GLenum wrapS = ZKGLWrap(pParams->m_WrapU)) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrapS));
     if (const GLenum wrapT = ZKGLWrap(pParams->m_WrapV)) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrapT));
-    m_bRepeatsRows = ZKGLWrap(pParams->m_WrapV) != GL_CLAMP;
 }
 
 // Several levels go up as they are; one level gets its mipmaps from the

@@ -117,8 +117,8 @@ void SwapBuffers(WindowHandle window);
 // How many frames old the pixels in the window's back buffer are, with the
 // window's context current: 1 while it still holds the frame shown last (the
 // driver reports the buffer's age, or the swap is a copy that keeps the back
-// buffer, as Mesa's software rasteriser's is, once swapped at the window's
-// present size); 0 when nobody can say, and its pixels are undefined.
+// buffer, as Mesa's software rasteriser's is, once swapped three times at the
+// window's present size); 0 when nobody can say, and its pixels are undefined.
 int GetBackBufferAge(WindowHandle window);
 // Holds the caller to the frame rate the buffer swap keeps, for a frame that
 // shows nothing (a lost device); off with ZK_VSYNC=0 as the swap's pacing is.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "host/video/common/damage_grid.h"
@@ -130,6 +132,49 @@ TEST(DamageGrid, ChangedTilesBecomeDisjointRectanglesTakingInShortGaps) {
             const bool bRun = x < (second + 1) * T && y < 2 * T, bAlone = x >= last * T && y < T;
             ASSERT_EQ(Covering(rects, x, y), bRun || bAlone ? 1 : 0) << x << "," << y;
         }
+}
+
+// Where a box of window coordinates lands in pixels, for boxes that say
+// little: NaN or infinite edges reach the whole limit and cover nothing; edges
+// far off stop at the limit; a box of no extent covers nothing.
+TEST(DamageGrid, BoxesOfAnyCoordinatesBecomePixelsWithinTheLimit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const PixelRect limit{0, 0, 256, 200};
+    const PixelRect none{0, 0, 0, 0};
+    const struct {
+        const char* name;
+        double x0, y0, x1, y1;
+        PixelRect reached, covered;
+    } kBoxes[] = {
+        {"an ordinary box", 10.25, 20.5, 30.75, 40.5, {10, 20, 31, 41}, {10, 21, 31, 40}},
+        {"edges on pixel centres", 10.5, 20.5, 12.5, 22.5, {10, 20, 13, 23}, {11, 21, 12, 22}},
+        {"no width", 50.0, 10.0, 50.0, 90.0, {50, 10, 50, 90}, none},
+        {"turned over", 30.0, 40.0, 10.0, 20.0, {10, 20, 30, 40}, none},
+        {"far off every way", -1e30, -1e30, 1e30, 1e30, limit, limit},
+        {"past the limit's far edge", 300.0, 10.0, 1e300, 20.0, none, none},
+        {"a NaN edge", 10.0, nan, 30.0, 40.0, limit, none},
+        {"an infinite edge", 10.0, 20.0, inf, 40.0, limit, none},
+        {"no edge at all", -inf, -inf, inf, inf, limit, none},
+    };
+    for (const auto& box : kBoxes) {
+        SCOPED_TRACE(box.name);
+        const PixelRect reached = host::ReachedPixels(box.x0, box.y0, box.x1, box.y1, limit);
+        const PixelRect covered = host::CoveredPixels(box.x0, box.y0, box.x1, box.y1, limit);
+        if (box.reached.Empty()) {
+            EXPECT_TRUE(reached.Empty());
+        } else {
+            EXPECT_TRUE(reached.x0 == box.reached.x0 && reached.y0 == box.reached.y0 && reached.x1 == box.reached.x1 &&
+                        reached.y1 == box.reached.y1)
+                << reached.x0 << "," << reached.y0 << " " << reached.x1 << "," << reached.y1;
+        }
+        if (box.covered.Empty()) {
+            EXPECT_TRUE(covered.Empty());
+        } else {
+            EXPECT_TRUE(covered.x0 == box.covered.x0 && covered.y0 == box.covered.y0 && covered.x1 == box.covered.x1 &&
+                        covered.y1 == box.covered.y1)
+                << covered.x0 << "," << covered.y0 << " " << covered.x1 << "," << covered.y1;
+        }
+    }
 }
 
 }  // namespace

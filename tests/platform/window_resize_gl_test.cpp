@@ -65,6 +65,21 @@ void DrawFrame(ZKIRenderSystem* r, const Size& size) {
     r->EndFrame();
 }
 
+// What the window shows is the frame DrawFrame drew at the size.
+void ExpectShownFrame(const Size& size) {
+    const std::vector<uint32_t> shown = ReadShownPixels(SDL_GL_GetCurrentWindow(), size.width, size.height);
+    ASSERT_FALSE(shown.empty());
+    auto at = [&](int x, int y) { return shown[size_t(y) * size.width + x]; };
+    const int inner = MARK / 2, right = size.width - 1 - inner, bottom = size.height - 1 - inner;
+    EXPECT_EQ(at(inner, inner), CORNER);
+    EXPECT_EQ(at(right, inner), CORNER);
+    EXPECT_EQ(at(inner, bottom), CORNER);
+    EXPECT_EQ(at(right, bottom), CORNER);
+    EXPECT_EQ(at(size.width / 2, size.height / 2), BACKGROUND);
+    EXPECT_EQ(at(size.width - 1, size.height / 2), BACKGROUND);
+    EXPECT_EQ(at(size.width / 2, size.height - 1), BACKGROUND);
+}
+
 struct BackEnd {
     const char* name;
     ZKIRenderSystem* (*make)();
@@ -98,17 +113,7 @@ TEST(WindowResizeGL, TheWholeFrameCoversTheNewClientAreaOnBothBackEnds) {
             // Frames run on: the one that shows is the one drawn last.
             DrawFrame(render.get(), size);
             DrawFrame(render.get(), size);
-            const std::vector<uint32_t> shown = ReadShownPixels(SDL_GL_GetCurrentWindow(), size.width, size.height);
-            ASSERT_FALSE(shown.empty());
-            auto at = [&](int x, int y) { return shown[size_t(y) * size.width + x]; };
-            const int inner = MARK / 2, right = size.width - 1 - inner, bottom = size.height - 1 - inner;
-            EXPECT_EQ(at(inner, inner), CORNER);
-            EXPECT_EQ(at(right, inner), CORNER);
-            EXPECT_EQ(at(inner, bottom), CORNER);
-            EXPECT_EQ(at(right, bottom), CORNER);
-            EXPECT_EQ(at(size.width / 2, size.height / 2), BACKGROUND);
-            EXPECT_EQ(at(size.width - 1, size.height / 2), BACKGROUND);
-            EXPECT_EQ(at(size.width / 2, size.height - 1), BACKGROUND);
+            ExpectShownFrame(size);
             EXPECT_EQ(zktest::TakeLogText().find("Failed"), std::string::npos);
         }
         render->Release();
@@ -116,6 +121,36 @@ TEST(WindowResizeGL, TheWholeFrameCoversTheNewClientAreaOnBothBackEnds) {
     }
     window.Release();
     g_ZKSingletons.pWindow = nullptr;
+}
+
+// A window resized between its context's creation and its first swap: the
+// first frames at the new size may come out laid for the old one, and a still
+// frame drawn again only where it changed would keep such a frame for good.
+TEST(WindowResizeGL, AStillFrameAfterAResizeBeforeTheFirstSwapShowsWhole) {
+    const Size resized{200, 160};
+    for (const BackEnd& backEnd : kBackEnds) {
+        SCOPED_TRACE(backEnd.name);
+        ZKStartupParams& params = *GetStartupParams();
+        params.m_Width = START_SIDE;
+        params.m_Height = START_SIDE;
+        params.m_FullScreen = 0;
+        params.m_Caption = "resize before the first swap";
+        ZKIWindow window;
+        g_ZKSingletons.pWindow = &window;
+        ASSERT_TRUE(window.Create(&params, &params));
+        window.Show();
+        std::unique_ptr<ZKIRenderSystem> render(backEnd.make());
+        g_ZKSingletons.pRenderSystem = render.get();
+        ASSERT_TRUE(render->Init());
+        StartAsTheGameDoes(render.get());
+        ASSERT_TRUE(ResizeTo(resized));
+        for (int frame = 0; frame < 8; ++frame) DrawFrame(render.get(), resized);
+        ExpectShownFrame(resized);
+        render->Release();
+        g_ZKSingletons.pRenderSystem = nullptr;
+        window.Release();
+        g_ZKSingletons.pWindow = nullptr;
+    }
 }
 
 }  // namespace

@@ -924,9 +924,7 @@ bool RealDevice::ScissorToContent(D3DPRIMITIVETYPE type, uint32_t count, const u
     const D3DVIEWPORT8& vp = Viewport();
     const float centreX = float(vp.X) + float(vp.Width) * 0.5f;
     const float centreY = float(PresentParams().BackBufferHeight) - float(vp.Y) - float(vp.Height) * 0.5f;
-    const GLint x0 = GLint(std::floor(centreX + left)), x1 = GLint(std::ceil(centreX + right));
-    const GLint y0 = GLint(std::floor(centreY + bottom)), y1 = GLint(std::ceil(centreY + top));
-    ScissorTo({x0, y0, x1, y1});
+    ScissorTo(ReachedPixels(centreX + left, centreY + bottom, centreX + right, centreY + top, TargetRect()));
     return true;
 }
 
@@ -1070,15 +1068,10 @@ PixelRect RealDevice::DrawBox(uint32_t count, const unsigned char* pBytes, uint3
     }
     const float halfWidth = float(viewport.x1 - viewport.x0) * 0.5f, halfHeight = float(viewport.y1 - viewport.y0) * 0.5f;
     const float centreX = float(viewport.x0) + halfWidth, centreY = float(viewport.y0) + halfHeight;
-    const auto pixel = [](float at, int limit) {
-        return int(std::clamp(at, -1.0f, float(limit) + 1.0f));
-    };
-    const int margin = 2;
-    const PixelRect box{pixel(std::floor(centreX + low[0] * halfWidth), viewport.x1) - margin,
-                        pixel(std::floor(centreY + low[1] * halfHeight), viewport.y1) - margin,
-                        pixel(std::ceil(centreX + high[0] * halfWidth), viewport.x1) + margin,
-                        pixel(std::ceil(centreY + high[1] * halfHeight), viewport.y1) + margin};
-    return box.Within(viewport);
+    const double margin = 2.0;
+    return ReachedPixels(double(centreX + low[0] * halfWidth) - margin, double(centreY + low[1] * halfHeight) - margin,
+                         double(centreX + high[0] * halfWidth) + margin,
+                         double(centreY + high[1] * halfHeight) + margin, viewport);
 }
 
 // Where the draw's pixels come out the same whatever the target held.
@@ -1162,17 +1155,9 @@ bool RealDevice::ReplacedPixels(uint32_t count, const unsigned char* pBytes, uin
         bottom = std::max(bottom, yLow);
         top = std::min(top, yHigh);
     }
-    const float margin = 1.0f / 64.0f;
-    // Pixels past the viewport are clipped away: the edges are held near it
-    // before they become whole numbers.
-    const auto pixel = [](float edge, int low, int high) {
-        return int(std::clamp(edge, float(low) - 2.0f, float(high) + 2.0f));
-    };
-    const PixelRect lit{pixel(std::floor(left + margin), viewport.x0, viewport.x1) + 1,
-                        pixel(std::floor(bottom + margin), viewport.y0, viewport.y1),
-                        pixel(std::ceil(right - margin), viewport.x0, viewport.x1),
-                        pixel(std::ceil(top - margin), viewport.y0, viewport.y1) - 1};
-    *pReplaced = lit.Within(viewport);
+    // As pixel centres at (p + 0.5, q + 0.5): the box half a pixel right and down.
+    *pReplaced = CoveredPixels(double(left) + 0.5, double(bottom) - 0.5, double(right) + 0.5, double(top) - 0.5,
+                               viewport);
     return !pReplaced->Empty();
 }
 

@@ -1,6 +1,7 @@
 #include "host/video/common/damage_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace host {
@@ -15,6 +16,38 @@ uint64_t Mix(uint64_t hash, uint64_t word) {
 }
 
 }  // namespace
+
+namespace {
+
+bool AllFinite(double x0, double y0, double x1, double y1) {
+    return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+}
+
+// A finite edge held within two pixels past [low, high], so that an edge
+// however far off the buffer stays in an int's range.
+int Edge(double at, int low, int high) { return int(std::clamp(at, double(low) - 2.0, double(high) + 2.0)); }
+
+}  // namespace
+
+PixelRect ReachedPixels(double x0, double y0, double x1, double y1, const PixelRect& limit) {
+    if (!AllFinite(x0, y0, x1, y1) || limit.Empty()) return limit;
+    const PixelRect reached{Edge(std::floor(std::min(x0, x1)), limit.x0, limit.x1),
+                            Edge(std::floor(std::min(y0, y1)), limit.y0, limit.y1),
+                            Edge(std::ceil(std::max(x0, x1)), limit.x0, limit.x1),
+                            Edge(std::ceil(std::max(y0, y1)), limit.y0, limit.y1)};
+    return reached.Within(limit);
+}
+
+PixelRect CoveredPixels(double x0, double y0, double x1, double y1, const PixelRect& limit) {
+    const double margin = 1.0 / 64.0;
+    if (!AllFinite(x0, y0, x1, y1) || limit.Empty()) return {0, 0, 0, 0};
+    const PixelRect covered{Edge(std::floor(x0 - 0.5 + margin), limit.x0, limit.x1) + 1,
+                            Edge(std::floor(y0 - 0.5 + margin), limit.y0, limit.y1) + 1,
+                            Edge(std::ceil(x1 - 0.5 - margin), limit.x0, limit.x1),
+                            Edge(std::ceil(y1 - 0.5 - margin), limit.y0, limit.y1)};
+    const PixelRect inside = covered.Within(limit);
+    return inside.Empty() ? PixelRect{0, 0, 0, 0} : inside;
+}
 
 uint64_t HashBytes(uint64_t hash, const void* pBytes, std::size_t size) {
     const unsigned char* p = static_cast<const unsigned char*>(pBytes);

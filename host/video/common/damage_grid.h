@@ -29,6 +29,16 @@ struct PixelRect {
     }
 };
 
+// The pixels a box of window coordinates [x0, x1] by [y0, y1] reaches,
+// rounded outwards, within limit: all of limit where a coordinate is not a
+// finite number, since nothing then says where the draw lands.
+PixelRect ReachedPixels(double x0, double y0, double x1, double y1, const PixelRect& limit);
+// The pixels whose centres (x + 0.5, y + 0.5) lie inside the box by more than
+// a small margin, which leaves a centre on an edge (the rasteriser's fill
+// rule and its snapping of vertices decide it) out; within limit. None where
+// a coordinate is not a finite number: nothing is certainly lit then.
+PixelRect CoveredPixels(double x0, double y0, double x1, double y1, const PixelRect& limit);
+
 // Mixes bytes into a 64-bit hash (a multiply-xorshift over 8-byte words).
 uint64_t HashBytes(uint64_t hash, const void* pBytes, std::size_t size);
 inline uint64_t HashValue(uint64_t hash, uint64_t value) { return HashBytes(hash, &value, sizeof(value)); }

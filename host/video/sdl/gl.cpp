@@ -106,14 +106,15 @@ int GetBackBufferAge(WindowHandle window) {
     if (!pWindow) return 0;
     const int reported = ReportedBufferAge(pWindow);
     if (reported >= 0) return reported;
-    // The buffer of a new size comes a swap late: the first frame drawn at
-    // that size may still go into the old one.
+    // The buffer of a new size comes late: the first two frames drawn at
+    // that size may still be laid out for the old one (a window resized
+    // before its first swap).
     const auto swapped = SwappedSizes().find(SDL_GetWindowID(pWindow));
     if (swapped == SwappedSizes().end() || !SwapCopiesBackBuffer()) return 0;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(pWindow, &width, &height);
     const SwappedSize& last = swapped->second;
-    return last.width == width && last.height == height && last.swaps >= 2 ? 1 : 0;
+    return last.width == width && last.height == height && last.swaps >= 3 ? 1 : 0;
 }
 
 void PaceFrame() {
