@@ -77,6 +77,9 @@ protected:
         g_ZKSingletons.pRenderSystem = s_pRender;
         ASSERT_TRUE(s_pRender->Init());
         s_pWindow->Show();
+        // The window's back buffer is trusted to keep a frame from the third
+        // swap at its size on: the tests count frames from there.
+        for (int i = 0; i < 3; ++i) s_pRender->EndFrame();
     }
 
     static void TearDownTestSuite() {
