@@ -14,6 +14,9 @@ public:
     void Draw() override;
     virtual void SetOnClick(ZKGUICallback handler);
 
+    void SetTextSize(int size) { m_TextSize = size; }
+    int GetTextSize() const { return m_TextSize; }
+
 protected:
     void Reset() override;
 
@@ -58,6 +61,9 @@ public:
     int OnLButtonUp(int x, int y) override;
     void Draw() override;
     virtual void SetOnChange(ZKGUICallback handler);
+
+    void SetTextSize(int size) { m_TextSize = size; }
+    int GetTextSize() const { return m_TextSize; }
 
 protected:
     void Reset() override;

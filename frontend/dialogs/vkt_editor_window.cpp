@@ -16,11 +16,16 @@
 namespace {
 
 const char* const kEditorWindowId = "EDITOR_MAINWND";
+// The window as laid out for a 1024 x 768 screen. Below 1024 wide it shrinks
+// with the layout, its controls and their text with it, so it stays in the
+// bottom right corner between the board's right edge and the LOGIC goal or
+// QUEST's HINT and MENU above it. The caption band keeps the engine's height
+// (its caption is drawn at a fixed size), so only the client area scales.
 const ZKPoint kEditorWindowSize = {250, 350};
-// In the bottom right corner beside the board, so the LOGIC goal and QUEST's
-// score, bonuses, HINT and MENU above it stay in sight: from the screen's
-// right edge to the window's left, from the screen's bottom to the window's.
-const ZKPoint kEditorWindowInset = {254, 0};
+const int kCaptionBand = 20;
+// From the screen's right edge to the window's left.
+const int kEditorWindowInsetX = 254;
+const int kDesignTextSize = 16;
 const char* const kEditorCaption = "EDITOR | PELLORY        . 2K5";
 const char* const kDivider = "________________________________";
 
@@ -44,7 +49,7 @@ int RunOnPlainFileName(ZKGUIWindow* pWnd, ZKGUICallback command) {
 int EditorWindow_OnSave(ZKGUIWindow* pWnd, int, int) { return RunOnPlainFileName(pWnd, EditorWnd_OnSaveFile); }
 int EditorWindow_OnLoad(ZKGUIWindow* pWnd, int, int) { return RunOnPlainFileName(pWnd, EditorWnd_OnLoadFile); }
 
-// One control of the window, in unscaled pixels relative to it.
+// One control of the window, laid out for a 1024 x 768 screen, relative to it.
 struct VKTEditorControl {
     ZKGUIWindowType type;
     const char* id;
@@ -108,11 +113,26 @@ void Bind(ZKGUIWindow* pControl, ZKGUICallback handler) {
     if (auto* pSlider = dynamic_cast<ZKGUISlider*>(pControl)) pSlider->SetOnChange(handler);
 }
 
+void SetTextSize(ZKGUIWindow* pControl, int size) {
+    if (auto* pButton = dynamic_cast<ZKGUIButton*>(pControl)) pButton->SetTextSize(size);
+    if (auto* pBox = dynamic_cast<ZKGUICheckBox*>(pControl)) pBox->SetTextSize(size);
+    if (auto* pEdit = dynamic_cast<ZKGUIEdit*>(pControl)) pEdit->SetTextSize(size);
+    if (auto* pStatic = dynamic_cast<ZKGUIStatic*>(pControl)) pStatic->SetTextSize(size);
+}
+
+// A width or height of -1 keeps the control's own size.
 template <size_t N>
-void CreateControls(ZKGUIManager& gui, ZKGUIWindow* pWindow, const VKTEditorControl (&controls)[N]) {
+void CreateControls(ZKGUIManager& gui, ZKGUIWindow* pWindow, const VKTLayout& layout,
+                    const VKTEditorControl (&controls)[N]) {
+    const int textSize = static_cast<int>(kDesignTextSize * layout.ScaleSize());
     for (const VKTEditorControl& c : controls) {
-        ZKGUIWindow* pControl = gui.CreateGUIWindow(c.type, c.id, c.caption, c.x, c.y, c.w, c.h, pWindow, 0);
-        if (pControl && c.onClick) Bind(pControl, c.onClick);
+        const int w = c.w < 0 ? c.w : layout.ScaleX(c.w);
+        const int h = c.h < 0 ? c.h : layout.ScaleY(c.h);
+        ZKGUIWindow* pControl = gui.CreateGUIWindow(c.type, c.id, c.caption, layout.ScaleX(c.x),
+                                                    layout.ScaleY(c.y), w, h, pWindow, 0);
+        if (!pControl) continue;
+        SetTextSize(pControl, textSize);
+        if (c.onClick) Bind(pControl, c.onClick);
     }
 }
 
@@ -130,15 +150,15 @@ void SetUpLockSlider(ZKGUIManager& gui) {
     pSlider->SetValue(0.0f);
 }
 
-void CreateModeControls(ZKGUIManager& gui, ZKGUIWindow* pWindow, int mode) {
+void CreateModeControls(ZKGUIManager& gui, ZKGUIWindow* pWindow, const VKTLayout& layout, int mode) {
     if (mode == MODE_RELAX) return;
-    CreateControls(gui, pWindow, kItemControls);
+    CreateControls(gui, pWindow, layout, kItemControls);
     FillCrystalList(gui);
     if (mode == MODE_LOGIC) {
-        CreateControls(gui, pWindow, kLogicControls);
+        CreateControls(gui, pWindow, layout, kLogicControls);
         return;
     }
-    CreateControls(gui, pWindow, kQuestControls);
+    CreateControls(gui, pWindow, layout, kQuestControls);
     SetUpLockSlider(gui);
 }
 
@@ -148,15 +168,18 @@ void EditorWindow_Show(VKTGameWorld& world) {
     ZKGUIManager* pGUI = GetGUIManager();
     if (!pGUI || pGUI->FindWindow(kEditorWindowId)) return;
     EditorWnd_SetField(world.m_pField);
-    const ZKPoint at = {GetStartupParams()->m_Width - kEditorWindowInset.x, kEditorWindowInset.y};
-    ZKGUIWindow* pWindow = pGUI->CreateGUIWindow(ZK_GUI_WINDOW, kEditorWindowId, kEditorCaption, at.x, at.y,
-                                                 kEditorWindowSize.x, kEditorWindowSize.y, nullptr, 0);
+    const VKTLayout& layout = world.Layout();
+    const int x = GetStartupParams()->m_Width - layout.ScaleX(kEditorWindowInsetX);
+    const ZKPoint size = {layout.ScaleX(kEditorWindowSize.x),
+                          layout.ScaleY(kEditorWindowSize.y - kCaptionBand) + kCaptionBand};
+    ZKGUIWindow* pWindow =
+        pGUI->CreateGUIWindow(ZK_GUI_WINDOW, kEditorWindowId, kEditorCaption, x, 0, size.x, size.y, nullptr, 0);
     if (!pWindow) return;
     pWindow->SetStyle(pWindow->GetStyle() & ~ZK_GUI_STYLE_CLOSEBOX);
-    CreateControls(*pGUI, pWindow, kCommonControls);
+    CreateControls(*pGUI, pWindow, layout, kCommonControls);
     if (ZKGUIWindow* pEdit = pGUI->FindWindow("EDITOR_EDITFILE")) pEdit->SetCaption(LevelFileName(world.m_Mode));
     if (auto* pNewDel = dynamic_cast<ZKGUICheckBox*>(pGUI->FindWindow("EDITOR_LEVELNEWDEL"))) pNewDel->SetChecked(1);
-    CreateModeControls(*pGUI, pWindow, world.m_Mode);
+    CreateModeControls(*pGUI, pWindow, layout, world.m_Mode);
 }
 
 void EditorWindow_Close() {

@@ -328,6 +328,11 @@ protected:
     static bool Overlap(const Rect& a, const Rect& b) {
         return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
     }
+    int CellCount() const {
+        int count = 0;
+        for (const VKTFieldItem* pCell : m_pWorld->m_pField->m_Cells) count += pCell != nullptr;
+        return count;
+    }
 };
 
 // MAIN MENU in the level editor stores nothing of the editor's board: the
@@ -358,27 +363,42 @@ TEST_F(EditorSessionTest, TheLevelEditorLeavesThePlayersProfileAndSavedGamesAlon
     EXPECT_NE(zktest::TakeLogText().find("The level editor leaves profiles.dat as it is."), std::string::npos);
 }
 
-// The designer sees the LOGIC goal and QUEST's score, bonuses, HINT and MENU
-// beside the editor window, and the window covers no place of the board.
+// At every size OPTIONS offers the designer sees the LOGIC goal and the side
+// panel's bonuses, HINT and MENU beside the editor window, the window covers
+// no place of the board, and its controls lie inside it and answer clicks.
 TEST_F(EditorSessionTest, EditorWindowCoversNeitherTheGoalNorHintAndMenuNorTheBoard) {
+    const char* const kPanel[] = {"DLG_GAMEMENU_BTN_HINT", "DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_BONUS5"};
     const struct {
         int mode;
         std::vector<const char*> kept;
     } cases[] = {{MODE_LOGIC, {"DLG_GAMEMENULOGIC_PREVIEW"}},
-                 {MODE_QUEST, {"DLG_GAMEMENU_BTN_HINT", "DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_BONUS5"}}};
-    for (const auto& screen : {ZKPoint{1024, 768}, ZKPoint{1280, 1024}}) {
+                 {MODE_QUEST, {std::begin(kPanel), std::end(kPanel)}},
+                 {MODE_RELAX, {std::begin(kPanel), std::end(kPanel)}}};
+    const ZKPoint offered[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+    for (const ZKPoint& screen : offered) {
         SetScreen(screen.x, screen.y);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(screen.x) + " wide, mode " + std::to_string(c.mode));
             StartGame(c.mode, false, true);
             const Rect editor = RectOf("EDITOR_MAINWND");
-            EXPECT_EQ(editor.right - editor.left, 250);
-            EXPECT_EQ(editor.top - editor.bottom, 350);
             EXPECT_LE(editor.right, screen.x);
             EXPECT_GE(editor.bottom, 0);
             for (const char* id : c.kept) EXPECT_FALSE(Overlap(editor, RectOf(id))) << id;
             const VKTGameField& field = *m_pWorld->m_pField;
             EXPECT_GE(editor.left, field.m_OriginX + VKT_FIELD_SIZE * field.m_CellW) << "the board's right edge";
+            // Below the caption band, where a press drags the window.
+            const Rect client = {editor.left, editor.bottom, editor.right, editor.top - 20};
+            for (ZKGUIWindow* pControl : *Find("EDITOR_MAINWND")->GetChildren()) {
+                const Rect r = RectOf(pControl->m_Name.c_str());
+                EXPECT_TRUE(r.left >= client.left && r.right <= client.right && r.bottom >= client.bottom &&
+                            r.top <= client.top)
+                    << pControl->m_Name;
+            }
+            m_pWorld->m_pField->m_bFlyingIn = 0;
+            Click("EDITOR_LEVELFILL");
+            EXPECT_EQ(CellCount(), VKT_FIELD_PLACES);
+            Click("EDITOR_LEVELCLEAR");
+            EXPECT_EQ(CellCount(), 0);
             LeaveThroughMenu();
         }
     }
