@@ -7,6 +7,7 @@
 #include "engine/gui/zk_gui_static.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "game/particles/vkt_particle_emitter.h"
+#include "game/particles/vkt_particle_file.h"
 #include "particle_editor/vkt_particle_editor.h"
 #include "particle_editor/vkt_pseditor_controls.h"
 
@@ -46,6 +47,12 @@ struct RangeEditBinding {
     const char* sliders[3];
 };
 
+// The ranges are the particle file reader's, so every value an edit or a
+// slider takes is the value LOAD gives back.
+const float kEmissionMax = static_cast<float>(kVKTParticleMaxEmission);
+const float kColorMax = static_cast<float>(kVKTParticleColorMax);
+const VKTParticleBound kLife = kVKTParticleLifeBound;
+
 #define EW VKT_PS_EMITTER_WND
 #define MW VKT_PS_MOVEMENT_WND
 #define VW VKT_PS_VISUAL_WND
@@ -83,22 +90,22 @@ const SliderBinding kSliders[] = {
 };
 
 const ValueEditBinding kValueEdits[] = {
-    {EW "_EMITVALEDIT", VKT_PS_INT(m_Emission), 0.0f, 100000.0f, EW "_EMITSLIDER", 0},
-    {EW "_LIFEMINVALEDIT", VKT_PS_REAL(m_LifeMin), 0.0f, 100000.0f, EW "_LIFEMINSLIDER", 0},
-    {EW "_LIFEMAXVALEDIT2", VKT_PS_REAL(m_LifeMax), 0.0f, 100000.0f, EW "_LIFEMAXSLIDER", 0},
-    {VW "_STARTCOLORREDIT", VKT_PS_BYTE(m_ColorBeg[0]), 0.0f, 255.0f, VW "_STARTCOLORR", 1},
-    {VW "_STARTCOLORGEDIT", VKT_PS_BYTE(m_ColorBeg[1]), 0.0f, 255.0f, VW "_STARTCOLORG", 1},
-    {VW "_STARTCOLORBEDIT", VKT_PS_BYTE(m_ColorBeg[2]), 0.0f, 255.0f, VW "_STARTCOLORB", 1},
-    {VW "_ENDCOLORREDIT", VKT_PS_BYTE(m_ColorEnd[0]), 0.0f, 255.0f, VW "_ENDCOLORR", 1},
-    {VW "_ENDCOLORGEDIT", VKT_PS_BYTE(m_ColorEnd[1]), 0.0f, 255.0f, VW "_ENDCOLORG", 1},
-    {VW "_ENDCOLORBEDIT", VKT_PS_BYTE(m_ColorEnd[2]), 0.0f, 255.0f, VW "_ENDCOLORB", 1},
+    {EW "_EMITVALEDIT", VKT_PS_INT(m_Emission), 0.0f, kEmissionMax, EW "_EMITSLIDER", 0},
+    {EW "_LIFEMINVALEDIT", VKT_PS_REAL(m_LifeMin), kLife.min, kLife.max, EW "_LIFEMINSLIDER", 0},
+    {EW "_LIFEMAXVALEDIT2", VKT_PS_REAL(m_LifeMax), kLife.min, kLife.max, EW "_LIFEMAXSLIDER", 0},
+    {VW "_STARTCOLORREDIT", VKT_PS_BYTE(m_ColorBeg[0]), 0.0f, kColorMax, VW "_STARTCOLORR", 1},
+    {VW "_STARTCOLORGEDIT", VKT_PS_BYTE(m_ColorBeg[1]), 0.0f, kColorMax, VW "_STARTCOLORG", 1},
+    {VW "_STARTCOLORBEDIT", VKT_PS_BYTE(m_ColorBeg[2]), 0.0f, kColorMax, VW "_STARTCOLORB", 1},
+    {VW "_ENDCOLORREDIT", VKT_PS_BYTE(m_ColorEnd[0]), 0.0f, kColorMax, VW "_ENDCOLORR", 1},
+    {VW "_ENDCOLORGEDIT", VKT_PS_BYTE(m_ColorEnd[1]), 0.0f, kColorMax, VW "_ENDCOLORG", 1},
+    {VW "_ENDCOLORBEDIT", VKT_PS_BYTE(m_ColorEnd[2]), 0.0f, kColorMax, VW "_ENDCOLORB", 1},
 };
 
 const RangeEditBinding kRangeEdits[] = {
-    {EW "_EMITMAXVALEDIT", 1, 500.0f, 100000.0f, {EW "_EMITSLIDER"}},
-    {EW "_LIFEMAXVALEDIT", 0, 0.0f, 100000.0f, {EW "_LIFEMINSLIDER", EW "_LIFEMAXSLIDER"}},
-    {MW "_SPDLINEDIT", 1, 50.0f, 999999.0f, {MW "_SPDLINMINSLIDER", MW "_SPDLINMAXSLIDER"}},
-    {MW "_ACCLINEDIT", 1, 50.0f, 999999.0f, {MW "_ACCLINMINSLIDER", MW "_ACCLINMAXSLIDER"}},
+    {EW "_EMITMAXVALEDIT", 1, 500.0f, kEmissionMax, {EW "_EMITSLIDER"}},
+    {EW "_LIFEMAXVALEDIT", 0, kLife.min, kLife.max, {EW "_LIFEMINSLIDER", EW "_LIFEMAXSLIDER"}},
+    {MW "_SPDLINEDIT", 1, 50.0f, kVKTParticleLinearBound.max, {MW "_SPDLINMINSLIDER", MW "_SPDLINMAXSLIDER"}},
+    {MW "_ACCLINEDIT", 1, 50.0f, kVKTParticleLinearBound.max, {MW "_ACCLINMINSLIDER", MW "_ACCLINMAXSLIDER"}},
     {VW "_SIZEMAXEDIT", 1, 5.0f, 1000.0f, {VW "_SIZESTARTSLIDER", VW "_SIZEENDSLIDER", VW "_SIZEVARSLIDER"}},
 };
 

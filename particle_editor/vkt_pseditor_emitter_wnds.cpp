@@ -177,13 +177,18 @@ void Build(const char* pId, const char* pCaption, int x, int y, int w, int h, co
 // The largest of the floor and both values: sliders are never narrower than this.
 float RangeOf(float floor, float a, float b) { return std::max(floor, std::max(a, b)); }
 
+// Twice a value, as a slider's maximum, but never beyond what the particle file
+// reader takes: the end of a slider's track is a value LOAD gives back.
+float SliderMax(float value, float readerMax) { return std::min(2.0f * value, readerMax); }
+
 // A pair shown on two sliders whose maximum is twice its larger value, with
 // that maximum in the group's edit.
-void ShowScaledPair(const char* pEdit, const char* pMinSlider, const char* pMaxSlider, float min, float max) {
-    const float g = RangeOf(5.0f, min, max);
-    VKTPSSetCaptionReal(pEdit, "%2.0f", 2.0f * g);
-    VKTPSSetSlider(pMinSlider, 2.0f * g, min);
-    VKTPSSetSlider(pMaxSlider, 2.0f * g, max);
+void ShowScaledPair(const char* pEdit, const char* pMinSlider, const char* pMaxSlider, float min, float max,
+                    float readerMax) {
+    const float sliderMax = SliderMax(RangeOf(5.0f, min, max), readerMax);
+    VKTPSSetCaptionReal(pEdit, "%2.0f", sliderMax);
+    VKTPSSetSlider(pMinSlider, sliderMax, min);
+    VKTPSSetSlider(pMaxSlider, sliderMax, max);
 }
 
 // A pair in degrees on two sliders from 0 to 360.
@@ -195,11 +200,12 @@ void ShowAngularPair(const char* pEdit, const char* pMinSlider, const char* pMax
 
 void ShowColor(const char* pSliders[3], const char* pEdits[3], const char* pVarSlider, const uint8_t rgb[3],
                int var) {
+    const float colorMax = static_cast<float>(kVKTParticleColorMax);
     for (int i = 0; i < 3; ++i) {
-        VKTPSSetSlider(pSliders[i], 255.0f, rgb[i]);
+        VKTPSSetSlider(pSliders[i], colorMax, rgb[i]);
         VKTPSSetCaptionInt(pEdits[i], rgb[i]);
     }
-    VKTPSSetSlider(pVarSlider, 255.0f, static_cast<float>(var));
+    VKTPSSetSlider(pVarSlider, colorMax, static_cast<float>(var));
 }
 
 }  // namespace
@@ -225,16 +231,18 @@ void EmitterEditWnd_Refresh() {
     VKTPSSetCaption(EW "_NAMEEDIT", e->GetName());
     if (ZKGUICheckBox* pBox = VKTPSFind<ZKGUICheckBox>(EW "_RENDERABLECHECKBOX")) pBox->SetChecked(e->m_bRenderable != 0);
     const int emission = e->m_Emission;
-    VKTPSSetCaptionInt(EW "_EMITMAXVALEDIT", ZKClampToInt(2 * int64_t(emission)));
+    const int emitMax = ZKClampToInt(std::min<int64_t>(2 * int64_t(emission), kVKTParticleMaxEmission));
+    VKTPSSetCaptionInt(EW "_EMITMAXVALEDIT", emitMax);
     VKTPSSetCaptionInt(EW "_EMITVALEDIT", emission);
-    VKTPSSetSlider(EW "_EMITSLIDER", 2.0f * emission, static_cast<float>(emission));
+    VKTPSSetSlider(EW "_EMITSLIDER", static_cast<float>(emitMax), static_cast<float>(emission));
     VKTPSSetSlider(EW "_STARTPOSXMINSLIDER", 1.0f, e->m_StartPosMin.x);
     VKTPSSetSlider(EW "_STARTPOSXMAXSLIDER", 1.0f, e->m_StartPosMax.x);
     VKTPSSetSlider(EW "_STARTPOSYMINSLIDER", 1.0f, e->m_StartPosMin.y);
     VKTPSSetSlider(EW "_STARTPOSYMAXSLIDER", 1.0f, e->m_StartPosMax.y);
-    VKTPSSetSlider(EW "_LIFEMINSLIDER", 2.0f * e->m_LifeMax, e->m_LifeMin);
-    VKTPSSetSlider(EW "_LIFEMAXSLIDER", 2.0f * e->m_LifeMax, e->m_LifeMax);
-    VKTPSSetCaptionReal(EW "_LIFEMAXVALEDIT", "%2.2f", 2.0f * e->m_LifeMax);
+    const float lifeMax = SliderMax(e->m_LifeMax, kVKTParticleLifeBound.max);
+    VKTPSSetSlider(EW "_LIFEMINSLIDER", lifeMax, e->m_LifeMin);
+    VKTPSSetSlider(EW "_LIFEMAXSLIDER", lifeMax, e->m_LifeMax);
+    VKTPSSetCaptionReal(EW "_LIFEMAXVALEDIT", "%2.2f", lifeMax);
     VKTPSSetCaptionReal(EW "_LIFEMINVALEDIT", "%2.2f", e->m_LifeMin);
     VKTPSSetCaptionReal(EW "_LIFEMAXVALEDIT2", "%2.2f", e->m_LifeMax);
 }
@@ -249,10 +257,12 @@ void MovementWnd_Refresh() {
     }
     VKTPSSetSlider(MW "_DIRSLIDER", 360.0f, e->m_Direction);
     VKTPSSetSlider(MW "_SPREADSLIDER", 360.0f, e->m_Spread);
-    ShowScaledPair(MW "_SPDLINEDIT", MW "_SPDLINMINSLIDER", MW "_SPDLINMAXSLIDER", e->m_SpeedLinMin, e->m_SpeedLinMax);
+    ShowScaledPair(MW "_SPDLINEDIT", MW "_SPDLINMINSLIDER", MW "_SPDLINMAXSLIDER", e->m_SpeedLinMin, e->m_SpeedLinMax,
+                   kVKTParticleLinearBound.max);
     ShowAngularPair(MW "_SPDANGEDIT", MW "_SPDANGMINSLIDER", MW "_SPDANGMAXSLIDER", e->m_SpeedAngMin,
                     e->m_SpeedAngMax);
-    ShowScaledPair(MW "_ACCLINEDIT", MW "_ACCLINMINSLIDER", MW "_ACCLINMAXSLIDER", e->m_AccelLinMin, e->m_AccelLinMax);
+    ShowScaledPair(MW "_ACCLINEDIT", MW "_ACCLINMINSLIDER", MW "_ACCLINMAXSLIDER", e->m_AccelLinMin, e->m_AccelLinMax,
+                   kVKTParticleLinearBound.max);
     ShowAngularPair(MW "_ACCTANEDIT", MW "_ACCTANMINSLIDER", MW "_ACCTANMAXSLIDER", e->m_AccelAngMin,
                     e->m_AccelAngMax);
     // Gravity may be negative: zero sits at the middle of its sliders.
@@ -267,11 +277,12 @@ void VisualizationWnd_Refresh() {
     const VKTParticleEmitter* e = GetSelectedEmitter();
     if (!e) return;
     for (const char* id : {VW "_SPINSTARTSLIDER", VW "_SPINENDSLIDER", VW "_SPINVARSLIDER"}) VKTPSDisable(id);
-    const float g = RangeOf(5.0f, e->m_SizeStart, e->m_SizeEnd);
-    VKTPSSetCaptionReal(VW "_SIZEMAXEDIT", "%2.0f", 2.0f * g);
-    VKTPSSetSlider(VW "_SIZESTARTSLIDER", 2.0f * g, e->m_SizeStart);
-    VKTPSSetSlider(VW "_SIZEENDSLIDER", 2.0f * g, e->m_SizeEnd);
-    VKTPSSetSlider(VW "_SIZEVARSLIDER", 2.0f * g, e->m_SizeVar);
+    // The variance's bound reaches as far up as the sizes' own.
+    const float sizeMax = SliderMax(RangeOf(5.0f, e->m_SizeStart, e->m_SizeEnd), kVKTParticleSizeBound.max);
+    VKTPSSetCaptionReal(VW "_SIZEMAXEDIT", "%2.0f", sizeMax);
+    VKTPSSetSlider(VW "_SIZESTARTSLIDER", sizeMax, e->m_SizeStart);
+    VKTPSSetSlider(VW "_SIZEENDSLIDER", sizeMax, e->m_SizeEnd);
+    VKTPSSetSlider(VW "_SIZEVARSLIDER", sizeMax, e->m_SizeVar);
     VKTPSSetCaptionReal(VW "_SPINMAXEDIT", "%2.0f", 360.0f);
     VKTPSSetSlider(VW "_SPINSTARTSLIDER", 360.0f, e->m_SpinStart);
     VKTPSSetSlider(VW "_SPINENDSLIDER", 360.0f, e->m_SpinEnd);

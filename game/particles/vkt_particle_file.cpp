@@ -157,30 +157,11 @@ bool ParticleScanner::ReadWord(std::string* pValue) {
 
 uint8_t LowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
-// What a file may ask of an emitter. Real effects stay far inside these (rates
-// of a few hundred a second, lives of seconds, sizes up to a few hundred layout
-// units); the bounds keep every later sum, product and conversion finite and
-// every particle's quad at most twice the layout screen's width. Lengths are
-// in units of the 1024 x 768 layout, times in seconds, angles in degrees.
-struct Bound {
-    float min, max;
-};
-const Bound kLifetimeBound = {-100000.0f, 100000.0f}; // PSLIFETIME; negative: endless
-const Bound kLifeBound = {0.0f, 100000.0f};           // LIFE, as the editor's life edits
-const Bound kStartPosBound = {-1.0f, 2.0f};           // STARTPOSX, STARTPOSY: fractions of the screen
-const Bound kAngleBound = {-720.0f, 720.0f};          // DIRECTION, SPREAD
-const Bound kLinearBound = {-100000.0f, 100000.0f};   // SPEEDLIN, GRAVITY, ACCELLIN: the screen in 10 ms
-const Bound kAngularBound = {-36000.0f, 36000.0f};    // SPEEDANG, ACCELANG, SPIN: 100 turns a second
-const Bound kSizeBound = {0.0f, 1024.0f};             // SIZE start and end
-const Bound kSizeVarBound = {-1024.0f, 1024.0f};      // SIZE variance: a size stays within 2048
-const Bound kAlphaBound = {-16.0f, 16.0f};            // ALPHA: above 1 still wraps in the byte
-const int kMaxEmission = 100000;                      // EMISSION, particles a second, as the editor's edit
-
 // Brings the numbers a file gave into their bounds as they are read; NaN takes
 // the emitter's default. The keys changed are named once per file.
 class BoundsKeeper {
 public:
-    float Keep(const char* key, float value, Bound bound, float fallback) {
+    float Keep(const char* key, float value, VKTParticleBound bound, float fallback) {
         const float kept = std::isnan(value) ? fallback : std::min(std::max(value, bound.min), bound.max);
         if (!(kept == value)) Note(key);
         return kept;
@@ -207,7 +188,7 @@ private:
 
 // A pair or triple of the file, each value brought into its bound; NaN takes
 // the value the emitter holds (its default).
-void KeepPair(BoundsKeeper* pKeep, const char* key, float* a, float* b, Bound bound, float da, float db) {
+void KeepPair(BoundsKeeper* pKeep, const char* key, float* a, float* b, VKTParticleBound bound, float da, float db) {
     *a = pKeep->Keep(key, *a, bound, da);
     *b = pKeep->Keep(key, *b, bound, db);
 }
@@ -222,50 +203,50 @@ bool ReadEmitter(ParticleScanner* pScan, VKTParticleEmitter* e, BoundsKeeper* pK
     if (!pScan->Scan(kRenderable, {&renderable})) return false;
     e->SetRenderable(renderable);
     if (!pScan->Scan(kEmission, {&emission})) return false;
-    e->SetEmission(pKeep->Keep("EMISSION", emission, 0, kMaxEmission));
+    e->SetEmission(pKeep->Keep("EMISSION", emission, 0, kVKTParticleMaxEmission));
     if (!pScan->Scan(kLife, {&a, &b})) return false;
-    KeepPair(pKeep, "LIFE", &a, &b, kLifeBound, e->m_LifeMin, e->m_LifeMax);
+    KeepPair(pKeep, "LIFE", &a, &b, kVKTParticleLifeBound, e->m_LifeMin, e->m_LifeMax);
     e->SetLife(a, b);
     if (!pScan->Scan(kStartPosX, {&x1, &x2}) || !pScan->Scan(kStartPosY, {&y1, &y2})) return false;
-    KeepPair(pKeep, "STARTPOSX", &x1, &x2, kStartPosBound, e->m_StartPosMin.x, e->m_StartPosMax.x);
-    KeepPair(pKeep, "STARTPOSY", &y1, &y2, kStartPosBound, e->m_StartPosMin.y, e->m_StartPosMax.y);
+    KeepPair(pKeep, "STARTPOSX", &x1, &x2, kVKTParticleStartPosBound, e->m_StartPosMin.x, e->m_StartPosMax.x);
+    KeepPair(pKeep, "STARTPOSY", &y1, &y2, kVKTParticleStartPosBound, e->m_StartPosMin.y, e->m_StartPosMax.y);
     e->SetStartPosMin(x1, y1);
     e->SetStartPosMax(x2, y2);
     if (!pScan->Scan(kDirection, {&a})) return false;
-    e->SetDirection(pKeep->Keep("DIRECTION", a, kAngleBound, e->m_Direction));
+    e->SetDirection(pKeep->Keep("DIRECTION", a, kVKTParticleAngleBound, e->m_Direction));
     if (!pScan->Scan(kSpread, {&a})) return false;
-    e->SetSpread(pKeep->Keep("SPREAD", a, kAngleBound, e->m_Spread));
+    e->SetSpread(pKeep->Keep("SPREAD", a, kVKTParticleAngleBound, e->m_Spread));
     if (!pScan->Scan(kSpeedLin, {&a, &b})) return false;
-    KeepPair(pKeep, "SPEEDLIN", &a, &b, kLinearBound, e->m_SpeedLinMin, e->m_SpeedLinMax);
+    KeepPair(pKeep, "SPEEDLIN", &a, &b, kVKTParticleLinearBound, e->m_SpeedLinMin, e->m_SpeedLinMax);
     e->SetSpeedLin(a, b);
     if (!pScan->Scan(kSpeedAng, {&a, &b})) return false;
-    KeepPair(pKeep, "SPEEDANG", &a, &b, kAngularBound, e->m_SpeedAngMin, e->m_SpeedAngMax);
+    KeepPair(pKeep, "SPEEDANG", &a, &b, kVKTParticleAngularBound, e->m_SpeedAngMin, e->m_SpeedAngMax);
     e->SetSpeedAng(a, b);
     if (!pScan->Scan(kGravity, {&a, &b})) return false;
-    KeepPair(pKeep, "GRAVITY", &a, &b, kLinearBound, e->m_GravityX, e->m_GravityY);
+    KeepPair(pKeep, "GRAVITY", &a, &b, kVKTParticleLinearBound, e->m_GravityX, e->m_GravityY);
     e->SetGravity(a, b);
     if (!pScan->Scan(kAccelLin, {&a, &b})) return false;
-    KeepPair(pKeep, "ACCELLIN", &a, &b, kLinearBound, e->m_AccelLinMin, e->m_AccelLinMax);
+    KeepPair(pKeep, "ACCELLIN", &a, &b, kVKTParticleLinearBound, e->m_AccelLinMin, e->m_AccelLinMax);
     e->SetAccelLin(a, b);
     if (!pScan->Scan(kAccelAng, {&a, &b})) return false;
-    KeepPair(pKeep, "ACCELANG", &a, &b, kAngularBound, e->m_AccelAngMin, e->m_AccelAngMax);
+    KeepPair(pKeep, "ACCELANG", &a, &b, kVKTParticleAngularBound, e->m_AccelAngMin, e->m_AccelAngMax);
     e->SetAccelAng(a, b);
     if (!pScan->Scan(kSize, {&a, &b, &c})) return false;
-    KeepPair(pKeep, "SIZE", &a, &b, kSizeBound, e->m_SizeStart, e->m_SizeEnd);
-    e->SetSize(a, b, pKeep->Keep("SIZE", c, kSizeVarBound, e->m_SizeVar));
+    KeepPair(pKeep, "SIZE", &a, &b, kVKTParticleSizeBound, e->m_SizeStart, e->m_SizeEnd);
+    e->SetSize(a, b, pKeep->Keep("SIZE", c, kVKTParticleSizeVarBound, e->m_SizeVar));
     if (!pScan->Scan(kSpin, {&a, &b, &c})) return false;
-    KeepPair(pKeep, "SPIN", &a, &b, kAngularBound, e->m_SpinStart, e->m_SpinEnd);
-    e->SetSpin(a, b, pKeep->Keep("SPIN", c, kAngularBound, e->m_SpinVar));
+    KeepPair(pKeep, "SPIN", &a, &b, kVKTParticleAngularBound, e->m_SpinStart, e->m_SpinEnd);
+    e->SetSpin(a, b, pKeep->Keep("SPIN", c, kVKTParticleAngularBound, e->m_SpinVar));
     if (!pScan->Scan(kAlpha, {&a, &b, &c})) return false;
-    KeepPair(pKeep, "ALPHA", &a, &b, kAlphaBound, e->m_AlphaStart, e->m_AlphaEnd);
-    e->SetAlpha(a, b, pKeep->Keep("ALPHA", c, kAlphaBound, e->m_AlphaVar));
+    KeepPair(pKeep, "ALPHA", &a, &b, kVKTParticleAlphaBound, e->m_AlphaStart, e->m_AlphaEnd);
+    e->SetAlpha(a, b, pKeep->Keep("ALPHA", c, kVKTParticleAlphaBound, e->m_AlphaVar));
     if (!pScan->Scan(kColorBeg, {&beg[0], &beg[1], &beg[2]})) return false;
     if (!pScan->Scan(kColorEnd, {&end[0], &end[1], &end[2]})) return false;
     if (!pScan->Scan(kColorVar, {&begVar, &endVar})) return false;
     const uint8_t begRGB[3] = {LowByte(beg[0]), LowByte(beg[1]), LowByte(beg[2])};
     const uint8_t endRGB[3] = {LowByte(end[0]), LowByte(end[1]), LowByte(end[2])};
-    e->SetColorBeg(begRGB, begVar);
-    e->SetColorEnd(endRGB, endVar);
+    e->SetColorBeg(begRGB, pKeep->Keep("COLORVAR", begVar, 0, kVKTParticleColorMax));
+    e->SetColorEnd(endRGB, pKeep->Keep("COLORVAR", endVar, 0, kVKTParticleColorMax));
     if (!pScan->Scan(kTexture, {&texture})) return false;
     e->SetTexture(texture);
     return true;
@@ -275,7 +256,7 @@ bool ReadHeader(ParticleScanner* pScan, VKTParticleSystem* pSystem, int* pCount,
     float lifetime = 0.0f;
     if (!pScan->Scan(kComment1, {}) || !pScan->Scan(kComment2, {})) return false;
     if (!pScan->Scan(kLifetime, {&lifetime})) return false;
-    pSystem->SetLifetime(pKeep->Keep("PSLIFETIME", lifetime, kLifetimeBound, pSystem->GetLifetime()));
+    pSystem->SetLifetime(pKeep->Keep("PSLIFETIME", lifetime, kVKTParticleLifetimeBound, pSystem->GetLifetime()));
     return pScan->Scan(kCount, {pCount});
 }
 

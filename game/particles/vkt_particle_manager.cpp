@@ -1,6 +1,7 @@
 #include "game/particles/vkt_particle_manager.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/image/zk_image.h"
 #include "engine/image/zk_image_codec.h"
 #include "engine/render/zk_render_system.h"
+#include "game/particles/vkt_particle_emitter.h"
 #include "game/particles/vkt_particle_file.h"
 #include "game/particles/vkt_particle_system.h"
 #include "host/fs/fs.h"
@@ -47,6 +49,19 @@ bool ReadText(const std::string& path, std::string* pText) {
     }
     pText->resize(size < kMaxFileSize ? size : kMaxFileSize);
     return true;
+}
+
+// An emitter whose texture is not in the table is simulated but never drawn;
+// the log says so, naming the system's file, the emitter and the texture.
+void ReportMissingTextures(const VKTParticleSystem& system, const std::string& path,
+                           const std::map<std::string, ZKRenderTexture*>& textures) {
+    for (const VKTParticleEmitter* pEmitter : system.m_Emitters) {
+        const std::string texture = pEmitter->GetTexture();
+        if (textures.count(texture) != 0) continue;
+        GetLog()->Warning("VKTParticleManager::Load() %s: emitter %s names the texture %s, which is not among the "
+                          "particle textures; its particles are not drawn.",
+                          path.c_str(), pEmitter->GetName().c_str(), texture.c_str());
+    }
 }
 
 void DestroySystem(VKTParticleSystem* pSystem) {
@@ -100,6 +115,7 @@ int VKTParticleManager::Load(const std::string& id, int bAutoRemove) {
     m_Systems.push_back(pSystem);
     pSystem->SetAutoRemove(bAutoRemove);
     VKTReadParticleSystem(text, path, pSystem);
+    ReportMissingTextures(*pSystem, path, m_Textures);
     return 1;
 }
 

@@ -174,7 +174,7 @@ TEST_F(BoundedNumbersTest, EveryNumberReachesTheGameInsideItsRange) {
              t->LoadInEditor(ParticleFile(half));
              return t->Selected();
          },
-         "emission edits 100000 of 200000, direction slider 90, start x slider 0.5"},
+         "emission edits 100000 of 100000, direction slider 90, start x slider 0.5"},
         {"-pseditor: DIRECTION = 1e38, STARTPOSX = 1e38 loaded, emitter selected and drawn",
          [editorWild](BoundedNumbersTest* t) {
              t->LoadInEditor(ParticleFile(editorWild));

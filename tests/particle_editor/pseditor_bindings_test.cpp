@@ -146,7 +146,8 @@ TEST_F(EditorBindingTest, RangeEditsSetTheirSlidersMaximumAndLeaveTheEmitter) {
         {EW "_EMITMAXVALEDIT", "100001", {EW "_EMITSLIDER"}, 10000},
         {EW "_LIFEMAXVALEDIT", "8", {EW "_LIFEMINSLIDER", EW "_LIFEMAXSLIDER"}, 8},
         {MW "_SPDLINEDIT", "50", {MW "_SPDLINMINSLIDER", MW "_SPDLINMAXSLIDER"}, 50},
-        {MW "_ACCLINEDIT", "999999", {MW "_ACCLINMINSLIDER", MW "_ACCLINMAXSLIDER"}, 999999},
+        {MW "_ACCLINEDIT", "100000", {MW "_ACCLINMINSLIDER", MW "_ACCLINMAXSLIDER"}, 100000},
+        {MW "_SPDLINEDIT", "100001", {MW "_SPDLINMINSLIDER", MW "_SPDLINMAXSLIDER"}, 10000},
         {VW "_SIZEMAXEDIT", "1000", {VW "_SIZESTARTSLIDER", VW "_SIZEENDSLIDER", VW "_SIZEVARSLIDER"}, 1000},
         // Erasing "50" leaves "5", the least maximum; the 4 that follows is ignored.
         {VW "_SIZEMAXEDIT", "4", {VW "_SIZESTARTSLIDER", VW "_SIZEENDSLIDER", VW "_SIZEVARSLIDER"}, 5},
@@ -187,6 +188,101 @@ TEST_F(EditorBindingTest, DisplayOnlyControlsTakeNeitherMouseNorKeys) {
     }
     EXPECT_EQ(Text(), before);
 }
+
+// A value of the current system that one editor field writes.
+typedef std::function<float(const VKTParticleSystem&)> SystemValue;
+#define VALUE(expr) [](const VKTParticleSystem& s) { const VKTParticleEmitter& e = *s.m_Emitters.front(); return float(expr); }
+
+struct FieldCase {
+    const char* control;     // a slider or an edit that writes the value
+    const char* rangeEdit;   // sets the slider's maximum, or null
+    SystemValue value;
+};
+
+// Texts around every edge an edit has, the largest last: each key applies the
+// text so far, so the long ones also reach the values just below each power
+// of ten, "-" reads as 0 and the last text leaves the largest maximum taken.
+const char* const kEdgeTexts[] = {"-9999999", "255", "256", "100001", "9999999"};
+
+// The largest and the smallest value each field takes, saved and loaded
+// again, comes back as it was: sliders at both ends of their track, with the
+// maximum a range edit gives and the one the refresh after LOAD gives; edits
+// with each of the edge texts.
+TEST_F(EditorBindingTest, EveryValueAFieldTakesComesBackFromItsFile) {
+    const FieldCase cases[] = {
+        {EW "_EMITSLIDER", EW "_EMITMAXVALEDIT", VALUE(e.m_Emission)},
+        {EW "_STARTPOSXMINSLIDER", nullptr, VALUE(e.m_StartPosMin.x)},
+        {EW "_STARTPOSXMAXSLIDER", nullptr, VALUE(e.m_StartPosMax.x)},
+        {EW "_STARTPOSYMINSLIDER", nullptr, VALUE(e.m_StartPosMin.y)},
+        {EW "_STARTPOSYMAXSLIDER", nullptr, VALUE(e.m_StartPosMax.y)},
+        {EW "_LIFEMINSLIDER", EW "_LIFEMAXVALEDIT", VALUE(e.m_LifeMin)},
+        {EW "_LIFEMAXSLIDER", EW "_LIFEMAXVALEDIT", VALUE(e.m_LifeMax)},
+        {MW "_DIRSLIDER", nullptr, VALUE(e.m_Direction)},
+        {MW "_SPREADSLIDER", nullptr, VALUE(e.m_Spread)},
+        {MW "_SPDLINMINSLIDER", MW "_SPDLINEDIT", VALUE(e.m_SpeedLinMin)},
+        {MW "_SPDLINMAXSLIDER", MW "_SPDLINEDIT", VALUE(e.m_SpeedLinMax)},
+        {MW "_SPDANGMINSLIDER", nullptr, VALUE(e.m_SpeedAngMin)},
+        {MW "_SPDANGMAXSLIDER", nullptr, VALUE(e.m_SpeedAngMax)},
+        {MW "_ACCLINMINSLIDER", MW "_ACCLINEDIT", VALUE(e.m_AccelLinMin)},
+        {MW "_ACCLINMAXSLIDER", MW "_ACCLINEDIT", VALUE(e.m_AccelLinMax)},
+        {MW "_ACCTANMINSLIDER", nullptr, VALUE(e.m_AccelAngMin)},
+        {MW "_ACCTANMAXSLIDER", nullptr, VALUE(e.m_AccelAngMax)},
+        {VW "_SIZESTARTSLIDER", VW "_SIZEMAXEDIT", VALUE(e.m_SizeStart)},
+        {VW "_SIZEENDSLIDER", VW "_SIZEMAXEDIT", VALUE(e.m_SizeEnd)},
+        {VW "_SIZEVARSLIDER", VW "_SIZEMAXEDIT", VALUE(e.m_SizeVar)},
+        {VW "_ALPHASTARTSLIDER", nullptr, VALUE(e.m_AlphaStart)},
+        {VW "_ALPHAENDSLIDER", nullptr, VALUE(e.m_AlphaEnd)},
+        {VW "_ALPHAVARSLIDER", nullptr, VALUE(e.m_AlphaVar)},
+        {VW "_STARTCOLORR", nullptr, VALUE(e.m_ColorBeg[0])},
+        {VW "_STARTCOLORG", nullptr, VALUE(e.m_ColorBeg[1])},
+        {VW "_STARTCOLORB", nullptr, VALUE(e.m_ColorBeg[2])},
+        {VW "_ENDCOLORR", nullptr, VALUE(e.m_ColorEnd[0])},
+        {VW "_ENDCOLORG", nullptr, VALUE(e.m_ColorEnd[1])},
+        {VW "_ENDCOLORB", nullptr, VALUE(e.m_ColorEnd[2])},
+        {EW "_EMITVALEDIT", nullptr, VALUE(e.m_Emission)},
+        {EW "_LIFEMINVALEDIT", nullptr, VALUE(e.m_LifeMin)},
+        {EW "_LIFEMAXVALEDIT2", nullptr, VALUE(e.m_LifeMax)},
+        {VW "_STARTCOLORREDIT", nullptr, VALUE(e.m_ColorBeg[0])},
+        {VW "_STARTCOLORGEDIT", nullptr, VALUE(e.m_ColorBeg[1])},
+        {VW "_STARTCOLORBEDIT", nullptr, VALUE(e.m_ColorBeg[2])},
+        {VW "_ENDCOLORREDIT", nullptr, VALUE(e.m_ColorEnd[0])},
+        {VW "_ENDCOLORGEDIT", nullptr, VALUE(e.m_ColorEnd[1])},
+        {VW "_ENDCOLORBEDIT", nullptr, VALUE(e.m_ColorEnd[2])},
+        {MAIN "_LIFETIMEEDIT", nullptr, [](const VKTParticleSystem& s) { return s.GetLifetime(); }},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.control);
+        FreshEmitter();
+        auto comesBack = [&](const std::string& how) {
+            const float taken = c.value(*System());
+            Click(MAIN "_SAVE");
+            Click(MAIN "_LOAD");
+            ASSERT_NE(Emitter(), nullptr);
+            EXPECT_FLOAT_EQ(c.value(*System()), taken) << how;
+        };
+        if (!Slider(c.control)) {
+            for (const char* text : kEdgeTexts) {
+                Retype(c.control, text);
+                comesBack(std::string("typed ") + text);
+            }
+            continue;
+        }
+        const int trackEnd = Slider(c.control)->GetSize().x - 8;
+        for (const char* text : kEdgeTexts) {
+            if (!c.rangeEdit) break;
+            Retype(c.rangeEdit, text);
+            Click(c.control, trackEnd);
+            comesBack(std::string("at the end of the track after typing ") + text);
+        }
+        Click(c.control, trackEnd);
+        comesBack("at the end of the track");
+        Click(c.control, trackEnd);
+        comesBack("at the end of the track the refresh after LOAD gave");
+        Click(c.control, 4);
+        comesBack("at the start of the track");
+    }
+}
+#undef VALUE
 
 }  // namespace
 }  // namespace psedtest

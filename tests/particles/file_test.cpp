@@ -52,7 +52,7 @@ void FillSystem(VKTParticleSystem* pSystem) {
         const uint8_t beg[3] = {1, static_cast<uint8_t>(128 * i), 255};
         const uint8_t end[3] = {254, 7, static_cast<uint8_t>(9 * i)};
         e->SetColorBeg(beg, 3 * i);
-        e->SetColorEnd(end, 300);
+        e->SetColorEnd(end, 200);
         e->SetTexture(i == 0 ? "spark.tga" : "Glow.TGA");
         pSystem->m_Emitters.push_back(e);
     }
@@ -137,7 +137,11 @@ TEST_F(ParticleFileTest, ReadsLineFeedAndCarriageReturnFilesAlike) {
         EXPECT_EQ(pSystem->m_Emitters[0]->GetTexture(), "NO_TEXTURE_!") << id;
         EXPECT_TRUE(pSystem->m_Emitters[0]->m_bEmitting) << id;
     }
-    EXPECT_EQ(zktest::TakeLogText().find("VKTParticleManager::Load"), std::string::npos);
+    // Nothing stopped the reading or was brought into range (the texture is
+    // not loaded here, which the log may say).
+    const std::string log = zktest::TakeLogText();
+    EXPECT_EQ(log.find("the rest of the file is ignored"), std::string::npos) << log;
+    EXPECT_EQ(log.find("brought into range"), std::string::npos) << log;
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -211,6 +215,21 @@ TEST_F(ParticleFileTest, ColoursTakeTheLowByteOfEachNumber) {
     EXPECT_EQ(rgb[0], 0);
     EXPECT_EQ(rgb[1], 255);
     EXPECT_EQ(rgb[2], 1);
+}
+
+// The variances are bounded as the colours are: 0 to 255 whatever the file says.
+TEST_F(ParticleFileTest, ColourVariancesAreBroughtIntoTheColourRange) {
+    WriteSystemFile("PS_COLORVAR",
+                    Replace(DefaultSystemText(), "COLORVAR = (25)(25)", "COLORVAR = (-2147483648)(2147483647)"));
+    VKTParticleSystem* pSystem = LoadLast("PS_COLORVAR");
+    ASSERT_EQ(pSystem->m_Emitters.size(), 1u);
+    uint8_t rgb[3];
+    int begVar = -1, endVar = -1;
+    pSystem->m_Emitters[0]->GetColorBeg(rgb, &begVar);
+    pSystem->m_Emitters[0]->GetColorEnd(rgb, &endVar);
+    EXPECT_EQ(begVar, 0);
+    EXPECT_EQ(endVar, 255);
+    EXPECT_NE(zktest::TakeLogText().find("PS_COLORVAR: COLORVAR out of range"), std::string::npos);
 }
 
 TEST_F(ParticleFileTest, ManyBlocksAreCappedAtTheEmitterLimit) {

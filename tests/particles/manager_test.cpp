@@ -179,6 +179,26 @@ TEST_F(ParticleDrawTest, HiddenOrUntexturedEmittersMoveButDrawNothing) {
     }
 }
 
+// A loaded system whose emitter names a texture the table lacks says so in
+// the log: the system's file, the emitter and the texture it could not find.
+TEST_F(ParticleDrawTest, LoadNamesTheSystemAndEachTextureItCannotFind) {
+    std::string text = DefaultSystemText();
+    text.replace(text.find("NO_TEXTURE_!"), 12, "spark.tga");
+    text.replace(text.find("EMITERSCOUNT = 1"), 16, "EMITERSCOUNT = 2");
+    const std::string block = text.substr(text.find("\n[ "));
+    std::string missing = block;
+    missing.replace(missing.find("EMITER_0"), 8, "GLINT").replace(missing.find("spark.tga"), 9, "SPARK.TGA");
+    zktest::WriteFile("Data/ps/PS_HALF_DRAWN", text + missing);
+    zktest::TakeLogText();
+    ASSERT_EQ(m_Manager.Load("PS_HALF_DRAWN", 0), 1);
+    const std::string log = zktest::TakeLogText();
+    EXPECT_NE(log.find("Warning: VKTParticleManager::Load() Data\\ps\\PS_HALF_DRAWN: emitter GLINT names the "
+                       "texture SPARK.TGA, which is not among the particle textures; its particles are not drawn."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("EMITER_0"), std::string::npos) << "its texture is there";
+}
+
 TEST_F(ParticleDrawTest, ColourIsWhiteAfterRenderAllEvenWithNothingToDraw) {
     m_Manager.DestroyAll();
     m_Manager.RenderAll();
