@@ -151,12 +151,14 @@ private:
 using Step = std::function<void(GameProcess&, GameDriver&)>;
 
 // One kind of save: the files missing before it (the others are as a first
-// run or an earlier save left them), where the game is taken before it and
-// the step that sets it off.
+// run or an earlier save left them), the files it writes, where the game is
+// taken before it and the step that sets it off. The kills aim at the first
+// file written; every other one must be whole too.
 struct Save {
     const char* name;
     std::vector<std::string> arguments;
     std::vector<std::string> missingBefore;
+    std::vector<std::string> written;
     int kills;
     Step prepare;
     Step trigger;
@@ -183,12 +185,18 @@ void LeaveTitle(GameProcess& game, GameDriver& hand) {
     hand.WaitFrames(10);
 }
 
-// The title reads presses half a second after it shows; one before the load
-// starts the load at once. The game sees a key that is down when it looks,
-// so the key stays down; the release first lets go of the one the last run
-// held when it was killed.
-void HurryTheLoad(GameProcess&, GameDriver& hand) { hand.Xdotool("keyup space keydown space"); }
-void WaitForTheTitle(GameProcess&, GameDriver&) { Pause(1000); }
+// The title reads presses from half a second after its clock starts and
+// loads by itself at four; a press before that starts the load at once. The
+// window is there before the clock starts, so presses from then on until the
+// scores are written start the load at the first frame that reads them, never
+// the title's own clock. A press stays down over frames, as the game sees a
+// key that is down when it looks.
+void PressFromTheStart(GameProcess& game, GameDriver& hand) {
+    ASSERT_TRUE(hand.TakeWindow(30));
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(kScores) && game.Running() && Clock::now() < limit)
+        hand.Xdotool("keyup space keydown space sleep 0.05 keyup space sleep 0.05");
+}
 
 void LeaveTitleForTheFirstPlayer(GameProcess& game, GameDriver& hand) {
     ASSERT_TRUE(hand.ReachMainMenu("ab", 20)) << game.Log();
@@ -272,15 +280,17 @@ int Count(const std::string& text, const std::string& part) {
     return count;
 }
 
+// A first start writes the settings at once and the scores when the title
+// loads, about four seconds later.
 const Save kSaves[] = {
-    {"SettingsOfAFirstStart", {}, {kSettings, kScores, kProfiles}, 12, nullptr, nullptr, nullptr},
-    {"ScoresOfAFirstStart", {}, {kScores, kProfiles}, 12, WaitForTheTitle, HurryTheLoad, nullptr},
-    {"ProfilesOfTheFirstPlayer", {}, {kProfiles}, 12, NameThePlayer, Release, nullptr},
-    {"ProfilesWithANewPlayer", {}, {}, 12, AddAPlayer, Release, nullptr},
-    {"ProfilesOnClose", {}, {}, 13, LeaveTitle, CloseTheGame, nullptr},
-    {"SettingsFromTheOptions", {}, {}, 13, ChooseASmallerWindow, Release, nullptr},
-    {"LevelFromTheEditor", {"-editor"}, {}, 13, ClearTheLevel, Release, SaveTheBoardAsItIs},
-    {"ParticleSystemFromTheEditor", {"-pseditor"}, {}, 13, AddAnEmitter, Release, SaveTheEmptySystem},
+    {"SettingsOfAFirstStart", {}, {kSettings, kScores, kProfiles}, {kSettings, kScores}, 12, nullptr, nullptr, nullptr},
+    {"ScoresOfAFirstStart", {}, {kScores, kProfiles}, {kScores}, 12, nullptr, PressFromTheStart, nullptr},
+    {"ProfilesOfTheFirstPlayer", {}, {kProfiles}, {kProfiles}, 12, NameThePlayer, Release, nullptr},
+    {"ProfilesWithANewPlayer", {}, {}, {kProfiles}, 12, AddAPlayer, Release, nullptr},
+    {"ProfilesOnClose", {}, {}, {kProfiles}, 13, LeaveTitle, CloseTheGame, nullptr},
+    {"SettingsFromTheOptions", {}, {}, {kSettings}, 13, ChooseASmallerWindow, Release, nullptr},
+    {"LevelFromTheEditor", {"-editor"}, {}, {kLevel}, 13, ClearTheLevel, Release, SaveTheBoardAsItIs},
+    {"ParticleSystemFromTheEditor", {"-pseditor"}, {}, {kParticles}, 13, AddAnEmitter, Release, SaveTheEmptySystem},
 };
 
 class SaveKills : public zktest::TempDirTest, public testing::WithParamInterface<Save> {
@@ -293,7 +303,8 @@ protected:
     }
 
     // The game started on the old files, taken to the moment before the save
-    // and the save set off; when the save needs no step, starting it does.
+    // and the save set off; when the save needs no step, starting it does,
+    // and a step that needs no preparation runs from the start.
     Clock::time_point Begin(const Step& prepare, const Step& trigger, const std::vector<std::string>& arguments,
                             GameProcess& game, GameDriver& hand) {
         for (const char* file : kFiles) {
@@ -304,12 +315,14 @@ protected:
         const Clock::time_point started = Clock::now();
         EXPECT_TRUE(game.Spawn(arguments));
         if (!trigger) return started;
-        EXPECT_TRUE(game.WaitForLog("engine started", 30)) << game.Log();
-        EXPECT_TRUE(hand.TakeWindow(10));
-        if (prepare) prepare(game, hand);
+        if (prepare) {
+            EXPECT_TRUE(game.WaitForLog("engine started", 30)) << game.Log();
+            EXPECT_TRUE(hand.TakeWindow(10));
+            prepare(game, hand);
+        }
         // The step runs beside the clock: xdotool may still be ending when
         // the game has long acted on what it sent.
-        const Clock::time_point triggered = Clock::now();
+        const Clock::time_point triggered = prepare ? Clock::now() : started;
         m_Trigger = std::thread([&game, &hand, trigger] { trigger(game, hand); });
         return triggered;
     }
@@ -317,26 +330,31 @@ protected:
         if (m_Trigger.joinable()) m_Trigger.join();
     }
 
+    bool Changed(const std::string& file) {
+        const Version now = Read(file);
+        return !(now == m_Placed[file]) || now.inode != m_Placed[file].inode;
+    }
     bool AnyChanged() {
-        for (const char* file : kFiles) {
-            const Version now = Read(file);
-            if (!(now == m_Placed[file]) || now.inode != m_Placed[file].inode) return true;
-        }
-        return false;
+        return std::any_of(std::begin(kFiles), std::end(kFiles), [this](const char* file) { return Changed(file); });
+    }
+    bool AllChanged(const std::vector<std::string>& files) {
+        return std::all_of(files.begin(), files.end(), [this](const std::string& file) { return Changed(file); });
     }
 
-    // The save run to its end; the files as it leaves them, and how long
-    // after the trigger the first of them changed.
+    // The save run to its end, which is when every file it writes has
+    // changed: a busy machine may write the next one long after the first.
+    // The files as it leaves them, and how long after the trigger the first
+    // of them changed (10 s and more when none did).
     Clock::duration SaveToTheEnd(const Step& prepare, const Step& trigger, const std::vector<std::string>& arguments,
-                                 std::map<std::string, Version>* pVersions) {
+                                 const std::vector<std::string>& written, std::map<std::string, Version>* pVersions) {
         GameProcess game(m_Session.DisplayName());
         GameDriver hand(game);
         const Clock::time_point triggered = Begin(prepare, trigger, arguments, game, hand);
         while (!AnyChanged() && Clock::now() - triggered < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const Clock::duration took = Clock::now() - triggered;
+        while (!AllChanged(written) && Clock::now() - triggered < std::chrono::seconds(30)) Pause(10);
         EndTrigger();
-        WaitForTheFilesToSettle();
         if (game.WaitForExit(0) == -1) {
             game.Signal(SIGKILL);
             game.WaitForExit(10);
@@ -344,29 +362,12 @@ protected:
         m_Saved.clear();
         for (const char* file : kFiles) {
             (*pVersions)[file] = Read(file);
-            if (!((*pVersions)[file] == m_Placed[file]) || (*pVersions)[file].inode != m_Placed[file].inode)
-                m_Saved.push_back(file);
+            if (Changed(file)) m_Saved.push_back(file);
+        }
+        for (const std::string& file : written) {
+            EXPECT_NE(std::find(m_Saved.begin(), m_Saved.end(), file), m_Saved.end()) << "the save never wrote " << file;
         }
         return took;
-    }
-
-    // Any later file of the same save: a busy machine may write the next one
-    // well after the first, so the files are taken once none of them has
-    // changed for a second (at most 10 s).
-    void WaitForTheFilesToSettle() {
-        std::map<std::string, Version> seen;
-        for (const char* file : kFiles) seen[file] = Read(file);
-        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
-        Clock::time_point changedAt = Clock::now();
-        while (Clock::now() - changedAt < std::chrono::seconds(1) && Clock::now() < limit) {
-            Pause(50);
-            for (const char* file : kFiles) {
-                const Version now = Read(file);
-                if (now == seen[file] && now.inode == seen[file].inode) continue;
-                seen[file] = now;
-                changedAt = Clock::now();
-            }
-        }
     }
 
     void FirstRun() {
@@ -405,7 +406,7 @@ TEST_P(SaveKills, EveryFileIsItsOldOrItsNewVersion) {
     // they saved before.
     ASSERT_NO_FATAL_FAILURE(FirstRun());
     if (save.saveOldVersion) {
-        ASSERT_NO_FATAL_FAILURE(SaveToTheEnd(save.saveOldVersion, Nothing, save.arguments, &m_Old));
+        ASSERT_NO_FATAL_FAILURE(SaveToTheEnd(save.saveOldVersion, Nothing, save.arguments, save.written, &m_Old));
     }
     for (const std::string& file : save.missingBefore) m_Old[file] = Version();
     for (const char* file : {kSettings, kScores, kProfiles}) {
@@ -414,24 +415,30 @@ TEST_P(SaveKills, EveryFileIsItsOldOrItsNewVersion) {
         }
     }
     std::map<std::string, Version> newVersions;
-    const Clock::duration saveTime = SaveToTheEnd(save.prepare, save.trigger, save.arguments, &newVersions);
+    const Clock::duration saveTime = SaveToTheEnd(save.prepare, save.trigger, save.arguments, save.written, &newVersions);
     const bool changes = std::any_of(std::begin(kFiles), std::end(kFiles),
                                      [&](const char* file) { return !(newVersions[file] == m_Old[file]); });
     std::cout << save.name << ": the save took " << std::chrono::duration_cast<std::chrono::milliseconds>(saveTime).count()
-              << " ms" << (changes ? "" : "; it writes the old bytes again") << std::endl;
+              << " ms" << (changes ? "" : "; it writes the old bytes again") << "; it wrote";
+    for (const std::string& file : m_Saved) std::cout << " " << file;
+    std::cout << std::endl;
     ASSERT_LT(saveTime, std::chrono::seconds(10)) << "the save never happened";
 
     std::mt19937 random(std::random_device{}());
     // The game may answer slower on a busy machine than it did once: a kill
-    // that came before the save had begun widens the window for the next.
+    // later than the save took that still found nothing begun widens the
+    // window for the next.
     long window = std::chrono::duration_cast<std::chrono::microseconds>(3 * saveTime).count() + 50000;
     std::map<std::string, int> kept, replaced;
     int temporaries = 0;
     for (int kill = 0; kill < save.kills; ++kill) {
         const bool bAtTemporary = kill % 3 == 1;
         const std::chrono::microseconds delay(bAtTemporary ? random() % 500 : random() % window);
-        SCOPED_TRACE("kill " + std::to_string(kill) + (bAtTemporary ? " at the temporary +" : " after ") +
-                     std::to_string(delay.count()) + " us");
+        const std::string when = bAtTemporary ? "at the temporary + " + std::to_string(delay.count()) + " us"
+                                              : "after " + std::to_string(delay.count()) + " us of a window of " +
+                                                    std::to_string(window / 1000) + " ms";
+        std::cout << "  kill " << kill << " " << when << std::endl;
+        SCOPED_TRACE("kill " + std::to_string(kill) + " " + when);
         ASSERT_NO_FATAL_FAILURE(KillDuringTheSave(save, delay, bAtTemporary, saveTime));
         bool untouched = true;
         for (const char* file : kFiles) {
@@ -443,12 +450,13 @@ TEST_P(SaveKills, EveryFileIsItsOldOrItsNewVersion) {
             temporaries += left;
             untouched = untouched && now == m_Placed[file] && now.inode == m_Placed[file].inode && left == 0;
         }
-        if (!bAtTemporary && untouched) window *= 2;
+        if (!bAtTemporary && untouched && delay > saveTime) window *= 2;
     }
     for (const char* file : kFiles) {
         if (kept[file] + replaced[file] == 0) continue;
         std::cout << "  " << file << ": old " << kept[file] << ", new " << replaced[file] << "\n";
         // Kills that all came before the save, or all after it, tested nothing.
+        if (file != save.written.front()) continue;
         EXPECT_GT(kept[file], 0) << file;
         EXPECT_GT(replaced[file], 0) << file;
     }
