@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -119,6 +121,21 @@ TEST_F(BoardBonusTest, AWonBonusFliesToItsSlotAndCountsOnArrival) {
     StartPlay(MODE_LOGIC);
     m_Field.AwardBonus(BONUS_ONEREMOVE, 100, 200);
     EXPECT_EQ(m_Field.m_bBonusFlying, 0);
+}
+
+// The count the icon adds to on arrival stops at the largest int.
+TEST_F(BoardBonusTest, AnArrivalCountsOneMoreBonusUpToTheLargestInt) {
+    const struct {
+        int held, after;
+    } cases[] = {{0, 1}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}};
+    StartPlay(MODE_RELAX);
+    for (const auto& c : cases) {
+        m_Host.m_Bonuses[BONUS_SHUFFLE] = c.held;
+        m_Field.AwardBonus(BONUS_SHUFFLE, 100, 200);
+        m_Field.UpdateBonusFlight(1.0f);
+        EXPECT_EQ(m_Field.m_bBonusFlying, 0);
+        EXPECT_EQ(m_Host.m_Bonuses[BONUS_SHUFFLE], c.after) << c.held;
+    }
 }
 
 TEST_F(BoardBonusTest, TheGlowFollowsTheFlyingIconUntilItEnds) {

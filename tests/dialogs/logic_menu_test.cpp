@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -6,6 +8,8 @@
 #include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/widgets/vkt_logic_buttons.h"
 #include "game/board/vkt_game_field.h"
+#include "game/particles/vkt_particle_emitter.h"
+#include "game/particles/vkt_particle_system.h"
 #include "tests/dialogs/maps_session.h"
 
 namespace dialogtest {
@@ -201,6 +205,72 @@ TEST_F(LogicMenuTest, LeavingStoresThePageAndLevelAndClosesBothWindows) {
     EXPECT_EQ(Profile().m_LogicLevel, 6);
     EXPECT_FALSE(IsOpen("DLG_GAMEMENULOGIC"));
     EXPECT_FALSE(IsOpen("DLG_GAMEMENULOGIC_SOLVED"));
+}
+
+// The centre of each particle the selector drew: the point drawn with it.
+std::vector<ZKPoint> SparkCentres(const std::vector<std::string>& calls) {
+    std::vector<ZKPoint> centres;
+    for (const std::string& call : calls) {
+        ZKPoint centre;
+        if (std::sscanf(call.c_str(), "DrawPoint(%d,%d,", &centre.x, &centre.y) == 2) centres.push_back(centre);
+    }
+    return centres;
+}
+
+// The ball the selector drew farthest right: its next page's.
+ZKGUIRect RightBall(const std::vector<std::string>& calls) {
+    ZKGUIRect right = {-1, -1, -1, -1};
+    for (const std::string& call : calls) {
+        ZKGUIRect r;
+        float v1 = 0.0f;
+        const size_t args = call.find(',');
+        if (call.rfind("DrawTexturedRect(", 0) != 0 || args == std::string::npos) continue;
+        if (std::sscanf(call.c_str() + args, ",%d,%d,%d,%d,[%*f,%f", &r.x1, &r.y1, &r.x2, &r.y2, &v1) != 5) continue;
+        const bool ball = std::fabs(v1 - 0.1796875f) < 1e-4f;
+        if (ball && r.x1 > right.x1) right = r;
+    }
+    return right;
+}
+
+// A new page waiting: the sparkle stands over the page selector's right
+// ball, the next page, as the LOGIC panel lays the selector out on screens
+// of two sizes.
+TEST_F(LogicMenuTest, TheNewPageSparklesOverTheSelectorsRightBall) {
+    // The data set's sparkle stands in: one emitter of the defaults, its
+    // texture one the manager holds, so that its particles are drawn.
+    std::filesystem::create_directories("Data/ps");
+    WritePicture("Data\\ps\\spark.tga");
+    WriteSkin("gui\\btn_logic2");
+    m_Particles.m_Systems.push_back(new VKTParticleSystem);
+    m_Particles.m_Systems.back()->m_Emitters.push_back(new VKTParticleEmitter);
+    m_Particles.m_Systems.back()->m_Emitters.back()->SetTexture("spark.tga");
+    ASSERT_TRUE(m_Particles.Save("PS_LOGIC_PAGENEW", 0));
+    m_Particles.DestroyAll();
+    for (const ZKPoint screen : {ZKPoint{1024, 768}, ZKPoint{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        SetScreen(screen.x, screen.y);
+        // As the game's load of its resources sets the particles up.
+        m_Particles.LoadTextures("Data\\ps");
+        m_Particles.SetScale(float(screen.x) / 1024.0f, float(screen.y) / 768.0f);
+        Profile().m_bLogicNewPage = 1;
+        StartLogic();
+        std::vector<std::string> calls;
+        for (int frame = 0; frame < 10; ++frame) {
+            Tick(0.02f);
+            calls = DrawCalls(&Selector());
+        }
+        const ZKGUIRect ball = RightBall(calls);
+        const std::vector<ZKPoint> sparks = SparkCentres(calls);
+        EXPECT_GT(sparks.size(), 10u);
+        for (const ZKPoint& spark : sparks) {
+            EXPECT_TRUE(ball.Contains(spark.x, spark.y))
+                << "a spark at (" << spark.x << ", " << spark.y << "), the right ball (" << ball.x1 << ", "
+                << ball.y1 << ") - (" << ball.x2 << ", " << ball.y2 << ")";
+        }
+        Profile().m_bLogicNewPage = 0;
+        LeaveThroughMenu();
+    }
+    m_Particles.ReleaseTextures();
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 // ("play_bonus_glow.bmp", "play_logic_new_page.bmp", "play_editor_logic.bmp",
 // "play_editor_quest.bmp") with the same moment drawn once more without the
 // effect or the window ("..._bare.bmp"); the two differ only where it is.
+// The game runs on a fixed clock, a 60th of a second a frame, so the pictures
+// are those of a game drawn at 60 frames a second however late the frames
+// of a busy machine come.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -26,6 +28,7 @@
 #include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
+#include "host/system/fake/fake_system.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/play_world.h"
 
@@ -34,13 +37,25 @@ namespace {
 const int kWidth = 1024;
 const int kHeight = 768;
 
+const int kFramesASecond = 60;
+
 zktest::FrameScript s_Script;
 // While set, frames draw without moving anything, so two frames in a row
 // show the same moment.
 bool s_bFrozen = false;
+int s_Frame = 0;
+
+// The clock moves on by one frame's share of a second, in whole milliseconds.
+void AdvanceOneFrame() {
+    ++s_Frame;
+    host::fake::AdvanceTimeMs(uint32_t(s_Frame * 1000 / kFramesASecond - (s_Frame - 1) * 1000 / kFramesASecond));
+}
 
 int PlayFrame(ZKApplication*, ZKIRenderSystem*) {
-    if (!s_bFrozen) g_pGameWorld->State_Update();
+    if (!s_bFrozen) {
+        AdvanceOneFrame();
+        g_pGameWorld->State_Update();
+    }
     g_pGameWorld->State_Render();
     return s_Script.Advance() ? 1 : 0;
 }
@@ -207,8 +222,8 @@ TEST_F(PlayEffectsGL, TheFlyingBonusGlows) {
 TEST_F(PlayEffectsGL, TheLogicNewPageSparklesAtTheNextPagesBall) {
     m_pWorld->Profiles().Current()->m_bLogicNewPage = 1;
     ASSERT_NO_FATAL_FAILURE(StartGame(MODE_LOGIC));
-    const auto started = std::chrono::steady_clock::now();
-    Run({[&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(700); }});
+    int frames = 0;
+    Run({[&] { return ++frames > kFramesASecond * 7 / 10; }});
     ASSERT_NO_FATAL_FAILURE(ShootWithAndWithoutParticles("play_logic_new_page.bmp", "play_logic_new_page_bare.bmp"));
     ZKGUIWindow* pSelector = GetGUIManager()->FindWindow("DLG_GAMEMENULOGIC2_BUTTONTRI");
     ASSERT_NE(pSelector, nullptr);

@@ -154,8 +154,9 @@ TEST_F(DamagedData, HostileSnowKeepsTheMenuDrawingAndTheGameAnsweringSigterm) {
             EXPECT_GT(game.Frames(), before) << "second " << second;
         }
         EXPECT_NE(game.Log().find("brought into range"), std::string::npos) << game.Log();
+        // The game answers within a second; a slow exit fails.
         ASSERT_TRUE(game.Signal(SIGTERM));
-        EXPECT_EQ(game.WaitForExit(10), 0);
+        EXPECT_EQ(game.WaitForExit(2), 0) << "no normal exit within 2 s of SIGTERM";
         const std::string errors = zktest::ReadFile("stderr.txt");
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     }

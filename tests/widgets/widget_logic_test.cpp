@@ -242,12 +242,7 @@ TEST_F(PageSelectorTest, NewPageEffectRunsWhileTheProfileFlagIsSetAndIsReportedO
     DrawCalls(pOther);
     ASSERT_NE(pOther->GetEffect(), nullptr);
     EXPECT_TRUE(manager.m_Systems.empty()) << "the button took the system over";
-    // At the next page's ball of the LOGIC panel, in fractions of the screen.
-    const VKTParticleEmitter* pEmitter = pOther->GetEffect()->m_Emitters.at(0);
-    EXPECT_FLOAT_EQ(pEmitter->GetStartPosMin().x, 970.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(pEmitter->GetStartPosMin().y, 244.0f / 768.0f);
-    EXPECT_FLOAT_EQ(pEmitter->GetStartPosMax().x, 970.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(pEmitter->GetStartPosMax().y, 244.0f / 768.0f);
+    // Where it stands on the LOGIC panel: logic_menu_test.
     m_pWorld->Profiles().Current()->m_bLogicNewPage = 0;
     DrawCalls(pOther);
     Tick(10.0f);  // the last particles die
