@@ -190,10 +190,11 @@ void LeaveTitle(GameProcess& game, GameDriver& hand) {
 // window is there before the clock starts, so presses from then on until the
 // scores are written start the load at the first frame that reads them, never
 // the title's own clock. A press stays down over frames, as the game sees a
-// key that is down when it looks.
+// key that is down when it looks. A kill may come before the window does.
 void PressFromTheStart(GameProcess& game, GameDriver& hand) {
-    ASSERT_TRUE(hand.TakeWindow(30));
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
+    while (!hand.TakeWindow(1))
+        if (!game.Running() || Clock::now() >= limit) return;
     while (!fs::exists(kScores) && game.Running() && Clock::now() < limit)
         hand.Xdotool("keyup space keydown space sleep 0.05 keyup space sleep 0.05");
 }
