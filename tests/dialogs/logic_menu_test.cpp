@@ -217,7 +217,8 @@ std::vector<ZKPoint> SparkCentres(const std::vector<std::string>& calls) {
     return centres;
 }
 
-// The ball the selector drew farthest right: its next page's.
+// The ball the selector drew farthest right: its next page's. The skin's
+// ball cells, plain and lit, start 0.1796875 down the texture.
 ZKGUIRect RightBall(const std::vector<std::string>& calls) {
     ZKGUIRect right = {-1, -1, -1, -1};
     for (const std::string& call : calls) {
