@@ -2,6 +2,9 @@
 
 #include "engine/core/zk_globals.h"
 #include "engine/gui/zk_gui_manager.h"
+#include "engine/core/zk_log.h"
+#include "engine/gui/zk_gui_static.h"
+#include "frontend/dialogs/vkt_dialog_controls.h"
 #include "frontend/dialogs/vkt_dialog_kit.h"
 #include "frontend/dialogs/vkt_editor_window.h"
 #include "frontend/dialogs/vkt_game_panel.h"
@@ -11,6 +14,7 @@
 #include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "frontend/dialogs/vkt_scores_dialog.h"
+#include "frontend/widgets/vkt_dialogs.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_game_rules.h"
@@ -31,15 +35,16 @@ bool IsContinue(const VKTGameWorld& world) {
     return GetGUIManager()->FindWindow("DLG_CONTINUE") && !world.m_bNewGame;
 }
 
-void SetCreaturesAndClock(VKTGameWorld& world) {
+// QUEST goes on from the stored game's clock (0 in a new game).
+void SetClock(VKTGameWorld& world) {
     const VKTProfile* pProfile = world.Profiles().Current();
-    if (world.m_Mode == MODE_QUEST && pProfile) {
-        world.FrontEnd().Penguins_Spawn(pProfile->m_QuestCreatures);
-        world.m_PlayTime = pProfile->m_QuestGame.m_PlayTime;
-        return;
-    }
-    world.FrontEnd().Penguins_Spawn(kFreshCreatures);
-    world.m_PlayTime = 0.0f;
+    world.m_PlayTime = world.m_Mode == MODE_QUEST && pProfile ? pProfile->m_QuestGame.m_PlayTime : 0.0f;
+}
+
+void SpawnCreatures(VKTGameWorld& world) {
+    const VKTProfile* pProfile = world.Profiles().Current();
+    world.FrontEnd().Penguins_Spawn(world.m_Mode == MODE_QUEST && pProfile ? pProfile->m_QuestCreatures
+                                                                             : kFreshCreatures);
 }
 
 void ShowSidePanel(VKTGameWorld& world) {
@@ -56,8 +61,11 @@ void RestoreIceCube(VKTGameWorld& world) {
     world.IceCube().PlaceAt(world.Layout().ScreenScaleX(kIceCubeRestX), world.Layout().ScreenScaleY(kIceCubeRestY));
 }
 
-// A saved game that cannot be restored gives way to a new one: nothing of it
-// (its clock, its ice cube) is taken over.
+const char* ModeName(int mode) { return mode == MODE_QUEST ? "QUEST" : "RELAX"; }
+
+// A saved game that cannot be restored gives way to a new one, started as NEW
+// GAME starts it: nothing of it (its score, bonuses, creatures, clock, ice
+// cube) is taken over.
 void StartBoard(VKTGameWorld& world) {
     const VKTGameRules* pRules = VKTGameRules_Choose(world.m_Mode, g_bEditorMode);
     if (IsContinue(world)) {
@@ -65,11 +73,15 @@ void StartBoard(VKTGameWorld& world) {
             if (world.m_Mode == MODE_QUEST) RestoreIceCube(world);
             return;
         }
-        world.m_PlayTime = 0.0f;
+        GetLog()->Warning("Game_Start() - The saved %s game can't be restored; a new game starts instead.",
+                          ModeName(world.m_Mode));
+        GameType_ResetModeProgress(world.Profiles().Current(), world.m_Mode);
+        SetClock(world);
+        world.FrontEnd().QuestTimer_SetElapsed(world.m_PlayTime);
     }
     world.m_pField->StartGame(0, pRules);
-    world.m_pField->LoadLevelByIndex(world.m_Mode == MODE_LOGIC ? LogicMenu_ProfileLevel(world) : 0);
-    if (world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
+    const int level = world.m_Mode == MODE_LOGIC ? LogicMenu_ProfileLevel(world) : 0;
+    if (world.m_pField->LoadLevelByIndex(level) && world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
 }
 
 void LoadSnow(const char* id) {
@@ -96,14 +108,27 @@ void AddRelaxTime(VKTGameWorld& world) {
 }
 
 // The game is over: its score goes to the table, and the profiles file is
-// written at once, so a game continued and lost is not offered again even
-// when the program ends before its close.
+// written at once, so a game continued or saved and then lost is not offered
+// again even when the program ends before its close.
 void EnterQuestScore(VKTGameWorld& world) {
-    if (const VKTProfile* pProfile = world.Profiles().Current()) {
-        world.Scores().Add(pProfile->m_QuestScore, pProfile);
-        world.Profiles().Save(VKT_PROFILES_FILE);
-    }
+    world.Game_EndLostQuest();
+    if (world.Profiles().Current()) world.Profiles().Save(VKT_PROFILES_FILE);
     Dialog_Scores_Show(world);
+}
+
+// The level editor's board is the designer's to mend: a level it cannot load
+// leaves it empty, and the editor stays.
+bool LevelIsUnloadable(const VKTGameWorld& world) {
+    return !g_bEditorMode && world.m_pField && !world.m_pField->m_UnloadableLevel.empty();
+}
+
+// A message in the look of the information dialog, its lines centred.
+const VKTDialogKind kLevelError = {"LEVELERROR", "LEVEL ERROR", true, "VKTDLG_INFORMATION_TEX"};
+const int kLevelErrorTextSize = 24;
+
+int Dialog_LevelError_OnOk(ZKGUIWindow*, int, int) {
+    Dialog_LevelError_Close(*g_pGameWorld);
+    return 1;
 }
 
 }  // namespace
@@ -112,15 +137,23 @@ void Game_Start() {
     VKTGameWorld& world = *g_pGameWorld;
     if (ZKGUIWindow* pMenu = GetGUIManager()->FindWindow("DLG_MAINMENU")) pMenu->Hide();
     Dialog_GameType_Close(world);
-    SetCreaturesAndClock(world);
+    SetClock(world);
     g_SoundManager.PlayMusic("MUSIC_GAME");
     world.m_bInGame = 1;
     ShowSidePanel(world);
     // After the side panel, which would otherwise cover the editor's tools
     // (the window stands over the LOGIC panel's lower part).
     if (g_bEditorMode) EditorWindow_Show(world);
+    // The creatures after the board: a stored game that cannot be restored
+    // starts anew, with a new game's creatures.
     if (world.m_pField) StartBoard(world);
+    SpawnCreatures(world);
     Dialog_Continue_Close(world, true);
+    if (LevelIsUnloadable(world)) {
+        world.m_bLeftFromMenu = 1;
+        Game_Leave();
+        return;
+    }
     world.m_State = STATE_GAME;
     if (world.m_Mode == MODE_RELAX) world.m_PlayTime = 0.0f;
     LoadSnow("PS_SNOW_GAME");
@@ -129,6 +162,8 @@ void Game_Start() {
 
 void Game_Leave() {
     VKTGameWorld& world = *g_pGameWorld;
+    const bool bGameOver = world.m_pField && world.m_pField->m_bGameOver;
+    const std::string unloadable = LevelIsUnloadable(world) ? world.m_pField->m_UnloadableLevel : std::string();
     if (world.m_pField) {
         world.m_pField->ReleaseQuadTexture();
         world.m_pField->Clear();
@@ -146,6 +181,37 @@ void Game_Leave() {
     if (world.m_pField) world.m_pField->m_bGameOver = 0;
     LoadSnow("PS_SNOW_MENU");
     if (world.m_Mode == MODE_RELAX) AddRelaxTime(world);
-    if (world.m_Mode == MODE_QUEST && !world.m_bLeftFromMenu) EnterQuestScore(world);
+    // A game stored by GAME SAVED while its last crystals still fell may turn
+    // out over before it is left: it is lost all the same.
+    if (world.m_Mode == MODE_QUEST && (!world.m_bLeftFromMenu || bGameOver)) EnterQuestScore(world);
     world.m_bLeftFromMenu = 0;
+    if (world.m_pField) world.m_pField->m_UnloadableLevel.clear();
+    if (!unloadable.empty()) Dialog_LevelError_Show(world, unloadable);
 }
+
+void Game_LeaveUnloadableLevel() {
+    VKTGameWorld& world = *g_pGameWorld;
+    if (!LevelIsUnloadable(world) || world.Fade().IsFading()) return;
+    world.m_bLeftFromMenu = 1;
+    Dialog_InGameMenu_Close(world);
+    VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false);
+    world.Fade().Start(Game_Leave);
+}
+
+void Dialog_LevelError_Show(VKTGameWorld& world, const std::string& level) {
+    auto* pDialog = VKTDialogOpen<VKTDialogInformation>(world, kLevelError);
+    if (!pDialog) return;
+    const VKTTextLine lines[] = {{"DLG_LEVELERROR_STR1", "THE LEVEL", 0, 205},
+                                 {"DLG_LEVELERROR_STR2", level.c_str(), 0, 180},
+                                 {"DLG_LEVELERROR_STR3", "CAN'T BE LOADED.", 0, 155}};
+    for (const VKTTextLine& line : lines) {
+        ZKGUIStatic* pText = VKTDialogWhiteText(world, pDialog, line, kLevelErrorTextSize);
+        if (!pText) continue;
+        pText->SetCentered(1);
+        pText->SetSize(pDialog->GetSize().x, world.Layout().ScaleY(kLevelErrorTextSize));
+    }
+    VKTDialogSmallButtons(world, pDialog, {{"DLG_LEVELERROR_BTN_OK", "OK", 155, 87, Dialog_LevelError_OnOk}});
+    world.Layout().DialogCenter(pDialog);
+}
+
+void Dialog_LevelError_Close(VKTGameWorld& world) { VKTDialogClose(world, kLevelError); }

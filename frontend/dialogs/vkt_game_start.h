@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+
+class VKTGameWorld;
+
 // The two fade callbacks between the main menu and a running game; both run
 // at full black.
 //
@@ -7,6 +11,15 @@
 // the level editor its tool window.
 void Game_Start();
 // Game_Leave: the running game is torn down and the main menu comes back;
-// a QUEST game that was neither saved nor left from the world map enters its
-// score and shows the table.
+// a QUEST game that is over, or was neither saved nor left from the world
+// map, enters its score and shows the table. A level that could not be
+// loaded is named in a message over the main menu.
 void Game_Leave();
+// A level of the running game could not be loaded: the game is left through
+// the fade, storing nothing and entering no score. Nothing happens while a
+// fade runs or in the level editor.
+void Game_LeaveUnloadableLevel();
+
+// The message naming a level that could not be loaded, with its OK.
+void Dialog_LevelError_Show(VKTGameWorld& world, const std::string& level);
+void Dialog_LevelError_Close(VKTGameWorld& world);

@@ -74,10 +74,9 @@ void ClearBonuses(int32_t* pBonuses) {
     for (int i = 0; i < VKT_BONUS_KINDS; ++i) pBonuses[i] = 0;
 }
 
-// A new game of the mode: scores, counters and the stored game's progress
-// go; the board and level index stored with it, and the QUEST map progress,
-// stay.
-void ResetModeProgress(VKTProfile* pProfile, int mode) {
+}  // namespace
+
+void GameType_ResetModeProgress(VKTProfile* pProfile, int mode) {
     VKTSavedGame* pGame = SavedGameOf(pProfile, mode);
     if (!pGame) return;
     ClearBonuses(pProfile->m_Bonuses);
@@ -98,6 +97,8 @@ void ResetModeProgress(VKTProfile* pProfile, int mode) {
     pProfile->m_RelaxCrystals = 0;
 }
 
+namespace {
+
 // A mode with a saved game asks first; any other starts a new game through the fade.
 void ChooseMode(int mode) {
     VKTGameWorld& world = *g_pGameWorld;
@@ -110,7 +111,7 @@ void ChooseMode(int mode) {
     }
     if (!VKTDialogArmFade(world, kGameTypeButtons, Game_Start)) return;
     world.m_Mode = mode;
-    ResetModeProgress(world.Profiles().Current(), mode);
+    GameType_ResetModeProgress(world.Profiles().Current(), mode);
 }
 
 }  // namespace
@@ -195,7 +196,7 @@ int Dialog_Continue_OnNew(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     if (!VKTDialogArmFade(world, kContinueButtonIds, Game_Start)) return 1;
     world.m_bNewGame = 1;
-    ResetModeProgress(world.Profiles().Current(), world.m_Mode);
+    GameType_ResetModeProgress(world.Profiles().Current(), world.m_Mode);
     return 1;
 }
 

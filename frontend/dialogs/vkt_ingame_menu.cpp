@@ -18,6 +18,8 @@ namespace {
 
 const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX"};
 const VKTDialogKind kGameSaved = {"GAMESAVED", "GAME SAVED", true, "VKTDLG_GAMESAVED_TEX"};
+// The same dialog when the save failed, titled so in its picture.
+const VKTDialogKind kNotSaved = {"GAMESAVED", "NOT SAVED", true, "VKTDLG_NOTSAVED_TEX"};
 const int kGameSavedTextSize = 24;
 
 const VKTButtonSpec kInGameMenuButtons[] = {
@@ -34,6 +36,11 @@ bool IsMapOpen() { return GetGUIManager()->FindWindow("DLG_GAMEMAP") != nullptr;
 
 bool IsGameOver(const VKTGameWorld& world) { return world.m_pField && world.m_pField->m_bGameOver; }
 
+// No level has begun, or the level could not be loaded: there is no game to store.
+bool HasNoLevel(const VKTGameWorld& world) {
+    return IsMapOpen() || (world.m_pField && !world.m_pField->m_UnloadableLevel.empty());
+}
+
 }  // namespace
 
 void Dialog_InGameMenu_Show(VKTGameWorld& world) {
@@ -49,12 +56,16 @@ void Dialog_InGameMenu_Close(VKTGameWorld& world) { VKTDialogClose(world, kInGam
 
 // The dialog promises the game for next time: it is written into the
 // profiles file now, not only at the close, so a crash or a power cut before
-// then keeps it. A write that fails makes no promise and says so instead.
+// then keeps it. A write that fails makes no promise and says so instead,
+// under its own title.
 void Dialog_GameSaved_Show(VKTGameWorld& world) {
-    auto* pDialog = VKTDialogOpen<VKTDialogGameSaved>(world, kGameSaved);
-    if (!pDialog) return;
+    if (VKTDialogFind(kGameSaved)) return;
     world.Game_Save();
-    if (world.Profiles().Save(VKT_PROFILES_FILE)) {
+    const bool bSaved = world.Profiles().Save(VKT_PROFILES_FILE);
+    ZKGUIWindow* pDialog = bSaved ? static_cast<ZKGUIWindow*>(VKTDialogOpen<VKTDialogGameSaved>(world, kGameSaved))
+                                  : VKTDialogOpen<VKTDialogNotSaved>(world, kNotSaved);
+    if (!pDialog) return;
+    if (bSaved) {
         VKTDialogWhiteTexts(world, pDialog,
                             {{"DLG_GAMESAVED_STR1", "NEXT TIME YOU PLAY, YOU", 50, 195},
                              {"DLG_GAMESAVED_STR2", "CAN CHOOSE TO CONTINUE", 55, 175},
@@ -89,7 +100,8 @@ int Dialog_InGameMenu_OnHelp(ZKGUIWindow*, int, int) {
 }
 
 // LOGIC leaves at once; a QUEST or RELAX level is stored first and says so,
-// unless the world map is open and no level has begun, or the game is lost:
+// unless the world map is open and no level has begun (or its level could not
+// be loaded), or the game is lost:
 // a lost game is never stored, and its score goes to the table as when its
 // banner ends. While a fade runs the click is not taken and the menu stays.
 // The level editor's board is never the player's game: the editor leaves at
@@ -108,7 +120,7 @@ int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
     } else if (IsGameOver(world)) {
         DisablePanelButtons();
         world.Fade().Start(Game_Leave);
-    } else if (IsMapOpen()) {
+    } else if (HasNoLevel(world)) {
         world.m_bLeftFromMenu = 1;
         world.Fade().Start(Game_Leave);
     } else {

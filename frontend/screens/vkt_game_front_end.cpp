@@ -51,6 +51,8 @@ void VKTGameFrontEnd::Dialog_InGameMenu_Close() { ::Dialog_InGameMenu_Close(*m_p
 
 void VKTGameFrontEnd::Game_Leave() { ::Game_Leave(); }
 
+void VKTGameFrontEnd::Game_LeaveUnloadableLevel() { ::Game_LeaveUnloadableLevel(); }
+
 void VKTGameFrontEnd::Dialog_RelaxRating_Update() { ::Dialog_RelaxRating_Update(*m_pWorld); }
 
 void VKTGameFrontEnd::Control_CreateButtonBonusFly() { BonusFly_Create(*m_pWorld); }

@@ -25,6 +25,7 @@ public:
     void Dialog_InGameMenu_Show() override;
     void Dialog_InGameMenu_Close() override;
     void Game_Leave() override;
+    void Game_LeaveUnloadableLevel() override;
     void Dialog_RelaxRating_Update() override;
     void Control_CreateButtonBonusFly() override;
     void Button_SetType(const char* id, int type) override;

@@ -20,6 +20,7 @@ const VKTDialogArt kGameMenu = {"VKTDLG_GAMEMENU_TEX", "gui\\dlg_gamemenu", {0, 
 const VKTDialogArt kGameMenuLogic = {"VKTDLG_GAMEMENULOGIC_TEX", "gui\\dlg_gamemenulogic", {0, 0, 512, 512}, 0,
                                      {255, 511}};
 const VKTDialogArt kGameSaved = {"VKTDLG_GAMESAVED_TEX", "gui\\dlg_gamesaved", {56, 117, 464, 418}, 1, {407, 300}};
+const VKTDialogArt kNotSaved = {"VKTDLG_NOTSAVED_TEX", "gui\\dlg_notsaved", {56, 117, 464, 418}, 1, {407, 300}};
 const VKTDialogArt kInformation = {"VKTDLG_INFORMATION_TEX", "gui\\dlg_information", {35, 115, 490, 419}, 1,
                                    {454, 303}};
 const VKTDialogArt kInGameMenu = {"VKTDLG_INGAMEMENU_TEX", "gui\\dlg_menu", {88, 42, 445, 454}, 1, {356, 412}};
@@ -100,6 +101,7 @@ VKTDialogContinue::VKTDialogContinue() : VKTTexturedDialog(kContinue, kContinue.
 VKTDialogGameMenu::VKTDialogGameMenu() : VKTTexturedDialog(kGameMenu, kWindowDefault) {}
 VKTDialogGameMenuLogic::VKTDialogGameMenuLogic() : VKTTexturedDialog(kGameMenuLogic, kGameMenuLogic.designSize) {}
 VKTDialogGameSaved::VKTDialogGameSaved() : VKTTexturedDialog(kGameSaved, kGameSaved.designSize) {}
+VKTDialogNotSaved::VKTDialogNotSaved() : VKTTexturedDialog(kNotSaved, kNotSaved.designSize) {}
 VKTDialogInformation::VKTDialogInformation() : VKTTexturedDialog(kInformation, kInformation.designSize) {}
 VKTDialogInGameMenu::VKTDialogInGameMenu() : VKTTexturedDialog(kInGameMenu, kInGameMenu.designSize) {}
 VKTDialogLogicSolved::VKTDialogLogicSolved() : VKTTexturedDialog(kLogicSolved, kLogicSolved.designSize) {}

@@ -145,6 +145,7 @@ int VKTGameField::StartGame(int bContinue, const VKTGameRules* pRules) {
     // A game left while the board was flying must not fly on (a fly-out would
     // change the level of the next game).
     m_bFlyingIn = m_bFlyingOut = 0;
+    m_UnloadableLevel.clear();
     const int mode = GetMode();
     if (!bContinue && mode == MODE_QUEST) {
         m_bFlyingIn = 1;
@@ -177,7 +178,12 @@ int VKTGameField::RestoreSavedGame() {
             return 0;
         }
     }
-    if (!LoadLevelByIndex(saved.m_LevelIndex)) return 0;
+    if (!LoadLevelByIndex(saved.m_LevelIndex)) {
+        GetLog()->Error("VKTGameField::StartGame() - The saved game of mode %d can't be restored: its level %d "
+                        "can't be loaded.",
+                        mode, saved.m_LevelIndex);
+        return 0;
+    }
     for (int kind = 0; kind < 5; ++kind) m_pHost->Profile_SetBonusCount(kind, saved.m_Bonuses[kind]);
     for (int i = 0; i < VKT_FIELD_PLACES; ++i) {
         VKTFieldItem* pCell = m_Cells[i];

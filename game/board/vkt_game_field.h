@@ -153,6 +153,7 @@ public:
     // Level files, for the world's mode.
     int LoadLevel(const std::string& name);
     int SaveLevel(const std::string& name);
+    // On a failure the level is named in m_UnloadableLevel.
     int LoadLevelByIndex(int index);
 
     // End states, their banners and the change of level.
@@ -196,6 +197,10 @@ public:
     const VKTGameRules* m_pRules;
     int m_bFlyingIn, m_bFlyingOut;
     int m_LevelIndex;
+    // The level the last load by index could not load, as the player is told
+    // of it: its name in the list, or its place when the list lacks it. Empty
+    // after a load that worked and at the start of a game.
+    std::string m_UnloadableLevel;
     int m_bLevelComplete, m_bGameOver, m_bNoMoves, m_bTimeOut;
     float m_BannerTime;
     std::list<VKTScorePopup> m_ScorePopups;

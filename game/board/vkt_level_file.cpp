@@ -71,6 +71,14 @@ bool ReadLevelData(ZKFile* pFile, VKTLevelData* pLevel) {
     return ReadLayout(pFile, pLevel->target) && ReadLayout(pFile, pLevel->start);
 }
 
+// A board without a single cell cannot be played.
+bool HasCells(const VKTLevelData& level) {
+    for (const uint8_t present : level.present) {
+        if (present) return true;
+    }
+    return false;
+}
+
 bool StartsAtRootOrDrive(const std::string& name) {
     if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return true;
     return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
@@ -92,6 +100,13 @@ bool HasParentComponent(const std::string& name) {
 bool IsSafeLevelName(const std::string& name) { return !StartsAtRootOrDrive(name) && !HasParentComponent(name); }
 
 std::string LevelPath(const std::string& name) { return "Levels\\" + name + ".lvl"; }
+
+// A level the mode's list does not hold, as the player knows it: "RELAX LEVEL 1".
+std::string ListPlaceName(int mode, int index) {
+    static const char* const kModeNames[] = {"LOGIC", "QUEST", "RELAX"};
+    const char* pMode = mode >= MODE_LOGIC && mode <= MODE_RELAX ? kModeNames[mode] : "THE";
+    return std::string(pMode) + " LEVEL " + std::to_string(index + 1);
+}
 
 }  // namespace
 
@@ -136,6 +151,10 @@ int VKTGameField::LoadLevel(const std::string& name) {
     pFile.reset();
     if (!bRead) {
         GetLog()->Error("VKTGameField::LoadLevel() - File %s is damaged.", path.c_str());
+        return 0;
+    }
+    if (!HasCells(level)) {
+        GetLog()->Error("VKTGameField::LoadLevel() - File %s holds no cells.", path.c_str());
         return 0;
     }
     if (level.mode != GetMode()) {
@@ -219,9 +238,11 @@ int VKTGameField::SaveLevel(const std::string& name) {
 
 int VKTGameField::LoadLevelByIndex(int index) {
     m_LevelIndex = index;
+    m_UnloadableLevel.clear();
     const std::vector<std::string>& list = m_pHost->LevelList_Get(GetMode());
     if (index < 0 || index >= static_cast<int>(list.size())) {
         GetLog()->Error("VKTGameField::LoadLevelByIndex() - No level %d in the list of mode %d.", index, GetMode());
+        m_UnloadableLevel = ListPlaceName(GetMode(), index);
         return 0;
     }
     m_RefillDelay = 0.0f;
@@ -233,5 +254,7 @@ int VKTGameField::LoadLevelByIndex(int index) {
     m_bHintFading = 0;
     m_IcePieces.clear();
     m_LockAnims.clear();
-    return LoadLevel(list[index]);
+    if (LoadLevel(list[index])) return 1;
+    m_UnloadableLevel = list[index];
+    return 0;
 }

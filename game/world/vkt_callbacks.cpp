@@ -157,6 +157,7 @@ void GameShutdown(ZKApplication*) {
         return;
     }
     if (!g_pGameWorld) return;
+    g_pGameWorld->Game_KeepAtClose();
     if (g_pGameWorld->Profiles().CurrentIndex() != -1) g_pGameWorld->Profiles().Save(VKT_PROFILES_FILE);
     g_pGameWorld->Release();
     delete g_pGameWorld;

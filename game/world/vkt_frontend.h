@@ -21,6 +21,8 @@ public:
     virtual void Dialog_InGameMenu_Show() = 0;
     virtual void Dialog_InGameMenu_Close() = 0;
     virtual void Game_Leave() = 0;                // a fade callback: ends the running game
+    // The board could not load a level of the running game: the game is left.
+    virtual void Game_LeaveUnloadableLevel() = 0;
     // A new modal shade (disabled, so it swallows the mouse), not yet attached
     // to the GUI: the caller attaches it or deletes it. Null when there is none.
     virtual ZKGUIWindow* Dialog_Shade_New() = 0;

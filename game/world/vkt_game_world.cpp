@@ -8,6 +8,7 @@
 #include "game/board/vkt_game_field.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/particles/vkt_particle_system.h"
+#include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_cursor.h"
 #include "game/world/vkt_owned.h"
 
@@ -122,4 +123,22 @@ void VKTGameWorld::Game_Save() {
     m_Profiles.SaveGame(m_Mode, *m_pField, m_PlayTime);
     VKTProfile* pProfile = m_Profiles.Current();
     if (pProfile && m_Mode == MODE_QUEST) pProfile->m_QuestCreatures = FrontEnd().Penguins_Count();
+}
+
+void VKTGameWorld::Game_EndLostQuest() {
+    VKTProfile* pProfile = m_Profiles.Current();
+    if (!pProfile) return;
+    pProfile->m_QuestGame.m_bSaved = 0;
+    m_Scores.Add(pProfile->m_QuestScore, pProfile);
+}
+
+void VKTGameWorld::Game_KeepAtClose() {
+    if (!m_bInGame || g_bEditorMode || !m_pField || (m_Mode != MODE_QUEST && m_Mode != MODE_RELAX)) return;
+    if (m_pField->m_bGameOver) {
+        if (m_Mode == MODE_QUEST) Game_EndLostQuest();
+        return;
+    }
+    ZKGUIManager* pGUI = GetGUIManager();
+    if ((pGUI && pGUI->FindWindow("DLG_GAMEMAP")) || !m_pField->m_UnloadableLevel.empty()) return;
+    Game_Save();
 }

@@ -88,6 +88,14 @@ public:
 
     // Stores the running QUEST or RELAX game in the current profile.
     void Game_Save();
+    // A QUEST game that is over: it is no longer offered to continue and its
+    // score goes to the table.
+    void Game_EndLostQuest();
+    // The program ends during a game: a QUEST or RELAX level in play is stored
+    // as GAME SAVED stores it, a QUEST game that is over enters its score.
+    // Nothing is stored in the level editor, while the world map stands (no
+    // level has begun) or when the level could not be loaded.
+    void Game_KeepAtClose();
 
     VKTOptions& Options() { return m_Options; }
     VKTScores& Scores() { return m_Scores; }

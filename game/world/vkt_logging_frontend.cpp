@@ -19,6 +19,7 @@ void VKTLoggingFrontEnd::Dialog_GameMap_Close() { LogCall("Dialog_GameMap_Close"
 void VKTLoggingFrontEnd::Dialog_InGameMenu_Show() { LogCall("Dialog_InGameMenu_Show"); }
 void VKTLoggingFrontEnd::Dialog_InGameMenu_Close() { LogCall("Dialog_InGameMenu_Close"); }
 void VKTLoggingFrontEnd::Game_Leave() { LogCall("Game_Leave"); }
+void VKTLoggingFrontEnd::Game_LeaveUnloadableLevel() { LogCall("Game_LeaveUnloadableLevel"); }
 
 ZKGUIWindow* VKTLoggingFrontEnd::Dialog_Shade_New() {
     LogCall("Dialog_Shade_New");

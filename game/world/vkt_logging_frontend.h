@@ -16,6 +16,7 @@ public:
     void Dialog_InGameMenu_Show() override;
     void Dialog_InGameMenu_Close() override;
     void Game_Leave() override;
+    void Game_LeaveUnloadableLevel() override;
     ZKGUIWindow* Dialog_Shade_New() override;  // none
     void MainMenu_Update() override;
     void MainMenu_Draw() override;

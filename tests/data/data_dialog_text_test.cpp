@@ -45,6 +45,7 @@ const DialogText kTexts[] = {
     {"high scores", "gui\\dlg_highscores", 41, 0, 492, 512, 450, 511, 65, 148, 420, 428, {kWhite, kYellow}},
     {"options labels", "gui\\dlg_options", 0, 0, 512, 512, 511, 511, 55, 179, 480, 423, {kWhite}},
     {"game saved lines", "gui\\dlg_gamesaved", 56, 117, 464, 418, 407, 300, 40, 155, 370, 217, {kWhite}},
+    {"save failed line", "gui\\dlg_notsaved", 56, 117, 464, 418, 407, 300, 35, 175, 370, 197, {kWhite}},
     // Right of the SCORE word the picture carries itself.
     {"score", "gui\\dlg_gamemenu", 0, 0, 512, 512, 255, 255, 110, 192, 216, 222, {kYellow, kZero}},
 };

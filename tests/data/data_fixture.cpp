@@ -70,7 +70,7 @@ std::vector<DataPicture> BuildPictures() {
     // Dialogs and screens.
     for (const char* pName : {"gui\\dlg_mainmenu", "gui\\dlg_profile", "gui\\dlg_newprofile", "gui\\dlg_information",
                               "gui\\dlg_continue", "gui\\dlg_options", "gui\\dlg_highscores", "gui\\dlg_menu",
-                              "gui\\dlg_gamesaved", "gui\\dlg_logic_solved"})
+                              "gui\\dlg_gamesaved", "gui\\dlg_notsaved", "gui\\dlg_logic_solved"})
         list.push_back({pName, 512, 512, PIC_PAIR});
     list.push_back({"gui\\dlg_quit", 512, 256, PIC_PAIR});
     list.push_back({"gui\\dlg_gamemenu", 256, 256, PIC_PAIR});

@@ -1,8 +1,17 @@
 #include "tests/dialogs/dialog_fixture.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "frontend/dialogs/vkt_main_menu.h"
+#include "game/board/vkt_game_names.h"
 
 namespace dialogtest {
+
+void AppendInt(std::string* pBytes, int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) pBytes->push_back(static_cast<char>(bits >> shift));
+}
 
 void DialogTest::Click(const std::string& id) {
     ZKGUIWindow* pWindow = Find(id);
@@ -32,6 +41,27 @@ void DialogTest::RunFade() {
         m_pWorld->Fade().Update(m_pWorld->m_Timer);
     }
     ASSERT_FALSE(m_pWorld->Fade().IsFading());
+}
+
+void DialogTest::WriteLevels(int mode, int count) {
+    std::string level;
+    AppendInt(&level, mode);
+    if (mode == MODE_QUEST) AppendInt(&level, 0);
+    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+        level.push_back(IsLevelHole(place) ? 0 : 1);
+        if (IsLevelHole(place)) continue;
+        AppendInt(&level, 0);
+        AppendInt(&level, VKT_KIND_EMPTY);
+    }
+    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
+    std::filesystem::create_directories("Levels");
+    std::vector<std::string>& list = m_pWorld->m_LevelLists[mode];
+    list.clear();
+    for (int index = 0; index < count; ++index) {
+        static const char* const kPrefixes[] = {"logic_", "quest_", "relax_"};
+        list.push_back(kPrefixes[mode] + std::to_string(index));
+        zktest::WriteFile("Levels/" + list.back() + ".lvl", level);
+    }
 }
 
 }  // namespace dialogtest

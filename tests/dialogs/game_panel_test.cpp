@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "frontend/dialogs/vkt_game_panel.h"
@@ -291,6 +292,37 @@ TEST_F(GamePanelTest, MainMenuUnderTheGameOverBannerStoresNothingAndEntersTheSco
     EXPECT_EQ(m_pWorld->Fade().Callback(), &Game_Start);
 }
 
+// MAIN MENU while the last crystals still fall stores the QUEST game; the
+// cascade then leaves no move and no creature, and the game is over under GAME
+// SAVED. Whether the player's OK or the banner's end leaves it, the game is not
+// left stored and its score is in the table once.
+TEST_F(GamePanelTest, AGameThatEndsUnderGameSavedIsNotLeftStoredAndEntersItsScore) {
+    std::filesystem::create_directories("Data");
+    for (const bool bByOk : {true, false}) {
+        SCOPED_TRACE(bByOk ? "OK" : "the banner");
+        const int score = bByOk ? 4321 : 5432;
+        StartMode(MODE_QUEST);
+        Profile().m_QuestScore = score;
+        Dialog_InGameMenu_Show(*m_pWorld);
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        ASSERT_TRUE(IsOpen("DLG_GAMESAVED"));
+        VKTProfile stored;
+        ASSERT_TRUE(StoredProfile(&stored));
+        ASSERT_EQ(stored.m_QuestGame.m_bSaved, 1);
+        m_pWorld->m_pField->SetGameOver();
+        if (bByOk) Click("DLG_GAMESAVED_BTN_OK");
+        else m_pWorld->BoardHost().Game_LeaveWithFade();
+        RunFade();
+        EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+        EXPECT_TRUE(IsOpen("DLG_SCORES"));
+        ASSERT_TRUE(StoredProfile(&stored));
+        EXPECT_EQ(stored.m_QuestGame.m_bSaved, 0);
+        const std::vector<int> scores = StoredScores();
+        EXPECT_EQ(std::count(scores.begin(), scores.end(), score), 1);
+        Dialog_Scores_Close(*m_pWorld);
+    }
+}
+
 // MAIN MENU and GAME SAVED's OK while a fade runs (the fade-in after the world
 // map) are not taken: the dialog, the panel and the leave flag stay as they
 // were, and the same click once the fade has ended leaves the game.
@@ -334,8 +366,11 @@ TEST_F(GamePanelTest, MainMenuAndGameSavedOkWaitForARunningFade) {
 }
 
 // A profiles file that cannot be written: GAME SAVED promises nothing and says,
-// in a line of its own, that the game was not saved; OK leaves as ever.
+// in a line of its own and in the title of its picture, that the game was not
+// saved; OK leaves as ever.
 TEST_F(GamePanelTest, GameSavedSaysSoWhenTheProfilesFileCannotBeWritten) {
+    WriteSkin("gui\\dlg_gamesaved");
+    WriteSkin("gui\\dlg_notsaved");
     StartMode(MODE_RELAX);
     std::filesystem::remove(VKT_PROFILES_FILE);
     std::filesystem::create_directory(VKT_PROFILES_FILE);
@@ -349,6 +384,10 @@ TEST_F(GamePanelTest, GameSavedSaysSoWhenTheProfilesFileCannotBeWritten) {
         EXPECT_FALSE(IsOpen(id)) << id;
     }
     EXPECT_TRUE(std::filesystem::is_directory(VKT_PROFILES_FILE));
+    EXPECT_EQ(Find("DLG_GAMESAVED")->GetCaption(), "NOT SAVED");
+    m_Manager.Draw();
+    EXPECT_NE(TextureLabel(VKT_TEXTURES_DIALOG, "VKTDLG_NOTSAVED_TEX"), "");
+    EXPECT_EQ(TextureLabel(VKT_TEXTURES_DIALOG, "VKTDLG_GAMESAVED_TEX"), "");
     Click("DLG_GAMESAVED_BTN_OK");
     RunFade();
     EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);

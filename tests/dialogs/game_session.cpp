@@ -1,5 +1,6 @@
 #include "tests/dialogs/game_session.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "frontend/dialogs/vkt_game_start.h"
@@ -19,12 +20,10 @@ void CountCursor() { ++s_CursorDraws; }
 
 }  // namespace
 
-void AppendInt(std::string* pBytes, int32_t value) {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) pBytes->push_back(static_cast<char>(bits >> shift));
-}
 
 void RecordingFrontEnd::Dialog_InGameMenu_Show() { ::Dialog_InGameMenu_Show(*g_pGameWorld); }
+void RecordingFrontEnd::Game_Leave() { ::Game_Leave(); }
+void RecordingFrontEnd::Game_LeaveUnloadableLevel() { ::Game_LeaveUnloadableLevel(); }
 
 void GameSessionTest::SetUp() {
     DialogTest::SetUp();
@@ -50,7 +49,7 @@ void GameSessionTest::SetUp() {
 
 void GameSessionTest::TearDown() {
     g_bEditorMode = 0;
-    m_pWorld->SetFrontEnd(nullptr);
+    if (m_pWorld) m_pWorld->SetFrontEnd(nullptr);
     m_Particles.DestroyAll();
     g_pParticleManager = m_pSavedParticles;
     DialogTest::TearDown();
@@ -58,6 +57,7 @@ void GameSessionTest::TearDown() {
 
 void GameSessionTest::StartGame(int mode, bool bContinue, bool bEditor) {
     g_bEditorMode = bEditor ? 1 : 0;
+    if (m_pWorld->m_LevelLists[mode].empty()) WriteLevels(mode, 1);
     m_pWorld->m_Mode = mode;
     m_pWorld->m_bNewGame = bContinue ? 0 : 1;
     Dialog_GameType_Show(*m_pWorld);
@@ -72,24 +72,28 @@ void GameSessionTest::LeaveThroughMenu() {
     RunFade();
 }
 
-void GameSessionTest::WriteLevels(int mode, int count) {
-    std::string level;
-    AppendInt(&level, mode);
-    if (mode == MODE_QUEST) AppendInt(&level, 0);
-    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
-        level.push_back(IsLevelHole(place) ? 0 : 1);
-        if (IsLevelHole(place)) continue;
-        AppendInt(&level, 0);
-        AppendInt(&level, VKT_KIND_EMPTY);
+
+void GameSessionTest::CloseTheProgram() {
+    GameShutdown(nullptr);
+    m_pWorld = nullptr;
+}
+
+bool GameSessionTest::StoredProfile(VKTProfile* pProfile) {
+    VKTProfiles onDisk;
+    if (!onDisk.Load(VKT_PROFILES_FILE) || onDisk.CurrentIndex() < 0) return false;
+    *pProfile = onDisk.At(onDisk.CurrentIndex());
+    return true;
+}
+
+std::vector<int> GameSessionTest::StoredScores() {
+    const std::string bytes = zktest::ReadFile("Data/Scores.dat");
+    std::vector<int> scores;
+    for (size_t at = 0; at + sizeof(VKTScoreEntry) <= bytes.size(); at += sizeof(VKTScoreEntry)) {
+        int32_t score = 0;
+        memcpy(&score, bytes.data() + at, sizeof(score));
+        scores.insert(scores.begin(), score);
     }
-    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
-    std::filesystem::create_directories("Levels");
-    std::vector<std::string>& list = m_pWorld->m_LevelLists[mode];
-    list.clear();
-    for (int index = 0; index < count; ++index) {
-        list.push_back((mode == MODE_QUEST ? "quest_" : "relax_") + std::to_string(index));
-        zktest::WriteFile("Levels/" + list.back() + ".lvl", level);
-    }
+    return scores;
 }
 
 void GameSessionTest::WriteSnow(const char* id) {

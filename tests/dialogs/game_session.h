@@ -13,13 +13,12 @@
 
 namespace dialogtest {
 
-// A little-endian int as the level files hold it.
-void AppendInt(std::string* pBytes, int32_t value);
-
 class RecordingFrontEnd : public VKTLoggingFrontEnd {
 public:
     void Dialog_GameMap_Show() override { ++mapShows; }
     void Dialog_InGameMenu_Show() override;
+    void Game_Leave() override;
+    void Game_LeaveUnloadableLevel() override;
     void Penguins_Spawn(int count) override { spawns.push_back(count); }
 
     int mapShows = 0;
@@ -33,15 +32,18 @@ protected:
 
     VKTProfile& Profile() { return *m_pWorld->Profiles().Current(); }
     // Starts a game of the mode at full black: continued through the continue
-    // dialog, or new.
+    // dialog, or new; a mode without levels gets one (WriteLevels).
     void StartGame(int mode, bool bContinue, bool bEditor = false);
     // Leaves it through the fade the way the in-game menu's MAIN MENU does.
     void LeaveThroughMenu();
+    // Ends the program as closing its window does; the world is gone after it.
+    void CloseTheProgram();
+    // The current profile as "profiles.dat" holds it; false when the file
+    // cannot be read.
+    bool StoredProfile(VKTProfile* pProfile);
+    // The scores "Data\Scores.dat" holds, highest first.
+    std::vector<int> StoredScores();
     bool IsOpen(const std::string& id) { return Find(id) != nullptr; }
-    // The mode's level list of that many levels, each a file of a board
-    // without ice or crystals whose two corner places (IsLevelHole) have no cell.
-    void WriteLevels(int mode, int count);
-    static bool IsLevelHole(int place) { return place == 0 || place == VKT_BOARD_CELLS - 1; }
     // An empty particle system under the id: its load shows as one system.
     void WriteSnow(const char* id);
     int MusicPlays(const char* id);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -257,6 +258,16 @@ protected:
         Profile().m_QuestScore = Profile().m_RelaxScore = 1234;
     }
     VKTSavedGame& Saved() { return GetParam() == MODE_QUEST ? Profile().m_QuestGame : Profile().m_RelaxGame; }
+    int Score() { return GetParam() == MODE_QUEST ? Profile().m_QuestScore : Profile().m_RelaxScore; }
+    // The side panel draws the score.
+    bool ShowsScore(int score) {
+        ZKGUIWindow* pLabel = Find("DLG_GAMEMENU_STATIC_SCORE");
+        if (!pLabel) return false;
+        for (const std::string& call : DrawCalls(pLabel)) {
+            if (call.find("\"" + std::to_string(score) + "\"") != std::string::npos) return true;
+        }
+        return false;
+    }
     // The player's road: the mode's button, then CONTINUE GAME, to full black and back.
     void ContinueThroughTheDialogs() {
         Dialog_GameType_Show(*m_pWorld);
@@ -267,8 +278,13 @@ protected:
     }
 };
 
+// The profile comes from the file, as at the next start: the score kept beside
+// the stored game is the one the panel shows.
 TEST_P(ContinueTest, ContinueGameRestoresTheStoredBoardBonusesAndScore) {
     const VKTSavedGame stored = Saved();
+    ASSERT_TRUE(m_pWorld->Profiles().Save(VKT_PROFILES_FILE));
+    Profile().m_QuestScore = Profile().m_RelaxScore = 0;
+    ASSERT_TRUE(m_pWorld->Profiles().Load(VKT_PROFILES_FILE));
     ContinueThroughTheDialogs();
     const VKTGameField& field = *m_pWorld->m_pField;
     for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
@@ -282,28 +298,248 @@ TEST_P(ContinueTest, ContinueGameRestoresTheStoredBoardBonusesAndScore) {
     }
     EXPECT_EQ(std::vector<int>(Profile().m_Bonuses, Profile().m_Bonuses + VKT_BONUS_KINDS),
               std::vector<int>(stored.m_Bonuses, stored.m_Bonuses + VKT_BONUS_KINDS));
-    EXPECT_EQ(GetParam() == MODE_QUEST ? Profile().m_QuestScore : Profile().m_RelaxScore, 1234);
+    EXPECT_EQ(Score(), 1234);
+    EXPECT_TRUE(ShowsScore(1234));
     EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, GetParam() == MODE_QUEST ? kSavedClock : 0.0f);
     EXPECT_EQ(m_FrontEnd.mapShows, 0);
 }
 
-// A stored game whose level is gone gives way to a new game: neither its
-// clock, its bonuses nor its ice cube are taken over.
+// A stored game whose level is gone gives way to a game started as NEW GAME
+// starts it: none of its score, bonuses, creatures, clock or ice cube is taken
+// over, it is no longer offered, and the log says why.
 TEST_P(ContinueTest, AStoredGameThatCannotBeRestoredStartsANewOne) {
     Saved().m_LevelIndex = 3;
+    for (int& count : Profile().m_Bonuses) count = 4;
+    Profile().m_QuestCreatures = 1;
+    zktest::TakeLogText();
     ContinueThroughTheDialogs();
+    const std::string log = zktest::TakeLogText();
     EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.0f);
-    EXPECT_EQ(Profile().m_Bonuses[4], 0);
+    EXPECT_EQ(std::vector<int>(Profile().m_Bonuses, Profile().m_Bonuses + VKT_BONUS_KINDS),
+              std::vector<int>(VKT_BONUS_KINDS, 0));
+    EXPECT_EQ(Score(), 0);
+    EXPECT_TRUE(ShowsScore(0));
+    EXPECT_EQ(m_FrontEnd.spawns, std::vector<int>{3});
+    EXPECT_EQ(Saved().m_bSaved, 0);
     EXPECT_EQ(m_pWorld->IceCube().X(), 1024);
     EXPECT_EQ(m_pWorld->m_pField->m_LevelIndex, 0);
     EXPECT_NE(m_pWorld->m_pField->m_Cells[50], nullptr);
     EXPECT_EQ(m_FrontEnd.mapShows, GetParam() == MODE_QUEST ? 1 : 0);
+    EXPECT_NE(log.find("can't be restored: its level 3 can't be loaded."), std::string::npos) << log;
+    EXPECT_NE(log.find("a new game starts instead."), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ContinueTest, ::testing::Values(MODE_QUEST, MODE_RELAX),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == MODE_QUEST ? "Quest" : "Relax");
                          });
+
+// The ways a game is left by closing the program.
+struct CloseCase {
+    const char* name;
+    int mode;
+    bool bContinued;
+    bool bOnMap;
+    bool bOver;
+    bool bStored;  // what the next start offers
+};
+
+// Closing the window during a game keeps it as GAME SAVED keeps it: the board
+// as it stands at the close, its bonuses, score, clock and level are in the
+// profiles file with the stored flag, so the next start offers CONTINUE. A
+// game on the world map stores nothing, and a lost QUEST game is not stored
+// but has its score in the table.
+class CloseTest : public GameSessionTest, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    void SetUp() override {
+        GameSessionTest::SetUp();
+        std::filesystem::create_directories("Data");
+        const int mode = GetParam().mode;
+        WriteLevels(mode, 2);
+        VKTSavedGame& saved = mode == MODE_QUEST ? Profile().m_QuestGame : Profile().m_RelaxGame;
+        saved.m_bSaved = 1;
+        saved.m_LevelIndex = 1;
+        saved.m_PlayTime = kSavedClock;
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) saved.m_Cells[place] = {place % 8, place % 3, 0};
+    }
+    // The mode's button, then CONTINUE GAME or NEW GAME.
+    void Start() {
+        const CloseCase& c = GetParam();
+        Dialog_GameType_Show(*m_pWorld);
+        Click(c.mode == MODE_QUEST ? "DLG_GAMETYPE_BTN_QUEST" : "DLG_GAMETYPE_BTN_RELAX");
+        Click(c.bContinued ? "DLG_CONTINUE_BTN_CONTINUE" : "DLG_CONTINUE_BTN_NEW");
+        RunFade();
+    }
+    // What a slide and a few pops leave: every crystal another, a bonus won,
+    // points scored and time gone.
+    void Play() {
+        for (VKTFieldItem* pCell : m_pWorld->m_pField->m_Cells) {
+            if (pCell) pCell->m_Kind = (pCell->m_Kind + 3 + pCell->m_Col) % 8;
+        }
+        Profile().m_Bonuses[2] = 7;
+        Profile().m_QuestScore = Profile().m_RelaxScore = 2500;
+        m_pWorld->m_PlayTime = 61.0f;
+    }
+    // Kind, ice and lock of every place, an empty one as the store writes it.
+    std::vector<int> Board() {
+        std::vector<int> cells;
+        for (const VKTFieldItem* pCell : m_pWorld->m_pField->m_Cells) {
+            if (pCell) cells.insert(cells.end(), {pCell->m_Kind, pCell->m_Ice, pCell->m_bLocked});
+            else cells.insert(cells.end(), {VKT_KIND_EMPTY, 0, 0});
+        }
+        return cells;
+    }
+    static std::vector<int> Cells(const VKTSavedGame& game) {
+        std::vector<int> cells;
+        for (const VKTSavedCell& cell : game.m_Cells) cells.insert(cells.end(), {cell.m_Kind, cell.m_Ice, cell.m_bLock});
+        return cells;
+    }
+};
+
+TEST_P(CloseTest, ClosingTheWindowKeepsAGameInPlay) {
+    const CloseCase& c = GetParam();
+    Start();
+    ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
+    Play();
+    if (c.bOnMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 10, 10);
+    if (c.bOver) m_pWorld->m_pField->SetGameOver();
+    const std::vector<int> board = Board();
+    const int level = m_pWorld->m_pField->m_LevelIndex;
+    CloseTheProgram();
+
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    const VKTSavedGame& game = c.mode == MODE_QUEST ? stored.m_QuestGame : stored.m_RelaxGame;
+    EXPECT_EQ(game.m_bSaved, c.bStored ? 1 : 0);
+    const std::vector<int> scores = StoredScores();
+    EXPECT_EQ(std::count(scores.begin(), scores.end(), 2500), c.bOver ? 1 : 0);
+    if (!c.bStored) return;
+    EXPECT_EQ(Cells(game), board);
+    EXPECT_EQ(game.m_LevelIndex, level);
+    EXPECT_EQ(game.m_Bonuses[2], 7);
+    EXPECT_EQ(c.mode == MODE_QUEST ? stored.m_QuestScore : stored.m_RelaxScore, 2500);
+    EXPECT_FLOAT_EQ(game.m_PlayTime, c.mode == MODE_QUEST ? 61.0f : 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CloseTest,
+    ::testing::Values(CloseCase{"QuestContinued", MODE_QUEST, true, false, false, true},
+                      CloseCase{"RelaxContinued", MODE_RELAX, true, false, false, true},
+                      CloseCase{"RelaxNew", MODE_RELAX, false, false, false, true},
+                      CloseCase{"QuestOnTheMap", MODE_QUEST, false, true, false, false},
+                      CloseCase{"QuestLost", MODE_QUEST, true, false, true, false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// A level file as the game writes it, damaged as the case says.
+struct BadLevel {
+    const char* name;
+    int mode;
+    void (*damage)(std::string* pBytes, int mode);
+};
+
+// The first cell of the board (place 1; place 0 is a hole) has ice 9.
+void IceOutOfRange(std::string* pBytes, int mode) {
+    const size_t ice = (mode == MODE_QUEST ? 8 : 4) + 2;
+    std::string nine;
+    AppendInt(&nine, 9);
+    pBytes->replace(ice, 4, nine);
+}
+void CutInHalf(std::string* pBytes, int) { pBytes->resize(pBytes->size() / 2); }
+void NoCells(std::string* pBytes, int mode) {
+    pBytes->resize(mode == MODE_QUEST ? 8 : 4);
+    pBytes->append(VKT_BOARD_CELLS, '\0');
+    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(pBytes, VKT_KIND_EMPTY);
+}
+
+class BadLevelTest : public GameSessionTest, public ::testing::WithParamInterface<BadLevel> {
+protected:
+    void SetUp() override {
+        GameSessionTest::SetUp();
+        std::filesystem::create_directories("Data");
+        WriteLevels(GetParam().mode, 2);
+        zktest::TakeLogText();
+    }
+    // The level damaged, or the whole list gone (the mode's first level is
+    // then the one asked for); answers the level as the player is told of it.
+    std::string Damage(int index) {
+        const BadLevel& c = GetParam();
+        const std::string name = m_pWorld->m_LevelLists[c.mode][index];
+        if (!c.damage) {
+            m_pWorld->m_LevelLists[c.mode].clear();
+            return std::string(c.mode == MODE_QUEST ? "QUEST" : c.mode == MODE_RELAX ? "RELAX" : "LOGIC") +
+                   " LEVEL 1";
+        }
+        std::string bytes = zktest::ReadFile("Levels/" + name + ".lvl");
+        c.damage(&bytes, c.mode);
+        zktest::WriteFile("Levels/" + name + ".lvl", bytes);
+        return name;
+    }
+    // The main menu back, with the message naming the level over it; no game
+    // runs and nothing of one is stored, now or at the close.
+    void ExpectToldAndNothingStored(const std::string& level) {
+        EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+        EXPECT_EQ(m_pWorld->m_bInGame, 0);
+        EXPECT_TRUE(Find("DLG_MAINMENU")->IsVisible());
+        EXPECT_FALSE(IsOpen("DLG_GAMEMENU"));
+        EXPECT_FALSE(IsOpen("DLG_GAMEMENULOGIC"));
+        EXPECT_FALSE(IsOpen("DLG_SCORES"));
+        ASSERT_TRUE(IsOpen("DLG_LEVELERROR"));
+        EXPECT_TRUE(IsOpen("DLG_LEVELERROR_DUMMY"));
+        EXPECT_EQ(Find("DLG_LEVELERROR_STR2")->GetCaption(), level);
+        Click("DLG_LEVELERROR_BTN_OK");
+        EXPECT_FALSE(IsOpen("DLG_LEVELERROR"));
+        EXPECT_FALSE(IsOpen("DLG_LEVELERROR_DUMMY"));
+        CloseTheProgram();
+        VKTProfile stored;
+        ASSERT_TRUE(StoredProfile(&stored));
+        EXPECT_EQ(stored.m_QuestGame.m_bSaved, 0);
+        EXPECT_EQ(stored.m_RelaxGame.m_bSaved, 0);
+        EXPECT_TRUE(StoredScores() == std::vector<int>(VKT_SCORE_COUNT, 0) || StoredScores().empty());
+    }
+};
+
+// The level a new game starts on cannot be loaded: the player is back at the
+// main menu, told which level it was.
+TEST_P(BadLevelTest, ANewGameOnALevelThatCannotBeLoadedGoesBackToTheMenu) {
+    const std::string level = Damage(0);
+    Dialog_GameType_Show(*m_pWorld);
+    const int mode = GetParam().mode;
+    Click(mode == MODE_QUEST ? "DLG_GAMETYPE_BTN_QUEST" : mode == MODE_RELAX ? "DLG_GAMETYPE_BTN_RELAX"
+                                                                              : "DLG_GAMETYPE_BTN_LOGIC");
+    RunFade();
+    EXPECT_EQ(m_FrontEnd.mapShows, 0);
+    ExpectToldAndNothingStored(level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, BadLevelTest,
+                         ::testing::Values(BadLevel{"RelaxIceOutOfRange", MODE_RELAX, IceOutOfRange},
+                                           BadLevel{"RelaxCutInHalf", MODE_RELAX, CutInHalf},
+                                           BadLevel{"RelaxWithoutCells", MODE_RELAX, NoCells},
+                                           BadLevel{"RelaxListMissing", MODE_RELAX, nullptr},
+                                           BadLevel{"QuestIceOutOfRange", MODE_QUEST, IceOutOfRange},
+                                           BadLevel{"QuestListMissing", MODE_QUEST, nullptr},
+                                           BadLevel{"LogicCutInHalf", MODE_LOGIC, CutInHalf}),
+                         [](const ::testing::TestParamInfo<BadLevel>& info) { return std::string(info.param.name); });
+
+class BadNextLevelTest : public BadLevelTest {};
+
+// The next level of a RELAX game in play cannot be loaded: the game is left
+// through the fade, the same way.
+TEST_P(BadNextLevelTest, ALevelChangeToALevelThatCannotBeLoadedLeavesTheGame) {
+    StartGame(MODE_RELAX, false);
+    const std::string level = Damage(1);
+    m_pWorld->m_pField->NextLevel();
+    m_pWorld->Play().Update();
+    EXPECT_TRUE(m_pWorld->Fade().IsFading());
+    RunFade();
+    ExpectToldAndNothingStored(level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, BadNextLevelTest,
+                         ::testing::Values(BadLevel{"IceOutOfRange", MODE_RELAX, IceOutOfRange},
+                                           BadLevel{"WithoutCells", MODE_RELAX, NoCells},
+                                           BadLevel{"ListMissing", MODE_RELAX, nullptr}),
+                         [](const ::testing::TestParamInfo<BadLevel>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dialogtest

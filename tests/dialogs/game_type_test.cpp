@@ -141,6 +141,7 @@ TEST_F(GameTypeTest, NewGameResetsTheModeAndSaysSo) {
 
 // At full black the menus go and the game runs.
 TEST_F(GameTypeTest, TheGameStartsAtFullBlackWithEveryMenuGone) {
+    WriteLevels(MODE_QUEST, 6);
     Profile().m_QuestGame.m_bSaved = 1;
     Click("DLG_GAMETYPE_BTN_QUEST");
     Click("DLG_CONTINUE_BTN_CONTINUE");

@@ -77,6 +77,8 @@ TEST_F(LogicMenuTest, DamagedPageAndLevelAreHeldInsideTheList) {
         int page, level;
         int shownPage, loadedLevel;
     } cases[] = {{99, 500, 19, 99}, {-3, -7, 0, 0}};
+    // The last level of the list, which the session writes no file for.
+    std::filesystem::copy_file("Levels/logic_00.lvl", "Levels/logic_99.lvl");
     for (const auto& c : cases) {
         Profile().m_LogicPage = c.page;
         Profile().m_LogicLevel = c.level;

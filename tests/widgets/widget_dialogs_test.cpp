@@ -40,6 +40,8 @@ const DialogCase kDialogs[] = {
      "[0,0,1,1]", ZK_GUI_HIT_CLIENT, {255, 511}},
     {"GameSaved", Maker<VKTDialogGameSaved>(), "VKTDLG_GAMESAVED_TEX", "gui\\dlg_gamesaved",
      "[0.109375,0.228516,0.90625,0.816406]", ZK_GUI_HIT_CAPTION, {407, 300}},
+    {"NotSaved", Maker<VKTDialogNotSaved>(), "VKTDLG_NOTSAVED_TEX", "gui\\dlg_notsaved",
+     "[0.109375,0.228516,0.90625,0.816406]", ZK_GUI_HIT_CAPTION, {407, 300}},
     {"Information", Maker<VKTDialogInformation>(), "VKTDLG_INFORMATION_TEX", "gui\\dlg_information",
      "[0.0683594,0.224609,0.957031,0.818359]", ZK_GUI_HIT_CAPTION, {454, 303}},
     {"InGameMenu", Maker<VKTDialogInGameMenu>(), "VKTDLG_INGAMEMENU_TEX", "gui\\dlg_menu",

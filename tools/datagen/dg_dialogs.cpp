@@ -138,6 +138,11 @@ void PaintGameSaved(cairo_t* cr, const DialogArt& d) {
     Heading(cr, "GAME SAVED", d.layoutW / 2, 236, 44, d.layoutW - 60);
 }
 
+void PaintNotSaved(cairo_t* cr, const DialogArt& d) {
+    Panel(cr, d, 4);
+    Heading(cr, "NOT SAVED", d.layoutW / 2, 236, 44, d.layoutW - 60);
+}
+
 void PaintLogicSolved(cairo_t* cr, const DialogArt& d) {
     Panel(cr, d, 4);
     Heading(cr, "PUZZLE SOLVED!", d.layoutW / 2, 230, 48, d.layoutW - 60);
@@ -178,6 +183,7 @@ const struct {
     {{"gui/dlg_quit", 512, 256, 59, 0, 468, 512, 408, 255}, PaintQuit},
     {{"gui/dlg_menu", 512, 512, 88, 42, 445, 454, 356, 412}, PaintMenu},
     {{"gui/dlg_gamesaved", 512, 512, 56, 117, 464, 418, 407, 300}, PaintGameSaved},
+    {{"gui/dlg_notsaved", 512, 512, 56, 117, 464, 418, 407, 300}, PaintNotSaved},
     {{"gui/dlg_logic_solved", 512, 512, 38, 84, 497, 405, 458, 320}, PaintLogicSolved},
     {{"gui/dlg_gamemenu", 256, 256, 0, 0, 512, 512, 255, 255}, PaintGameMenu},
     {{"gui/dlg_gamemenulogic", 256, 512, 0, 0, 512, 512, 255, 511}, PaintGameMenuLogic},
