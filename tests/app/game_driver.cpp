@@ -102,6 +102,12 @@ void GameDriver::Drag(GamePoint from, GamePoint to) {
     Xdotool("mousemove_relative -- " + std::to_string(int(std::lround((to.x - from.x) / 1.1))) + " " +
             std::to_string(int(std::lround((from.y - to.y) / 1.1))));
     WaitFrames(3);
+    // The board reads the cursor as the frame before left it: a nudge there
+    // and back shows it where the move came to rest before the release.
+    Xdotool("mousemove_relative -- 1 0");
+    WaitFrames(2);
+    Xdotool("mousemove_relative -- -1 0");
+    WaitFrames(2);
     Xdotool("mouseup 1");
     WaitFrames(4);
 }

@@ -1,9 +1,12 @@
 // The real game with its default data, driven like a player: from the main
 // menu into a RELAX game, moves on the board, saved through the in-game menu
-// and continued; a QUEST game lost under its game-over banner; and the level
-// editor (-editor) saving a level that it then loads again. Checked through
+// and continued; a continued game kept by closing the window; a QUEST game
+// lost under its game-over banner; and the level editor (-editor) saving a
+// level that it then loads again. Checked through
 // the files the game writes, its log and the screenshots of every screen
 // under the test output.
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "tests/app/player_road.h"
@@ -84,6 +87,72 @@ void ExpectSameCells(const Picture& a, const Picture& b, const CellList& cells) 
     EXPECT_TRUE(changed.empty()) << changed.size() << " cells changed, at" << Named(changed);
 }
 
+typedef std::vector<std::vector<int>> Kinds;  // [column][row], -1 for a hole
+
+// A 4-connected group of three or more crystals of one kind.
+bool HasGroup(const Kinds& kinds) {
+    std::vector<std::vector<bool>> seen(10, std::vector<bool>(10, false));
+    for (int column = 0; column < 10; ++column) {
+        for (int row = 0; row < 10; ++row) {
+            if (seen[column][row] || kinds[column][row] < 0) continue;
+            int size = 0;
+            std::vector<std::pair<int, int>> open = {{column, row}};
+            seen[column][row] = true;
+            while (!open.empty()) {
+                const auto [c, r] = open.back();
+                open.pop_back();
+                ++size;
+                for (const auto& [dc, dr] : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nc = c + dc, nr = r + dr;
+                    if (nc < 0 || nc > 9 || nr < 0 || nr > 9 || seen[nc][nr]) continue;
+                    if (kinds[nc][nr] != kinds[column][row]) continue;
+                    seen[nc][nr] = true;
+                    open.push_back({nc, nr});
+                }
+            }
+            if (size >= 3) return true;
+        }
+    }
+    return false;
+}
+
+struct Slide {
+    GamePoint from, to;
+};
+
+// A slide that makes a group on the stored board, at rest as it comes back:
+// the run of crystals of a row or a column moves one place on or back,
+// cyclically, dragged between its first two cells. False when there is none.
+bool FindScoringSlide(const VKTSavedGame& game, Slide* pSlide) {
+    Kinds kinds(10, std::vector<int>(10));
+    for (int column = 0; column < 10; ++column)
+        for (int row = 0; row < 10; ++row) kinds[column][row] = game.m_Cells[SavedPlace(column, row)].m_Kind;
+    for (const bool bAlongRow : {true, false}) {
+        for (int line = 0; line < 10; ++line) {
+            auto at = [&](int i) -> int& { return bAlongRow ? kinds[i][line] : kinds[line][i]; };
+            for (int first = 0; first < 9; ++first) {
+                if (at(first) < 0 || (first > 0 && at(first - 1) >= 0)) continue;
+                int last = first;
+                while (last < 9 && at(last + 1) >= 0) ++last;
+                const int length = last - first + 1;
+                for (const int shift : {1, length - 1}) {
+                    Kinds slid = kinds;
+                    for (int i = 0; i < length; ++i) {
+                        (bAlongRow ? slid[first + (i + shift) % length][line]
+                                   : slid[line][first + (i + shift) % length]) = at(first + i);
+                    }
+                    if (!HasGroup(slid)) continue;
+                    const int from = shift == 1 ? first : first + 1, to = shift == 1 ? first + 1 : first;
+                    pSlide->from = bAlongRow ? Cell(from, line) : Cell(line, from);
+                    pSlide->to = bAlongRow ? Cell(to, line) : Cell(line, to);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 struct ScoreEntry {
     int32_t score;
     std::string name;
@@ -131,7 +200,6 @@ protected:
         Screenshot(shot);
         return SavedProfile();
     }
-    // The board at rest, with no crystal under the cursor.
     // The board once it stands still: shots half a second apart until every
     // cell looks as in the shot before (the crystals have fallen in and the
     // score popups are gone), for up to fifteen seconds on a slow build.
@@ -153,6 +221,23 @@ protected:
         }
         return last;
     }
+    // The game started again on the same folder, past its title to the main menu.
+    void Restart() {
+        EXPECT_EQ(m_pHand->Stall(), "");
+        m_pHand.reset();
+        m_pGame.reset(new GameProcess(s_pSession->DisplayName()));
+        m_pHand.reset(new GameDriver(*m_pGame));
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    }
+    // START GAME, RELAX, CONTINUE GAME: the board once it stands still.
+    Picture ContinueRelax(const char* shot) {
+        Click(kMenuStart);
+        Click(kGameTypeRelax);
+        Click(kContinueGame);
+        Pause(2000);
+        return BoardShot(shot);
+    }
 };
 
 // What the player left is what the player finds: the board on the screen
@@ -166,13 +251,22 @@ TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     Screenshot("12_ingame_menu");
     Click(kInGameMainMenu);
     Screenshot("13_game_saved");
-    const VKTProfile saved = SavedProfile();
+    VKTProfile saved = SavedProfile();
     ASSERT_EQ(saved.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
     EXPECT_GT(saved.m_RelaxGroups, 0) << "no slide made a group";
+    EXPECT_GT(saved.m_RelaxScore, 0) << "the slides scored nothing";
     ExpectCrystalsShown(left, saved.m_RelaxGame);
     Click(kGameSavedOk);
     Pause(1500);
     Screenshot("14_main_menu_after_save");
+    // Bonuses are won by long chains, which no planned slide makes: the stored
+    // game is given some, as a player who had won them would store it, and
+    // the game is started again to find them.
+    Quit();
+    const int bonuses[VKT_BONUS_KINDS] = {2, 1, 0, 3, 1};
+    std::copy(bonuses, bonuses + VKT_BONUS_KINDS, saved.m_RelaxGame.m_Bonuses);
+    ASSERT_TRUE(StoreProfile(saved));
+    ASSERT_NO_FATAL_FAILURE(Restart());
 
     Click(kMenuStart);
     Click(kGameTypeRelax);
@@ -186,7 +280,7 @@ TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     EXPECT_EQ(again.m_RelaxGame.m_bSaved, 1);
     EXPECT_EQ(again.m_RelaxGame.m_LevelIndex, saved.m_RelaxGame.m_LevelIndex);
     EXPECT_EQ(Cells(again.m_RelaxGame), Cells(saved.m_RelaxGame));
-    EXPECT_EQ(Bonuses(again.m_RelaxGame), Bonuses(saved.m_RelaxGame));
+    EXPECT_EQ(Bonuses(again.m_RelaxGame), std::vector<int>(bonuses, bonuses + VKT_BONUS_KINDS));
     EXPECT_EQ(again.m_RelaxScore, saved.m_RelaxScore);
     Click(kGameSavedOk);
     Pause(1500);
@@ -197,6 +291,57 @@ TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     EXPECT_EQ(Cells(profile.m_RelaxGame), Cells(saved.m_RelaxGame));
     EXPECT_GT(profile.m_RelaxTime, 2.0f);
     EXPECT_EQ(m_pGame->Log().find("Bad level name"), std::string::npos);
+}
+
+// A continued game and a slide, then the window closed, by the window
+// manager's close and by SIGTERM: the profiles file holds the board as it
+// stood, and the next start offers CONTINUE and shows that board cell for cell.
+TEST_F(GameRoad, ClosingTheWindowKeepsTheContinuedGame) {
+    ASSERT_NO_FATAL_FAILURE(EnterRelax({}, "40"));
+    SlideRows();
+    BoardShot("41_relax_after_moves");
+    SaveThroughTheMenu("41_game_saved");
+    Click(kGameSavedOk);
+    Pause(1500);
+    const struct {
+        const char* name;
+        bool bByWindowManager;
+    } closes[] = {{"window manager", true}, {"SIGTERM", false}};
+    Picture closed;
+    VKTProfile stored;
+    for (const auto& close : closes) {
+        SCOPED_TRACE(close.name);
+        const std::string prefix = close.bByWindowManager ? "42" : "43";
+        const Picture continued = ContinueRelax((prefix + "_relax_continued").c_str());
+        if (!closed.empty()) {
+            ExpectCrystalsShown(continued, stored.m_RelaxGame);
+            ExpectSameCells(closed, continued, StoredCrystals(stored.m_RelaxGame));
+        }
+        const VKTProfile before = SavedProfile();
+        Slide slide;
+        ASSERT_TRUE(FindScoringSlide(before.m_RelaxGame, &slide)) << "the stored board has no move";
+        Drag(slide.from, slide.to);
+        closed = BoardShot((prefix + "_relax_before_the_close").c_str());
+        if (close.bByWindowManager) Xdotool("key alt+F4");  // the window manager's Close
+        else EXPECT_TRUE(m_pGame->Signal(SIGTERM));
+        EXPECT_EQ(m_pGame->WaitForExit(30), 0) << zktest::ReadFile("stderr.txt");
+        stored = SavedProfile();
+        ASSERT_EQ(stored.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
+        EXPECT_GT(stored.m_RelaxGroups, before.m_RelaxGroups)
+            << "the slide from (" << slide.from.x << ", " << slide.from.y << ") to (" << slide.to.x << ", "
+            << slide.to.y << ") made no group";
+        EXPECT_NE(Cells(stored.m_RelaxGame), Cells(before.m_RelaxGame)) << "the board at the close is not stored";
+        ExpectCrystalsShown(closed, stored.m_RelaxGame);
+        ASSERT_NO_FATAL_FAILURE(Restart());
+    }
+    const Picture continued = ContinueRelax("44_relax_continued_after_sigterm");
+    ExpectCrystalsShown(continued, stored.m_RelaxGame);
+    ExpectSameCells(closed, continued, StoredCrystals(stored.m_RelaxGame));
+    Click(kPanelMenu);
+    Click(kInGameMainMenu);
+    Click(kGameSavedOk);
+    Pause(1500);
+    Quit();
 }
 
 // A QUEST game stored with its clock half a second from the end and no
