@@ -1,8 +1,8 @@
 #include "frontend/dialogs/vkt_game_start.h"
 
 #include "engine/core/zk_globals.h"
-#include "engine/gui/zk_gui_manager.h"
 #include "engine/core/zk_log.h"
+#include "engine/gui/zk_gui_manager.h"
 #include "engine/gui/zk_gui_static.h"
 #include "frontend/dialogs/vkt_dialog_controls.h"
 #include "frontend/dialogs/vkt_dialog_kit.h"
