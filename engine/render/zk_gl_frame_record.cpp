@@ -340,14 +340,20 @@ void ZKGLFrameRecord::Flush() {
     m_bWhole = true;
 }
 
-void ZKGLFrameRecord::Replay() {
+void ZKGLFrameRecord::Replay(host::FrameShadow* pShadow) {
     BeginFrame();
     if (m_bWhole || !m_bPreviousValid) {
         DrawRecorded(nullptr);
         m_Redrawn.assign(1, ZKGLScreenRect{0, 0, m_Width, m_Height});
     } else {
         m_Redrawn = m_Grid.ChangedRects();
+        if (pShadow) pShadow->FrameStarts(m_Width, m_Height);
         if (!m_Redrawn.empty()) DrawRecorded(&m_Redrawn);
+        if (pShadow) {
+            pShadow->PartialDrawn(m_Width, m_Height);
+            DrawRecorded(nullptr);
+            pShadow->WholeDrawn(m_Width, m_Height);
+        }
     }
     m_bFrameBegun = false;
     ++m_Frame;
@@ -358,14 +364,19 @@ void ZKGLFrameRecord::Replay() {
 }
 
 // Every draw in order; with rectangles, rectangle by rectangle under its
-// scissor, only the draws (and the shapes of a batch) that meet it and are
-// not covered there by a later draw that writes its pixels whatever they
-// held. The rectangles are disjoint, so every pixel still takes the draws in
-// order.
+// scissor, only the runs of draws that meet it and are not covered there by
+// a later draw that writes its pixels whatever they held. The rectangles are
+// disjoint, so every pixel still takes the draws in order.
+//
+// The driver joins draws of one state that follow each other into one draw,
+// and may round a shape of such a draw a level or more off the same shape in
+// another: a run of them goes whole wherever one of them shows, and runs
+// that the whole frame keeps apart stay apart.
 void ZKGLFrameRecord::DrawRecorded(const std::vector<ZKGLScreenRect>* pRects) {
     m_bAppliedValid = false;
     glMatrixMode(GL_MODELVIEW);
     glDisable(GL_SCISSOR_TEST);
+    FindRuns();
     const std::vector<ZKGLScreenRect> whole{ZKGLScreenRect{0, 0, m_Width, m_Height}};
     if (pRects) glEnable(GL_SCISSOR_TEST);
     for (const ZKGLScreenRect& rect : pRects ? *pRects : whole) {
@@ -373,10 +384,50 @@ void ZKGLFrameRecord::DrawRecorded(const std::vector<ZKGLScreenRect>* pRects) {
         m_Covers.clear();
         for (size_t i = 0; i < m_Draws.size(); ++i)
             if (m_Draws[i].replaced.Meets(rect)) m_Covers.push_back(Cover{i, m_Draws[i].replaced.Within(rect)});
-        for (size_t i = 0; i < m_Draws.size(); ++i)
-            if (rect.Meets(m_Boxes[i]) && !Hidden(i, m_Boxes[i].Within(rect))) DrawIn(i, rect, pRects != nullptr);
+        size_t drawnUpTo = 0;
+        for (size_t first = 0; first < m_Draws.size(); first = m_RunEnd[first]) {
+            const size_t end = m_RunEnd[first];
+            bool bShows = false;
+            for (size_t i = first; i < end && !bShows; ++i) bShows = Shows(i, rect);
+            if (!bShows) continue;
+            if (drawnUpTo != first) KeepApart();
+            for (size_t i = first; i < end; ++i) DrawIn(i, rect, pRects != nullptr);
+            drawnUpTo = end;
+        }
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+// Where each run of draws the driver may join ends: draws of one primitive,
+// one state and one texture, without clips, one after the other.
+void ZKGLFrameRecord::FindRuns() {
+    m_RunEnd.assign(m_Draws.size(), m_Draws.size());
+    for (size_t i = m_Draws.size(); i-- > 1;) {
+        const Draw& a = m_Draws[i - 1];
+        const Draw& b = m_Draws[i];
+        const bool bJoins = !a.clearMask && !b.clearMask && a.mode == b.mode && a.pTexture == b.pTexture &&
+                            a.clipCount == 0 && b.clipCount == 0 && std::memcmp(&a.state, &b.state, sizeof(a.state)) == 0;
+        m_RunEnd[i - 1] = bJoins ? m_RunEnd[i] : i;
+    }
+}
+
+// Whether the draw (or a shape of a batch) meets the rectangle and shows in it.
+bool ZKGLFrameRecord::Shows(size_t index, const ZKGLScreenRect& rect) const {
+    if (!rect.Meets(m_Boxes[index]) || Hidden(index, m_Boxes[index].Within(rect))) return false;
+    const Draw& draw = m_Draws[index];
+    if (draw.clearMask || draw.partVertices >= draw.count) return true;
+    for (int part = 0; part * draw.partVertices < draw.count; ++part) {
+        const ZKGLScreenRect& box = m_PartBoxes[draw.firstPart + size_t(part)];
+        if (box.Meets(rect) && !Hidden(index, box.Within(rect))) return true;
+    }
+    return false;
+}
+
+// A change of state the draw after takes no notice of, which ends the
+// driver's joining of draws.
+void ZKGLFrameRecord::KeepApart() {
+    glDepthMask(m_Applied.depthMask ? GL_FALSE : GL_TRUE);
+    glDepthMask(m_Applied.depthMask ? GL_TRUE : GL_FALSE);
 }
 
 // Whether a later draw of the rectangle writes all of the area whatever it
@@ -392,9 +443,8 @@ bool ZKGLFrameRecord::Hidden(size_t draw, const ZKGLScreenRect& area) const {
     return std::any_of(cover, m_Covers.end(), [&](const Cover& c) { return c.rect.Contains(area); });
 }
 
-// A draw, with only its shapes that meet the rectangle and show in it; a
-// shape with clips under each clip's scissor within the rectangle, which is
-// the scissor again after.
+// A draw whole (a batch with all its shapes); a shape with clips under each
+// clip's scissor within the rectangle, which is the scissor again after.
 void ZKGLFrameRecord::DrawIn(size_t index, const ZKGLScreenRect& rect, bool bScissored) {
     const Draw& draw = m_Draws[index];
     if (draw.clearMask) {
@@ -419,20 +469,8 @@ void ZKGLFrameRecord::DrawIn(size_t index, const ZKGLScreenRect& rect, bool bSci
         }
         return;
     }
-    if (draw.partVertices >= draw.count) {
-        Apply(draw);
-        Emit(draw.mode, pVertices, draw.count);
-        return;
-    }
-    m_Scratch.clear();
-    for (int first = 0, part = 0; first < draw.count; first += draw.partVertices, ++part) {
-        const ZKGLScreenRect& box = m_PartBoxes[draw.firstPart + size_t(part)];
-        if (box.Meets(rect) && !Hidden(index, box.Within(rect)))
-            m_Scratch.insert(m_Scratch.end(), pVertices + first, pVertices + first + draw.partVertices);
-    }
-    if (m_Scratch.empty()) return;
     Apply(draw);
-    Emit(draw.mode, m_Scratch.data(), int(m_Scratch.size()));
+    Emit(draw.mode, pVertices, draw.count);
 }
 
 // Sets only what differs from the draw before; a clear sets what a clear

@@ -79,9 +79,10 @@ public:
     void Flush();
     // Forgets the recorded draws (their context is going).
     void Discard() { Clear(); }
-    // Draws the frame where it changed and takes its tiles as the last shown.
+    // Draws the frame where it changed and takes its tiles as the last shown;
+    // under a shadow (see host::FrameShadow) draws it whole over that too.
     // The caller saves and restores the live GL state around it.
-    void Replay();
+    void Replay(host::FrameShadow* pShadow = nullptr);
 
     // Draws one batch at once in the current GL state (without a buffer to
     // keep, the back end draws everything this way).
@@ -127,6 +128,9 @@ private:
                         double* pLow, double* pHigh) const;
     ZKGLScreenRect LitInside(const double* pLow, const double* pHigh, const ZKGLDrawState& state) const;
     bool Hidden(size_t draw, const ZKGLScreenRect& area) const;
+    void FindRuns();
+    bool Shows(size_t index, const ZKGLScreenRect& rect) const;
+    void KeepApart();
     void DrawRecorded(const std::vector<ZKGLScreenRect>* pRects);
     void DrawIn(size_t index, const ZKGLScreenRect& rect, bool bScissored);
     void Apply(const Draw& draw);
@@ -144,9 +148,9 @@ private:
     std::vector<ZKGLScreenRect> m_Boxes;
     std::vector<ZKGLScreenRect> m_PartBoxes;  // of each shape of a batch, in order
     std::vector<ZKGLVertex> m_Vertices;
-    std::vector<ZKGLVertex> m_Scratch;        // the shapes of a batch that meet a rectangle
     std::vector<ZKGLScreenRect> m_Redrawn;
     std::vector<Cover> m_Covers;    // of the rectangle being drawn, in the draws' order
+    std::vector<size_t> m_RunEnd;   // by draw, the end of the run it starts (see FindRuns)
     // What the replay last set, so a state is set only where it changes.
     ZKGLDrawState m_Applied;
     bool m_bAppliedValid = false;

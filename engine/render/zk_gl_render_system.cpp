@@ -198,7 +198,7 @@ void ZKGLRenderSystem::DrawRecord(bool bFlush) {
     if (bFlush) {
         m_Record.Flush();
     } else {
-        m_Record.Replay();
+        m_Record.Replay(host::GetFrameShadow());
     }
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

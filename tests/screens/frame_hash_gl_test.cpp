@@ -6,12 +6,8 @@
 // updates its hash after looking at the picture written under frame_hash/.
 #include <GL/gl.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,33 +15,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/zk_globals.h"
-#include "engine/core/zk_math.h"
-#include "engine/core/zk_startup_params.h"
-#include "engine/files/zk_files_manager.h"
-#include "engine/gui/zk_gui_font_manager.h"
 #include "engine/gui/zk_gui_manager.h"
-#include "engine/image/zk_image_codec.h"
-#include "engine/image/zk_image_codecs.h"
-#include "engine/platform/zk_display_modes.h"
-#include "engine/platform/zk_window.h"
 #include "engine/render/zk_d3d8_render_system.h"
 #include "engine/render/zk_gl_render_system.h"
-#include "frontend/dialogs/vkt_game_start.h"
 #include "frontend/screens/vkt_game_front_end.h"
-#include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
 #include "game/world/vkt_profiles.h"
-#include "host/system/fake/fake_system.h"
-#include "tests/app/window_capture.h"
-#include "tests/support/test_env.h"
+#include "tests/screens/game_window_fixture.h"
 
 namespace {
 
-const int kWidth = 1024;
-const int kHeight = 768;
-const uint32_t kFrameMs = 16;
-const uint32_t kStartMs = 100000;
+using namespace screenstest;
 
 // The renderer the hashes below were recorded on. Another renderer (another
 // rasteriser or version) rounds differently, so its frames are not compared.
@@ -119,54 +100,16 @@ const Scene kScenes[] = {
     {"relax", LEVEL, MODE_RELAX, 240},
 };
 
-class FrameHashTest : public ::testing::Test {
+class FrameHashTest : public GameWindowTest {
 protected:
     void SetUp() override {
-        m_OldDir = std::filesystem::current_path();
-        m_Dir = std::filesystem::temp_directory_path() / ("brindor_frame_hash." + std::to_string(getpid()));
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-        std::filesystem::current_path(m_Dir);
-        zktest::CopyDataSet(BRINDOR_DATA);
-        WritePlayer();
-        ZKStartupParams& params = *GetStartupParams();
-        params.m_Caption = "Brindor frame hash test";
-        params.m_Width = kWidth;
-        params.m_Height = kHeight;
-        params.m_FullScreen = 0;
-        params.m_ExclusiveMouse = 0;
-        g_ZKSingletons.pDisplayModesManager = &m_Modes;
-        g_ZKSingletons.pWindow = &m_Window;
-        g_ZKSingletons.pFilesManager = &m_Files;
-        g_ZKSingletons.pImageCodecManager = &m_Codecs;
-        g_ZKSingletons.pGUIFontManager = &m_Fonts;
-        g_ZKSingletons.pGUIManager = &m_GUI;
-        g_pParticleManager = &m_Particles;
-        m_CodecSet.RegisterWith(m_Codecs);
-        ASSERT_TRUE(m_Window.Create(&params, &params));
-        m_Window.Show();
-    }
-
-    void TearDown() override {
-        m_Window.Release();
-        g_pParticleManager = nullptr;
-        g_ZKSingletons = ZKEngineSingletons{GetLog(), nullptr, nullptr, GetStartupParams(), nullptr, nullptr,
-                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-        std::filesystem::current_path(m_OldDir);
-        std::error_code error;
-        std::filesystem::remove_all(m_Dir, error);
-    }
-
-    // One player who has every trophy (no pop-up holds a board) and asks for
-    // no help page at the start of a game.
-    static void WritePlayer() {
-        VKTProfiles profiles;
-        profiles.Add("PLAYER");
-        profiles.Select(0);
-        VKTProfile& player = *profiles.Current();
+        GameWindowTest::SetUp();
+        // One player who has every trophy (no pop-up holds a board) and asks
+        // for no help page at the start of a game.
+        VKTProfile player("PLAYER");
         for (VKTTrophyRecord& trophy : player.m_Trophies) trophy.m_bEarned = 1;
         player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
-        zktest::WriteFile("Data/profiles.dat", profiles.Serialize());
+        WritePlayer(player);
     }
 
     // Draws every scene on a new render system of the back end, each from the
@@ -198,13 +141,7 @@ protected:
 private:
     template <class Render>
     std::string DrawScene(Render* pRender, const Scene& scene) {
-        host::fake::SetTimeMs(kStartMs);
-        ZKCRandSeed(1);
-        ZKSetRandom64State(1, 0);
-        g_ZKSingletons.pRenderSystem = pRender;
-        EXPECT_TRUE(pRender->Init()) << scene.name;
-        ZKSetDefaultRenderStates(pRender);
-        pRender->OnWndResize();
+        StartRender(pRender);
         NoteRenderer();
         VKTGameFrontEnd frontEnd;
         std::unique_ptr<VKTGameWorld> pWorld(new VKTGameWorld);
@@ -215,9 +152,7 @@ private:
         if (scene.kind == LEVEL) StartLevel(*pWorld, scene.mode);
         for (int frame = 0; frame < scene.frames; ++frame) {
             if (frame + 1 == scene.frames) pRender->CaptureNextFrame();
-            host::fake::AdvanceTimeMs(kFrameMs);
-            pWorld->State_Update();
-            pWorld->State_Render();
+            RunFrame(*pWorld);
         }
         EXPECT_EQ(pWorld->m_State, scene.kind == TITLE ? STATE_TITLE : scene.kind == MENU ? STATE_MAINMENU : STATE_GAME)
             << scene.name;
@@ -226,32 +161,8 @@ private:
         }
         pWorld->Release();
         pWorld.reset();
-        g_pGameWorld = nullptr;
-        m_GUI.Release();
-        m_Particles.DestroyAll();
-        m_Particles.ReleaseTextures();
-        m_Fonts.Release();
+        ForgetWorld();
         return Hash(pRender->Captured());
-    }
-
-    // As the title hands over: the resources loaded, the stored player
-    // greeted, the menu's buttons up.
-    static void EnterMenu(VKTGameWorld& world) {
-        world.Resources_Load();
-        world.FrontEnd().MainMenu_Show();
-        world.m_State = STATE_MAINMENU;
-        ASSERT_TRUE(world.Profiles().Current());
-        ASSERT_TRUE(GetGUIManager()->FindWindow("DLG_MAINMENU"));
-    }
-
-    // A new game of the mode as its menu button starts it; the QUEST map that
-    // opens first is closed, as the player's first click on it does.
-    static void StartLevel(VKTGameWorld& world, int mode) {
-        world.m_Mode = mode;
-        world.m_bNewGame = 1;
-        Game_Start();
-        if (mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Close();
-        ASSERT_EQ(world.m_State, STATE_GAME);
     }
 
     void NoteRenderer() {
@@ -264,29 +175,9 @@ private:
                               m_Renderer.find(kRecordedVersion) != std::string::npos;
     }
 
-    // The picture upright, for a person to look at.
-    static void WritePicture(const std::string& path, const std::vector<unsigned char>& bottomUp) {
-        if (bottomUp.empty()) return;
-        std::vector<unsigned char> rows(bottomUp.size());
-        const size_t rowBytes = size_t(kWidth) * 3;
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(&bottomUp[size_t(kHeight - 1 - y) * rowBytes], rowBytes, &rows[size_t(y) * rowBytes]);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        if (WritePng(path, kWidth, kHeight, rows)) std::printf("frame: %s\n", path.c_str());
-    }
-
-    std::filesystem::path m_OldDir, m_Dir;
     std::string m_Renderer;
     bool m_bRecordedRenderer = false;
     bool m_bRendererNoted = false;
-    ZKDisplayModesManager m_Modes;
-    ZKIWindow m_Window;
-    ZKFilesManager m_Files;
-    ZKImageCodecSet m_CodecSet;
-    ZKImageCodecManager m_Codecs;
-    ZKGUIFontManager m_Fonts;
-    ZKGUIManager m_GUI;
-    VKTParticleManager m_Particles;
 };
 
 TEST_F(FrameHashTest, OpenGLFramesStayTheSame) { CheckScenes<GLRender>("opengl"); }

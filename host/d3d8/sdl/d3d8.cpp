@@ -374,6 +374,7 @@ private:
     Independence WritesIndependentOfTarget(uint32_t count, const unsigned char* pBytes, uint32_t stride) const;
     bool ReplacedPixels(uint32_t count, const unsigned char* pBytes, uint32_t stride, PixelRect* pReplaced) const;
     void DrawRecorded(bool bWhole);
+    void DrawIn(const std::vector<PixelRect>& places);
     bool Hidden(size_t record, const PixelRect& area) const;
     void DrawRecordIn(size_t index, const PixelRect& place);
     void ApplyBlock(const StateBlock& block, const StateBlock* pBefore);
@@ -1162,36 +1163,49 @@ bool RealDevice::ReplacedPixels(uint32_t count, const unsigned char* pBytes, uin
 }
 
 // Draws what the frame recorded: everywhere, or only where the grid finds
-// the pixels changed; then the state the caller left is the device's again.
+// the pixels changed (and under a shadow, see FrameShadow, whole over that
+// too); then the state the caller left is the device's again.
 void RealDevice::DrawRecorded(bool bWhole) {
     const std::vector<PixelRect> places = bWhole ? std::vector<PixelRect>{TargetRect()} : m_Grid.ChangedRects();
-    if (!places.empty() && !m_Records.empty()) {
+    FrameShadow* pShadow = bWhole ? nullptr : GetFrameShadow();
+    if ((!places.empty() || pShadow) && !m_Records.empty()) {
         StateBlock live;
         CaptureState(&live);
-        // Place by place, so the scissor changes once a place: the places are
-        // disjoint, so every pixel still takes the records in their order.
-        uint32_t applied = ~0u;
-        for (const PixelRect& place : places) {
-            SetClip(&place);
-            m_Covers.clear();
-            for (size_t i = 0; i < m_Records.size(); ++i)
-                if (m_Records[i].replaced.Meets(place)) m_Covers.push_back({i, m_Records[i].replaced.Within(place)});
-            for (size_t i = 0; i < m_Records.size(); ++i) {
-                const Record& record = m_Records[i];
-                if (!place.Meets(record.box) || Hidden(i, record.box.Within(place))) continue;
-                if (record.block != applied) {
-                    ApplyBlock(m_Blocks[record.block], applied == ~0u ? nullptr : &m_Blocks[applied]);
-                    applied = record.block;
-                }
-                if (record.bClear) ClearNow(record.flags, record.color, record.z, record.stencil);
-                else DrawRecordIn(i, place);
-            }
+        const PixelRect target = TargetRect();
+        if (pShadow) pShadow->FrameStarts(target.x1, target.y1);
+        DrawIn(places);
+        if (pShadow) {
+            pShadow->PartialDrawn(target.x1, target.y1);
+            DrawIn({target});
+            pShadow->WholeDrawn(target.x1, target.y1);
         }
         ApplyBlock(live, nullptr);
         LetGo(&live);
         SetClip(nullptr);
     }
     DropRecords();
+}
+
+// Place by place, so the scissor changes once a place: the places are
+// disjoint, so every pixel still takes the records in their order.
+void RealDevice::DrawIn(const std::vector<PixelRect>& places) {
+    uint32_t applied = ~0u;
+    for (const PixelRect& place : places) {
+        SetClip(&place);
+        m_Covers.clear();
+        for (size_t i = 0; i < m_Records.size(); ++i)
+            if (m_Records[i].replaced.Meets(place)) m_Covers.push_back({i, m_Records[i].replaced.Within(place)});
+        for (size_t i = 0; i < m_Records.size(); ++i) {
+            const Record& record = m_Records[i];
+            if (!place.Meets(record.box) || Hidden(i, record.box.Within(place))) continue;
+            if (record.block != applied) {
+                ApplyBlock(m_Blocks[record.block], applied == ~0u ? nullptr : &m_Blocks[applied]);
+                applied = record.block;
+            }
+            if (record.bClear) ClearNow(record.flags, record.color, record.z, record.stencil);
+            else DrawRecordIn(i, place);
+        }
+    }
 }
 
 // Whether a later record of the place draws over all of the area whatever it

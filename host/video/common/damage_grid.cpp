@@ -27,7 +27,12 @@ bool AllFinite(double x0, double y0, double x1, double y1) {
 // however far off the buffer stays in an int's range.
 int Edge(double at, int low, int high) { return int(std::clamp(at, double(low) - 2.0, double(high) + 2.0)); }
 
+FrameShadow* s_pFrameShadow = nullptr;
+
 }  // namespace
+
+void SetFrameShadow(FrameShadow* pShadow) { s_pFrameShadow = pShadow; }
+FrameShadow* GetFrameShadow() { return s_pFrameShadow; }
 
 PixelRect ReachedPixels(double x0, double y0, double x1, double y1, const PixelRect& limit) {
     if (!AllFinite(x0, y0, x1, y1) || limit.Empty()) return limit;

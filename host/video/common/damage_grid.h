@@ -43,6 +43,24 @@ PixelRect CoveredPixels(double x0, double y0, double x1, double y1, const PixelR
 uint64_t HashBytes(uint64_t hash, const void* pBytes, std::size_t size);
 inline uint64_t HashValue(uint64_t hash, uint64_t value) { return HashBytes(hash, &value, sizeof(value)); }
 
+// A test mode for whatever draws a frame only where the damage grid finds it
+// changed: each such frame, once drawn so, is drawn again whole over it, and
+// the watcher is told before and after each of the two, with the draw target
+// (the width by height pixels from the bottom left) holding the frame shown
+// last, the one drawn where it changed, then the whole one, and the target's
+// context current. A frame may blend over the last one: the watcher puts the
+// last one back before the whole draw. The whole one is shown.
+class FrameShadow {
+public:
+    virtual ~FrameShadow() = default;
+    virtual void FrameStarts(int width, int height) = 0;
+    virtual void PartialDrawn(int width, int height) = 0;
+    virtual void WholeDrawn(int width, int height) = 0;
+};
+// Null (as at start) turns the mode off.
+void SetFrameShadow(FrameShadow* pShadow);
+FrameShadow* GetFrameShadow();
+
 class DamageGrid {
 public:
     static constexpr int TILE = 32;
