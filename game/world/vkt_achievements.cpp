@@ -1,6 +1,7 @@
 // The world's side of the trophies: requests from play, the pop-up's frames,
 // and the achievements screen's frame with its comet.
 #include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/platform/zk_input.h"
 #include "game/board/vkt_game_field.h"
@@ -10,6 +11,7 @@
 void VKTGameWorld::Trophy_GetStart(int n) {
     const float levelSeconds = m_pField ? m_pField->m_LevelTime : 0.0f;
     if (!m_Trophies.Grant(n, m_Profiles.Current(), m_Mode, levelSeconds)) return;
+    GetLog()->Message("VKTGameWorld::Trophy_GetStart() - Trophy %d is won.", n);
     m_Trophies.StartPopup(n, m_Textures, FrontEnd());
 }
 

@@ -200,27 +200,6 @@ protected:
         Screenshot(shot);
         return SavedProfile();
     }
-    // The board once it stands still: shots half a second apart until every
-    // cell looks as in the shot before (the crystals have fallen in and the
-    // score popups are gone), for up to fifteen seconds on a slow build.
-    Picture BoardShot(const char* shot) {
-        CursorTo(kBesideTheBoard);
-        Pause(500);
-        Picture last = Screenshot(shot);
-        for (int tries = 0; tries < 30; ++tries) {
-            Pause(500);
-            Picture next = Screenshot(shot);
-            bool bStill = true;
-            for (int column = 0; column < 10 && bStill; ++column)
-                for (int row = 0; row < 10 && bStill; ++row) {
-                    const double difference = CellDifference(last, next, column, row);
-                    bStill = difference < kSameCellDifference || difference == 255.0;
-                }
-            last = std::move(next);
-            if (bStill) break;
-        }
-        return last;
-    }
     // The game started again on the same folder, past its title to the main menu.
     void Restart() {
         EXPECT_EQ(m_pHand->Stall(), "");
@@ -246,13 +225,14 @@ protected:
 TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     ASSERT_NO_FATAL_FAILURE(EnterRelax({}, "10"));
     SlideRows();
-    const Picture left = BoardShot("11_relax_after_moves");
+    const Picture left = BoardAfterMoves("11_relax_after_moves");
     Click(kPanelMenu);
     Screenshot("12_ingame_menu");
     Click(kInGameMainMenu);
     Screenshot("13_game_saved");
     VKTProfile saved = SavedProfile();
     ASSERT_EQ(saved.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
+    ExpectTrophiesEarned(saved);
     EXPECT_GT(saved.m_RelaxGroups, 0) << "no slide made a group";
     EXPECT_GT(saved.m_RelaxScore, 0) << "the slides scored nothing";
     ExpectCrystalsShown(left, saved.m_RelaxGame);
@@ -299,8 +279,8 @@ TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
 TEST_F(GameRoad, ClosingTheWindowKeepsTheContinuedGame) {
     ASSERT_NO_FATAL_FAILURE(EnterRelax({}, "40"));
     SlideRows();
-    BoardShot("41_relax_after_moves");
-    SaveThroughTheMenu("41_game_saved");
+    BoardAfterMoves("41_relax_after_moves");
+    ExpectTrophiesEarned(SaveThroughTheMenu("41_game_saved"));
     Click(kGameSavedOk);
     Pause(1500);
     const struct {
@@ -321,12 +301,13 @@ TEST_F(GameRoad, ClosingTheWindowKeepsTheContinuedGame) {
         Slide slide;
         ASSERT_TRUE(FindScoringSlide(before.m_RelaxGame, &slide)) << "the stored board has no move";
         Drag(slide.from, slide.to);
-        closed = BoardShot((prefix + "_relax_before_the_close").c_str());
+        closed = BoardAfterMoves(prefix + "_relax_before_the_close");
         if (close.bByWindowManager) Xdotool("key alt+F4");  // the window manager's Close
         else EXPECT_TRUE(m_pGame->Signal(SIGTERM));
         EXPECT_EQ(m_pGame->WaitForExit(30), 0) << zktest::ReadFile("stderr.txt");
         stored = SavedProfile();
         ASSERT_EQ(stored.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
+        ExpectTrophiesEarned(stored);
         EXPECT_GT(stored.m_RelaxGroups, before.m_RelaxGroups)
             << "the slide from (" << slide.from.x << ", " << slide.from.y << ") to (" << slide.to.x << ", "
             << slide.to.y << ") made no group";

@@ -60,12 +60,14 @@ TEST_F(GLRoad, HelpPagesAndARelaxGameOnTheOpenGLBackEnd) {
         Drag(Cell(5, row), Cell(4, row));
         Pause(700);
     }
+    BoardAfterMoves("35_gl_relax_after_moves");
     Click(kPanelMenu);
     Click(kInGameMainMenu);
     Screenshot("35_gl_game_saved");
     const VKTProfile saved = SavedProfile();
     EXPECT_EQ(saved.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
     EXPECT_GT(saved.m_RelaxGroups, 0) << "no slide made a group";
+    ExpectTrophiesEarned(saved);
     Click(kGameSavedOk);
     Pause(1500);
     Quit();

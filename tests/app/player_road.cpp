@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include "engine/core/zk_globals.h"
@@ -93,6 +95,98 @@ double CellDifference(const Picture& a, const Picture& b, int column, int row) {
         count += 3.0;
     });
     return whole && count > 0.0 ? sum / count : 255.0;
+}
+
+Picture PlayerRoad::BoardShot(const std::string& shot) {
+    CursorTo(kBesideTheBoard);
+    Pause(500);
+    Picture last = Screenshot(shot);
+    for (int tries = 0; tries < 30; ++tries) {
+        Pause(500);
+        Picture next = Screenshot(shot);
+        bool bStill = true;
+        for (int column = 0; column < 10 && bStill; ++column)
+            for (int row = 0; row < 10 && bStill; ++row) {
+                const double difference = CellDifference(last, next, column, row);
+                bStill = difference < kSameCellDifference || difference == 255.0;
+            }
+        last = std::move(next);
+        if (bStill) break;
+    }
+    return last;
+}
+
+namespace {
+
+// The game's log line of a won trophy, before the trophy's number.
+const std::string kTrophyWon = "VKTGameWorld::Trophy_GetStart() - Trophy ";
+
+std::vector<int> TrophiesWon(const std::string& log) {
+    std::vector<int> won;
+    for (size_t at = log.find(kTrophyWon); at != std::string::npos; at = log.find(kTrophyWon, at + 1)) {
+        won.push_back(std::atoi(log.c_str() + at + kTrophyWon.size()));
+    }
+    return won;
+}
+
+// The trophy room's brown shelf stands where the play screen's rating panel
+// stood, below its side panel: there red outweighs blue by about 30 in the
+// room, blue outweighs red by about 85 in the game, whatever the board holds,
+// and the black of the fade holds neither.
+bool TrophyRoomShown(const Picture& picture) {
+    if (picture.size() != size_t(kWidth) * kHeight * 3) return false;
+    double redOverBlue = 0.0, count = 0.0;
+    for (int y = 8; y < 338; ++y) {
+        for (int x = 780; x < 1010; ++x) {
+            const size_t at = (size_t(kHeight - 1 - y) * kWidth + x) * 3;
+            redOverBlue += int(picture[at]) - int(picture[at + 2]);
+            count += 1.0;
+        }
+    }
+    return redOverBlue / count > 10.0;
+}
+
+}  // namespace
+
+bool PlayerRoad::EnterTrophyRoom(const std::string& shot) {
+    for (int tries = 0; tries < 10; ++tries) {
+        // The pop-up takes a click only after it has shown for a second; the
+        // fade to the room takes about one more.
+        if (TrophyRoomShown(Screenshot(shot))) return true;
+        Click(kBesideTheBoard);
+        Pause(2500);
+    }
+    return false;
+}
+
+Picture PlayerRoad::BoardAfterMoves(const std::string& shot) {
+    Picture board = BoardShot(shot);
+    const std::vector<int> won = TrophiesWon(m_pGame->Log());
+    if (won.size() == m_TrophiesInLog) return board;
+    m_TrophiesMet.insert(m_TrophiesMet.end(), won.begin() + m_TrophiesInLog, won.end());
+    m_TrophiesInLog = won.size();
+    const std::string room = shot + "_trophy_room";
+    if (!EnterTrophyRoom(room)) {
+        ADD_FAILURE() << "a trophy was won, but its room never showed: see " << room << ".png";
+        return board;
+    }
+    Pause(2500);  // the trophy flies onto its place on the shelf
+    Screenshot(room);
+    Click(kTrophyRoomReturn);
+    Pause(2000);  // the fade back to the game
+    board = BoardShot(shot);
+    EXPECT_FALSE(TrophyRoomShown(board)) << "RETURN TO GAME left the trophy room standing: see " << shot << ".png";
+    return board;
+}
+
+void PlayerRoad::ExpectTrophiesEarned(const VKTProfile& profile) const {
+    for (const int trophy : m_TrophiesMet) {
+        if (trophy < 0 || trophy >= int(std::size(profile.m_Trophies))) {
+            ADD_FAILURE() << "the log names trophy " << trophy << ", which the game does not have";
+            continue;
+        }
+        EXPECT_EQ(profile.m_Trophies[trophy].m_bEarned, 1) << "trophy " << trophy << " was won and not kept";
+    }
 }
 
 void PlayerRoad::Quit() {

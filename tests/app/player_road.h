@@ -39,6 +39,8 @@ const GamePoint kGameTypeQuest = {369 + 255 / 2, 135 + 511 / 2};
 const GamePoint kGameTypeRelax = {624 + 255 / 2, 135 + 511 / 2};
 // The side panel stands at (770, 340); its MENU button is 127 x 63 at (123, 60).
 const GamePoint kPanelMenu = {770 + 123 + 127 / 2, 340 + 60 + 63 / 2};
+// RETURN TO GAME of the trophy room entered from a game, a big button at (389, 10).
+const GamePoint kTrophyRoomReturn = {389 + kBigW / 2, 10 + kBigH / 2};
 // Between the board and the side panel, below both: the cursor there covers
 // and lights no crystal.
 const GamePoint kBesideTheBoard = {757, 12};
@@ -82,6 +84,7 @@ protected:
     }
 
     void StartGame(const std::vector<std::string>& arguments = {}) {
+        m_TrophiesInLog = 0;
         ASSERT_TRUE(m_pGame->Spawn(arguments));
         ASSERT_TRUE(m_pGame->WaitForLog("engine started", 30)) << m_pGame->Log();
         ASSERT_TRUE(m_pHand->TakeWindow(5));
@@ -120,6 +123,20 @@ protected:
         ASSERT_TRUE(m_pHand->ReachMainMenu(name, 30)) << m_pGame->Log();
     }
 
+    // The board once it stands still: shots half a second apart until every
+    // cell looks as in the shot before (the crystals have fallen in and the
+    // score popups are gone), for up to fifteen seconds on a slow build.
+    Picture BoardShot(const std::string& shot);
+    // The board at rest after moves, as a player goes on from them. A trophy
+    // the moves won (the log names it) freezes the board under its pop-up
+    // until a click, which fades to the trophy room; a later move may have
+    // been that click. The room is left by RETURN TO GAME, and the board shot
+    // again once it has come back. Fails when the room never shows or is
+    // never left.
+    Picture BoardAfterMoves(const std::string& shot);
+    // Every trophy met on the road is earned in the stored profile.
+    void ExpectTrophiesEarned(const VKTProfile& profile) const;
+
     // The first profile of the file as the game reads it from its data folder.
     static VKTProfile SavedProfile();
     // Writes the profiles file of one player, the current one, before the game starts.
@@ -130,6 +147,15 @@ protected:
 
     std::unique_ptr<GameProcess> m_pGame;
     std::unique_ptr<GameDriver> m_pHand;
+
+private:
+    // Clicks beside the board until the trophy room shows; false when it never does.
+    bool EnterTrophyRoom(const std::string& shot);
+
+    // The trophies met so far, in the order the game's log named them; the
+    // log of a game started again names them anew.
+    std::vector<int> m_TrophiesMet;
+    size_t m_TrophiesInLog = 0;
 };
 
 }  // namespace playerroad
