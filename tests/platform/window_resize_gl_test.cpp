@@ -89,16 +89,22 @@ const BackEnd kBackEnds[] = {
     {"Direct3D 8", [] { return static_cast<ZKIRenderSystem*>(new ZKD3D8RenderSystem); }},
 };
 
-TEST(WindowResizeGL, TheWholeFrameCoversTheNewClientAreaOnBothBackEnds) {
+// A shown START_SIDE square window, made the engine's window.
+bool OpenWindow(ZKIWindow& window, const char* caption) {
     ZKStartupParams& params = *GetStartupParams();
     params.m_Width = START_SIDE;
     params.m_Height = START_SIDE;
     params.m_FullScreen = 0;
-    params.m_Caption = "resize test";
-    ZKIWindow window;
+    params.m_Caption = caption;
     g_ZKSingletons.pWindow = &window;
-    ASSERT_TRUE(window.Create(&params, &params));
+    if (!window.Create(&params, &params)) return false;
     window.Show();
+    return true;
+}
+
+TEST(WindowResizeGL, TheWholeFrameCoversTheNewClientAreaOnBothBackEnds) {
+    ZKIWindow window;
+    ASSERT_TRUE(OpenWindow(window, "resize test"));
 
     for (const BackEnd& backEnd : kBackEnds) {
         SCOPED_TRACE(backEnd.name);
@@ -130,15 +136,8 @@ TEST(WindowResizeGL, AStillFrameAfterAResizeBeforeTheFirstSwapShowsWhole) {
     const Size resized{200, 160};
     for (const BackEnd& backEnd : kBackEnds) {
         SCOPED_TRACE(backEnd.name);
-        ZKStartupParams& params = *GetStartupParams();
-        params.m_Width = START_SIDE;
-        params.m_Height = START_SIDE;
-        params.m_FullScreen = 0;
-        params.m_Caption = "resize before the first swap";
         ZKIWindow window;
-        g_ZKSingletons.pWindow = &window;
-        ASSERT_TRUE(window.Create(&params, &params));
-        window.Show();
+        ASSERT_TRUE(OpenWindow(window, "resize before the first swap"));
         std::unique_ptr<ZKIRenderSystem> render(backEnd.make());
         g_ZKSingletons.pRenderSystem = render.get();
         ASSERT_TRUE(render->Init());
