@@ -25,7 +25,8 @@ bool ZKFile::ReleaseStreams() {
         fclose(m_FilePtr);
     }
     m_FilePtr = nullptr;
-    free(m_MemPtr);
+    if (!m_bViewOnly) free(m_MemPtr);
+    m_bViewOnly = false;
     m_MemPtr = nullptr;
     m_FileSize = 0;
     m_FilePos = 0;
@@ -87,6 +88,11 @@ void ZKFile::AttachMemory(void* pBlock, int size) {
     m_FilePos = 0;
     m_DiskFile = 0;
     m_WriteMode = 0;
+}
+
+void ZKFile::AttachView(const void* pBlock, int size) {
+    AttachMemory(const_cast<void*>(pBlock), size);
+    m_bViewOnly = true;
 }
 
 bool ZKFile::OpenMemoryCopy(const void* pData, int size) {

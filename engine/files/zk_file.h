@@ -43,6 +43,8 @@ public:
     void AttachMemory(void* pBlock, int size);
     // A memory file holding a copy of the bytes; false when the copy cannot be made.
     bool OpenMemoryCopy(const void* pData, int size);
+    // A memory file reading a block its owner keeps alive and frees itself.
+    void AttachView(const void* pBlock, int size);
 
     // The name the file was last opened under, search path included.
     const std::string& GetName() const { return m_Name; }
@@ -65,5 +67,6 @@ private:
     host::AtomicFile* m_pWriter = nullptr;  // set while a write-mode file is open
     bool m_WriteFailed = false;             // a write of the open writer failed
     bool m_LastCloseOk = true;
+    bool m_bViewOnly = false;               // m_MemPtr is not ours to free
     std::string m_Name;                     // as opened, for log lines
 };

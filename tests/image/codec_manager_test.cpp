@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include "engine/core/zk_constants.h"
+#include "engine/files/zk_archive_codec.h"
+#include "tests/files/zip_fixture.h"
 #include "tests/image/codec_fixture.h"
 
 namespace zkimagetest {
@@ -69,6 +71,54 @@ TEST_F(CodecManagerTest, MissingPngIsReportedOncePerOpen) {
     // The PNG loader, then the BMP and PNG probes.
     EXPECT_EQ(CountOf(log, "Can't open file a.png."), 3) << log;
     EXPECT_EQ(CountOf(log, "Can't open file"), 3);
+}
+
+// The ZIP codec, counting the entries it unpacks.
+class CountingZipCodec : public ZKArchiveCodecZIP {
+public:
+    void* Load(const std::string& archivePath, const std::string& fileName, int* pSize) override {
+        void* pBlock = ZKArchiveCodecZIP::Load(archivePath, fileName, pSize);
+        if (pBlock) ++m_Unpacked;
+        return pBlock;
+    }
+    int m_Unpacked = 0;
+};
+
+// A picture that only the content probes can take, or none can, is looked at
+// by several codecs; its archive entry must be unpacked only once.
+TEST_F(CodecManagerTest, AnArchivedPictureIsUnpackedOncePerLoad) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"gui\\zeros.png", std::string(1 << 20, '\0'), false},  // refused by every codec
+        {"gui\\bmp.png", SmallBmp(), true},                     // the PNG loader fails, the BMP probe takes it
+        {"gui\\png.dat", SmallPng(), true},                     // only the PNG probe knows it
+        {"gui\\a.png", SmallPng(), true},
+    };
+    std::vector<ZipEntry> entries;
+    for (const auto& c : cases) {
+        std::string entry = c.name;
+        entry.replace(entry.find('\\'), 1, "/");
+        entries.push_back({entry, c.bytes});
+    }
+    ASSERT_TRUE(WriteZip("pictures.zip", entries));
+    CountingZipCodec zip;
+    m_Files.RegisterCodec(&zip);
+    m_Files.SetSearchPath("", 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zip.m_Unpacked = 0;
+        const std::unique_ptr<ZKImage> image(m_Manager.LoadImage(c.name));
+        EXPECT_EQ(image != nullptr, c.loads);
+        EXPECT_EQ(zip.m_Unpacked, 1);
+    }
+    // Between loads nothing is held: the next load of a name unpacks it anew.
+    zip.m_Unpacked = 0;
+    EXPECT_NE(std::unique_ptr<ZKImage>(m_Manager.LoadImage("gui\\a.png")), nullptr);
+    EXPECT_EQ(zip.m_Unpacked, 1);
+    m_Files.Release();
 }
 
 TEST_F(CodecManagerTest, RegisteringTheSameNameTwiceIsRefused) {
