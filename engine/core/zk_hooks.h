@@ -13,5 +13,6 @@ struct ZKGameHooks {
     void (*pButtonClick)();    // a push button was pressed
     int (*pIsParticleEditor)();
     int (*pKeysToTopWindow)(); // key presses go to the topmost window, not the one under the cursor
+    void (*pSaveAtClose)();    // the files a close writes, for an end that runs no shut-down
 };
 extern ZKGameHooks g_ZKGameHooks;

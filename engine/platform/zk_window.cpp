@@ -6,6 +6,19 @@
 #include "engine/core/zk_startup_params.h"
 #include "engine/platform/zk_display_modes.h"
 
+namespace {
+
+// The process ends when this returns (see host::SetDisplayHandlers): the line
+// comes first, so the log says why whatever the saves write after it.
+void OnDisplayLost(const char* pWhat) {
+    GetLog()->Error("The display was lost (%s); the game ends.", pWhat);
+    if (g_ZKGameHooks.pSaveAtClose) g_ZKGameHooks.pSaveAtClose();
+}
+
+void OnDisplayError(const char* pError) { GetLog()->Warning("%s; the game goes on.", pError); }
+
+}  // namespace
+
 ZKIWindow::~ZKIWindow() { ZKIWindow::Release(); }
 
 void ZKIWindow::Release() {
@@ -53,6 +66,7 @@ bool ZKIWindow::Create(const ZKStartupParams* pSettings, const ZKStartupParams* 
                                      pSettings->m_FullScreen != 0, pSettings->m_ColorBits, pSettings->m_DepthBits,
                                      pSettings->m_StencilBits};
     FitFullScreenToDisplay(&settings);
+    host::SetDisplayHandlers(OnDisplayLost, OnDisplayError);
     m_hWnd = host::CreateWindow(pParams->m_ClassName, settings, this);
     if (!m_hWnd) {
         GetLog()->Error("CreateWindowEx failed.");
@@ -86,6 +100,12 @@ void ZKIWindow::Run() {
         }
     }
     GetLog()->Info("------------------------- engine shutdown -------------------------");
+}
+
+bool ZKIWindow::AnswerMessages() {
+    host::Message message;
+    while (!m_bQuit && host::PeekMessage(&message)) host::DispatchMessage(message);
+    return m_bQuit != 0;
 }
 
 void ZKIWindow::Quit() { m_bQuit = 1; }

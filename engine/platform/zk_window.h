@@ -23,6 +23,10 @@ public:
     // full-screen size the display lacks becomes the desktop's own mode.
     virtual bool Create(const ZKStartupParams* pSettings, const ZKStartupParams* pParams);
     virtual void Run();
+    // Dispatches every message waiting, without a frame, for a caller that
+    // holds the loop up (a long load): true when a close came and the loop
+    // is to end.
+    bool AnswerMessages();
     virtual void Quit();
     virtual void Show();
     virtual void Hide();

@@ -43,6 +43,7 @@ void InstallEngineHooks() {
     g_ZKGameHooks.pButtonClick = OnButtonClick;
     g_ZKGameHooks.pIsParticleEditor = IsParticleEditor;
     g_ZKGameHooks.pKeysToTopWindow = KeysToTopWindow;
+    g_ZKGameHooks.pSaveAtClose = GameSaveAtClose;
 }
 
 // Sizes and colour depths of zero or less (a typo on the command line reads as
@@ -151,14 +152,20 @@ int GameFrame(ZKApplication*, ZKIRenderSystem*) {
     return 1;
 }
 
+// The particle editor writes its files only when asked to.
+void GameSaveAtClose() {
+    if (g_bPSEditorMode || !g_pGameWorld) return;
+    g_pGameWorld->Game_KeepAtClose();
+    if (g_pGameWorld->Profiles().CurrentIndex() != -1) g_pGameWorld->Profiles().Save(VKT_PROFILES_FILE);
+}
+
 void GameShutdown(ZKApplication*) {
     if (g_bPSEditorMode) {
         if (g_PSEditorHooks.pStop) g_PSEditorHooks.pStop();
         return;
     }
     if (!g_pGameWorld) return;
-    g_pGameWorld->Game_KeepAtClose();
-    if (g_pGameWorld->Profiles().CurrentIndex() != -1) g_pGameWorld->Profiles().Save(VKT_PROFILES_FILE);
+    GameSaveAtClose();
     g_pGameWorld->Release();
     delete g_pGameWorld;
     g_pGameWorld = nullptr;

@@ -26,6 +26,9 @@ void GameConfigure(ZKApplication* pApp, ZKStartupParams* pParams, const std::str
 void GameInit(ZKApplication* pApp);
 int GameFrame(ZKApplication* pApp, ZKIRenderSystem* pRender);
 void GameShutdown(ZKApplication* pApp);
+// What the shut-down writes before it releases the world: the game in
+// progress as a close keeps it, and the profiles.
+void GameSaveAtClose();
 
 // For one more try when the window cannot be made with the settings of this
 // run: the engine settings take the default window (size, colour depth,

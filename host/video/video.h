@@ -89,6 +89,18 @@ bool WaitForMessage(Message* pMessage);
 intptr_t DispatchMessage(const Message& message);
 intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// The display can be lost under the game: another program destroys its window
+// or kills its connection, or the display server goes away. The lost handler
+// is called once, with what happened, to do the close's file work; the process
+// then ends at once with exit status 0, without touching the window or its GL
+// context again (the driver may be inside the request that failed) and
+// without running static destructors. An error of the display that leaves the
+// window in place goes to the error handler, with its description, and the
+// game goes on. Either handler may be null.
+typedef void (*DisplayLostHandler)(const char* pWhat);
+typedef void (*DisplayErrorHandler)(const char* pError);
+void SetDisplayHandlers(DisplayLostHandler onLost, DisplayErrorHandler onError);
+
 // Full-screen display modes of the main display, index 0 up until false.
 // Four-byte pixels report 32 bits, an unknown refresh reports 60 Hz.
 struct DisplayModeInfo {

@@ -84,8 +84,10 @@ unsigned long long GameProcess::Frames() const {
     return std::strtoull(zktest::ReadFile("frames").c_str(), nullptr, 10);
 }
 
-std::string GameProcess::Xdotool(const std::string& arguments) const {
-    const std::string command = "DISPLAY=" + m_Display + " timeout 10 xdotool " + arguments + " 2>/dev/null";
+std::string GameProcess::Xdotool(const std::string& arguments) const { return OnDisplay("xdotool " + arguments); }
+
+std::string GameProcess::OnDisplay(const std::string& tool) const {
+    const std::string command = "DISPLAY=" + m_Display + " timeout 10 " + tool + " 2>/dev/null";
     std::string output;
     if (FILE* pPipe = popen(command.c_str(), "r")) {
         char buffer[256];

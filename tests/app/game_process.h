@@ -23,6 +23,9 @@ public:
     // Every command ends within 10 s, also one that waits (--sync) for a
     // change that never comes.
     std::string Xdotool(const std::string& arguments) const;
+    // A command of another X client (xkill, ...) run on the game's display,
+    // bounded the same way; its standard output.
+    std::string OnDisplay(const std::string& command) const;
     // The first window whose name matches, 0 for none.
     unsigned long WindowNamed(const std::string& pattern) const;
     // The game has been started and has not ended (an ended game's exit code

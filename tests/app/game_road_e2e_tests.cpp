@@ -325,6 +325,49 @@ TEST_F(GameRoad, ClosingTheWindowKeepsTheContinuedGame) {
     Quit();
 }
 
+// The display lost under a RELAX game after its slides, on both back ends:
+// the game's window destroyed by another program (XDestroyWindow), or its
+// connection to the X server killed. The game ends at once with 0, stores
+// the board as a close does, and its log names the loss; a sanitized game
+// reports nothing.
+TEST_F(GameRoad, LosingTheDisplayKeepsTheGameAsACloseDoes) {
+    const struct {
+        const char* render;
+        const char* loss;
+        const char* logged;
+    } cases[] = {
+        {"d3d8", "windowclose", "The display was lost (the game's window was destroyed by another program)"},
+        {"d3d8", "xkill", "The display was lost (the connection to the display was lost)"},
+        {"gl", "windowclose", "The display was lost (the game's window was destroyed by another program)"},
+        {"gl", "xkill", "The display was lost (the connection to the display was lost)"},
+    };
+    int shot = 50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.render) + " " + c.loss);
+        fs::remove("Data/profiles.dat");
+        m_pGame.reset(new GameProcess(s_pSession->DisplayName()));
+        m_pHand.reset(new GameDriver(*m_pGame));
+        const std::string prefix = std::to_string(shot++);
+        ASSERT_NO_FATAL_FAILURE(EnterRelax({"-render", c.render}, prefix.c_str()));
+        SlideRows();
+        const Picture lost = BoardAfterMoves(prefix + "_relax_before_the_loss");
+        const std::string window = std::to_string(m_pHand->Window());
+        if (std::string(c.loss) == "windowclose") Xdotool("windowclose " + window);
+        else m_pGame->OnDisplay("xkill -id " + window);
+        EXPECT_EQ(m_pGame->WaitForExit(2), 0) << "no exit with 0 within 2 s";
+        const std::string errors = zktest::ReadFile("stderr.txt");
+        EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("X Error"), std::string::npos) << errors;
+        EXPECT_NE(m_pGame->Log().find(c.logged), std::string::npos) << m_pGame->Log();
+        const VKTProfile stored = SavedProfile();
+        ASSERT_EQ(stored.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
+        EXPECT_GT(stored.m_RelaxGroups, 0) << "no slide made a group";
+        ExpectCrystalsShown(lost, stored.m_RelaxGame);
+        EXPECT_EQ(m_pHand->Stall(), "");
+    }
+}
+
 // A QUEST game stored with its clock half a second from the end and no
 // creature left to set free: continued, it is lost at once. MAIN MENU under
 // the game-over banner stores nothing, the score goes to the table, and the

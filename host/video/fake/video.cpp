@@ -238,4 +238,7 @@ const char* GetGLExtensions() { return ""; }
 
 void* GetGLProcAddress(const char*) { return nullptr; }
 
+// The fake display is never lost and never fails.
+void SetDisplayHandlers(DisplayLostHandler, DisplayErrorHandler) {}
+
 }  // namespace host

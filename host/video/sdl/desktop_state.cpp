@@ -60,6 +60,8 @@ bool HiddenInNetState(const XWindow& x) {
 
 }  // namespace
 
+unsigned long XWindowIdOf(SDL_Window* pWindow) { return XWindowOf(pWindow).window; }
+
 DesktopAnswer HasDesktopFocus(SDL_Window* pWindow, unsigned long* pAskedAt) {
     const XWindow x = XWindowOf(pWindow);
     if (pAskedAt) *pAskedAt = x.pDisplay ? NextRequest(x.pDisplay) : 0;

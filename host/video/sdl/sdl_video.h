@@ -12,6 +12,13 @@ bool EnsureVideo();
 SDL_Window* SdlWindowOf(WindowHandle window);
 // The engine window: the one window created last and not yet destroyed.
 WindowHandle MainWindow();
+// Whether an X11 window id is that of a window not yet destroyed.
+bool IsLiveWindow(unsigned long xWindow);
+// The window's X11 id, 0 where the desktop is not X11.
+unsigned long XWindowIdOf(SDL_Window* pWindow);
+// Installs the handlers of the display's errors and loss (host::SetDisplayHandlers)
+// on an X11 display.
+void CatchDisplayErrors();
 // Puts a switched display back before the window that switched it goes away.
 void OnWindowDestroyed(SDL_Window* pWindow);
 // The desktop's own record of a window, read from the X server when asked.

@@ -204,6 +204,7 @@ bool ShowsWindows() {
 bool StartVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) return false;
     CloseOnHangUp();
+    sdl_video::CatchDisplayErrors();
     sdl_video::ReadDesktopEvents();
     return true;
 }
@@ -224,6 +225,12 @@ SDL_Window* SdlWindowOf(WindowHandle window) {
     for (WindowHandle live : s_Windows)
         if (live == window) return live->pSdl;
     return nullptr;
+}
+
+bool IsLiveWindow(unsigned long xWindow) {
+    for (const Window* pWindow : s_Windows)
+        if (xWindow && XWindowIdOf(pWindow->pSdl) == xWindow) return true;
+    return false;
 }
 
 WindowHandle MainWindow() { return s_Windows.empty() ? nullptr : s_Windows.back(); }
