@@ -73,9 +73,10 @@ public:
     void Background_Change();
 
     // The title screen: the logo and font it shows, then the one blocking
-    // load of everything the game shares.
+    // load of everything the game shares. The load answers the window between
+    // its resources and stops when a close came: false then.
     void Title_Load();
-    void Resources_Load();
+    bool Resources_Load();
     // Registers the sample of base + ".ogg", else ".wav", else ".mp3".
     void Sound_Load(const char* base, const char* id);
 
@@ -169,9 +170,9 @@ private:
     void RenderScreenFrame(void (VKTFrontEnd::*pDraw)());
     void LeaveTitle();
     void RenderTitleLine();
-    void LoadMenuPictures();
-    void LoadSharedTextures();
-    void LoadSounds();
+    bool LoadMenuPictures();
+    bool LoadSharedTextures();
+    bool LoadSounds();
     void StartParticles();
 
     VKTOptions m_Options;

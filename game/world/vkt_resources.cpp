@@ -6,6 +6,7 @@
 #include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_font_manager.h"
 #include "engine/image/zk_image.h"
+#include "engine/platform/zk_window.h"
 #include "engine/image/zk_image_codec.h"
 #include "engine/render/zk_gui_font.h"
 #include "engine/render/zk_render_system.h"
@@ -88,9 +89,16 @@ void LoadFont(const char* file, const char* name, int size) {
     delete pImage;
 }
 
+// Between two resources: the window's messages are answered, so a damaged data
+// set that loads for long neither freezes the window nor keeps a close waiting.
+bool CloseCame() {
+    ZKIWindow* pWindow = GetWindow();
+    return pWindow && pWindow->AnswerMessages();
+}
+
 }  // namespace
 
-void VKTGameWorld::Resources_Load() {
+bool VKTGameWorld::Resources_Load() {
     m_Scores.Load();
     m_bFirstRun = m_Profiles.Load(VKT_PROFILES_FILE) ? 0 : 1;
     for (int i = 0; i < m_Profiles.Count(); ++i) m_Profiles.At(i).m_bBoardFlag = 0;
@@ -100,54 +108,66 @@ void VKTGameWorld::Resources_Load() {
     } else {
         FrontEnd().MainMenu_Show();
     }
-    LoadMenuPictures();
+    if (!LoadMenuPictures()) return false;
     LoadFont("font_base_2.tga", "FONT_BASE_2", 32);
     for (int i = 1; i <= kBackgrounds; ++i) m_Backgrounds.push_back("back" + std::to_string(i) + ".jpg");
-    LoadSharedTextures();
+    if (CloseCame() || !LoadSharedTextures()) return false;
     VKTLevelList_Load(&m_LevelLists[MODE_LOGIC], "Levels\\Logic.lst");
     VKTLevelList_Load(&m_LevelLists[MODE_QUEST], "Levels\\Quest.lst");
     VKTLevelList_Load(&m_LevelLists[MODE_RELAX], "Levels\\Relax.lst");
-    LoadSounds();
+    if (CloseCame() || !LoadSounds()) return false;
     StartParticles();
+    return true;
 }
 
-void VKTGameWorld::LoadMenuPictures() {
+bool VKTGameWorld::LoadMenuPictures() {
     const ZKTextureParams params;
     VKTReleaseTexture(&m_pMenuBackTex);
     VKTReleaseTexture(&m_pTitleTex);
     VKTReleaseTexture(&m_pCloudsTex);
+    if (CloseCame()) return false;
     m_pMenuBackTex = VKTTextureMaps::NewTextureWithAlpha("gui\\mainmenu_back", params);
+    if (CloseCame()) return false;
     m_pTitleTex = VKTTextureMaps::NewTextureWithAlpha("gui\\gametitle", params);
+    if (CloseCame()) return false;
     m_pCloudsTex = VKTTextureMaps::NewTexture("gui\\mainmenu_clouds.jpg", params);
+    return true;
 }
 
-void VKTGameWorld::LoadSharedTextures() {
+bool VKTGameWorld::LoadSharedTextures() {
     const ZKTextureParams params;
     for (const NumberedTextures& run : kNumberedTextures) {
         for (int i = 1; i <= run.count; ++i) {
             char id[40], path[64];
             snprintf(id, sizeof(id), run.id, i);
             snprintf(path, sizeof(path), run.path, i);
+            if (CloseCame()) return false;
             m_Textures.LoadWithAlpha(run.selector, path, id, params);
         }
     }
     for (const SharedTexture& texture : kSingleTextures) {
+        if (CloseCame()) return false;
         if (texture.withAlpha) {
             m_Textures.LoadWithAlpha(texture.selector, texture.path, texture.id, params);
         } else {
             m_Textures.Load(texture.selector, texture.path, texture.id, params);
         }
     }
+    return true;
 }
 
-void VKTGameWorld::LoadSounds() {
-    for (const auto& sample : kSamples) Sound_Load(sample[1], sample[0]);
+bool VKTGameWorld::LoadSounds() {
+    for (const auto& sample : kSamples) {
+        if (CloseCame()) return false;
+        Sound_Load(sample[1], sample[0]);
+    }
     g_SoundManager.LoadMusic("Data\\Music\\menu.ogg", "MUSIC_MENU");
     g_SoundManager.LoadMusic("Data\\Music\\game.ogg", "MUSIC_GAME");
     const VKTOptionValues& options = m_Options.Values();
     g_SoundManager.SetSampleVolume(options.m_SoundVolume);
     g_SoundManager.SetMusicVolume(options.m_MusicVolume);
     g_SoundManager.PlayMusic("MUSIC_MENU");
+    return true;
 }
 
 void VKTGameWorld::StartParticles() {

@@ -97,7 +97,10 @@ void VKTGameWorld::Title_Update() {
         pGUI->ProcessInput(true);
     }
     if (m_TitleTime > kBlackUntil && m_bLoadRequested) {
-        Resources_Load();
+        if (!Resources_Load()) {
+            GetLog()->Message("VKTGameWorld::Title_Update() - A close came during the load; it stops there.");
+            return;
+        }
         m_bLoadRequested = 0;
         m_bResourcesLoaded = 1;
         GetLog()->Message("VKTGameWorld::Title_Update() - The resources are loaded; a key or a click goes on.");

@@ -5,7 +5,8 @@
 // default; BRINDOR_DAMAGE_ALL_FILES=1 damages every file of the set in turn.
 // Menu snow files that parse but ask for the impossible (the largest rates
 // and sizes, NaN and infinity) keep the menu drawing and the game ending on
-// SIGTERM.
+// SIGTERM. Pictures that load for long do not keep a close of the title's
+// load waiting.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,6 +24,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/game_process.h"
 #include "tests/app/window_manager_suite.h"
+#include "tests/image/image_fixtures.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -160,6 +162,64 @@ TEST_F(DamagedData, HostileSnowKeepsTheMenuDrawingAndTheGameAnsweringSigterm) {
         const std::string errors = zktest::ReadFile("stderr.txt");
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     }
+}
+
+// A close sent while the title loads a data set of slow pictures (the 28
+// crystal, ice cube, creature and bonus pictures at 4096 x 4096, each about
+// half a second to load here) ends the game once the picture being loaded is
+// in, where the whole load would take many seconds more, and every file the
+// game keeps is as it was.
+TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoaded) {
+    ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
+    fs::remove_all("Data");
+    zktest::CopyDataSet(BRINDOR_DATA);
+    {
+        GameProcess first(s_pSession->DisplayName());
+        ASSERT_TRUE(first.Spawn({}));
+        GameDriver hand(first);
+        ASSERT_TRUE(first.WaitForLog("engine started", 30) && hand.TakeWindow(5) && hand.ReachMainMenu("ab", 30))
+            << first.Log();
+        ASSERT_TRUE(first.Signal(SIGTERM));
+        ASSERT_EQ(first.WaitForExit(30), 0);
+    }
+    const char* const kKept[] = {"Data/profiles.dat", "Data/Scores.dat", "options.ini"};
+    std::vector<std::string> kept;
+    for (const char* file : kKept) kept.push_back(ReadBytes(file));
+    // The menu's clouds missing: the log tells when the load has passed the
+    // menu's pictures and come to the slow ones.
+    fs::remove("Data/gui/mainmenu_clouds.jpg");
+    const int side = 4096;
+    zkimagetest::Bytes pixels(size_t(side) * side * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i / 3 % 251);
+    const std::string slow = zkimagetest::MakeJpeg(side, side, 3, pixels);
+    for (const auto& run : {std::pair<const char*, int>{"items/game_item_%02d.jpg", 8},
+                            {"items/icecube/icecube_%d.jpg", 5},
+                            {"items/Personages/animal_%02d.jpg", 10},
+                            {"items/bonuses/bonus_%02d.jpg", 5}}) {
+        for (int i = 1; i <= run.second; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof(name), run.first, i);
+            WriteBytes(fs::path("Data") / name, slow);
+        }
+    }
+    GameProcess game(s_pSession->DisplayName());
+    ASSERT_TRUE(game.Spawn({}));
+    ASSERT_TRUE(game.WaitForLog("Can't open file gui\\mainmenu_clouds.jpg.", 60)) << game.Log();
+    ASSERT_TRUE(game.Signal(SIGTERM));
+    const auto sent = std::chrono::steady_clock::now();
+    // One picture and the second after it, with a second's slack for a loaded machine.
+    EXPECT_EQ(game.WaitForExit(3), 0) << "no normal exit within 3 s of SIGTERM";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    std::cout << "ended " << seconds << " s after SIGTERM" << std::endl;
+    game.WaitForExit(60);
+    EXPECT_NE(game.Log().find("A close came during the load; it stops there."), std::string::npos) << game.Log();
+    const std::string errors = zktest::ReadFile("stderr.txt");
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadBytes(kKept[i]), kept[i]) << kKept[i];
+    for (const char* folder : {".", "Data"})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace
