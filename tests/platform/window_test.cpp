@@ -227,6 +227,26 @@ TEST_F(WindowTest, CloseSetsTheQuitFlagWithoutDestroyingTheWindow) {
     EXPECT_EQ(host::fake::LiveWindowCount(), 1);
 }
 
+// A long load answers the window between its steps: every waiting message is
+// dispatched (no frame runs), and a close among them is reported, its later
+// messages left for the loop.
+TEST_F(WindowTest, AnsweringMessagesDispatchesThemAndReportsAClose) {
+    CreateWindow();
+    g_ZKGameHooks.pFrame = [](ZKApplication*, ZKIRenderSystem*) {
+        ADD_FAILURE() << "answering messages runs no frame";
+        return 1;
+    };
+    host::fake::PostWindowMessage(m_Window.GetHWND(), host::MSG_SIZE, host::SIZE_MINIMIZED, 0);
+    EXPECT_FALSE(m_Window.AnswerMessages());
+    EXPECT_EQ(m_Window.IsActive(), 0) << "the minimise was not dispatched";
+    host::fake::PostWindowMessage(m_Window.GetHWND(), host::MSG_CLOSE, 0, 0);
+    host::fake::PostWindowMessage(m_Window.GetHWND(), host::MSG_SIZE, host::SIZE_RESTORED,
+                                  host::MakeSizeParam(640, 480));
+    EXPECT_TRUE(m_Window.AnswerMessages());
+    EXPECT_EQ(m_Window.IsActive(), 0) << "a message after the close was dispatched";
+    EXPECT_TRUE(m_Window.AnswerMessages());
+}
+
 TEST_F(WindowTest, ScreenSaverAndMonitorPowerAreSwallowed) {
     CreateWindow();
     EXPECT_EQ(Send(host::MSG_SYSCOMMAND, host::SYSCOMMAND_SCREENSAVE), 0);

@@ -165,9 +165,9 @@ TEST_F(DamagedData, HostileSnowKeepsTheMenuDrawingAndTheGameAnsweringSigterm) {
 }
 
 // A close sent while the title loads a data set of slow pictures (the 28
-// crystal, ice cube, creature and bonus pictures at 4096 x 4096, each about
-// half a second to load here) ends the game once the picture being loaded is
-// in, where the whole load would take many seconds more, and every file the
+// crystal, ice cube, creature and bonus pictures at 4096 x 4096, a fraction
+// of a second each) ends the game once the picture being loaded is in, where
+// the rest of the load would take several seconds more, and every file the
 // game keeps is as it was.
 TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoaded) {
     ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
