@@ -1,6 +1,7 @@
 // The real desktop (under Xvfb): a window with an OpenGL context, activation
 // at Show without any focus event, frames from the loop, input through the
-// scancode table and the mouse FIFO, and the close paths.
+// scancode table and the mouse FIFO, the close paths, and an X error that
+// leaves the window in place.
 #include <GL/gl.h>
 #include <SDL.h>
 
@@ -18,6 +19,9 @@
 #include "host/video/video.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_focus.h"
+// Last: the X headers' macros (None, Bool, ...) must not meet the others.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -226,6 +230,37 @@ TEST(PlatformGL, FullScreenOpenGLSwitchesToAListedModeAndGivesTheDesktopBack) {
     EXPECT_FALSE(SDL_GetWindowFlags(pSdl) & SDL_WINDOW_FULLSCREEN);
     window.Release();
     g_ZKSingletons.pDisplayModesManager = nullptr;
+}
+
+// Xlib's own handler would end the process here with status 1.
+TEST(PlatformGL, AnXErrorThatLeavesTheWindowIsLoggedAndTheWindowGoesOn) {
+    ZKStartupParams& params = *GetStartupParams();
+    params.m_Width = 320;
+    params.m_Height = 240;
+    params.m_FullScreen = 0;
+    params.m_ColorBits = 32;
+    g_ZKGameHooks = {};
+    ZKIWindow window;
+    ASSERT_TRUE(window.Create(&params, &params));
+    SDL_Window* pSdl = nullptr;   // the one live window: earlier ones are destroyed
+    for (uint32_t id = 1; id < 16 && !pSdl; ++id) pSdl = SDL_GetWindowFromID(id);
+    ASSERT_NE(pSdl, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(pSdl, &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    zktest::TakeLogText();
+    // A window id nobody made: the server answers BadWindow.
+    XMapWindow(info.info.x11.display, info.info.x11.window + 0x7777);
+    XSync(info.info.x11.display, False);
+    const std::string log = zktest::TakeLogText();
+    EXPECT_NE(log.find("X error BadWindow"), std::string::npos) << log;
+    EXPECT_NE(log.find("the game goes on."), std::string::npos) << log;
+    EXPECT_EQ(log.find("The display was lost"), std::string::npos) << log;
+    EXPECT_FALSE(window.AnswerMessages());
+    window.Show();
+    EXPECT_EQ(window.IsActive(), 1);
+    window.Release();
 }
 
 }  // namespace
