@@ -6,8 +6,8 @@
 #include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_font_manager.h"
 #include "engine/image/zk_image.h"
-#include "engine/platform/zk_window.h"
 #include "engine/image/zk_image_codec.h"
+#include "engine/platform/zk_window.h"
 #include "engine/render/zk_gui_font.h"
 #include "engine/render/zk_render_system.h"
 #include "game/audio/vkt_sound_manager.h"
@@ -108,14 +108,14 @@ bool VKTGameWorld::Resources_Load() {
     } else {
         FrontEnd().MainMenu_Show();
     }
-    if (!LoadMenuPictures()) return false;
+    if (!LoadMenuPictures() || CloseCame()) return false;
     LoadFont("font_base_2.tga", "FONT_BASE_2", 32);
     for (int i = 1; i <= kBackgrounds; ++i) m_Backgrounds.push_back("back" + std::to_string(i) + ".jpg");
-    if (CloseCame() || !LoadSharedTextures()) return false;
+    if (!LoadSharedTextures()) return false;
     VKTLevelList_Load(&m_LevelLists[MODE_LOGIC], "Levels\\Logic.lst");
     VKTLevelList_Load(&m_LevelLists[MODE_QUEST], "Levels\\Quest.lst");
     VKTLevelList_Load(&m_LevelLists[MODE_RELAX], "Levels\\Relax.lst");
-    if (CloseCame() || !LoadSounds()) return false;
+    if (!LoadSounds() || CloseCame()) return false;
     StartParticles();
     return true;
 }
@@ -161,7 +161,9 @@ bool VKTGameWorld::LoadSounds() {
         if (CloseCame()) return false;
         Sound_Load(sample[1], sample[0]);
     }
+    if (CloseCame()) return false;
     g_SoundManager.LoadMusic("Data\\Music\\menu.ogg", "MUSIC_MENU");
+    if (CloseCame()) return false;
     g_SoundManager.LoadMusic("Data\\Music\\game.ogg", "MUSIC_GAME");
     const VKTOptionValues& options = m_Options.Values();
     g_SoundManager.SetSampleVolume(options.m_SoundVolume);

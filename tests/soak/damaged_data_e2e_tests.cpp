@@ -164,11 +164,12 @@ TEST_F(DamagedData, HostileSnowKeepsTheMenuDrawingAndTheGameAnsweringSigterm) {
     }
 }
 
-// A close sent while the title loads a data set of slow pictures (the 28
-// crystal, ice cube, creature and bonus pictures at 4096 x 4096, a fraction
-// of a second each) ends the game once the picture being loaded is in, where
-// the rest of the load would take several seconds more, and every file the
-// game keeps is as it was.
+// A close sent while the title loads a data set of slow pictures (the 41
+// pictures of the crystals, ice cubes, creatures, bonuses, banners and play
+// screen's marks as progressive JPEGs of 4096 x 4096, a fraction of a second
+// each) ends the game once the picture being loaded is in, where the rest of
+// the load would take several seconds more, and every file the game keeps is
+// as it was.
 TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoaded) {
     ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
     fs::remove_all("Data");
@@ -191,27 +192,33 @@ TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoad
     const int side = 4096;
     zkimagetest::Bytes pixels(size_t(side) * side * 3);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i / 3 % 251);
-    const std::string slow = zkimagetest::MakeJpeg(side, side, 3, pixels);
+    const std::string slow = zkimagetest::MakeJpeg(side, side, 3, pixels, true);
     for (const auto& run : {std::pair<const char*, int>{"items/game_item_%02d.jpg", 8},
                             {"items/icecube/icecube_%d.jpg", 5},
                             {"items/Personages/animal_%02d.jpg", 10},
-                            {"items/bonuses/bonus_%02d.jpg", 5}}) {
+                            {"items/bonuses/bonus_%02d.jpg", 5},
+                            {"gui/penguin_%02d.jpg", 3}}) {
         for (int i = 1; i <= run.second; ++i) {
             char name[64];
             std::snprintf(name, sizeof(name), run.first, i);
             WriteBytes(fs::path("Data") / name, slow);
         }
     }
+    for (const char* name : {"gui/cursor.jpg", "level_complete.jpg", "game_over.jpg", "time_out.jpg", "no_moves.jpg",
+                             "gui/hint_arrow_hor.jpg", "gui/hint_arrow_ver.jpg", "gui/logic_items.jpg",
+                             "gui/scoreup.jpg", "gui/btn_logic1.jpg"})
+        WriteBytes(fs::path("Data") / name, slow);
     GameProcess game(s_pSession->DisplayName());
     ASSERT_TRUE(game.Spawn({}));
     ASSERT_TRUE(game.WaitForLog("Can't open file gui\\mainmenu_clouds.jpg.", 60)) << game.Log();
     ASSERT_TRUE(game.Signal(SIGTERM));
     const auto sent = std::chrono::steady_clock::now();
     // One picture and the second after it, with a second's slack for a loaded machine.
-    EXPECT_EQ(game.WaitForExit(3), 0) << "no normal exit within 3 s of SIGTERM";
+    const int exitCode = game.WaitForExit(3);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
     std::cout << "ended " << seconds << " s after SIGTERM" << std::endl;
-    game.WaitForExit(60);
+    EXPECT_EQ(exitCode, 0) << "no normal exit within 3 s of SIGTERM";
+    if (exitCode == -1) game.WaitForExit(60);   // the rest of the load, for the checks of the files
     EXPECT_NE(game.Log().find("A close came during the load; it stops there."), std::string::npos) << game.Log();
     const std::string errors = zktest::ReadFile("stderr.txt");
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
