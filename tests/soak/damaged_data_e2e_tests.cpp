@@ -164,12 +164,12 @@ TEST_F(DamagedData, HostileSnowKeepsTheMenuDrawingAndTheGameAnsweringSigterm) {
     }
 }
 
-// A close sent while the title loads a data set of slow pictures (the 41
-// pictures of the crystals, ice cubes, creatures, bonuses, banners and play
-// screen's marks as progressive JPEGs of 4096 x 4096, a fraction of a second
-// each) ends the game once the picture being loaded is in, where the rest of
-// the load would take several seconds more, and every file the game keeps is
-// as it was.
+// A close (SIGTERM, the window manager's) sent while the title loads a data
+// set of slow pictures (the 41 pictures of the crystals, ice cubes,
+// creatures, bonuses, banners and play screen's marks as progressive JPEGs of
+// 4096 x 4096, a fraction of a second each) ends the game once the picture
+// being loaded is in, where the rest of the load would take several seconds
+// more, and every file the game keeps is as it was.
 TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoaded) {
     ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
     fs::remove_all("Data");
@@ -208,25 +208,31 @@ TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoad
                              "gui/hint_arrow_hor.jpg", "gui/hint_arrow_ver.jpg", "gui/logic_items.jpg",
                              "gui/scoreup.jpg", "gui/btn_logic1.jpg"})
         WriteBytes(fs::path("Data") / name, slow);
-    GameProcess game(s_pSession->DisplayName());
-    ASSERT_TRUE(game.Spawn({}));
-    ASSERT_TRUE(game.WaitForLog("Can't open file gui\\mainmenu_clouds.jpg.", 60)) << game.Log();
-    ASSERT_TRUE(game.Signal(SIGTERM));
-    const auto sent = std::chrono::steady_clock::now();
-    // One picture and the second after it, with a second's slack for a loaded machine.
-    const int exitCode = game.WaitForExit(3);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-    std::cout << "ended " << seconds << " s after SIGTERM" << std::endl;
-    EXPECT_EQ(exitCode, 0) << "no normal exit within 3 s of SIGTERM";
-    if (exitCode == -1) game.WaitForExit(60);   // the rest of the load, for the checks of the files
-    EXPECT_NE(game.Log().find("A close came during the load; it stops there."), std::string::npos) << game.Log();
-    const std::string errors = zktest::ReadFile("stderr.txt");
-    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
-    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadBytes(kKept[i]), kept[i]) << kKept[i];
-    for (const char* folder : {".", "Data"})
-        for (const auto& entry : fs::directory_iterator(folder))
-            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    for (const bool bByWindowManager : {false, true}) {
+        SCOPED_TRACE(bByWindowManager ? "the window manager's close" : "SIGTERM");
+        GameProcess game(s_pSession->DisplayName());
+        ASSERT_TRUE(game.Spawn({}));
+        GameDriver hand(game);
+        ASSERT_TRUE(game.WaitForLog("engine started", 30) && hand.TakeWindow(5)) << game.Log();
+        ASSERT_TRUE(game.WaitForLog("Can't open file gui\\mainmenu_clouds.jpg.", 60)) << game.Log();
+        if (bByWindowManager) hand.Xdotool("key alt+F4");
+        else ASSERT_TRUE(game.Signal(SIGTERM));
+        const auto sent = std::chrono::steady_clock::now();
+        // One picture and the second after it, with a second's slack for a loaded machine.
+        const int exitCode = game.WaitForExit(3);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        std::cout << "ended " << seconds << " s after the close" << std::endl;
+        EXPECT_EQ(exitCode, 0) << "no normal exit within 3 s of the close";
+        if (exitCode == -1) game.WaitForExit(60);   // the rest of the load, for the checks of the files
+        EXPECT_NE(game.Log().find("A close came during the load; it stops there."), std::string::npos) << game.Log();
+        const std::string errors = zktest::ReadFile("stderr.txt");
+        EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+        for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadBytes(kKept[i]), kept[i]) << kKept[i];
+        for (const char* folder : {".", "Data"})
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
 }
 
 }  // namespace
