@@ -1,13 +1,13 @@
 // The display lost under the game, and the X errors that leave it in place.
 // Xlib's own handlers end the process with status 1 from inside the failed
-// request, saving nothing, and its exit runs static destructors that release
-// GL textures while the driver is still inside that request. SDL 2 keeps
-// Xlib's handlers behind its own safety net (which restores video modes and
-// then calls them), so these replace both for the life of the process. Kept
-// apart: the X headers' macros must not meet the rest of the backend.
+// request, saving nothing, and that exit runs static destructors that release
+// GL textures while the driver is still inside the request. SDL 2 offers no
+// hook for a lost display: its X error handler only puts a switched video mode
+// back before passing the error on to Xlib's. These replace both for the life
+// of the process. Kept apart: the X headers' macros must not meet the rest of
+// the backend.
 #include <unistd.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 
 #include <cstdio>
 
@@ -31,11 +31,12 @@ DisplayErrorHandler s_OnError = nullptr;
     _exit(0);
 }
 
-// An error naming a live window of the game: another program destroyed it.
+// A live window of the game named as no window or drawable (or by an
+// extension's own error, as GLX's bad drawable): another program destroyed it.
 bool NamesLiveWindow(const XErrorEvent& error) {
-    return (error.error_code == BadWindow || error.error_code == BadDrawable ||
-            error.request_code >= 128) &&   // an extension's (GLX) error on the window's drawable
-           sdl_video::IsLiveWindow(error.resourceid);
+    const bool bNoDrawable = error.error_code == BadWindow || error.error_code == BadDrawable ||
+                             error.error_code >= FirstExtensionError;
+    return bNoDrawable && sdl_video::IsLiveWindow(error.resourceid);
 }
 
 // Only the local error tables are read: no request may be made from here.
