@@ -98,7 +98,7 @@ bool WindowManagerSession::StartServer() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    m_ServerPid = Spawn(SERVER, {SERVER, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+    m_ServerPid = Spawn(SERVER, {SERVER, "-displayfd", std::to_string(fds[1]), "-screen", "0", m_Screen,
                                  "-nolisten", "tcp"},
                         EnvironmentFor(""), &actions);
     posix_spawn_file_actions_destroy(&actions);

@@ -6,7 +6,8 @@
 // window test shares it.
 class WindowManagerSession {
 public:
-    WindowManagerSession() = default;
+    // The screen as Xvfb takes it: width x height x depth.
+    explicit WindowManagerSession(std::string screen = "1280x1024x24") : m_Screen(std::move(screen)) {}
     ~WindowManagerSession();
     WindowManagerSession(const WindowManagerSession&) = delete;
     WindowManagerSession& operator=(const WindowManagerSession&) = delete;
@@ -31,6 +32,7 @@ private:
     bool StartServer();
     bool WaitForManager();
 
+    std::string m_Screen;
     int m_ServerPid = -1;
     int m_ManagerPid = -1;
     std::string m_Display;
