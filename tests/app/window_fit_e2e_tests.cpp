@@ -1,6 +1,6 @@
 // A new player's first start under a window manager on a desktop 768 pixels
-// high, with no settings file: the window and its title bar lie wholly on the
-// screen, the help page's OK can be reached and clicked, and the stored
+// high, or one a panel across its top leaves less than that, with no settings
+// file: the window and its title bar lie wholly on the screen, off the panel, the help page's OK can be reached and clicked, and the stored
 // 1024 x 768 of the next start is replaced again by a size that fits.
 #include "tests/app/player_road.h"
 
@@ -12,6 +12,7 @@ struct Desktop {
     const char* id;
     const char* screen;   // as Xvfb takes it
     int width, height;
+    int panel;   // the height of a panel across its top, 0 for none
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* pOut) { *pOut << desktop.id; }
@@ -31,10 +32,14 @@ protected:
         s_pSession = new WindowManagerSession(GetParam().screen);
         s_pSession->Start();
         PlayerRoad::SetUp();
+        if (GetParam().panel) {
+            ASSERT_TRUE(s_pSession->OpenTopPanel(GetParam().panel));
+        }
     }
 
     // The window with the frame the window manager drew around it lies on
-    // the screen, and the frame has a title bar above the game's 800 x 600.
+    // the screen, below the panel, and the frame has a title bar above the
+    // game's 800 x 600.
     // Fatal: a window reaching off the screen cannot be captured.
     void AssertWholeWindowOnScreen() {
         ScreenRect client, outer;
@@ -44,7 +49,7 @@ protected:
         ASSERT_EQ(client.height, 600);
         ASSERT_GT(client.y - outer.y, 10) << "a title bar above the game";
         ASSERT_GE(outer.x, 0);
-        ASSERT_GE(outer.y, 0);
+        ASSERT_GE(outer.y, GetParam().panel);
         ASSERT_LE(outer.x + outer.width, GetParam().width);
         ASSERT_LE(outer.y + outer.height, GetParam().height);
     }
@@ -96,8 +101,10 @@ TEST_P(WindowFitRoad, TheFirstWindowFitsWithItsTitleBarAndTheHelpPagesOkIsClicke
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowFitRoad,
-                         ::testing::Values(Desktop{"Desktop1024x768", "1024x768x24", 1024, 768},
-                                           Desktop{"Laptop1366x768", "1366x768x24", 1366, 768}),
+                         ::testing::Values(Desktop{"Desktop1024x768", "1024x768x24", 1024, 768, 0},
+                                           Desktop{"Laptop1366x768", "1366x768x24", 1366, 768, 0},
+                                           // 1024 x 768 fits this screen with its frame, not under the panel.
+                                           Desktop{"Desktop1280x800UnderAPanel", "1280x800x24", 1280, 800, 40}),
                          [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.id); });
 
 }  // namespace
