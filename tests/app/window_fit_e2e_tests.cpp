@@ -1,7 +1,8 @@
 // A new player's first start under a window manager on a desktop 768 pixels
 // high, or one a panel across its top leaves less than that, with no settings
-// file: the window and its title bar lie wholly on the screen, off the panel, the help page's OK can be reached and clicked, and the stored
-// 1024 x 768 of the next start is replaced again by a size that fits.
+// file: the window and its title bar lie wholly on the screen, off the panel,
+// the help page's OK can be reached and clicked, and the stored 1024 x 768 of
+// the next start is replaced again by a size that fits.
 #include "tests/app/player_road.h"
 
 namespace {
