@@ -129,16 +129,16 @@ void RequestFrameExtents(const XWindow& x) {
 
 }  // namespace
 
-bool FrameAround(SDL_Window* pWindow, bool bAsk, int waitMs, int* pWidth, int* pHeight) {
+DesktopAnswer FrameAround(SDL_Window* pWindow, bool bAsk, int waitMs, int* pWidth, int* pHeight) {
     const XWindow x = XWindowOf(pWindow);
-    if (!x.pDisplay) return false;
+    if (!x.pDisplay) return DesktopAnswer::UNKNOWN;
     *pWidth = *pHeight = 0;
-    if (!ManagerRunning(x.pDisplay)) return true;
+    if (!ManagerRunning(x.pDisplay)) return DesktopAnswer::YES;
     if (bAsk) RequestFrameExtents(x);
     const uint32_t start = SDL_GetTicks();
     for (;;) {
-        if (ReadFrameExtents(x, pWidth, pHeight)) return true;
-        if (SDL_TICKS_PASSED(SDL_GetTicks(), start + uint32_t(waitMs))) return false;
+        if (ReadFrameExtents(x, pWidth, pHeight)) return DesktopAnswer::YES;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), start + uint32_t(waitMs))) return DesktopAnswer::NO;
         SDL_Delay(5);
     }
 }

@@ -13,6 +13,8 @@ struct FrameSize {
 const int kAskedFrameWaitMs = 300;
 const int kMappedFrameWaitMs = 1000;
 
+bool Known(sdl_video::DesktopAnswer answer) { return answer == sdl_video::DesktopAnswer::YES; }
+
 // The frame is the window manager's to choose before the engine window is
 // made: a hidden window of the same kind (fixed size, decorated, no resize
 // handle) is asked for its frame, and shown a moment only where the manager
@@ -21,15 +23,17 @@ const int kMappedFrameWaitMs = 1000;
 FrameSize MeasureFrame() {
     FrameSize frame;
     if (SDL_Window* pEngineWindow = sdl_video::SdlWindowOf(sdl_video::MainWindow())) {
-        frame.known = sdl_video::FrameAround(pEngineWindow, false, 0, &frame.width, &frame.height);
+        frame.known = Known(sdl_video::FrameAround(pEngineWindow, false, 0, &frame.width, &frame.height));
         return frame;
     }
     SDL_Window* pProbe = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     if (!pProbe) return frame;
-    frame.known = sdl_video::FrameAround(pProbe, true, kAskedFrameWaitMs, &frame.width, &frame.height);
-    if (!frame.known) {
+    const sdl_video::DesktopAnswer asked =
+        sdl_video::FrameAround(pProbe, true, kAskedFrameWaitMs, &frame.width, &frame.height);
+    frame.known = Known(asked);
+    if (asked == sdl_video::DesktopAnswer::NO) {
         SDL_ShowWindow(pProbe);
-        frame.known = sdl_video::FrameAround(pProbe, false, kMappedFrameWaitMs, &frame.width, &frame.height);
+        frame.known = Known(sdl_video::FrameAround(pProbe, false, kMappedFrameWaitMs, &frame.width, &frame.height));
     }
     SDL_DestroyWindow(pProbe);
     return frame;
