@@ -64,6 +64,19 @@ bool ZKDisplayModesManager::GetDesktopMode(ZKDisplayMode* pMode) const {
     return true;
 }
 
+bool ZKDisplayModesManager::GetWindowRoom(ZKWindowRoom* pRoom) const {
+    if (!pRoom) return false;
+    host::WindowRoom room;
+    if (host::GetWindowRoom(&room)) {
+        *pRoom = {room.usableWidth, room.usableHeight, room.frameWidth, room.frameHeight, room.frameKnown};
+        return true;
+    }
+    ZKDisplayMode desktop;
+    if (!GetDesktopMode(&desktop)) return false;
+    *pRoom = {desktop.width, desktop.height, 0, 0, false};
+    return true;
+}
+
 bool ZKDisplayModesManager::SetDisplayMode(int width, int height, int bpp) {
     if (!OwnsDisplayMode()) return true;
     const ZKDisplayMode wanted = {width, height, bpp, 0};

@@ -12,6 +12,7 @@
 #include "game/audio/vkt_sound_manager.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
+#include "game/world/vkt_window_sizes.h"
 
 namespace {
 
@@ -27,34 +28,34 @@ const char* const k32BitId = "DLG_OPTIONS_CHECKBOX_32BIT";
 const char* const kDirectXId = "DLG_OPTIONS_CHECKBOX_DIRECTX";
 const char* const kOpenGLId = "DLG_OPTIONS_CHECKBOX_OPENGL";
 
-struct VKTResolution {
-    int width;
-    int height;
-    const char* text;
-};
-
-const VKTResolution kResolutions[] = {
-    {640, 480, "640x480"}, {800, 600, "800x600"}, {1024, 768, "1024x768"}, {1280, 1024, "1280x1024"},
-    {1600, 1200, "1600x1200"},
-};
-const int kResolutionCount = int(sizeof(kResolutions) / sizeof(kResolutions[0]));
-
 // The entry the dialog shows; kept between openings, so a stored size that is
 // not in the table shows the entry of the previous opening.
 int s_ResolutionIndex = 2;
 
 // Full screen needs a display mode of that size at the stored depth; a window
-// needs a desktop it fits on. Where the display cannot tell its desktop, a
-// window takes every size of the table.
+// needs room on the desktop, its frame included. Where the display cannot
+// tell its desktop, a window takes every size of the table.
 bool IsOffered(VKTGameWorld& world, int index) {
-    if (index < 0 || index >= kResolutionCount) return false;
+    if (index < 0 || index >= kVKTWindowSizeCount) return false;
     const VKTOptionValues& options = world.Options().Values();
     const ZKDisplayModesManager* pModes = GetDisplayModesManager();
-    const VKTResolution& entry = kResolutions[index];
+    const VKTWindowSize& entry = kVKTWindowSizes[index];
     if (options.m_bFullscreen) return pModes && pModes->HasMode(entry.width, entry.height, options.m_Bpp);
-    ZKDisplayMode desktop = {};
-    if (!pModes || !pModes->GetDesktopMode(&desktop)) return true;
-    return entry.width <= desktop.width && entry.height <= desktop.height;
+    ZKWindowRoom room = {};
+    if (!pModes || !pModes->GetWindowRoom(&room)) return true;
+    return VKTWindowFits(room, entry.width, entry.height);
+}
+
+// The width the game starts with from the stored settings: a stored window
+// that does not fit takes the largest offered size that does.
+int StartWidth(VKTGameWorld& world) {
+    const VKTOptionValues& options = world.Options().Values();
+    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
+    ZKWindowRoom room = {};
+    if (options.m_bFullscreen || !pModes || !pModes->GetWindowRoom(&room) ||
+        VKTWindowFits(room, options.m_Width, options.m_Height))
+        return options.m_Width;
+    return VKTLargestFittingSize(room).width;
 }
 
 void UpdateArrows(VKTGameWorld& world) {
@@ -67,7 +68,7 @@ void StepResolution(int step) {
     if (!IsOffered(world, s_ResolutionIndex + step)) return;
     s_ResolutionIndex += step;
     if (ZKGUIWindow* pValue = GetGUIManager()->FindWindow(kResolutionId))
-        pValue->SetCaption(kResolutions[s_ResolutionIndex].text);
+        pValue->SetCaption(kVKTWindowSizes[s_ResolutionIndex].text);
     UpdateArrows(world);
 }
 
@@ -136,27 +137,28 @@ VKTOptionValues ReadDialog(const VKTOptionValues& stored) {
     chosen.m_RenderClassID = ZK_CLASS_RENDER_GL;
     if (IsChecked(kDirectXId)) chosen.m_RenderClassID = ZK_CLASS_RENDER_D3D8;
     if (IsChecked(kOpenGLId)) chosen.m_RenderClassID = ZK_CLASS_RENDER_GL;
-    chosen.m_Width = kResolutions[s_ResolutionIndex].width;
-    chosen.m_Height = kResolutions[s_ResolutionIndex].height;
+    chosen.m_Width = kVKTWindowSizes[s_ResolutionIndex].width;
+    chosen.m_Height = kVKTWindowSizes[s_ResolutionIndex].height;
     chosen.m_MusicVolume = TrackVolume(kMusicTrackId);
     chosen.m_SoundVolume = TrackVolume(kSoundTrackId);
     return chosen;
 }
 
 // The height follows the width in the table, so it is not compared.
-bool NeedsRestart(const VKTOptionValues& stored, const VKTOptionValues& chosen) {
+bool NeedsRestart(const VKTOptionValues& stored, int startWidth, const VKTOptionValues& chosen) {
     return chosen.m_Bpp != stored.m_Bpp || chosen.m_RenderClassID != stored.m_RenderClassID ||
-           chosen.m_Width != stored.m_Width;
+           chosen.m_Width != startWidth;
 }
 
 int Dialog_Options_OnOk(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     const VKTOptionValues stored = world.Options().Values();
+    const int startWidth = StartWidth(world);
     const VKTOptionValues chosen = ReadDialog(stored);
     Dialog_Options_Close(world);
     world.Options().Set(chosen);
     world.Options().Save(VKT_OPTIONS_FILE);
-    if (NeedsRestart(stored, chosen)) Dialog_Information_Show(world);
+    if (NeedsRestart(stored, startWidth, chosen)) Dialog_Information_Show(world);
     else ReturnToGameMenu(world);
     ApplyVolumes(chosen);
     return 1;
@@ -186,14 +188,14 @@ void AddResolutionChoice(VKTGameWorld& world, ZKGUIWindow* pDialog) {
     VKTDialogWhiteText(world, pDialog, {"DLG_OPTIONS_STR_RESOLUTION", "RESOLUTION", 92, 305}, 28);
     Control_CreateButtonArrow(world, pDialog, kLeftArrowId, "LEFT", 250, 305, Dialog_Options_OnArrowLeft, 0);
     Control_CreateButtonArrow(world, pDialog, kRightArrowId, "RIGHT", 435, 305, Dialog_Options_OnArrowRight, 1);
-    const int width = world.Options().Values().m_Width;
-    for (int i = 0; i < kResolutionCount; ++i) {
-        if (kResolutions[i].width != width) continue;
+    const int width = StartWidth(world);
+    for (int i = 0; i < kVKTWindowSizeCount; ++i) {
+        if (kVKTWindowSizes[i].width != width) continue;
         s_ResolutionIndex = i;
         break;
     }
     ZKGUIStatic* pValue =
-        VKTDialogWhiteText(world, pDialog, {kResolutionId, kResolutions[s_ResolutionIndex].text, 282, 305}, 28);
+        VKTDialogWhiteText(world, pDialog, {kResolutionId, kVKTWindowSizes[s_ResolutionIndex].text, 282, 305}, 28);
     if (pValue) {
         pValue->SetCentered(1);
         pValue->SetSize(world.Layout().ScaleX(153), world.Layout().ScaleY(32));

@@ -1,7 +1,6 @@
 #include "game/world/vkt_callbacks.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_hooks.h"
@@ -10,6 +9,7 @@
 #include "engine/platform/zk_display_modes.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/world/vkt_game_world.h"
+#include "game/world/vkt_window_sizes.h"
 
 VKTGameWorld* g_pGameWorld = nullptr;
 int g_bEditorMode = 0;
@@ -54,34 +54,67 @@ void KeepPositive(int* pValue, int fallback, const char* name) {
     *pValue = fallback;
 }
 
+const int kSizeNotGiven = -1;
 const int kMinWindowWidth = 640;
 const int kMinWindowHeight = 480;
 
-// A window from 640 x 480 (smaller ones leave nothing usable) up to the
-// desktop's size (a larger one costs memory and frames and puts its buttons
-// out of reach). Where the desktop cannot say, only the minimum holds.
-void FitWindowToDesktop(ZKStartupParams* pParams, const ZKDisplayMode* pDesktop) {
-    const int maxWidth = pDesktop ? std::max(pDesktop->width, kMinWindowWidth) : INT_MAX;
-    const int maxHeight = pDesktop ? std::max(pDesktop->height, kMinWindowHeight) : INT_MAX;
-    const int width = std::min(std::max(pParams->m_Width, kMinWindowWidth), maxWidth);
-    const int height = std::min(std::max(pParams->m_Height, kMinWindowHeight), maxHeight);
+// Smaller windows leave nothing usable of the layout.
+void KeepMinimumWindow(ZKStartupParams* pParams) {
+    const int width = std::max(pParams->m_Width, kMinWindowWidth);
+    const int height = std::max(pParams->m_Height, kMinWindowHeight);
     if (width == pParams->m_Width && height == pParams->m_Height) return;
-    const char* why = width < pParams->m_Width || height < pParams->m_Height ? "does not fit the desktop"
-                                                                              : "is below 640 x 480";
-    GetLog()->Warning("GameConfigure() - The window size %d x %d %s; using %d x %d.", pParams->m_Width,
-                      pParams->m_Height, why, width, height);
+    GetLog()->Warning("GameConfigure() - The window size %d x %d is below 640 x 480; using %d x %d.",
+                      pParams->m_Width, pParams->m_Height, width, height);
     pParams->m_Width = width;
     pParams->m_Height = height;
 }
 
-// A full-screen size the display lacks is the window's to replace (it takes
-// the desktop's mode).
-void KeepWindowOnDisplay(ZKStartupParams* pParams) {
-    if (pParams->m_FullScreen) return;
+// The stored size, unless its window, frame included, would reach off the
+// desktop's usable area (the screens are laid out once and cannot be dragged
+// into sight): then the largest offered size that fits. The settings file
+// keeps the stored size, written only by OPTIONS: on a larger desktop it comes
+// back.
+void FitStoredWindowToDesktop(ZKStartupParams* pParams) {
     const ZKDisplayModesManager* pModes = GetDisplayModesManager();
-    ZKDisplayMode desktop = {};
-    const bool bKnown = pModes && pModes->GetDesktopMode(&desktop);
-    FitWindowToDesktop(pParams, bKnown ? &desktop : nullptr);
+    ZKWindowRoom room = {};
+    if (!pModes || !pModes->GetWindowRoom(&room)) {
+        GetLog()->Info("GameConfigure() - The display does not say how large the desktop is; the window is %d x %d "
+                       "as stored.",
+                       pParams->m_Width, pParams->m_Height);
+        return;
+    }
+    const int width = pParams->m_Width, height = pParams->m_Height;
+    const char* frameNote = room.frameKnown ? "" : " (the window manager does not say how large its frame is)";
+    if (VKTWindowFits(room, width, height)) {
+        GetLog()->Info("GameConfigure() - The window is %d x %d as stored; with its frame, %d x %d, it fits the "
+                       "desktop's usable area of %d x %d%s.",
+                       width, height, width + room.frameWidth, height + room.frameHeight, room.width, room.height,
+                       frameNote);
+        return;
+    }
+    const VKTWindowSize& fitting = VKTLargestFittingSize(room);
+    pParams->m_Width = fitting.width;
+    pParams->m_Height = fitting.height;
+    GetLog()->Warning("GameConfigure() - The window size %d x %d does not fit the desktop: with its frame it is %d x "
+                      "%d, the desktop's usable area %d x %d%s. Using %d x %d, %s; %s is left as it is.",
+                      width, height, width + room.frameWidth, height + room.frameHeight, room.width, room.height,
+                      frameNote, pParams->m_Width, pParams->m_Height,
+                      VKTWindowFits(room, fitting.width, fitting.height) ? "the largest offered size that fits"
+                                                                         : "the smallest offered size, though none fits",
+                      VKT_OPTIONS_FILE);
+}
+
+// A full-screen size the display lacks is the window's to replace (it takes
+// the desktop's mode). A size given on the command line is taken as given.
+void ChooseWindowSize(ZKStartupParams* pParams, bool bSizeGiven) {
+    if (pParams->m_FullScreen) return;
+    KeepMinimumWindow(pParams);
+    if (!bSizeGiven) {
+        FitStoredWindowToDesktop(pParams);
+        return;
+    }
+    GetLog()->Info("GameConfigure() - The window is %d x %d as the command line gives it.", pParams->m_Width,
+                   pParams->m_Height);
 }
 
 }  // namespace
@@ -94,8 +127,8 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
 
     pParams->m_Caption = "Brindor      ";
     pParams->m_FullScreen = values.m_bFullscreen;
-    pParams->m_Width = values.m_Width;
-    pParams->m_Height = values.m_Height;
+    // Marks sizes the command line leaves alone: its values never start with '-'.
+    pParams->m_Width = pParams->m_Height = kSizeNotGiven;
     pParams->m_FOV = 60.0f;
     pParams->m_Near = 0.1f;
     pParams->m_Far = 50.0f;
@@ -106,10 +139,13 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
     pParams->m_ExclusiveMouse = 1;
 
     ApplyCommandLine(pParams, commandLine);
+    const bool bSizeGiven = pParams->m_Width != kSizeNotGiven || pParams->m_Height != kSizeNotGiven;
+    if (pParams->m_Width == kSizeNotGiven) pParams->m_Width = values.m_Width;
+    if (pParams->m_Height == kSizeNotGiven) pParams->m_Height = values.m_Height;
     KeepPositive(&pParams->m_Width, 1024, "width");
     KeepPositive(&pParams->m_Height, 768, "height");
     KeepPositive(&pParams->m_ColorBits, 32, "colour bits");
-    KeepWindowOnDisplay(pParams);
+    ChooseWindowSize(pParams, bSizeGiven);
     InstallEngineHooks();
 }
 

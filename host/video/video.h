@@ -114,6 +114,17 @@ void RestoreDisplayMode();
 // The mode the desktop itself runs in (the size a window can at most show, and
 // the full-screen mode that needs no switch); false where the display cannot say.
 bool GetDesktopMode(DisplayModeInfo* pMode);
+// What the desktop leaves a window of the engine's kind: the area panels and
+// docks leave free on the main display, and the frame the window manager puts
+// around such a window (measured once a run, on a window of the same kind
+// before any is shown). frameKnown is false where the manager does not say;
+// the frame reads 0 by 0 then. False where the display cannot say its area.
+struct WindowRoom {
+    int usableWidth, usableHeight;
+    int frameWidth, frameHeight;    // left and right edges; title bar and bottom edge
+    bool frameKnown;
+};
+bool GetWindowRoom(WindowRoom* pRoom);
 // The system cursor's display counter, as the platform keeps it: shown while
 // it is 0 or more. Returns the new counter.
 int ShowCursor(bool show);

@@ -22,9 +22,22 @@ const int kModeW = 255, kModeH = 511;
 bool GameDriver::TakeWindow(int seconds) {
     for (int i = 0; i < seconds * 20 && !m_Window; ++i, Pause(50)) m_Window = m_Game.WindowNamed("^Brindor");
     if (!m_Window) return false;
+    ReadWindowSize();
     // The game takes the mouse and the keys only while its window has the focus.
     Xdotool("windowfocus --sync " + std::to_string(m_Window));
     return true;
+}
+
+void GameDriver::ReadWindowSize() {
+    const std::string geometry = Xdotool("getwindowgeometry " + std::to_string(m_Window));
+    const size_t at = geometry.find("Geometry: ");
+    if (at == std::string::npos) return;
+    char* pEnd = nullptr;
+    const long width = std::strtol(geometry.c_str() + at + 10, &pEnd, 10);
+    const long height = *pEnd == 'x' ? std::strtol(pEnd + 1, nullptr, 10) : 0;
+    if (width <= 0 || height <= 0) return;
+    m_WindowWidth = int(width);
+    m_WindowHeight = int(height);
 }
 
 // A game with the focus that draws nothing for 2 s (a long load) ends the
@@ -79,8 +92,8 @@ void GameDriver::CursorTo(GamePoint at) {
     m_Doing = "pointer to " + Point(at);
     Xdotool("mousemove_relative -- -4000 4000");
     WaitFrames(2);
-    const int dx = int(std::ceil(at.x / 1.1));
-    const int dy = int(std::ceil(at.y / 1.1));
+    const int dx = int(std::ceil(ToWindowX(at.x) / 1.1));
+    const int dy = int(std::ceil(ToWindowY(at.y) / 1.1));
     Xdotool("mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(-dy));
     WaitFrames(2);
 }
@@ -99,8 +112,8 @@ void GameDriver::Drag(GamePoint from, GamePoint to) {
     m_Doing = "drag from " + Point(from) + " to " + Point(to);
     Xdotool("mousedown 1");
     WaitFrames(3);
-    Xdotool("mousemove_relative -- " + std::to_string(int(std::lround((to.x - from.x) / 1.1))) + " " +
-            std::to_string(int(std::lround((from.y - to.y) / 1.1))));
+    Xdotool("mousemove_relative -- " + std::to_string(int(std::lround(ToWindowX(to.x - from.x) / 1.1))) + " " +
+            std::to_string(int(std::lround(ToWindowY(from.y - to.y) / 1.1))));
     WaitFrames(3);
     // The board reads the cursor as the frame before left it: a nudge there
     // and back shows it where the move came to rest before the release.

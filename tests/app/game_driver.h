@@ -1,6 +1,7 @@
 #pragma once
 // A hand on the real game: the pointer and the keys of a game window driven
-// through xdotool, in the game's own 1024 x 768 layout (origin bottom left).
+// through xdotool, in the game's own 1024 x 768 layout (origin bottom left),
+// which the game scales to its window.
 #include <string>
 
 #include "tests/app/game_process.h"
@@ -35,7 +36,8 @@ class GameDriver {
 public:
     explicit GameDriver(GameProcess& game) : m_Game(game) {}
 
-    // Finds the game's window and gives it the focus; false when none came up.
+    // Finds the game's window, learns its size and gives it the focus; false
+    // when none came up.
     bool TakeWindow(int seconds);
     unsigned long Window() const { return m_Window; }
 
@@ -67,10 +69,15 @@ public:
 
 private:
     unsigned long FocusedWindow();
+    void ReadWindowSize();
+    // A point or a move of the layout in the window's pixels.
+    int ToWindowX(int x) const { return x * m_WindowWidth / 1024; }
+    int ToWindowY(int y) const { return y * m_WindowHeight / 768; }
     void GiveFocusBack();
 
     GameProcess& m_Game;
     unsigned long m_Window = 0;
+    int m_WindowWidth = 1024, m_WindowHeight = 768;
     std::string m_Doing = "starting";
     int m_Activations = 0;
     std::string m_Stall;

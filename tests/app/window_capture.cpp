@@ -55,6 +55,45 @@ SizeBounds WindowSizeBounds(const std::string& display, unsigned long window) {
     return bounds;
 }
 
+namespace {
+
+ScreenRect RectOnScreen(Display* pDisplay, Window window) {
+    XWindowAttributes attributes;
+    ScreenRect rect;
+    if (!XGetWindowAttributes(pDisplay, window, &attributes)) return rect;
+    Window child = 0;
+    XTranslateCoordinates(pDisplay, window, DefaultRootWindow(pDisplay), 0, 0, &rect.x, &rect.y, &child);
+    rect.width = attributes.width;
+    rect.height = attributes.height;
+    return rect;
+}
+
+// The ancestor of the window that is a child of the root; 0 when there is none.
+Window TopLevelOf(Display* pDisplay, Window window) {
+    for (;;) {
+        Window root = 0, parent = 0, *pChildren = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(pDisplay, window, &root, &parent, &pChildren, &count)) return 0;
+        if (pChildren) XFree(pChildren);
+        if (parent == root) return window;
+        window = parent;
+    }
+}
+
+}  // namespace
+
+bool WindowOnScreen(const std::string& display, unsigned long window, ScreenRect* pClient, ScreenRect* pOuter) {
+    Display* pDisplay = XOpenDisplay(display.c_str());
+    if (!pDisplay) return false;
+    const Window outer = TopLevelOf(pDisplay, window);
+    if (outer) {
+        *pClient = RectOnScreen(pDisplay, window);
+        *pOuter = RectOnScreen(pDisplay, outer);
+    }
+    XCloseDisplay(pDisplay);
+    return outer != 0;
+}
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * height * 3) return false;
     FILE* pFile = std::fopen(path.c_str(), "wb");

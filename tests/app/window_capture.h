@@ -13,4 +13,13 @@ struct SizeBounds {
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
 };
 SizeBounds WindowSizeBounds(const std::string& display, unsigned long window);
+// A rectangle of the screen in pixels, from its top left.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// Where the window shows on the screen: its own client area, and the
+// outermost window around it below the root (the window manager's frame with
+// its title bar, or the window itself where nothing frames it). False when the
+// window cannot be found.
+bool WindowOnScreen(const std::string& display, unsigned long window, ScreenRect* pClient, ScreenRect* pOuter);
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);

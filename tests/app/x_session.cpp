@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -98,7 +99,7 @@ bool WindowManagerSession::StartServer() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    m_ServerPid = Spawn(SERVER, {SERVER, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+    m_ServerPid = Spawn(SERVER, {SERVER, "-displayfd", std::to_string(fds[1]), "-screen", "0", m_Screen,
                                  "-nolisten", "tcp"},
                         EnvironmentFor(""), &actions);
     posix_spawn_file_actions_destroy(&actions);
@@ -140,10 +141,14 @@ bool WindowManagerSession::Start() {
     return m_ManagerPid > 0 && WaitForManager();
 }
 
+void* WindowManagerSession::OwnConnection() {
+    if (!m_pOtherConnection) m_pOtherConnection = XOpenDisplay(m_Display.c_str());
+    return m_pOtherConnection;
+}
+
 bool WindowManagerSession::OpenOtherWindow() {
-    Display* pDisplay = XOpenDisplay(m_Display.c_str());
+    Display* pDisplay = static_cast<Display*>(OwnConnection());
     if (!pDisplay) return false;
-    m_pOtherConnection = pDisplay;
     const int screen = DefaultScreen(pDisplay);
     m_OtherWindow = XCreateSimpleWindow(pDisplay, RootWindow(pDisplay, screen), 100, 100, 300, 200, 1,
                                         BlackPixel(pDisplay, screen), WhitePixel(pDisplay, screen));
@@ -151,6 +156,61 @@ bool WindowManagerSession::OpenOtherWindow() {
     XMapWindow(pDisplay, m_OtherWindow);
     XSync(pDisplay, False);
     return true;
+}
+
+namespace {
+
+// The top of the work area the window manager announces on the root; -1 without one.
+long WorkAreaTop(Display* pDisplay) {
+    const Atom workArea = XInternAtom(pDisplay, "_NET_WORKAREA", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* pData = nullptr;
+    long top = -1;
+    if (XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), workArea, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &pData) == Success &&
+        type == XA_CARDINAL && count == 4)
+        top = reinterpret_cast<long*>(pData)[1];
+    if (pData) XFree(pData);
+    return top;
+}
+
+void SetCardinals(Display* pDisplay, Window window, const char* pName, const std::vector<long>& values) {
+    XChangeProperty(pDisplay, window, XInternAtom(pDisplay, pName, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+}
+
+}  // namespace
+
+bool WindowManagerSession::OpenTopPanel(int height) {
+    Display* pDisplay = static_cast<Display*>(OwnConnection());
+    if (!pDisplay) return false;
+    const int screen = DefaultScreen(pDisplay);
+    const int width = DisplayWidth(pDisplay, screen);
+    const Window panel = XCreateSimpleWindow(pDisplay, RootWindow(pDisplay, screen), 0, 0, width, height, 0,
+                                             BlackPixel(pDisplay, screen), BlackPixel(pDisplay, screen));
+    const Atom dock = XInternAtom(pDisplay, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(pDisplay, panel, XInternAtom(pDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    SetCardinals(pDisplay, panel, "_NET_WM_STRUT", {0, 0, height, 0});
+    SetCardinals(pDisplay, panel, "_NET_WM_STRUT_PARTIAL", {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0});
+    // Placed where it asks to be, as panels are, not where the manager would put a new window.
+    XSizeHints place{};
+    place.flags = USPosition | PPosition;
+    XSetWMNormalHints(pDisplay, panel, &place);
+    // A manager that has only just come up sometimes leaves the strut of a
+    // window mapped that early out of its work area: the panel is mapped
+    // again until the work area shows it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        XUnmapWindow(pDisplay, panel);
+        XMapWindow(pDisplay, panel);
+        XMoveWindow(pDisplay, panel, 0, 0);
+        XSync(pDisplay, False);
+        for (int i = 0; i < 40; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+            if (WorkAreaTop(pDisplay) == height) return true;
+    }
+    return false;
 }
 
 void WindowManagerSession::HoldManager() {

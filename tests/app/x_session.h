@@ -6,7 +6,8 @@
 // window test shares it.
 class WindowManagerSession {
 public:
-    WindowManagerSession() = default;
+    // The screen as Xvfb takes it: width x height x depth.
+    explicit WindowManagerSession(std::string screen = "1280x1024x24") : m_Screen(std::move(screen)) {}
     ~WindowManagerSession();
     WindowManagerSession(const WindowManagerSession&) = delete;
     WindowManagerSession& operator=(const WindowManagerSession&) = delete;
@@ -22,6 +23,11 @@ public:
     // The X id of the other window, as xdotool names windows.
     unsigned long OtherWindow() const { return m_OtherWindow; }
 
+    // A panel across the top of the screen, of that height, that the window
+    // manager keeps windows off; false when the desktop's usable area did not
+    // shrink for it.
+    bool OpenTopPanel(int height);
+
     // Stops the window manager until ResumeManager (or the session's end):
     // requests to it wait, as on a desktop too busy to answer at once.
     void HoldManager();
@@ -30,7 +36,10 @@ public:
 private:
     bool StartServer();
     bool WaitForManager();
+    // The session's own connection to its display, opened on first use.
+    void* OwnConnection();
 
+    std::string m_Screen;
     int m_ServerPid = -1;
     int m_ManagerPid = -1;
     std::string m_Display;

@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override {
         g_ZKSingletons.pDisplayModesManager = nullptr;
+        host::fake::ResetVideo();
         DialogPlayerTest::TearDown();
     }
     template <class F>
@@ -57,13 +58,16 @@ protected:
     ZKDisplayModesManager m_Modes;
 };
 
+// A window is offered where it fits with its frame; a stored one that does not
+// shows the size the game started with in its place.
 TEST_F(OptionsDialogTest, ArrowsOfferOnlyTheSizesTheDisplayCanTake) {
     struct Case {
         const char* what;
         int fullscreen;
         int bpp;
-        int width;
+        int width, height;
         host::DisplayModeInfo desktop;  // width 0: the display cannot tell (the first cases only)
+        host::WindowRoom room;          // usable width 0: the display does not say it
         const char* shown;
         bool left;
         bool right;
@@ -71,25 +75,36 @@ TEST_F(OptionsDialogTest, ArrowsOfferOnlyTheSizesTheDisplayCanTake) {
     const host::DisplayModeInfo unknown = {0, 0, 0, 0};
     const host::DisplayModeInfo large = {1920, 1200, 32, 60};
     const host::DisplayModeInfo small = {1280, 800, 32, 60};
+    const host::WindowRoom noRoom = {0, 0, 0, 0, false};
+    const host::WindowRoom laptop = {1366, 768, 2, 29, true};
     const Case cases[] = {
-        {"window, unknown desktop: every size", 0, 32, 1024, unknown, "1024x768", true, true},
-        {"window, unknown desktop: the largest", 0, 32, 1600, unknown, "1600x1200", true, false},
-        {"window: a large desktop takes every size", 0, 32, 1280, large, "1280x1024", true, true},
-        {"window: 1280 x 1024 is taller than the desktop", 0, 32, 1024, small, "1024x768", true, false},
-        {"window: the desktop's own size fits", 0, 32, 640, {800, 600, 32, 60}, "640x480", false, true},
-        {"window: nothing above a desktop of 800 x 600", 0, 32, 800, {800, 600, 32, 60}, "800x600", true, false},
-        {"full screen: 1280 missing hides 1600 too", 1, 32, 1024, large, "1024x768", true, false},
-        {"full screen: the smallest", 1, 32, 640, small, "640x480", false, true},
-        {"full screen: no mode at the stored depth", 1, 16, 800, large, "800x600", false, false},
+        {"window, unknown desktop: every size", 0, 32, 1024, 768, unknown, noRoom, "1024x768", true, true},
+        {"window, unknown desktop: the largest", 0, 32, 1600, 1200, unknown, noRoom, "1600x1200", true, false},
+        {"window: a large desktop takes every size", 0, 32, 1280, 1024, large, noRoom, "1280x1024", true, true},
+        {"window: 1280 x 1024 is taller than the desktop", 0, 32, 1024, 768, small, noRoom, "1024x768", true, false},
+        {"window: the desktop's own size fits", 0, 32, 640, 480, {800, 600, 32, 60}, noRoom, "640x480", false, true},
+        {"window: nothing above a desktop of 800 x 600", 0, 32, 800, 600, {800, 600, 32, 60}, noRoom, "800x600", true,
+         false},
+        {"window: its title bar keeps 1024 x 768 off a 768 high desktop", 0, 32, 1024, 768, large, laptop,
+         "800x600", true, false},
+        {"window: 800 x 600 with its frame fits the usable area exactly", 0, 32, 800, 600, large,
+         {802, 629, 2, 29, true}, "800x600", true, false},
+        {"window: a panel takes the room of 1280 x 1024", 0, 32, 1024, 768, large, {1280, 994, 0, 0, true},
+         "1024x768", true, false},
+        {"full screen: 1280 missing hides 1600 too", 1, 32, 1024, 768, large, laptop, "1024x768", true, false},
+        {"full screen: the smallest", 1, 32, 640, 480, small, laptop, "640x480", false, true},
+        {"full screen: no mode at the stored depth", 1, 16, 800, 600, large, noRoom, "800x600", false, false},
     };
     UseDisplay(kModesWithout1280);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.desktop.width > 0) host::fake::SetDesktopMode(c.desktop);
+        if (c.room.usableWidth > 0) host::fake::SetWindowRoom(c.room);
         Store([&](VKTOptionValues& v) {
             v.m_bFullscreen = c.fullscreen;
             v.m_Bpp = c.bpp;
             v.m_Width = c.width;
+            v.m_Height = c.height;
         });
         Dialog_Options_Show(*m_pWorld);
         EXPECT_EQ(Resolution(), c.shown);
@@ -97,6 +112,18 @@ TEST_F(OptionsDialogTest, ArrowsOfferOnlyTheSizesTheDisplayCanTake) {
         EXPECT_EQ(IsEnabled("DLG_OPTIONS_BTN_ARROWRIGHT"), c.right);
         Dialog_Options_Close(*m_pWorld);
     }
+}
+
+// The game already runs at the size shown for a stored one that does not fit:
+// applying it writes that size and asks for no restart.
+TEST_F(OptionsDialogTest, ApplyingTheSizeTheGameFittedAsksForNoRestart) {
+    UseDisplay(kModesWithout1280);
+    host::fake::SetWindowRoom({1366, 768, 2, 29, true});
+    Dialog_Options_Show(*m_pWorld);
+    ASSERT_EQ(Resolution(), "800x600");
+    ClickOn("DLG_OPTIONS_BTN_OK");
+    EXPECT_FALSE(IsOpen("DLG_INFORMATION"));
+    EXPECT_NE(ReadOptionsFile().find("WIDTH : 800\nHEIGHT : 600\n"), std::string::npos) << ReadOptionsFile();
 }
 
 TEST_F(OptionsDialogTest, ArrowsStepThroughTheTableAndStopAtItsEnds) {

@@ -187,6 +187,54 @@ std::vector<bool> TextMask(int page) {
     return mask;
 }
 
+// The RELAX page says what a hint costs there, as the QUEST page does: the
+// sentence stands whole in a line of its paragraph, inside the screen and
+// clear of every control on the page, and the page shows it as its picture
+// paints it (the demos never cross any of the page's text: see below).
+TEST_F(DialogPicturesGL, TheRelaxPageSaysWhatAHintCosts) {
+    const std::string sentence = "A hint costs 100 points.";
+    const std::vector<DGHelpLine> lines = DGHelpLines(DG_HELP_RELAX);
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const DGHelpLine& l) {
+        return l.text.find(sentence) != std::string::npos;
+    });
+    std::string page;
+    for (const DGHelpLine& l : lines) page += "\n" + l.text;
+    ASSERT_TRUE(line != lines.end()) << "no line of the RELAX page says \"" << sentence << "\":" << page;
+    // Layout units are the screen's pixels here (y up), descenders and accents included.
+    const int left = int(std::floor(line->x)), right = int(std::ceil(line->x + line->width));
+    const int bottom = int(std::floor(line->y - 0.35 * line->size)), top = int(std::ceil(line->y + line->size));
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, kWidth);
+    EXPECT_GE(bottom, 0);
+    EXPECT_LE(top, kHeight);
+
+    m_pWorld->m_State = STATE_MAINMENU;   // with its PREV and NEXT
+    Dialog_HelpRelax_Show(*m_pWorld);
+    ZKGUIWindow* pPage = m_GUI.FindWindow("DLG_HELP");
+    ASSERT_NE(pPage, nullptr);
+    for (ZKGUIWindow* pControl : *pPage->GetChildren()) {
+        const ZKPoint at = pControl->GetAbsolutePosition(), size = pControl->GetSize();
+        const bool overlaps = at.x < right && at.x + size.x > left && at.y < top && at.y + size.y > bottom;
+        EXPECT_FALSE(overlaps) << pControl->m_Name << " at (" << at.x << ", " << at.y << ") " << size.x << " x "
+                               << size.y << " covers the line at (" << left << ", " << bottom << ") to (" << right
+                               << ", " << top << ")";
+    }
+    Draw();
+    Frame frame = Draw();
+    const std::vector<bool> text = TextMask(DG_HELP_RELAX);
+    int painted = 0, shown = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) {
+            if (!text[size_t(y) * kWidth + x]) continue;
+            ++painted;
+            shown += Luminance(frame.At(x, y)) > 0.5;
+        }
+    EXPECT_GT(painted, 1000) << "the line is painted";
+    EXPECT_GT(shown, painted / 4) << "light letters over the page";
+    for (int x = left; x < right; ++x) frame.At(x, bottom)[1] = frame.At(x, top)[1] = 255;
+    frame.WritePng("help_relax_hint_cost.png");
+}
+
 struct HelpPageCase {
     const char* name;
     std::function<void(VKTGameWorld&)> show;

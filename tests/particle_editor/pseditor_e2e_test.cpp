@@ -4,6 +4,7 @@
 // particle manager then loads the file. A screenshot of the editor goes to the
 // test output folder.
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,23 @@ std::string Shell(const std::string& command) {
     return out;
 }
 
+// A program of that name that can be run is in one of the PATH's folders;
+// asked of the files alone, so the answer needs no display.
+bool IsOnPath(const std::string& program) {
+    const char* pPath = std::getenv("PATH");
+    const std::string folders = pPath ? pPath : "";
+    for (size_t start = 0; start <= folders.size();) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// How long a busy machine's display may take to take a connection.
+const int kDisplayAnswerSeconds = 30;
+
 // The least time between the X events a test sends.
 const int kFrameGapMs = 120;
 
@@ -53,8 +71,12 @@ class EditorRunTest : public zktest::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "xdotool needs an X display";
-        ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is needed";
+        const char* pDisplay = std::getenv("DISPLAY");
+        ASSERT_NE(pDisplay, nullptr) << "the editor and xdotool need an X display: DISPLAY is not set";
+        ASSERT_TRUE(IsOnPath("xdotool")) << "xdotool is needed: it is not on PATH";
+        ASSERT_TRUE(psedtest::DisplayAnswers(pDisplay, kDisplayAnswerSeconds))
+            << "the X display " << pDisplay << " does not answer (no connection within " << kDisplayAnswerSeconds
+            << " s)";
         CopyData();
         zktest::WriteFile("options.ini", kOptions);
     }

@@ -5,7 +5,9 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace psedtest {
@@ -58,6 +60,18 @@ bool WritePng(const std::string& path, int width, int height, std::vector<unsign
 bool SaveWindowPng(unsigned long window, int width, int height, const std::string& path) {
     std::vector<unsigned char> rgb;
     return ReadRows(window, width, height, &rgb) && WritePng(path, width, height, rgb);
+}
+
+bool DisplayAnswers(const std::string& display, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (Display* pDisplay = XOpenDisplay(display.c_str())) {
+            XCloseDisplay(pDisplay);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 }  // namespace psedtest

@@ -9,6 +9,8 @@
 #include "host/sound/fake/fake_sound.h"
 #include "engine/core/zk_hooks.h"
 #include "engine/core/zk_startup_params.h"
+#include "engine/platform/zk_display_modes.h"
+#include "host/video/fake/fake_video.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
 #include "tests/support/test_env.h"
@@ -98,6 +100,84 @@ TEST_F(CallbacksTest, NonPositiveSizesFallBackToTheDefaults) {
     EXPECT_EQ(params.m_ColorBits, 32);
     EXPECT_NE(zktest::TakeLogText().find("Warning: GameConfigure() - width 0 is not valid, using 1024."),
               std::string::npos);
+}
+
+// The window a start takes on a desktop whose usable area and window frame
+// the display reports: "W x H" and the log's line about it.
+class WindowSizeTest : public CallbacksTest {
+protected:
+    void SetUp() override {
+        CallbacksTest::SetUp();
+        m_Saved = g_ZKSingletons.pDisplayModesManager;
+        g_ZKSingletons.pDisplayModesManager = &m_Modes;
+    }
+    void TearDown() override {
+        g_ZKSingletons.pDisplayModesManager = m_Saved;
+        host::fake::ResetVideo();
+        CallbacksTest::TearDown();
+    }
+    std::string Start(const host::WindowRoom& room, const std::string& commandLine) {
+        host::fake::SetWindowRoom(room);
+        zktest::TakeLogText();
+        ZKStartupParams params;
+        GameConfigure(nullptr, &params, commandLine);
+        m_Log = zktest::TakeLogText();
+        GameShutdown(nullptr);
+        return std::to_string(params.m_Width) + " x " + std::to_string(params.m_Height);
+    }
+    ZKDisplayModesManager m_Modes;
+    ZKDisplayModesManager* m_Saved = nullptr;
+    std::string m_Log;
+};
+
+const char kStored1600[] =
+    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1600\nHEIGHT : 1200\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
+const char kStoredFullScreen[] =
+    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 1\n";
+
+TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSizeThatDoes) {
+    const host::WindowRoom desktop1024 = {1024, 768, 2, 29, true};
+    const host::WindowRoom laptop = {1366, 768, 2, 29, true};
+    const host::WindowRoom large = {1280, 1024, 2, 29, true};
+    const struct {
+        const char* what;
+        const char* options;   // null: no options.ini
+        host::WindowRoom room;
+        const char* commandLine;
+        const char* window;
+        const char* logged;
+    } cases[] = {
+        {"no settings, 1024 x 768 desktop", nullptr, desktop1024, "", "800 x 600",
+         "Warning: GameConfigure() - The window size 1024 x 768 does not fit the desktop: with its frame it is 1026 x "
+         "797, the desktop's usable area 1024 x 768. Using 800 x 600, the largest offered size that fits; options.ini "
+         "is left as it is."},
+        {"no settings, 1366 x 768 desktop", nullptr, laptop, "", "800 x 600",
+         "usable area 1366 x 768. Using 800 x 600, the largest offered size that fits"},
+        {"no settings, room for the default", nullptr, large, "", "1024 x 768",
+         "GameConfigure() - The window is 1024 x 768 as stored; with its frame, 1026 x 797, it fits the desktop's "
+         "usable area of 1280 x 1024."},
+        {"settings from a larger monitor", kStored1600, large, "", "1024 x 768",
+         "The window size 1600 x 1200 does not fit the desktop"},
+        {"the frame unknown", kStored1600, {1280, 1024, 0, 0, false}, "", "1280 x 1024",
+         "usable area 1280 x 1024 (the window manager does not say how large its frame is). Using 1280 x 1024"},
+        {"a desktop smaller than every size", nullptr, {700, 500, 2, 29, true}, "", "640 x 480",
+         "Using 640 x 480, the smallest offered size, though none fits;"},
+        {"a size on the command line", nullptr, desktop1024, "-width 1024 -height 768", "1024 x 768",
+         "GameConfigure() - The window is 1024 x 768 as the command line gives it."},
+        {"one side on the command line", kStored1600, desktop1024, "-height 1000", "1600 x 1000",
+         "as the command line gives it"},
+        {"full screen", kStoredFullScreen, desktop1024, "", "1024 x 768", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("options.ini");
+        if (c.options) zktest::WriteFile("options.ini", c.options);
+        const std::string before = zktest::ReadFile("options.ini");
+        EXPECT_EQ(Start(c.room, c.commandLine), c.window);
+        EXPECT_NE(m_Log.find(c.logged), std::string::npos) << m_Log;
+        if (c.options) EXPECT_EQ(zktest::ReadFile("options.ini"), before);
+        else EXPECT_NE(zktest::ReadFile("options.ini").find("WIDTH : 1024\nHEIGHT : 768\n"), std::string::npos);
+    }
 }
 
 TEST_F(CallbacksTest, ActivationHooksReachTheWorld) {

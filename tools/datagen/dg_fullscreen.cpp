@@ -1,6 +1,7 @@
 // Full-screen pages: the world map, the three help pages and the trophy shelf.
 // Their explanations and headings live in the pictures; the places where the
 // game puts its own controls are kept calm.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -57,11 +58,12 @@ struct HelpBlock {
     const char* text;
 };
 
+// A '\n' starts a new line, so a sentence can keep its words together.
 std::vector<std::string> Wrap(const std::string& text, DGFace face, double size, double width) {
     std::vector<std::string> lines;
     std::string line, word;
     for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != ' ') {
+        if (i < text.size() && text[i] != ' ' && text[i] != '\n') {
             word += text[i];
             continue;
         }
@@ -73,17 +75,33 @@ std::vector<std::string> Wrap(const std::string& text, DGFace face, double size,
             line = longer;
         }
         word.clear();
+        if (i < text.size() && text[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+        }
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
 }
 
-void PaintBlock(cairo_t* cr, const HelpBlock& block) {
-    TextAt(cr, block.heading, block.x, block.y, DG_LEFT, AccentStyle(block.size, block.face), block.width);
+// A block's heading, then its wrapped text a line apart.
+std::vector<DGHelpLine> PlaceBlock(const HelpBlock& block) {
+    const auto line = [&](const std::string& text, int index) {
+        const double width = std::min(DGTextWidth(text, block.face, block.size), block.width);
+        return DGHelpLine{text, block.x, block.y - index * block.size * 1.3, width, block.size};
+    };
+    std::vector<DGHelpLine> placed = {line(block.heading, 0)};
     const std::vector<std::string> lines = Wrap(block.text, block.face, block.size, block.width);
-    for (size_t i = 0; i < lines.size(); ++i)
-        TextAt(cr, lines[i], block.x, block.y - (i + 1) * block.size * 1.3, DG_LEFT, BodyStyle(block.size, block.face),
-               block.width);
+    for (size_t i = 0; i < lines.size(); ++i) placed.push_back(line(lines[i], int(i) + 1));
+    return placed;
+}
+
+void PaintBlock(cairo_t* cr, const HelpBlock& block) {
+    const std::vector<DGHelpLine> lines = PlaceBlock(block);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const DGTextStyle style = i == 0 ? AccentStyle(block.size, block.face) : BodyStyle(block.size, block.face);
+        TextAt(cr, lines[i].text, lines[i].x, lines[i].y, DG_LEFT, style, block.width);
+    }
 }
 
 const DGFace kNarrow = DG_SANS_CONDENSED_BOLD;
@@ -122,7 +140,7 @@ std::vector<HelpBlock> HelpBlocks(int page) {
             return {kSlideBlock, kBonusBlock,
                     {345, 330, 24, 660, DG_SANS_BOLD, "CLEAR THE ICE",
                      "Groups melt the ice below them. When all the ice is gone the level is complete. There is "
-                     "no timer: just play and relax!"}};
+                     "no timer: just play and relax!\nA hint costs 100 points."}};
     }
 }
 
@@ -307,6 +325,15 @@ void DGPaintHelpText(DGCanvas& canvas, int page) {
     EnterScreen(cr);
     for (const HelpBlock& block : HelpBlocks(page)) PaintBlock(cr, block);
     cairo_restore(cr);
+}
+
+std::vector<DGHelpLine> DGHelpLines(int page) {
+    std::vector<DGHelpLine> lines;
+    for (const HelpBlock& block : HelpBlocks(page)) {
+        const std::vector<DGHelpLine> placed = PlaceBlock(block);
+        lines.insert(lines.end(), placed.begin(), placed.end());
+    }
+    return lines;
 }
 
 void DGMakeFullScreenDialogs(DGOutput& out) {

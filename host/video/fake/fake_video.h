@@ -45,4 +45,7 @@ void SetDisplayModes(const std::vector<DisplayModeInfo>& modes);
 // The desktop mode GetDesktopMode answers; none (GetDesktopMode false) after a reset.
 void SetDesktopMode(const DisplayModeInfo& mode);
 
+// The room GetWindowRoom answers; none (GetWindowRoom false) after a reset.
+void SetWindowRoom(const WindowRoom& room);
+
 }  // namespace host::fake

@@ -28,6 +28,8 @@ std::multiset<std::string> s_Failures;
 std::vector<DisplayModeInfo> s_Modes;
 DisplayModeInfo s_DesktopMode{};
 bool s_bHasDesktopMode = false;
+WindowRoom s_WindowRoom{};
+bool s_bHasWindowRoom = false;
 int s_CursorCounter = 0;
 
 bool TakeFailure(const char* call) {
@@ -62,6 +64,7 @@ void ResetVideo() {
     s_Failures.clear();
     s_Modes.clear();
     s_bHasDesktopMode = false;
+    s_bHasWindowRoom = false;
     s_CursorCounter = 0;
 }
 
@@ -94,6 +97,11 @@ void SetDisplayModes(const std::vector<DisplayModeInfo>& modes) { s_Modes = mode
 void SetDesktopMode(const DisplayModeInfo& mode) {
     s_DesktopMode = mode;
     s_bHasDesktopMode = true;
+}
+
+void SetWindowRoom(const WindowRoom& room) {
+    s_WindowRoom = room;
+    s_bHasWindowRoom = true;
 }
 
 }  // namespace fake
@@ -209,6 +217,12 @@ void RestoreDisplayMode() { Note("RestoreDisplayMode"); }
 bool GetDesktopMode(DisplayModeInfo* pMode) {
     if (!pMode || !s_bHasDesktopMode) return false;
     *pMode = s_DesktopMode;
+    return true;
+}
+
+bool GetWindowRoom(WindowRoom* pRoom) {
+    if (!pRoom || !s_bHasWindowRoom) return false;
+    *pRoom = s_WindowRoom;
     return true;
 }
 

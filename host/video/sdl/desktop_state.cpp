@@ -100,6 +100,51 @@ void ShowOnDesktop(SDL_Window* pWindow) {
     XFlush(x.pDisplay);
 }
 
+namespace {
+
+// A window manager that follows the desktop conventions names its check window on the root.
+bool ManagerRunning(Display* pDisplay) {
+    long items[32];
+    return ReadProperty({pDisplay, DefaultRootWindow(pDisplay)}, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, items) == 1;
+}
+
+bool ReadFrameExtents(const XWindow& x, int* pWidth, int* pHeight) {
+    long items[32];
+    if (ReadProperty(x, "_NET_FRAME_EXTENTS", XA_CARDINAL, items) != 4) return false;
+    *pWidth = int(items[0] + items[1]);
+    *pHeight = int(items[2] + items[3]);
+    return true;
+}
+
+// Asks the window manager to set the frame it would give the window before
+// the window is mapped.
+void RequestFrameExtents(const XWindow& x) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x.window;
+    event.xclient.message_type = XInternAtom(x.pDisplay, "_NET_REQUEST_FRAME_EXTENTS", False);
+    event.xclient.format = 32;
+    XSendEvent(x.pDisplay, DefaultRootWindow(x.pDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(x.pDisplay);
+}
+
+}  // namespace
+
+DesktopAnswer FrameAround(SDL_Window* pWindow, bool bAsk, int waitMs, int* pWidth, int* pHeight) {
+    const XWindow x = XWindowOf(pWindow);
+    if (!x.pDisplay) return DesktopAnswer::UNKNOWN;
+    *pWidth = *pHeight = 0;
+    if (!ManagerRunning(x.pDisplay)) return DesktopAnswer::YES;
+    if (bAsk) RequestFrameExtents(x);
+    const uint32_t start = SDL_GetTicks();
+    for (;;) {
+        if (ReadFrameExtents(x, pWidth, pHeight)) return DesktopAnswer::YES;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), start + uint32_t(waitMs))) return DesktopAnswer::NO;
+        SDL_Delay(5);
+    }
+}
+
 void ReadDesktopEvents() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
 
 DesktopEvent DesktopEventOf(const SDL_SysWMmsg* pMessage, SDL_Window* pWindow, unsigned long since) {
