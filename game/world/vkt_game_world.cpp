@@ -138,6 +138,9 @@ void VKTGameWorld::Game_KeepAtClose() {
         if (m_Mode == MODE_QUEST) Game_EndLostQuest();
         return;
     }
+    // MAIN MENU has stored the game (or found nothing to store) and it has
+    // stood still since: what it stored is kept as it is.
+    if (m_bLeftFromMenu) return;
     ZKGUIManager* pGUI = GetGUIManager();
     if ((pGUI && pGUI->FindWindow("DLG_GAMEMAP")) || !m_pField->m_UnloadableLevel.empty()) return;
     Game_Save();
