@@ -102,11 +102,6 @@ void EndPlayScreenExtras(VKTGameWorld& world) {
     Dialog_Help_Close(world);
 }
 
-void AddRelaxTime(VKTGameWorld& world) {
-    VKTProfile* pProfile = world.Profiles().Current();
-    if (pProfile) pProfile->m_RelaxTime = VKTBoundedSeconds(pProfile->m_RelaxTime + world.m_PlayTime);
-}
-
 // The game is over: its score goes to the table, and the profiles file is
 // written at once, so a game continued or saved and then lost is not offered
 // again even when the program ends before its close.
@@ -180,7 +175,7 @@ void Game_Leave() {
     world.IceCube().PlaceAt(kIceCubeHiddenX, world.IceCube().Y());
     if (world.m_pField) world.m_pField->m_bGameOver = 0;
     LoadSnow("PS_SNOW_MENU");
-    if (world.m_Mode == MODE_RELAX) AddRelaxTime(world);
+    if (world.m_Mode == MODE_RELAX) world.Game_AddRelaxTime();
     // A game stored by GAME SAVED while its last crystals still fell may turn
     // out over before it is left: it is lost all the same.
     if (world.m_Mode == MODE_QUEST && (!world.m_bLeftFromMenu || bGameOver)) EnterQuestScore(world);

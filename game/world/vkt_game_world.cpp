@@ -132,8 +132,14 @@ void VKTGameWorld::Game_EndLostQuest() {
     m_Scores.Add(pProfile->m_QuestScore, pProfile);
 }
 
+void VKTGameWorld::Game_AddRelaxTime() {
+    VKTProfile* pProfile = m_Profiles.Current();
+    if (pProfile) pProfile->m_RelaxTime = VKTBoundedSeconds(pProfile->m_RelaxTime + m_PlayTime);
+}
+
 void VKTGameWorld::Game_KeepAtClose() {
     if (!m_bInGame || g_bEditorMode || !m_pField || (m_Mode != MODE_QUEST && m_Mode != MODE_RELAX)) return;
+    if (m_Mode == MODE_RELAX) Game_AddRelaxTime();
     if (m_pField->m_bGameOver) {
         if (m_Mode == MODE_QUEST) Game_EndLostQuest();
         return;

@@ -91,10 +91,14 @@ public:
     // A QUEST game that is over: it is no longer offered to continue and its
     // score goes to the table.
     void Game_EndLostQuest();
+    // A RELAX game ends: its play time goes to the profile's RELAX total.
+    void Game_AddRelaxTime();
     // The program ends during a game: a QUEST or RELAX level in play is stored
-    // as GAME SAVED stores it, a QUEST game that is over enters its score.
-    // Nothing is stored in the level editor, while the world map stands (no
-    // level has begun) or when the level could not be loaded.
+    // as GAME SAVED stores it (a game MAIN MENU has stored stays as stored), a
+    // QUEST game that is over enters its score, and a RELAX game adds its play
+    // time as leaving it does. Nothing is stored in the level editor, while the
+    // world map stands (no level has begun) or when the level could not be
+    // loaded.
     void Game_KeepAtClose();
 
     VKTOptions& Options() { return m_Options; }
