@@ -63,25 +63,32 @@ void RestoreIceCube(VKTGameWorld& world) {
 
 const char* ModeName(int mode) { return mode == MODE_QUEST ? "QUEST" : "RELAX"; }
 
-// A saved game that cannot be restored gives way to a new one, started as NEW
+// A continued game takes the stored one, which is then no longer stored. A
+// saved game that cannot be restored gives way to a new one, started as NEW
 // GAME starts it: nothing of it (its score, bonuses, creatures, clock, ice
-// cube) is taken over.
+// cube) is taken over. A new game resets the mode's progress only once its
+// first level has loaded: a game that cannot start changes nothing in the
+// profile. The level editor never touches the player's game.
 void StartBoard(VKTGameWorld& world) {
     const VKTGameRules* pRules = VKTGameRules_Choose(world.m_Mode, g_bEditorMode);
     if (IsContinue(world)) {
         if (world.m_pField->StartGame(1, pRules)) {
+            if (VKTSavedGame* pSaved = VKTSavedGameOf(world.Profiles().Current(), world.m_Mode)) pSaved->m_bSaved = 0;
             if (world.m_Mode == MODE_QUEST) RestoreIceCube(world);
             return;
         }
         GetLog()->Warning("Game_Start() - The saved %s game can't be restored; a new game starts instead.",
                           ModeName(world.m_Mode));
+    }
+    world.m_pField->StartGame(0, pRules);
+    const int level = world.m_Mode == MODE_LOGIC ? LogicMenu_ProfileLevel(world) : 0;
+    if (!world.m_pField->LoadLevelByIndex(level)) return;
+    if (!g_bEditorMode) {
         GameType_ResetModeProgress(world.Profiles().Current(), world.m_Mode);
         SetClock(world);
         world.FrontEnd().QuestTimer_SetElapsed(world.m_PlayTime);
     }
-    world.m_pField->StartGame(0, pRules);
-    const int level = world.m_Mode == MODE_LOGIC ? LogicMenu_ProfileLevel(world) : 0;
-    if (world.m_pField->LoadLevelByIndex(level) && world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
+    if (world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
 }
 
 void LoadSnow(const char* id) {

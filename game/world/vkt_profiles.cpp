@@ -202,6 +202,13 @@ void VKTClearSavedGame(VKTSavedGame* pGame, int hint) {
     for (VKTSavedCell& cell : pGame->m_Cells) cell.m_Kind = VKT_KIND_EMPTY;
 }
 
+VKTSavedGame* VKTSavedGameOf(VKTProfile* pProfile, int mode) {
+    if (!pProfile) return nullptr;
+    if (mode == MODE_QUEST) return &pProfile->m_QuestGame;
+    if (mode == MODE_RELAX) return &pProfile->m_RelaxGame;
+    return nullptr;
+}
+
 float VKTBoundedSeconds(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) return 0.0f;
     return seconds > VKT_MAX_PLAY_SECONDS ? VKT_MAX_PLAY_SECONDS : seconds;

@@ -82,7 +82,7 @@ TEST_P(GameStartTest, BuildsTheModesGame) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, GameStartTest,
     ::testing::Values(StartCase{MODE_LOGIC, false, false, 0.0f, 3}, StartCase{MODE_LOGIC, false, true, 0.0f, 3},
-                      StartCase{MODE_QUEST, false, false, kSavedClock, 2},
+                      StartCase{MODE_QUEST, false, false, 0.0f, 3},
                       StartCase{MODE_QUEST, true, false, kSavedClock, 2},
                       StartCase{MODE_QUEST, false, true, kSavedClock, 2},
                       StartCase{MODE_QUEST, true, true, kSavedClock, 2}, StartCase{MODE_RELAX, false, false, 0.0f, 3},
@@ -180,8 +180,8 @@ TEST_F(GameStartLeaveTest, QuestLeftFromTheMenuEntersNoScore) {
 }
 
 TEST_F(GameStartLeaveTest, RelaxTimeGrowsByTheGamesClock) {
-    Profile().m_RelaxTime = 60.0f;
     StartGame(MODE_RELAX, false);
+    Profile().m_RelaxTime = 60.0f;
     m_pWorld->m_PlayTime = 25.5f;
     LeaveThroughMenu();
     EXPECT_FLOAT_EQ(Profile().m_RelaxTime, 85.5f);
