@@ -139,6 +139,8 @@ public:
     void BonusShuffle(int x, int y);
     void AwardBonus(int kind, int x, int y);
     void UpdateBonusFlight(float dt);
+    // A won bonus in flight lands at once: it is counted and its icon goes.
+    void LandBonus();
     void StartBonusButtonEffect();
     void UpdateBonusButtonEffect();
     void ResetEffectTimers();

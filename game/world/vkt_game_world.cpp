@@ -118,8 +118,10 @@ void VKTGameWorld::Background_Free() {
     m_BackgroundIndex = 0;
 }
 
+// The moment in progress is settled first: a bonus in flight has landed.
 void VKTGameWorld::Game_Save() {
     if (!m_pField) return;
+    m_pField->LandBonus();
     m_Profiles.SaveGame(m_Mode, *m_pField, m_PlayTime);
     VKTProfile* pProfile = m_Profiles.Current();
     if (pProfile && m_Mode == MODE_QUEST) pProfile->m_QuestCreatures = FrontEnd().Penguins_Count();
