@@ -118,11 +118,14 @@ void VKTGameWorld::Background_Free() {
     m_BackgroundIndex = 0;
 }
 
-// The moment in progress is settled first: a bonus in flight has landed.
+// The moment in progress is settled first: a bonus in flight has landed, and
+// after a TIME OUT or NO MOVES banner (its creature already spent) the clock
+// starts again.
 void VKTGameWorld::Game_Save() {
     if (!m_pField) return;
     m_pField->LandBonus();
-    m_Profiles.SaveGame(m_Mode, *m_pField, m_PlayTime);
+    const float playTime = m_pField->m_bTimeOut || m_pField->m_bNoMoves ? 0.0f : m_PlayTime;
+    m_Profiles.SaveGame(m_Mode, *m_pField, playTime);
     VKTProfile* pProfile = m_Profiles.Current();
     if (pProfile && m_Mode == MODE_QUEST) pProfile->m_QuestCreatures = FrontEnd().Penguins_Count();
 }
