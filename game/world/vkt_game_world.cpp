@@ -118,12 +118,13 @@ void VKTGameWorld::Background_Free() {
     m_BackgroundIndex = 0;
 }
 
-// The moment in progress is settled first: a bonus in flight has landed, and
-// after a TIME OUT or NO MOVES banner (its creature already spent) the clock
-// starts again.
+// The moment in progress is settled first: a bonus in flight has landed, a
+// granted trophy is the profile's, and after a TIME OUT or NO MOVES banner
+// (its creature already spent) the clock starts again.
 void VKTGameWorld::Game_Save() {
     if (!m_pField) return;
     m_pField->LandBonus();
+    if (m_Trophies.IsPopupRunning()) VKTTrophies::Record(m_Profiles.Current(), m_Trophies.Index());
     const float playTime = m_pField->m_bTimeOut || m_pField->m_bNoMoves ? 0.0f : m_PlayTime;
     m_Profiles.SaveGame(m_Mode, *m_pField, playTime);
     VKTProfile* pProfile = m_Profiles.Current();

@@ -159,8 +159,13 @@ void VKTTrophies::ArriveComet(float x, float y, VKTProfile* pProfile) {
     } else {
         m_pShowPS->SetStartPos(x, y, x, y);
     }
-    if (!pProfile) return;
-    VKTTrophyRecord& record = pProfile->m_Trophies[m_Index];
+    Record(pProfile, m_Index);
+}
+
+void VKTTrophies::Record(VKTProfile* pProfile, int n) {
+    if (!pProfile || n < 0 || n >= TROPHY_COUNT) return;
+    VKTTrophyRecord& record = pProfile->m_Trophies[n];
+    if (record.m_bEarned) return;
     const host::LocalTimeOfDay now = host::LocalTime();
     record.m_bEarned = 1;
     record.m_Date = VKTDateTime{uint16_t(now.year), uint16_t(now.month), 0, uint16_t(now.day),
