@@ -217,6 +217,12 @@ VKTSavedGame* VKTSavedGameOf(VKTProfile* pProfile, int mode) {
     return nullptr;
 }
 
+int WorldMap_ReachedLocations(int questProgress) {
+    const int reached = questProgress / VKT_LEVELS_PER_LOCATION + 1;
+    if (reached < 1) return 1;
+    return reached > VKT_MAP_LOCATIONS ? VKT_MAP_LOCATIONS : reached;
+}
+
 float VKTBoundedSeconds(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) return 0.0f;
     return seconds > VKT_MAX_PLAY_SECONDS ? VKT_MAX_PLAY_SECONDS : seconds;
