@@ -891,6 +891,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"CrystalsPoppingClose", MODE_RELAX, false, PopAGroup, FillsWithoutCountingAgain},
         CloseMoment{"CrystalsPoppingMainMenu", MODE_RELAX, true, PopAGroup, FillsWithoutCountingAgain},
         CloseMoment{"BonusUsedClose", MODE_QUEST, false, UseABonus, nullptr},
+        CloseMoment{"BonusUsedMainMenu", MODE_RELAX, true, UseABonus, nullptr},
         CloseMoment{"BonusInFlightClose", MODE_QUEST, false, WinABonus, nullptr},
         CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, true, WinABonus, nullptr},
         CloseMoment{"TimeOutBannerClose", MODE_QUEST, false, RunOutOfTime, PlaysOnWithTime},
