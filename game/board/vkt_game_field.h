@@ -165,6 +165,9 @@ public:
     void SetNoMoves();
     bool HasEndState() const;
     void NextLevel();
+    // A board flying out after a completed level has left the screen at once:
+    // the level changes (counted once) and the next one flies in.
+    void LandFlyOut();
 
     // Layout scaling of the current screen (truncated).
     int Screen_ScaleX(int x) const;
