@@ -141,6 +141,8 @@ public:
     void UpdateBonusFlight(float dt);
     // A won bonus in flight lands at once: it is counted and its icon goes.
     void LandBonus();
+    // A lock being placed lands on its cell at once.
+    void LandLocks();
     void StartBonusButtonEffect();
     void UpdateBonusButtonEffect();
     void ResetEffectTimers();

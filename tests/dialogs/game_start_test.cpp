@@ -793,6 +793,21 @@ void StandUnderGameSavedAfterALocation(CloseMomentTest& t) {
     t.PlayFor(5.0f);
 }
 
+// A good slide has won a lock; it is 0.2 s of its half second on the way to
+// its cell.
+void PlaceALock(CloseMomentTest& t) {
+    t.Continue();
+    VKTGameField& field = t.Field();
+    field.m_LockSensitivity = 40;
+    field.PlaceQuestLock();
+    ASSERT_EQ(field.m_LockAnims.size(), 1u);
+    t.PlayFor(0.2f);
+    ASSERT_EQ(field.m_LockAnims.size(), 1u);
+    t.KeepAsItStands();
+    const VKTLockAnim& lock = field.m_LockAnims[0];
+    t.m_Kept.cells[3 * (lock.storageRow * 10 + lock.column) + 2] = 1;
+}
+
 // "3 SAME" is granted and its pop-up shows.
 void WinATrophy(CloseMomentTest& t) {
     t.Continue();
@@ -974,6 +989,8 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"LocationFlyingOutMainMenu", MODE_QUEST, true, CompleteALocation, ShowsTheSecondLocation},
         CloseMoment{"LocationFlyingOutGameSavedStandsThenClose", MODE_QUEST, false,
                     StandUnderGameSavedAfterALocation, ShowsTheSecondLocation},
+        CloseMoment{"LockInFlightClose", MODE_QUEST, false, PlaceALock, nullptr},
+        CloseMoment{"LockInFlightMainMenu", MODE_QUEST, true, PlaceALock, nullptr},
         CloseMoment{"ContinueFadeClose", MODE_QUEST, false, CloseInTheContinueFade, nullptr},
         CloseMoment{"UnloadableListOnContinueRelax", MODE_RELAX, false, ContinueWithoutTheList, nullptr},
         CloseMoment{"UnloadableLevelOnNewGameQuest", MODE_QUEST, false, NewGameOnADamagedLevel, nullptr}),
