@@ -13,7 +13,6 @@
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
 #include "game/world/vkt_owned.h"
-#include "host/system/system.h"
 
 namespace {
 
@@ -69,22 +68,11 @@ void EnterFromGame(VKTGameWorld& world) {
     g_SoundManager.PlaySample("SND_TROPHYGET_ROOM");
 }
 
-// A trophy won before keeps the date it was first won.
-void RecordTrophy(VKTProfile* pProfile, int n) {
-    if (!pProfile || n < 0 || n >= TROPHY_COUNT) return;
-    VKTTrophyRecord& record = pProfile->m_Trophies[n];
-    if (record.m_bEarned) return;
-    const host::LocalTimeOfDay now = host::LocalTime();
-    record.m_bEarned = 1;
-    record.m_Date = VKTDateTime{uint16_t(now.year), uint16_t(now.month), 0, uint16_t(now.day),
-                                uint16_t(now.hour), uint16_t(now.minute), uint16_t(now.second), 0};
-}
-
 void LeaveToGame(VKTGameWorld& world) {
     ShowGameWindows(true);
     const int trophy = world.Trophies().Index();
     world.Trophy_End();
-    RecordTrophy(world.Profiles().Current(), trophy);
+    VKTTrophies::Record(world.Profiles().Current(), trophy);
     world.Trophies().EndComet();
     if (s_bReopenGameMap) {
         s_bReopenGameMap = false;

@@ -63,25 +63,32 @@ void RestoreIceCube(VKTGameWorld& world) {
 
 const char* ModeName(int mode) { return mode == MODE_QUEST ? "QUEST" : "RELAX"; }
 
-// A saved game that cannot be restored gives way to a new one, started as NEW
+// A continued game takes the stored one, which is then no longer stored. A
+// saved game that cannot be restored gives way to a new one, started as NEW
 // GAME starts it: nothing of it (its score, bonuses, creatures, clock, ice
-// cube) is taken over.
+// cube) is taken over. A new game resets the mode's progress only once its
+// first level has loaded: a game that cannot start changes nothing in the
+// profile. The level editor never touches the player's game.
 void StartBoard(VKTGameWorld& world) {
     const VKTGameRules* pRules = VKTGameRules_Choose(world.m_Mode, g_bEditorMode);
     if (IsContinue(world)) {
         if (world.m_pField->StartGame(1, pRules)) {
+            if (VKTSavedGame* pSaved = VKTSavedGameOf(world.Profiles().Current(), world.m_Mode)) pSaved->m_bSaved = 0;
             if (world.m_Mode == MODE_QUEST) RestoreIceCube(world);
             return;
         }
         GetLog()->Warning("Game_Start() - The saved %s game can't be restored; a new game starts instead.",
                           ModeName(world.m_Mode));
+    }
+    world.m_pField->StartGame(0, pRules);
+    const int level = world.m_Mode == MODE_LOGIC ? LogicMenu_ProfileLevel(world) : 0;
+    if (!world.m_pField->LoadLevelByIndex(level)) return;
+    if (!g_bEditorMode) {
         GameType_ResetModeProgress(world.Profiles().Current(), world.m_Mode);
         SetClock(world);
         world.FrontEnd().QuestTimer_SetElapsed(world.m_PlayTime);
     }
-    world.m_pField->StartGame(0, pRules);
-    const int level = world.m_Mode == MODE_LOGIC ? LogicMenu_ProfileLevel(world) : 0;
-    if (world.m_pField->LoadLevelByIndex(level) && world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
+    if (world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
 }
 
 void LoadSnow(const char* id) {
@@ -100,11 +107,6 @@ void EndPlayScreenExtras(VKTGameWorld& world) {
     Dialog_Information_Close(world);
     Dialog_GameSaved_Close(world);
     Dialog_Help_Close(world);
-}
-
-void AddRelaxTime(VKTGameWorld& world) {
-    VKTProfile* pProfile = world.Profiles().Current();
-    if (pProfile) pProfile->m_RelaxTime = VKTBoundedSeconds(pProfile->m_RelaxTime + world.m_PlayTime);
 }
 
 // The game is over: its score goes to the table, and the profiles file is
@@ -180,9 +182,8 @@ void Game_Leave() {
     world.IceCube().PlaceAt(kIceCubeHiddenX, world.IceCube().Y());
     if (world.m_pField) world.m_pField->m_bGameOver = 0;
     LoadSnow("PS_SNOW_MENU");
-    if (world.m_Mode == MODE_RELAX) AddRelaxTime(world);
-    // A game stored by GAME SAVED while its last crystals still fell may turn
-    // out over before it is left: it is lost all the same.
+    if (world.m_Mode == MODE_RELAX) world.Game_AddRelaxTime();
+    // A game that is over is lost however it is left, GAME SAVED or not.
     if (world.m_Mode == MODE_QUEST && (!world.m_bLeftFromMenu || bGameOver)) EnterQuestScore(world);
     world.m_bLeftFromMenu = 0;
     if (world.m_pField) world.m_pField->m_UnloadableLevel.clear();

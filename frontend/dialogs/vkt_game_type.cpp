@@ -63,13 +63,6 @@ const std::initializer_list<const char*> kGameTypeButtons = {"DLG_GAMETYPE_BTN_L
 const std::initializer_list<const char*> kContinueButtonIds = {"DLG_CONTINUE_BTN_CONTINUE", "DLG_CONTINUE_BTN_NEW",
                                                                "DLG_CONTINUE_BTN_CANCEL"};
 
-VKTSavedGame* SavedGameOf(VKTProfile* pProfile, int mode) {
-    if (!pProfile) return nullptr;
-    if (mode == MODE_QUEST) return &pProfile->m_QuestGame;
-    if (mode == MODE_RELAX) return &pProfile->m_RelaxGame;
-    return nullptr;
-}
-
 void ClearBonuses(int32_t* pBonuses) {
     for (int i = 0; i < VKT_BONUS_KINDS; ++i) pBonuses[i] = 0;
 }
@@ -77,7 +70,7 @@ void ClearBonuses(int32_t* pBonuses) {
 }  // namespace
 
 void GameType_ResetModeProgress(VKTProfile* pProfile, int mode) {
-    VKTSavedGame* pGame = SavedGameOf(pProfile, mode);
+    VKTSavedGame* pGame = VKTSavedGameOf(pProfile, mode);
     if (!pGame) return;
     ClearBonuses(pProfile->m_Bonuses);
     pGame->m_bSaved = 0;
@@ -99,10 +92,11 @@ void GameType_ResetModeProgress(VKTProfile* pProfile, int mode) {
 
 namespace {
 
-// A mode with a saved game asks first; any other starts a new game through the fade.
+// A mode with a saved game asks first; any other starts a new game through
+// the fade. The profile changes only once the new game's level has loaded.
 void ChooseMode(int mode) {
     VKTGameWorld& world = *g_pGameWorld;
-    const VKTSavedGame* pSaved = SavedGameOf(world.Profiles().Current(), mode);
+    const VKTSavedGame* pSaved = VKTSavedGameOf(world.Profiles().Current(), mode);
     if (pSaved && pSaved->m_bSaved) {
         VKTEnableWindows(kGameTypeButtons, false);
         world.m_Mode = mode;
@@ -111,7 +105,6 @@ void ChooseMode(int mode) {
     }
     if (!VKTDialogArmFade(world, kGameTypeButtons, Game_Start)) return;
     world.m_Mode = mode;
-    GameType_ResetModeProgress(world.Profiles().Current(), mode);
 }
 
 }  // namespace
@@ -184,9 +177,9 @@ int Dialog_Continue_OnContinue(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     if (!VKTDialogArmFade(world, kContinueButtonIds, Game_Start)) return 1;
     world.m_bNewGame = 0;
-    // The stored board and counters stay for the game start to load.
-    if (VKTSavedGame* pSaved = SavedGameOf(world.Profiles().Current(), world.m_Mode)) {
-        pSaved->m_bSaved = 0;
+    // The stored game stays stored until it has begun again (the game start
+    // takes it): a close in the fade keeps it.
+    if (const VKTSavedGame* pSaved = VKTSavedGameOf(world.Profiles().Current(), world.m_Mode)) {
         world.m_PlayTime = pSaved->m_PlayTime;
     }
     return 1;
@@ -196,7 +189,6 @@ int Dialog_Continue_OnNew(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     if (!VKTDialogArmFade(world, kContinueButtonIds, Game_Start)) return 1;
     world.m_bNewGame = 1;
-    GameType_ResetModeProgress(world.Profiles().Current(), world.m_Mode);
     return 1;
 }
 

@@ -32,13 +32,12 @@ const VKTButtonSpec kInGameMenuButtons[] = {
 // The side panel's buttons do nothing more once the game is being left.
 void DisablePanelButtons() { VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false); }
 
-bool IsMapOpen() { return GetGUIManager()->FindWindow("DLG_GAMEMAP") != nullptr; }
-
 bool IsGameOver(const VKTGameWorld& world) { return world.m_pField && world.m_pField->m_bGameOver; }
 
-// No level has begun, or the level could not be loaded: there is no game to store.
+// No level of a new game has begun, or the level could not be loaded: there
+// is no game to store.
 bool HasNoLevel(const VKTGameWorld& world) {
-    return IsMapOpen() || (world.m_pField && !world.m_pField->m_UnloadableLevel.empty());
+    return world.Game_IsOnNewGameMap() || (world.m_pField && !world.m_pField->m_UnloadableLevel.empty());
 }
 
 }  // namespace
@@ -60,8 +59,7 @@ void Dialog_InGameMenu_Close(VKTGameWorld& world) { VKTDialogClose(world, kInGam
 // under its own title.
 void Dialog_GameSaved_Show(VKTGameWorld& world) {
     if (VKTDialogFind(kGameSaved)) return;
-    world.Game_Save();
-    const bool bSaved = world.Profiles().Save(VKT_PROFILES_FILE);
+    const bool bSaved = world.Game_Save() && world.Profiles().Save(VKT_PROFILES_FILE);
     ZKGUIWindow* pDialog = bSaved ? static_cast<ZKGUIWindow*>(VKTDialogOpen<VKTDialogGameSaved>(world, kGameSaved))
                                   : VKTDialogOpen<VKTDialogNotSaved>(world, kNotSaved);
     if (!pDialog) return;
@@ -99,9 +97,10 @@ int Dialog_InGameMenu_OnHelp(ZKGUIWindow*, int, int) {
     return 1;
 }
 
-// LOGIC leaves at once; a QUEST or RELAX level is stored first and says so,
-// unless the world map is open and no level has begun (or its level could not
-// be loaded), or the game is lost:
+// LOGIC leaves at once; a QUEST or RELAX game is stored first and says so (on
+// the world map between two locations too), unless the world map of a new
+// game is open and no level has begun (or its level could not be loaded), or
+// the game is lost:
 // a lost game is never stored, and its score goes to the table as when its
 // banner ends. While a fade runs the click is not taken and the menu stays.
 // The level editor's board is never the player's game: the editor leaves at

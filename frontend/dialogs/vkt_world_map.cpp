@@ -59,12 +59,6 @@ void StartLocation(VKTGameWorld& world, int location) {
 
 }  // namespace
 
-int WorldMap_ReachedLocations(int questProgress) {
-    const int reached = questProgress / VKT_LEVELS_PER_LOCATION + 1;
-    if (reached < 1) return 1;
-    return reached > VKT_MAP_LOCATIONS ? VKT_MAP_LOCATIONS : reached;
-}
-
 void Dialog_GameMap_Show(VKTGameWorld& world) {
     if (VKTDialogFind(kGameMap)) return;
     const ZKPoint screen = {GetStartupParams()->m_Width, GetStartupParams()->m_Height};

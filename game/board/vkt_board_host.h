@@ -49,8 +49,8 @@ public:
     virtual int Profile_GetBonusCount(int kind) = 0;
     virtual void Profile_SetBonusCount(int kind, int count) = 0;
     virtual int Profile_IsLogicSolved(int level) = 0;
-    // The saved-game block of QUEST or RELAX, whatever its saved flag says (the
-    // continue dialog has cleared it); 0 when there is none.
+    // The saved-game block of QUEST or RELAX, whatever its saved flag says; 0
+    // when there is none.
     virtual int SavedGame_Read(int mode, VKTSavedBoard* pOut) = 0;
     // A bad move: bad-move flag 1, clean-level counter and trophy-awarded flag 0.
     virtual void SavedGame_SetBadMove(int mode) = 0;

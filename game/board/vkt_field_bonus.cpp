@@ -122,6 +122,11 @@ void VKTGameField::UpdateBonusFlight(float dt) {
         m_pHost->BonusFly_Move(m_BonusFlyX, m_BonusFlyY);
         return;
     }
+    LandBonus();
+}
+
+void VKTGameField::LandBonus() {
+    if (!m_bBonusFlying) return;
     m_bBonusFlying = 0;
     const int held = m_pHost->Profile_GetBonusCount(m_BonusFlyKind);
     if (held < INT_MAX) m_pHost->Profile_SetBonusCount(m_BonusFlyKind, held + 1);

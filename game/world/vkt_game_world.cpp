@@ -118,11 +118,53 @@ void VKTGameWorld::Background_Free() {
     m_BackgroundIndex = 0;
 }
 
-void VKTGameWorld::Game_Save() {
-    if (!m_pField) return;
-    m_Profiles.SaveGame(m_Mode, *m_pField, m_PlayTime);
+// The moment in progress is settled first: a lock being placed is on its
+// cell, a bonus in flight has landed, a completed level has changed to the
+// next one (or to the map after a location) with its counters, a granted
+// trophy is the profile's, and after a TIME OUT or NO MOVES banner (its
+// creature already spent) the clock starts again. The board itself settles,
+// so it never counts the moment again.
+bool VKTGameWorld::Game_Save() {
+    if (!m_pField) return false;
+    m_pField->LandLocks();
+    m_pField->LandBonus();
+    m_pField->LandFlyOut();
+    if (!m_pField->m_UnloadableLevel.empty()) return false;
+    if (m_Trophies.IsPopupRunning()) VKTTrophies::Record(m_Profiles.Current(), m_Trophies.Index());
+    if (Game_IsOnMap()) {
+        if (!Game_SaveAtMap()) return false;
+    } else {
+        const float playTime = m_pField->m_bTimeOut || m_pField->m_bNoMoves ? 0.0f : m_PlayTime;
+        m_Profiles.SaveGame(m_Mode, *m_pField, playTime);
+    }
     VKTProfile* pProfile = m_Profiles.Current();
     if (pProfile && m_Mode == MODE_QUEST) pProfile->m_QuestCreatures = FrontEnd().Penguins_Count();
+    return true;
+}
+
+bool VKTGameWorld::Game_IsOnMap() const {
+    ZKGUIManager* pGUI = GetGUIManager();
+    return m_pField && pGUI && pGUI->FindWindow("DLG_GAMEMAP");
+}
+
+// The map between two locations stands on the last level of the finished one.
+bool VKTGameWorld::Game_IsOnNewGameMap() const {
+    return Game_IsOnMap() && (m_pField->m_LevelIndex + 1) % VKT_LEVELS_PER_LOCATION != 0;
+}
+
+// Between two locations the run goes on where the map's PLAY takes it: the
+// first level of the newest location reached, as its level file holds it,
+// with the clock at 0 and no hint taken in the location.
+bool VKTGameWorld::Game_SaveAtMap() {
+    VKTProfile* pProfile = m_Profiles.Current();
+    if (!pProfile) return false;
+    VKTGameField next(&m_BoardHost);
+    next.m_pRules = m_pField->m_pRules;
+    const int location = WorldMap_ReachedLocations(pProfile->m_QuestProgress);
+    if (!next.LoadLevelByIndex(VKT_LEVELS_PER_LOCATION * (location - 1))) return false;
+    m_Profiles.SaveGame(m_Mode, next, 0.0f);
+    pProfile->m_QuestGame.m_bHint = 0;
+    return true;
 }
 
 void VKTGameWorld::Game_EndLostQuest() {
@@ -132,13 +174,18 @@ void VKTGameWorld::Game_EndLostQuest() {
     m_Scores.Add(pProfile->m_QuestScore, pProfile);
 }
 
+void VKTGameWorld::Game_AddRelaxTime() {
+    VKTProfile* pProfile = m_Profiles.Current();
+    if (pProfile) pProfile->m_RelaxTime = VKTBoundedSeconds(pProfile->m_RelaxTime + m_PlayTime);
+}
+
 void VKTGameWorld::Game_KeepAtClose() {
     if (!m_bInGame || g_bEditorMode || !m_pField || (m_Mode != MODE_QUEST && m_Mode != MODE_RELAX)) return;
+    if (m_Mode == MODE_RELAX) Game_AddRelaxTime();
     if (m_pField->m_bGameOver) {
         if (m_Mode == MODE_QUEST) Game_EndLostQuest();
         return;
     }
-    ZKGUIManager* pGUI = GetGUIManager();
-    if ((pGUI && pGUI->FindWindow("DLG_GAMEMAP")) || !m_pField->m_UnloadableLevel.empty()) return;
+    if (Game_IsOnNewGameMap() || !m_pField->m_UnloadableLevel.empty()) return;
     Game_Save();
 }

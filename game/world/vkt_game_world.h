@@ -87,15 +87,24 @@ public:
     // Ends a running pop-up at once (leaving the game while it shows).
     void Trophy_End();
 
-    // Stores the running QUEST or RELAX game in the current profile.
-    void Game_Save();
+    // Stores the running QUEST or RELAX game in the current profile as it will
+    // stand once the moment in progress has passed; false when nothing could
+    // be stored (the next level or location's level cannot be loaded).
+    bool Game_Save();
+    // The QUEST world map stands before the first level of a new game: there
+    // is no game to store yet. (The map between two locations stands over a
+    // run that has begun.)
+    bool Game_IsOnNewGameMap() const;
     // A QUEST game that is over: it is no longer offered to continue and its
     // score goes to the table.
     void Game_EndLostQuest();
+    // A RELAX game ends: its play time goes to the profile's RELAX total.
+    void Game_AddRelaxTime();
     // The program ends during a game: a QUEST or RELAX level in play is stored
-    // as GAME SAVED stores it, a QUEST game that is over enters its score.
-    // Nothing is stored in the level editor, while the world map stands (no
-    // level has begun) or when the level could not be loaded.
+    // as GAME SAVED stores it (a game MAIN MENU has stored has stood still
+    // since, so it is stored the same), a QUEST game that is over enters its
+    // score, and a RELAX game adds its play time as leaving it does. Nothing is stored in the level editor, on the
+    // world map of a new game or when the level could not be loaded.
     void Game_KeepAtClose();
 
     VKTOptions& Options() { return m_Options; }
@@ -164,6 +173,8 @@ public:
     float m_BackgroundTime = 0.0f;
 
 private:
+    bool Game_IsOnMap() const;
+    bool Game_SaveAtMap();
     void ReleaseField();
     void ReleaseTextures();
     bool Background_Acquire();

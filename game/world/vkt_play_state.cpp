@@ -71,10 +71,13 @@ void VKTPlayState::Update() {
     const float dt = m_World.m_Timer.GetDeltaSeconds();
     UpdatePlayClock(dt);
     if (g_pParticleManager) g_pParticleManager->Update();
-    bool bFrozen = false;
+    // A game that MAIN MENU has stored (or found nothing to store in) stands
+    // still until it is left: under GAME SAVED and in the fade after its OK
+    // neither the clocks nor the board move away from what was stored.
+    bool bFrozen = m_World.m_bLeftFromMenu != 0;
     if (m_World.Trophies().IsPopupRunning()) {
         m_World.Trophy_Update();
-        bFrozen = m_World.Trophies().IsPopupShowing();
+        bFrozen |= m_World.Trophies().IsPopupShowing();
     }
     if (!bFrozen) {
         UpdateBoard();
@@ -92,9 +95,9 @@ void VKTPlayState::Update() {
     if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->ProcessInput(true);
 }
 
-// Open dialogs and a showing trophy pop-up stop the play clock.
+// Open dialogs, a showing trophy pop-up and a game being left stop the play clock.
 void VKTPlayState::UpdatePlayClock(float dt) {
-    if (g_bEditorMode || m_World.Trophies().IsPopupShowing()) return;
+    if (g_bEditorMode || m_World.m_bLeftFromMenu || m_World.Trophies().IsPopupShowing()) return;
     if (AnyWindowExists({"DLG_GAMEMAP", "DLG_INGAMEMENU", "DLG_HELP"})) return;
     m_World.m_PlayTime += dt;
 }

@@ -94,6 +94,8 @@ struct VKTProfile : public VKTProfileBody {
 
 // A saved game with nothing stored: every cell empty.
 void VKTClearSavedGame(VKTSavedGame* pGame, int hint);
+// The profile's saved game of QUEST or RELAX; null for another mode or no profile.
+VKTSavedGame* VKTSavedGameOf(VKTProfile* pProfile, int mode);
 
 // The longest play time a profile keeps, 100000 hours: the clocks shown from
 // it, and their sums, stay within an int.

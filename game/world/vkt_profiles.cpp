@@ -194,12 +194,33 @@ bool ParseRecords(ByteReader* pReader, int32_t count, const char* path, std::vec
     return whole;
 }
 
+// A popping crystal has been counted and is gone once its pop ends: it is
+// stored gone, and the continued game fills its place as the cascade would.
+VKTSavedCell StoredCell(const VKTFieldItem* pItem) {
+    if (!pItem) return VKTSavedCell{VKT_KIND_EMPTY, 0, 0};
+    const int kind = pItem->m_State == ITEM_POPPING ? VKT_KIND_EMPTY : pItem->m_Kind;
+    return VKTSavedCell{kind, pItem->m_Ice, pItem->m_bLocked};
+}
+
 }  // namespace
 
 void VKTClearSavedGame(VKTSavedGame* pGame, int hint) {
     memset(pGame, 0, sizeof(*pGame));
     pGame->m_bHint = hint;
     for (VKTSavedCell& cell : pGame->m_Cells) cell.m_Kind = VKT_KIND_EMPTY;
+}
+
+VKTSavedGame* VKTSavedGameOf(VKTProfile* pProfile, int mode) {
+    if (!pProfile) return nullptr;
+    if (mode == MODE_QUEST) return &pProfile->m_QuestGame;
+    if (mode == MODE_RELAX) return &pProfile->m_RelaxGame;
+    return nullptr;
+}
+
+int WorldMap_ReachedLocations(int questProgress) {
+    const int reached = questProgress / VKT_LEVELS_PER_LOCATION + 1;
+    if (reached < 1) return 1;
+    return reached > VKT_MAP_LOCATIONS ? VKT_MAP_LOCATIONS : reached;
 }
 
 float VKTBoundedSeconds(float seconds) {
@@ -338,8 +359,5 @@ void VKTProfiles::SaveGame(int mode, const VKTGameField& field, float playTime) 
     for (int i = 0; i < VKT_BONUS_KINDS; ++i) game.m_Bonuses[i] = pProfile->m_Bonuses[i];
     game.m_LevelIndex = field.m_LevelIndex;
     game.m_PlayTime = mode == MODE_QUEST ? playTime : 0.0f;
-    for (int i = 0; i < VKT_BOARD_CELLS; ++i) {
-        const VKTFieldItem* pItem = field.m_Cells[i];
-        game.m_Cells[i] = pItem ? VKTSavedCell{pItem->m_Kind, pItem->m_Ice, pItem->m_bLocked} : VKTSavedCell{VKT_KIND_EMPTY, 0, 0};
-    }
+    for (int i = 0; i < VKT_BOARD_CELLS; ++i) game.m_Cells[i] = StoredCell(field.m_Cells[i]);
 }

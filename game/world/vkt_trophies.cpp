@@ -40,12 +40,6 @@ bool WonByFinishing(int n) {
     return n == TROPHY_CLEAN_LEVELS || n == TROPHY_ALL_CREATURES || n == TROPHY_HALF_GAME || n == TROPHY_NO_HINTS;
 }
 
-VKTSavedGame* LevelGame(VKTProfile& profile, int mode) {
-    if (mode == MODE_QUEST) return &profile.m_QuestGame;
-    if (mode == MODE_RELAX) return &profile.m_RelaxGame;
-    return nullptr;
-}
-
 // The screen size the particle systems measure their areas against.
 void ScreenSize(float* pWidth, float* pHeight) {
     const ZKStartupParams* pParams = GetStartupParams();
@@ -72,7 +66,7 @@ bool VKTTrophies::Grant(int n, VKTProfile* pProfile, int mode, float levelSecond
     if (n < 0 || n >= TROPHY_COUNT || m_bPopup || !pProfile) return false;
     if (pProfile->m_Trophies[n].m_bEarned) return false;
     if (!WonByFinishing(n) && levelSeconds < kLevelGrace && mode != MODE_LOGIC) return false;
-    VKTSavedGame* pGame = LevelGame(*pProfile, mode);
+    VKTSavedGame* pGame = VKTSavedGameOf(pProfile, mode);
     if (pGame) {
         if (pGame->m_bTrophyAwarded) return false;
         pGame->m_bTrophyAwarded = 1;
@@ -165,8 +159,13 @@ void VKTTrophies::ArriveComet(float x, float y, VKTProfile* pProfile) {
     } else {
         m_pShowPS->SetStartPos(x, y, x, y);
     }
-    if (!pProfile) return;
-    VKTTrophyRecord& record = pProfile->m_Trophies[m_Index];
+    Record(pProfile, m_Index);
+}
+
+void VKTTrophies::Record(VKTProfile* pProfile, int n) {
+    if (!pProfile || n < 0 || n >= TROPHY_COUNT) return;
+    VKTTrophyRecord& record = pProfile->m_Trophies[n];
+    if (record.m_bEarned) return;
     const host::LocalTimeOfDay now = host::LocalTime();
     record.m_bEarned = 1;
     record.m_Date = VKTDateTime{uint16_t(now.year), uint16_t(now.month), 0, uint16_t(now.day),

@@ -29,6 +29,10 @@ public:
     // Ends a running pop-up at once: flag, shade, sparkles and both pictures.
     void EndPopup(VKTTextureMaps& textures);
 
+    // Trophy n becomes the profile's, dated now; one won before keeps the
+    // date it was first won.
+    static void Record(VKTProfile* pProfile, int n);
+
     bool IsPopupRunning() const { return m_bPopup != 0; }
     // Running and past its half-second wait: the pop-up is on screen.
     bool IsPopupShowing() const { return m_bPopup && m_PopupTime >= 0.0f; }

@@ -65,13 +65,7 @@ const std::vector<std::string>& VKTWorldBoardHost::LevelList_Get(int mode) {
 
 VKTProfile* VKTWorldBoardHost::Profile() { return m_World.Profiles().Current(); }
 
-VKTSavedGame* VKTWorldBoardHost::SavedGame(int mode) {
-    VKTProfile* pProfile = Profile();
-    if (!pProfile) return nullptr;
-    if (mode == MODE_QUEST) return &pProfile->m_QuestGame;
-    if (mode == MODE_RELAX) return &pProfile->m_RelaxGame;
-    return nullptr;
-}
+VKTSavedGame* VKTWorldBoardHost::SavedGame(int mode) { return VKTSavedGameOf(Profile(), mode); }
 
 int VKTWorldBoardHost::Profile_AddCounter(int counter, int amount) {
     VKTProfile* pProfile = Profile();
@@ -103,9 +97,8 @@ void VKTWorldBoardHost::Profile_SetLogicSolved(int level) {
     if (pProfile && level >= 0 && level < VKT_LOGIC_LEVELS) pProfile->m_LogicSolved[level] = 1;
 }
 
-// The continue dialog clears the saved flag before the game starts, so the
-// block is taken as it stands: only a missing profile or a mode without a
-// saved game has none.
+// The block is taken whatever its saved flag says: only a missing profile or
+// a mode without a saved game has none.
 int VKTWorldBoardHost::SavedGame_Read(int mode, VKTSavedBoard* pOut) {
     const VKTSavedGame* pGame = SavedGame(mode);
     if (!pGame) return 0;

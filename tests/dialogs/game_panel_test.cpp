@@ -222,7 +222,7 @@ TEST_F(GamePanelTest, MenuOpensTheInGameMenuUnlessRefused) {
 
 // MAIN MENU: LOGIC leaves at once; a QUEST or RELAX level is stored, in the
 // profiles file at once, and says so, and its OK leaves; from the world map
-// nothing is stored.
+// of a new game nothing is stored.
 TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
     const struct {
         int mode;

@@ -45,16 +45,18 @@ struct ModeCase {
     int mode;
     int saved;
     bool asks;          // the continue dialog opens
-    int questScore;     // after the click
+    int questScore;     // once the game has begun
     int relaxScore;
 };
 
 class GameTypeModeTest : public GameTypeTest, public ::testing::WithParamInterface<ModeCase> {};
 
 // A mode with a saved game asks first and keeps the profile as it is; any
-// other choice resets only its own mode's progress and starts through the fade.
+// other choice starts through the fade and, once the game has begun, resets
+// only its own mode's progress: a close in the fade keeps everything.
 TEST_P(GameTypeModeTest, ModeButtonAsksOrStartsANewGame) {
     const ModeCase& c = GetParam();
+    WriteLevels(c.mode, 8);
     Profile().m_QuestGame.m_bSaved = c.saved;
     Profile().m_RelaxGame.m_bSaved = c.saved;
     Click(kModeButtons[c.mode]);
@@ -64,6 +66,9 @@ TEST_P(GameTypeModeTest, ModeButtonAsksOrStartsANewGame) {
     EXPECT_EQ(Find("DLG_CONTINUE") != nullptr, c.asks);
     EXPECT_EQ(m_pWorld->Fade().IsFading(), !c.asks);
     EXPECT_EQ(m_pWorld->Fade().Callback(), c.asks ? nullptr : &Game_Start);
+    EXPECT_EQ(Profile().m_QuestScore, 700);
+    EXPECT_EQ(Profile().m_RelaxScore, 800);
+    if (!c.asks) RunFade();
     EXPECT_EQ(Profile().m_QuestScore, c.questScore);
     EXPECT_EQ(Profile().m_RelaxScore, c.relaxScore);
     const bool reset = !c.asks && c.mode != MODE_LOGIC;
@@ -86,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameTypeModeTest,
                                            ModeCase{MODE_RELAX, 1, true, 700, 800}));
 
 TEST_F(GameTypeTest, NewQuestGameGivesThreeCreaturesBackAndClearsTheRelaxCountersOnlyForRelax) {
+    WriteLevels(MODE_QUEST, 1);
     Click("DLG_GAMETYPE_BTN_QUEST");
+    EXPECT_EQ(Profile().m_QuestCreatures, 1);
+    RunFade();
     EXPECT_EQ(Profile().m_QuestCreatures, 3);
     EXPECT_EQ(Profile().m_RelaxGroups, 9);
     EXPECT_EQ(Profile().m_RelaxTime, 60.0f);
@@ -112,27 +120,35 @@ TEST_F(GameTypeTest, CancelBringsTheGameTypeButtonsBackAndKeepsTheMode) {
     EXPECT_EQ(Profile().m_QuestGame.m_bSaved, 1);
 }
 
+// The stored game stays stored until the continued game has begun.
 TEST_F(GameTypeTest, ContinueTakesTheSavedClockAndLeavesTheOtherModesSavedGame) {
+    WriteLevels(MODE_QUEST, 6);
     Profile().m_QuestGame.m_bSaved = 1;
     Profile().m_RelaxGame.m_bSaved = 1;
     Click("DLG_GAMETYPE_BTN_QUEST");
     Click("DLG_CONTINUE_BTN_CONTINUE");
     EXPECT_EQ(m_pWorld->m_bNewGame, 0);
-    EXPECT_EQ(Profile().m_QuestGame.m_bSaved, 0);
-    EXPECT_EQ(Profile().m_RelaxGame.m_bSaved, 1);
+    EXPECT_EQ(Profile().m_QuestGame.m_bSaved, 1);
     EXPECT_EQ(m_pWorld->m_PlayTime, 33.0f);
-    EXPECT_EQ(Profile().m_QuestScore, 700);
     EXPECT_EQ(m_pWorld->Fade().Callback(), &Game_Start);
     for (const char* id : {"DLG_CONTINUE_BTN_CONTINUE", "DLG_CONTINUE_BTN_NEW", "DLG_CONTINUE_BTN_CANCEL"}) {
         EXPECT_FALSE(Find(id)->IsEnabled()) << id;
     }
+    RunFade();
+    EXPECT_EQ(Profile().m_QuestGame.m_bSaved, 0);
+    EXPECT_EQ(Profile().m_RelaxGame.m_bSaved, 1);
+    EXPECT_EQ(m_pWorld->m_PlayTime, 33.0f);
+    EXPECT_EQ(Profile().m_QuestScore, 700);
 }
 
 TEST_F(GameTypeTest, NewGameResetsTheModeAndSaysSo) {
+    WriteLevels(MODE_RELAX, 1);
     Profile().m_RelaxGame.m_bSaved = 1;
     Click("DLG_GAMETYPE_BTN_RELAX");
     Click("DLG_CONTINUE_BTN_NEW");
     EXPECT_EQ(m_pWorld->m_bNewGame, 1);
+    EXPECT_EQ(Profile().m_RelaxGame.m_bSaved, 1);
+    RunFade();
     EXPECT_EQ(Profile().m_RelaxScore, 0);
     EXPECT_EQ(Profile().m_RelaxGame.m_bSaved, 0);
     EXPECT_EQ(Profile().m_RelaxGame.m_LevelIndex, 5);
