@@ -65,18 +65,25 @@ std::string ReadDisplayNumber(int fd) {
     return c == '\n' ? number : "";
 }
 
-// A manager that follows the desktop conventions names its check window on the root.
-bool ManagerRunning(Display* pDisplay) {
-    const Atom check = XInternAtom(pDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+// The root window's property of that name and type when it holds exactly
+// `count` 32-bit items; empty otherwise.
+std::vector<long> RootItems(Display* pDisplay, const char* pName, Atom wanted, unsigned long count) {
     Atom type = 0;
     int format = 0;
-    unsigned long count = 0, remaining = 0;
+    unsigned long found = 0, remaining = 0;
     unsigned char* pData = nullptr;
-    const int result = XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &remaining, &pData);
-    const bool running = result == Success && type == XA_WINDOW && count == 1;
+    std::vector<long> items;
+    if (XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), XInternAtom(pDisplay, pName, False), 0, long(count),
+                           False, wanted, &type, &format, &found, &remaining, &pData) == Success &&
+        type == wanted && found == count)
+        items.assign(reinterpret_cast<long*>(pData), reinterpret_cast<long*>(pData) + count);
     if (pData) XFree(pData);
-    return running;
+    return items;
+}
+
+// A manager that follows the desktop conventions names its check window on the root.
+bool ManagerRunning(Display* pDisplay) {
+    return !RootItems(pDisplay, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
 }
 
 }  // namespace
@@ -162,18 +169,8 @@ namespace {
 
 // The top of the work area the window manager announces on the root; -1 without one.
 long WorkAreaTop(Display* pDisplay) {
-    const Atom workArea = XInternAtom(pDisplay, "_NET_WORKAREA", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* pData = nullptr;
-    long top = -1;
-    if (XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), workArea, 0, 4, False, XA_CARDINAL, &type, &format,
-                           &count, &remaining, &pData) == Success &&
-        type == XA_CARDINAL && count == 4)
-        top = reinterpret_cast<long*>(pData)[1];
-    if (pData) XFree(pData);
-    return top;
+    const std::vector<long> area = RootItems(pDisplay, "_NET_WORKAREA", XA_CARDINAL, 4);
+    return area.empty() ? -1 : area[1];
 }
 
 void SetCardinals(Display* pDisplay, Window window, const char* pName, const std::vector<long>& values) {

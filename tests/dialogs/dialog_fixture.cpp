@@ -43,17 +43,22 @@ void DialogTest::RunFade() {
     ASSERT_FALSE(m_pWorld->Fade().IsFading());
 }
 
-void DialogTest::WriteLevels(int mode, int count) {
+std::string DialogTest::LevelFileBytes(int mode, int ice, int (*kindAt)(int place)) {
     std::string level;
     AppendInt(&level, mode);
     if (mode == MODE_QUEST) AppendInt(&level, 0);
     for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
         level.push_back(IsLevelHole(place) ? 0 : 1);
         if (IsLevelHole(place)) continue;
-        AppendInt(&level, 0);
-        AppendInt(&level, VKT_KIND_EMPTY);
+        AppendInt(&level, ice);
+        AppendInt(&level, kindAt(place));
     }
     for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
+    return level;
+}
+
+void DialogTest::WriteLevels(int mode, int count) {
+    const std::string level = LevelFileBytes(mode, 0, [](int) { return VKT_KIND_EMPTY; });
     std::filesystem::create_directories("Levels");
     std::vector<std::string>& list = m_pWorld->m_LevelLists[mode];
     list.clear();

@@ -21,6 +21,9 @@ protected:
     // without ice or crystals whose two corner places (IsLevelHole) have no cell.
     void WriteLevels(int mode, int count);
     static bool IsLevelHole(int place) { return place == 0 || place == VKT_BOARD_CELLS - 1; }
+    // A level file of the mode: every cell but the two holes, with that ice
+    // and the crystal kindAt gives its place; no target or start layout.
+    static std::string LevelFileBytes(int mode, int ice, int (*kindAt)(int place));
 };
 
 // A little-endian int as the level files hold it.

@@ -609,17 +609,8 @@ public:
         for (int place : places) m_Kept.cells[3 * place] = VKT_KIND_EMPTY;
     }
     void WriteMarkedLevel(int mode, int index) {
-        std::string level;
-        AppendInt(&level, mode);
-        if (mode == MODE_QUEST) AppendInt(&level, 0);
-        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
-            level.push_back(IsLevelHole(place) ? 0 : 1);
-            if (IsLevelHole(place)) continue;
-            AppendInt(&level, 1);
-            AppendInt(&level, MarkedKind(place));
-        }
-        for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
-        zktest::WriteFile("Levels/" + m_pWorld->m_LevelLists[mode][index] + ".lvl", level);
+        const std::string& name = m_pWorld->m_LevelLists[mode][index];
+        zktest::WriteFile("Levels/" + name + ".lvl", LevelFileBytes(mode, 1, MarkedKind));
     }
     // A marked level as it loads is the game to find; RELAX leaves out the
     // file's crystals, which fall in once the game goes on.
