@@ -183,8 +183,7 @@ void Game_Leave() {
     if (world.m_pField) world.m_pField->m_bGameOver = 0;
     LoadSnow("PS_SNOW_MENU");
     if (world.m_Mode == MODE_RELAX) world.Game_AddRelaxTime();
-    // A game stored by GAME SAVED while its last crystals still fell may turn
-    // out over before it is left: it is lost all the same.
+    // A game that is over is lost however it is left, GAME SAVED or not.
     if (world.m_Mode == MODE_QUEST && (!world.m_bLeftFromMenu || bGameOver)) EnterQuestScore(world);
     world.m_bLeftFromMenu = 0;
     if (world.m_pField) world.m_pField->m_UnloadableLevel.clear();

@@ -180,8 +180,6 @@ void VKTGameWorld::Game_KeepAtClose() {
         if (m_Mode == MODE_QUEST) Game_EndLostQuest();
         return;
     }
-    // MAIN MENU has stored the game (or found nothing to store) and it has
-    // stood still since: what it stored is kept as it is.
-    if (m_bLeftFromMenu || Game_IsOnNewGameMap() || !m_pField->m_UnloadableLevel.empty()) return;
+    if (Game_IsOnNewGameMap() || !m_pField->m_UnloadableLevel.empty()) return;
     Game_Save();
 }

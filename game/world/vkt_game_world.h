@@ -100,9 +100,9 @@ public:
     // A RELAX game ends: its play time goes to the profile's RELAX total.
     void Game_AddRelaxTime();
     // The program ends during a game: a QUEST or RELAX level in play is stored
-    // as GAME SAVED stores it (a game MAIN MENU has stored stays as stored), a
-    // QUEST game that is over enters its score, and a RELAX game adds its play
-    // time as leaving it does. Nothing is stored in the level editor, on the
+    // as GAME SAVED stores it (a game MAIN MENU has stored has stood still
+    // since, so it is stored the same), a QUEST game that is over enters its
+    // score, and a RELAX game adds its play time as leaving it does. Nothing is stored in the level editor, on the
     // world map of a new game or when the level could not be loaded.
     void Game_KeepAtClose();
 

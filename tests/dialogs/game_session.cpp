@@ -24,6 +24,10 @@ void CountCursor() { ++s_CursorDraws; }
 void RecordingFrontEnd::Dialog_InGameMenu_Show() { ::Dialog_InGameMenu_Show(*g_pGameWorld); }
 void RecordingFrontEnd::Game_Leave() { ::Game_Leave(); }
 void RecordingFrontEnd::Game_LeaveUnloadableLevel() { ::Game_LeaveUnloadableLevel(); }
+void RecordingFrontEnd::Penguins_Spawn(int count) {
+    spawns.push_back(count);
+    VKTLoggingFrontEnd::Penguins_Spawn(count);
+}
 
 void GameSessionTest::SetUp() {
     DialogTest::SetUp();
@@ -74,8 +78,21 @@ void GameSessionTest::LeaveThroughMenu() {
 
 
 void GameSessionTest::CloseTheProgram() {
+    for (int mode = 0; mode < 4; ++mode) m_ClosedLevelLists[mode] = m_pWorld->m_LevelLists[mode];
     GameShutdown(nullptr);
     m_pWorld = nullptr;
+}
+
+void GameSessionTest::ReopenTheProgram() {
+    StartWorld();
+    m_pWorld->SetFrontEnd(&m_FrontEnd);
+    m_FrontEnd.spawns.clear();
+    m_FrontEnd.mapShows = 0;
+    for (int mode = 0; mode < 4; ++mode) m_pWorld->m_LevelLists[mode] = m_ClosedLevelLists[mode];
+    m_pWorld->Scores().Load();
+    ASSERT_TRUE(m_pWorld->Profiles().Load(VKT_PROFILES_FILE));
+    m_pWorld->m_State = STATE_MAINMENU;
+    Dialog_MainMenu_Show(*m_pWorld);
 }
 
 bool GameSessionTest::StoredProfile(VKTProfile* pProfile) {

@@ -19,10 +19,13 @@ public:
     void Dialog_InGameMenu_Show() override;
     void Game_Leave() override;
     void Game_LeaveUnloadableLevel() override;
-    void Penguins_Spawn(int count) override { spawns.push_back(count); }
+    void Penguins_Spawn(int count) override;
+    // The QUEST countdown's total seconds; 0 is no countdown.
+    float QuestTimer_GetTotal() override { return questSeconds; }
 
     int mapShows = 0;
     std::vector<int> spawns;
+    float questSeconds = 0.0f;
 };
 
 class GameSessionTest : public DialogTest {
@@ -38,6 +41,9 @@ protected:
     void LeaveThroughMenu();
     // Ends the program as closing its window does; the world is gone after it.
     void CloseTheProgram();
+    // Starts the program again on the files the close wrote (profiles and
+    // scores) and the level lists it had, at the main menu.
+    void ReopenTheProgram();
     // The current profile as "profiles.dat" holds it; false when the file
     // cannot be read.
     bool StoredProfile(VKTProfile* pProfile);
@@ -52,6 +58,7 @@ protected:
     int CursorDraws();
 
     RecordingFrontEnd m_FrontEnd;
+    std::vector<std::string> m_ClosedLevelLists[4];
     VKTParticleManager m_Particles;
     VKTParticleManager* m_pSavedParticles = nullptr;
 };

@@ -14,6 +14,9 @@
 #include "game/board/vkt_game_field.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_profiles.h"
+#include "host/input/fake/fake_input.h"
+#include "host/input/input.h"
+#include "host/system/fake/fake_system.h"
 #include "tests/dialogs/game_session.h"
 
 namespace dialogtest {
@@ -429,6 +432,473 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"QuestOnTheMap", MODE_QUEST, false, true, false, false},
                       CloseCase{"QuestLost", MODE_QUEST, true, false, true, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// Kind, ice and lock of every place of the board, an empty place as the store
+// writes it.
+std::vector<int> BoardCells(const VKTGameField& field) {
+    std::vector<int> cells;
+    for (const VKTFieldItem* pCell : field.m_Cells) {
+        if (pCell) cells.insert(cells.end(), {pCell->m_Kind, pCell->m_Ice, pCell->m_bLocked});
+        else cells.insert(cells.end(), {VKT_KIND_EMPTY, 0, 0});
+    }
+    return cells;
+}
+
+std::vector<int> StoredCells(const VKTSavedGame& game) {
+    std::vector<int> cells;
+    for (const VKTSavedCell& cell : game.m_Cells) cells.insert(cells.end(), {cell.m_Kind, cell.m_Ice, cell.m_bLock});
+    return cells;
+}
+
+const int kStoredScore = 4321;
+const int kQuestLevels = 10;
+// The first level of the second location, unlike every other level: ice 1 and
+// a crystal on every place.
+const int kSecondLocation = 5;
+int SecondLocationKind(int place) { return place % 7; }
+
+// What the player must find of a game: in the profiles file after the close,
+// and in the game CONTINUE then shows.
+struct KeptGame {
+    std::vector<int> cells;
+    int level = 0;
+    float clock = 0.0f;             // QUEST; RELAX stores 0
+    std::vector<int> bonuses;
+    int score = 0;
+    int creatures = 0;              // QUEST
+    int hint = 0;                   // QUEST: a hint taken in the location
+    int trophyFlag = 0;             // a trophy was given in the level
+    std::vector<int> trophies;      // earned flags
+    int crystalsTotal = 0;
+    int relaxGroups = 0, relaxCrystals = 0;
+    float relaxTime = 0.0f;
+};
+
+class CloseMomentTest;
+
+// A moment of a continued game at which the window is closed or MAIN MENU is
+// chosen. The stage brings the game there and says what must be kept; the
+// leave is by the close, or by MAIN MENU, OK and its fade followed by the close.
+struct CloseMoment {
+    const char* name;
+    int mode;
+    bool bMainMenu;
+    void (*stage)(CloseMomentTest& t);
+    // Played on after CONTINUE, where the moment shows only in play.
+    void (*after)(CloseMomentTest& t);
+};
+
+// Each moment of the table is stored as the game stands once the moment has
+// passed: the profile and the stored game agree, the score is in the table
+// only for a lost game (none here), and CONTINUE at the next start shows that
+// very game.
+class CloseMomentTest : public GameSessionTest, public ::testing::WithParamInterface<CloseMoment> {
+public:
+    // The stages of the table play the game through these.
+    using GameSessionTest::Attach;
+    using GameSessionTest::Click;
+    using GameSessionTest::CloseTheProgram;
+    using GameSessionTest::IsLevelHole;
+    using GameSessionTest::IsOpen;
+    using GameSessionTest::m_FrontEnd;
+    using GameSessionTest::m_pWorld;
+    using GameSessionTest::MoveTo;
+    using GameSessionTest::Profile;
+    using GameSessionTest::ReopenTheProgram;
+    using GameSessionTest::RunFade;
+
+    void SetUp() override {
+        GameSessionTest::SetUp();
+        std::filesystem::create_directories("Data");
+        WriteLevels(MODE_QUEST, kQuestLevels);
+        WriteSecondLocation();
+        WriteLevels(MODE_RELAX, 3);
+        VKTProfile& p = Profile();
+        for (VKTSavedGame* pGame : {&p.m_QuestGame, &p.m_RelaxGame}) {
+            pGame->m_bSaved = 1;
+            pGame->m_LevelIndex = 1;
+            pGame->m_PlayTime = pGame == &p.m_QuestGame ? kSavedClock : 0.0f;
+            const int bonuses[VKT_BONUS_KINDS] = {1, 0, 2, 0, 3};
+            for (int kind = 0; kind < VKT_BONUS_KINDS; ++kind) pGame->m_Bonuses[kind] = bonuses[kind];
+            // No three of a kind touch, and ice is left; the level's holes are empty.
+            for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+                pGame->m_Cells[place] = IsLevelHole(place) ? VKTSavedCell{VKT_KIND_EMPTY, 0, 0}
+                                                           : VKTSavedCell{place % 8, place % 3, 0};
+            }
+        }
+        p.m_QuestGame.m_bHint = 1;
+        p.m_QuestScore = p.m_RelaxScore = kStoredScore;
+        p.m_QuestCreatures = 2;
+        p.m_QuestProgress = 4;
+        p.m_CrystalsTotal = 900;
+        p.m_RelaxGroups = 50;
+        p.m_RelaxCrystals = 400;
+        p.m_RelaxTime = 600.0f;
+    }
+
+    int Mode() const { return GetParam().mode; }
+    VKTGameField& Field() { return *m_pWorld->m_pField; }
+    VKTSavedGame& Saved() { return Mode() == MODE_QUEST ? Profile().m_QuestGame : Profile().m_RelaxGame; }
+    int& Score() { return Mode() == MODE_QUEST ? Profile().m_QuestScore : Profile().m_RelaxScore; }
+    const char* ModeButton() const { return Mode() == MODE_QUEST ? "DLG_GAMETYPE_BTN_QUEST" : "DLG_GAMETYPE_BTN_RELAX"; }
+
+    // The mode's button and CONTINUE GAME, up to the game at full black.
+    void Continue() {
+        ClickContinue();
+        RunFade();
+        ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
+    }
+    void ClickContinue() {
+        Dialog_GameType_Show(*m_pWorld);
+        Click(ModeButton());
+        ASSERT_TRUE(IsOpen("DLG_CONTINUE"));
+        Click("DLG_CONTINUE_BTN_CONTINUE");
+    }
+    // MAIN MENU in the in-game menu; GAME SAVED then stands.
+    void ChooseMainMenu() {
+        Dialog_InGameMenu_Show(*m_pWorld);
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+    }
+    // Frames of the whole program (fade, board, clocks) over that time.
+    void PlayFor(float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 20.0f + 0.5f); ++frame) {
+            m_TimeMs += 50;
+            host::fake::SetTimeMs(m_TimeMs);
+            m_pWorld->State_Update();
+        }
+    }
+
+    // The game as it stands now.
+    void KeepAsItStands() {
+        const VKTProfile& p = Profile();
+        m_Kept.cells = BoardCells(Field());
+        m_Kept.level = Field().m_LevelIndex;
+        m_Kept.clock = Mode() == MODE_QUEST ? m_pWorld->m_PlayTime : 0.0f;
+        m_Kept.creatures = Mode() == MODE_QUEST ? m_FrontEnd.Penguins_Count() : 0;
+        m_Kept.relaxTime = p.m_RelaxTime + (Mode() == MODE_RELAX ? m_pWorld->m_PlayTime : 0.0f);
+        KeepCounters(Saved().m_bTrophyAwarded);
+        m_bKept = true;
+    }
+    // The stored game as the profile holds it before any game begins.
+    void KeepTheStoredGame() {
+        const VKTProfile& p = Profile();
+        m_Kept.cells = StoredCells(Saved());
+        m_Kept.level = Saved().m_LevelIndex;
+        m_Kept.clock = Saved().m_PlayTime;
+        m_Kept.creatures = Mode() == MODE_QUEST ? p.m_QuestCreatures : 0;
+        m_Kept.relaxTime = p.m_RelaxTime;
+        KeepCounters(Saved().m_bTrophyAwarded);
+        m_Kept.bonuses.assign(Saved().m_Bonuses, Saved().m_Bonuses + VKT_BONUS_KINDS);
+        m_bKept = true;
+    }
+    void KeepCounters(int trophyFlag) {
+        const VKTProfile& p = Profile();
+        m_Kept.bonuses.assign(p.m_Bonuses, p.m_Bonuses + VKT_BONUS_KINDS);
+        m_Kept.score = Mode() == MODE_QUEST ? p.m_QuestScore : p.m_RelaxScore;
+        m_Kept.hint = p.m_QuestGame.m_bHint;
+        m_Kept.trophyFlag = trophyFlag;
+        m_Kept.trophies.clear();
+        for (const VKTTrophyRecord& trophy : p.m_Trophies) m_Kept.trophies.push_back(trophy.m_bEarned);
+        m_Kept.crystalsTotal = p.m_CrystalsTotal;
+        m_Kept.relaxGroups = p.m_RelaxGroups;
+        m_Kept.relaxCrystals = p.m_RelaxCrystals;
+    }
+    // Places whose crystal pops: once popped, each is gone and keeps its ice.
+    std::vector<int> PoppingPlaces() {
+        std::vector<int> places;
+        for (int place = 0; place < VKT_FIELD_PLACES; ++place) {
+            const VKTFieldItem* pCell = Field().m_Cells[place];
+            if (pCell && pCell->m_State == ITEM_POPPING) places.push_back(place);
+        }
+        return places;
+    }
+    void KeepPopped(const std::vector<int>& places) {
+        for (int place : places) m_Kept.cells[3 * place] = VKT_KIND_EMPTY;
+    }
+    void WriteSecondLocation() {
+        std::string level;
+        AppendInt(&level, MODE_QUEST);
+        AppendInt(&level, 0);
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            level.push_back(IsLevelHole(place) ? 0 : 1);
+            if (IsLevelHole(place)) continue;
+            AppendInt(&level, 1);
+            AppendInt(&level, SecondLocationKind(place));
+        }
+        for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
+        zktest::WriteFile("Levels/" + m_pWorld->m_LevelLists[MODE_QUEST][kSecondLocation] + ".lvl", level);
+    }
+
+    void ExpectStored(const VKTProfile& stored) {
+        const VKTSavedGame& game = Mode() == MODE_QUEST ? stored.m_QuestGame : stored.m_RelaxGame;
+        EXPECT_EQ(game.m_bSaved, 1);
+        EXPECT_EQ(StoredCells(game), m_Kept.cells);
+        EXPECT_EQ(game.m_LevelIndex, m_Kept.level);
+        EXPECT_FLOAT_EQ(game.m_PlayTime, m_Kept.clock);
+        EXPECT_EQ(std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS), m_Kept.bonuses);
+        EXPECT_EQ(Mode() == MODE_QUEST ? stored.m_QuestScore : stored.m_RelaxScore, m_Kept.score);
+        EXPECT_EQ(game.m_bTrophyAwarded, m_Kept.trophyFlag);
+        std::vector<int> trophies;
+        for (const VKTTrophyRecord& trophy : stored.m_Trophies) trophies.push_back(trophy.m_bEarned);
+        EXPECT_EQ(trophies, m_Kept.trophies);
+        for (const VKTTrophyRecord& trophy : stored.m_Trophies) {
+            if (trophy.m_bEarned) {
+                EXPECT_NE(trophy.m_Date.m_Year, 0) << "an earned trophy is dated";
+            }
+        }
+        EXPECT_EQ(stored.m_CrystalsTotal, m_Kept.crystalsTotal);
+        if (Mode() == MODE_QUEST) {
+            EXPECT_EQ(stored.m_QuestCreatures, m_Kept.creatures);
+            EXPECT_EQ(stored.m_QuestGame.m_bHint, m_Kept.hint);
+        } else {
+            EXPECT_EQ(stored.m_RelaxGroups, m_Kept.relaxGroups);
+            EXPECT_EQ(stored.m_RelaxCrystals, m_Kept.relaxCrystals);
+            EXPECT_FLOAT_EQ(stored.m_RelaxTime, m_Kept.relaxTime);
+        }
+    }
+    void ExpectContinued() {
+        EXPECT_EQ(m_pWorld->m_State, STATE_GAME);
+        EXPECT_FALSE(Field().HasEndState());
+        EXPECT_EQ(Field().m_LevelIndex, m_Kept.level);
+        EXPECT_EQ(BoardCells(Field()), m_Kept.cells);
+        EXPECT_EQ(Score(), m_Kept.score);
+        EXPECT_EQ(std::vector<int>(Profile().m_Bonuses, Profile().m_Bonuses + VKT_BONUS_KINDS), m_Kept.bonuses);
+        if (Mode() == MODE_QUEST) {
+            EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, m_Kept.clock);
+            EXPECT_EQ(m_FrontEnd.spawns, std::vector<int>{m_Kept.creatures});
+        }
+    }
+
+    KeptGame m_Kept;
+    bool m_bKept = false;
+};
+
+// MAIN MENU at 251.9 s of 270 with one creature; GAME SAVED then stands 25 s.
+void StandUnderGameSaved(CloseMomentTest& t) {
+    t.m_FrontEnd.questSeconds = 270.0f;
+    t.Profile().m_QuestCreatures = 1;
+    t.Continue();
+    t.m_pWorld->m_PlayTime = 251.9f;
+    t.ChooseMainMenu();
+    ASSERT_TRUE(t.IsOpen("DLG_GAMESAVED"));
+    t.KeepAsItStands();
+    t.PlayFor(25.0f);
+}
+void OkAfterStandingUnderGameSaved(CloseMomentTest& t) {
+    StandUnderGameSaved(t);
+    t.Click("DLG_GAMESAVED_BTN_OK");
+    t.PlayFor(1.0f);
+    ASSERT_EQ(t.m_pWorld->m_State, STATE_MAINMENU);
+}
+// The clock goes on from what was stored, with time left.
+void PlayOnWithTimeLeft(CloseMomentTest& t) {
+    t.PlayFor(1.0f);
+    EXPECT_FALSE(t.Field().HasEndState());
+    EXPECT_GT(t.m_pWorld->m_PlayTime, 252.0f);
+}
+
+// The last level of the first location is finished (its last group scored
+// 3) and the world map stands.
+void FinishTheFirstLocation(CloseMomentTest& t) {
+    t.Saved().m_LevelIndex = 4;
+    t.Continue();
+    t.Score() += 3;
+    t.Field().NextLevel();
+    ASSERT_EQ(t.m_FrontEnd.mapShows, 1);
+    t.Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 10, 10);
+    t.KeepAsItStands();
+    t.m_Kept.level = kSecondLocation;
+    t.m_Kept.clock = 0.0f;
+    t.m_Kept.hint = 0;
+    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+        const bool bHole = CloseMomentTest::IsLevelHole(place);
+        t.m_Kept.cells[3 * place] = bHole ? VKT_KIND_EMPTY : SecondLocationKind(place);
+        t.m_Kept.cells[3 * place + 1] = bHole ? 0 : 1;
+        t.m_Kept.cells[3 * place + 2] = 0;
+    }
+}
+void ShowsTheSecondLocation(CloseMomentTest& t) {
+    EXPECT_EQ(t.m_pWorld->IceCube().Creature(), 2);
+    EXPECT_EQ(t.m_pWorld->IceCube().Stage(), 1);
+    EXPECT_EQ(t.Profile().m_QuestProgress, 5);
+}
+
+// "3 SAME" is granted and its pop-up shows.
+void WinATrophy(CloseMomentTest& t) {
+    t.Continue();
+    t.Field().m_LevelTime = 10.0f;
+    t.m_pWorld->Trophy_GetStart(TROPHY_GROUPS_OF_ONE_KIND);
+    ASSERT_TRUE(t.m_pWorld->Trophies().IsPopupRunning());
+    t.PlayFor(1.0f);
+    t.KeepAsItStands();
+    t.m_Kept.trophies[TROPHY_GROUPS_OF_ONE_KIND] = 1;
+}
+void TrophyKept(CloseMomentTest& t) {
+    EXPECT_EQ(t.Profile().m_Trophies[TROPHY_GROUPS_OF_ONE_KIND].m_bEarned, 1);
+    EXPECT_EQ(t.Saved().m_bTrophyAwarded, 1);
+}
+
+// A slide has left three crystals of one kind in a row; the board takes them
+// at rest and the store comes 0.15 s later, while they pop.
+void PopAGroup(CloseMomentTest& t) {
+    t.Continue();
+    for (int place : {41, 42, 43}) t.Field().m_Cells[place]->m_Kind = 7;
+    t.Field().m_LevelTime = 1.0f;
+    t.PlayFor(0.15f);
+    const std::vector<int> popping = t.PoppingPlaces();
+    ASSERT_GE(popping.size(), 3u);
+    ASSERT_GT(t.Score(), kStoredScore);
+    t.KeepAsItStands();
+    t.KeepPopped(popping);
+}
+// The popped places fill from above and the group is not counted again.
+void FillsWithoutCountingAgain(CloseMomentTest& t) {
+    t.PlayFor(0.3f);
+    for (const VKTFieldItem* pCell : t.Field().m_Cells) {
+        if (!pCell) continue;
+        EXPECT_NE(pCell->m_Kind, VKT_KIND_EMPTY);
+    }
+    EXPECT_EQ(t.Score(), t.m_Kept.score);
+    EXPECT_EQ(t.Profile().m_CrystalsTotal, t.m_Kept.crystalsTotal);
+    EXPECT_EQ(t.Profile().m_RelaxGroups, t.m_Kept.relaxGroups);
+    EXPECT_EQ(t.Profile().m_RelaxCrystals, t.m_Kept.relaxCrystals);
+}
+
+// The dynamite is used on the middle of the board: its count is spent and
+// nine crystals pop.
+void UseABonus(CloseMomentTest& t) {
+    t.Continue();
+    VKTGameField& field = t.Field();
+    const int x = field.m_OriginX + 5 * field.m_CellW + field.m_CellW / 2;
+    const int y = field.m_OriginY + 5 * field.m_CellH + field.m_CellH / 2;
+    t.m_pWorld->m_bBonusArmed = 1;
+    t.m_pWorld->m_BonusType = BONUS_DYNAMIT;
+    // The press reaches the board through the play state's input.
+    t.MoveTo(x, y);
+    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));
+    t.PlayFor(0.05f);
+    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
+    t.PlayFor(0.05f);
+    ASSERT_EQ(t.Profile().m_Bonuses[BONUS_DYNAMIT], 1);
+    const std::vector<int> popping = t.PoppingPlaces();
+    ASSERT_EQ(popping.size(), 9u);
+    t.KeepAsItStands();
+    t.KeepPopped(popping);
+}
+
+// A chain has won a SHUFFLE; it is half way to the panel.
+void WinABonus(CloseMomentTest& t) {
+    t.Continue();
+    t.m_pWorld->BoardHost().Bonus_Award(BONUS_SHUFFLE, 300, 300);
+    t.PlayFor(0.5f);
+    ASSERT_TRUE(t.Field().m_bBonusFlying);
+    t.KeepAsItStands();
+    ++t.m_Kept.bonuses[BONUS_SHUFFLE];
+}
+
+// The time runs out with two creatures: one is spent and TIME OUT shows for
+// 1.5 s; once it has passed, the clock starts again.
+void RunOutOfTime(CloseMomentTest& t) {
+    t.m_FrontEnd.questSeconds = 270.0f;
+    t.Continue();
+    t.m_pWorld->m_PlayTime = 269.9f;
+    t.PlayFor(0.2f);
+    ASSERT_TRUE(t.Field().m_bTimeOut);
+    t.PlayFor(1.5f);
+    ASSERT_TRUE(t.Field().m_bTimeOut);
+    t.KeepAsItStands();
+    ASSERT_EQ(t.m_Kept.creatures, 1);
+    t.m_Kept.clock = 0.0f;
+}
+void PlaysOnWithTime(CloseMomentTest& t) {
+    t.PlayFor(1.0f);
+    EXPECT_FALSE(t.Field().HasEndState());
+}
+
+// CONTINUE GAME is clicked and the window closed in its fade, twice.
+void CloseInTheContinueFade(CloseMomentTest& t) {
+    t.KeepTheStoredGame();
+    t.ClickContinue();
+    ASSERT_TRUE(t.m_pWorld->Fade().IsFading());
+    t.CloseTheProgram();
+    t.ReopenTheProgram();
+    t.ClickContinue();
+    ASSERT_TRUE(t.m_pWorld->Fade().IsFading());
+}
+
+// CONTINUE GAME (the level list is gone) or NEW GAME (the first level is cut
+// short) cannot start; the level is mended before the close.
+void ContinueWithoutTheList(CloseMomentTest& t) {
+    t.KeepTheStoredGame();
+    const std::vector<std::string> list = t.m_pWorld->m_LevelLists[t.Mode()];
+    t.m_pWorld->m_LevelLists[t.Mode()].clear();
+    t.ClickContinue();
+    t.RunFade();
+    ASSERT_TRUE(t.IsOpen("DLG_LEVELERROR"));
+    t.Click("DLG_LEVELERROR_BTN_OK");
+    t.m_pWorld->m_LevelLists[t.Mode()] = list;
+}
+void NewGameOnADamagedLevel(CloseMomentTest& t) {
+    t.KeepTheStoredGame();
+    const std::string file = "Levels/" + t.m_pWorld->m_LevelLists[t.Mode()][0] + ".lvl";
+    const std::string whole = zktest::ReadFile(file);
+    zktest::WriteFile(file, whole.substr(0, whole.size() / 2));
+    Dialog_GameType_Show(*t.m_pWorld);
+    t.Click(t.ModeButton());
+    t.Click("DLG_CONTINUE_BTN_NEW");
+    t.RunFade();
+    ASSERT_TRUE(t.IsOpen("DLG_LEVELERROR"));
+    t.Click("DLG_LEVELERROR_BTN_OK");
+    zktest::WriteFile(file, whole);
+}
+
+TEST_P(CloseMomentTest, WhatIsStoredIsTheGameAsItStandsOnceTheMomentHasPassed) {
+    const CloseMoment& c = GetParam();
+    c.stage(*this);
+    if (HasFatalFailure()) return;
+    if (!m_bKept) KeepAsItStands();
+    if (c.bMainMenu) {
+        ChooseMainMenu();
+        ASSERT_TRUE(IsOpen("DLG_GAMESAVED_BTN_OK"));
+        Click("DLG_GAMESAVED_BTN_OK");
+        RunFade();
+        ASSERT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+    }
+    CloseTheProgram();
+
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    ExpectStored(stored);
+    const std::vector<int> scores = StoredScores();
+    EXPECT_EQ(std::count(scores.begin(), scores.end(), m_Kept.score), 0);
+
+    ReopenTheProgram();
+    Continue();
+    ExpectContinued();
+    if (c.after) c.after(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CloseMomentTest,
+    ::testing::Values(
+        CloseMoment{"GameSavedStandsPastTheTimeLeftThenClose", MODE_QUEST, false, StandUnderGameSaved,
+                    PlayOnWithTimeLeft},
+        CloseMoment{"GameSavedStandsPastTheTimeLeftThenOk", MODE_QUEST, false, OkAfterStandingUnderGameSaved,
+                    PlayOnWithTimeLeft},
+        CloseMoment{"MapAfterALocationClose", MODE_QUEST, false, FinishTheFirstLocation, ShowsTheSecondLocation},
+        CloseMoment{"MapAfterALocationMainMenu", MODE_QUEST, true, FinishTheFirstLocation, ShowsTheSecondLocation},
+        CloseMoment{"TrophyPopUpClose", MODE_RELAX, false, WinATrophy, TrophyKept},
+        CloseMoment{"CrystalsPoppingClose", MODE_RELAX, false, PopAGroup, FillsWithoutCountingAgain},
+        CloseMoment{"CrystalsPoppingMainMenu", MODE_RELAX, true, PopAGroup, FillsWithoutCountingAgain},
+        CloseMoment{"BonusUsedClose", MODE_QUEST, false, UseABonus, nullptr},
+        CloseMoment{"BonusInFlightClose", MODE_QUEST, false, WinABonus, nullptr},
+        CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, true, WinABonus, nullptr},
+        CloseMoment{"TimeOutBannerClose", MODE_QUEST, false, RunOutOfTime, PlaysOnWithTime},
+        CloseMoment{"TimeOutBannerMainMenu", MODE_QUEST, true, RunOutOfTime, PlaysOnWithTime},
+        CloseMoment{"ContinueFadeClose", MODE_QUEST, false, CloseInTheContinueFade, nullptr},
+        CloseMoment{"UnloadableListOnContinueRelax", MODE_RELAX, false, ContinueWithoutTheList, nullptr},
+        CloseMoment{"UnloadableLevelOnNewGameQuest", MODE_QUEST, false, NewGameOnADamagedLevel, nullptr}),
+    [](const ::testing::TestParamInfo<CloseMoment>& info) { return std::string(info.param.name); });
 
 // A level file as the game writes it, damaged as the case says.
 struct BadLevel {

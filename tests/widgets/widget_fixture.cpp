@@ -34,6 +34,13 @@ void WidgetTest::SetUp() {
     host::fake::ResetSound();
     host::fake::SetTimeMs(m_TimeMs);
     m_Codecs.RegisterCodec(&m_Bmp);
+    StartWorld();
+    for (const char* id : {"SND_BTNCLICK", "SND_KEYPRESS", "SND_TIMER"}) LoadSample(id);
+    m_Render.ClearCalls();
+    zktest::TakeLogText();
+}
+
+void WidgetTest::StartWorld() {
     ZKImage* pFont = NewImage(64, 64, ZK_FORMAT_RGBA, 0xFF);
     ASSERT_TRUE(m_Fonts.AddFont("FONT_BASE_1", pFont));
     delete pFont;
@@ -43,9 +50,6 @@ void WidgetTest::SetUp() {
     g_pGameWorld = m_pWorld;
     SetScreen(1024, 768);
     m_pWorld->m_Timer.Update();
-    for (const char* id : {"SND_BTNCLICK", "SND_KEYPRESS", "SND_TIMER"}) LoadSample(id);
-    m_Render.ClearCalls();
-    zktest::TakeLogText();
 }
 
 void WidgetTest::TearDown() {

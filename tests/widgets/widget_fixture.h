@@ -16,6 +16,9 @@ class WidgetTest : public zktest::FakeGUITest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A new world over the fixture's devices, as a program start makes it:
+    // the font, the screen size and the world timer.
+    void StartWorld();
 
     // The screen size; the world's layout factors follow it.
     void SetScreen(int width, int height);
