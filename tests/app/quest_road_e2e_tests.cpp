@@ -84,11 +84,13 @@ void WriteOpenQuestLevel(const std::string& name) {
     zktest::WriteFile("Data/Levels/" + name + ".lvl", bytes);
 }
 
+// The title's letters make some 2500 yellow pixels; the play screen
+// there has none, as no crystal is yellow.
 bool WorldMapShown(const Picture& picture) {
     const int yellow = CountPixels(picture, kMapTitle, [](const unsigned char* rgb) {
         return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
     });
-    return yellow > 1000;
+    return yellow > 1500;
 }
 
 // The seconds gone of the first level's countdown as its bar shows them;
