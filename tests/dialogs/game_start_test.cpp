@@ -337,6 +337,23 @@ INSTANTIATE_TEST_SUITE_P(Modes, ContinueTest, ::testing::Values(MODE_QUEST, MODE
                              return std::string(info.param == MODE_QUEST ? "Quest" : "Relax");
                          });
 
+// Kind, ice and lock of every place of the board, an empty place as the store
+// writes it.
+std::vector<int> BoardCells(const VKTGameField& field) {
+    std::vector<int> cells;
+    for (const VKTFieldItem* pCell : field.m_Cells) {
+        if (pCell) cells.insert(cells.end(), {pCell->m_Kind, pCell->m_Ice, pCell->m_bLocked});
+        else cells.insert(cells.end(), {VKT_KIND_EMPTY, 0, 0});
+    }
+    return cells;
+}
+
+std::vector<int> StoredCells(const VKTSavedGame& game) {
+    std::vector<int> cells;
+    for (const VKTSavedCell& cell : game.m_Cells) cells.insert(cells.end(), {cell.m_Kind, cell.m_Ice, cell.m_bLock});
+    return cells;
+}
+
 // The ways a game is left by closing the program.
 struct CloseCase {
     const char* name;
@@ -383,20 +400,6 @@ protected:
         Profile().m_QuestScore = Profile().m_RelaxScore = 2500;
         m_pWorld->m_PlayTime = 61.0f;
     }
-    // Kind, ice and lock of every place, an empty one as the store writes it.
-    std::vector<int> Board() {
-        std::vector<int> cells;
-        for (const VKTFieldItem* pCell : m_pWorld->m_pField->m_Cells) {
-            if (pCell) cells.insert(cells.end(), {pCell->m_Kind, pCell->m_Ice, pCell->m_bLocked});
-            else cells.insert(cells.end(), {VKT_KIND_EMPTY, 0, 0});
-        }
-        return cells;
-    }
-    static std::vector<int> Cells(const VKTSavedGame& game) {
-        std::vector<int> cells;
-        for (const VKTSavedCell& cell : game.m_Cells) cells.insert(cells.end(), {cell.m_Kind, cell.m_Ice, cell.m_bLock});
-        return cells;
-    }
 };
 
 TEST_P(CloseTest, ClosingTheWindowKeepsAGameInPlay) {
@@ -406,7 +409,7 @@ TEST_P(CloseTest, ClosingTheWindowKeepsAGameInPlay) {
     Play();
     if (c.bOnMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 10, 10);
     if (c.bOver) m_pWorld->m_pField->SetGameOver();
-    const std::vector<int> board = Board();
+    const std::vector<int> board = BoardCells(*m_pWorld->m_pField);
     const int level = m_pWorld->m_pField->m_LevelIndex;
     CloseTheProgram();
 
@@ -417,7 +420,7 @@ TEST_P(CloseTest, ClosingTheWindowKeepsAGameInPlay) {
     const std::vector<int> scores = StoredScores();
     EXPECT_EQ(std::count(scores.begin(), scores.end(), 2500), c.bOver ? 1 : 0);
     if (!c.bStored) return;
-    EXPECT_EQ(Cells(game), board);
+    EXPECT_EQ(StoredCells(game), board);
     EXPECT_EQ(game.m_LevelIndex, level);
     EXPECT_EQ(game.m_Bonuses[2], 7);
     EXPECT_EQ(c.mode == MODE_QUEST ? stored.m_QuestScore : stored.m_RelaxScore, 2500);
@@ -432,23 +435,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"QuestOnTheMap", MODE_QUEST, false, true, false, false},
                       CloseCase{"QuestLost", MODE_QUEST, true, false, true, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
-
-// Kind, ice and lock of every place of the board, an empty place as the store
-// writes it.
-std::vector<int> BoardCells(const VKTGameField& field) {
-    std::vector<int> cells;
-    for (const VKTFieldItem* pCell : field.m_Cells) {
-        if (pCell) cells.insert(cells.end(), {pCell->m_Kind, pCell->m_Ice, pCell->m_bLocked});
-        else cells.insert(cells.end(), {VKT_KIND_EMPTY, 0, 0});
-    }
-    return cells;
-}
-
-std::vector<int> StoredCells(const VKTSavedGame& game) {
-    std::vector<int> cells;
-    for (const VKTSavedCell& cell : game.m_Cells) cells.insert(cells.end(), {cell.m_Kind, cell.m_Ice, cell.m_bLock});
-    return cells;
-}
 
 const int kStoredScore = 4321;
 const int kQuestLevels = 10;
@@ -891,6 +877,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"CrystalsPoppingClose", MODE_RELAX, false, PopAGroup, FillsWithoutCountingAgain},
         CloseMoment{"CrystalsPoppingMainMenu", MODE_RELAX, true, PopAGroup, FillsWithoutCountingAgain},
         CloseMoment{"BonusUsedClose", MODE_QUEST, false, UseABonus, nullptr},
+        CloseMoment{"BonusUsedMainMenu", MODE_RELAX, true, UseABonus, nullptr},
         CloseMoment{"BonusInFlightClose", MODE_QUEST, false, WinABonus, nullptr},
         CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, true, WinABonus, nullptr},
         CloseMoment{"TimeOutBannerClose", MODE_QUEST, false, RunOutOfTime, PlaysOnWithTime},
