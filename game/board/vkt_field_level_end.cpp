@@ -77,8 +77,13 @@ void VKTGameField::UpdateFlyIn(float dt) {
 void VKTGameField::UpdateFlyOut(float dt) {
     if (!m_bFlyingOut) return;
     m_OriginY -= FlyStep(dt);
+    if (m_OriginY > -m_pHost->Screen_GetHeight()) return;
+    LandFlyOut();
+}
+
+void VKTGameField::LandFlyOut() {
+    if (!m_bFlyingOut) return;
     const int height = m_pHost->Screen_GetHeight();
-    if (m_OriginY > -height) return;
     m_OriginY = -height;
     m_bFlyingOut = 0;
     NextLevel();

@@ -283,3 +283,10 @@ void VKTGameField::UpdateLockAnims(float dt) {
     }
     m_LockAnims.swap(kept);
 }
+
+void VKTGameField::LandLocks() {
+    for (VKTLockAnim& anim : m_LockAnims) {
+        if (anim.bPlaceLock) anim.clock = kLockAnimTime;
+    }
+    UpdateLockAnims(0.0f);
+}

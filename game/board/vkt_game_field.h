@@ -141,6 +141,8 @@ public:
     void UpdateBonusFlight(float dt);
     // A won bonus in flight lands at once: it is counted and its icon goes.
     void LandBonus();
+    // A lock being placed lands on its cell at once.
+    void LandLocks();
     void StartBonusButtonEffect();
     void UpdateBonusButtonEffect();
     void ResetEffectTimers();
@@ -165,6 +167,9 @@ public:
     void SetNoMoves();
     bool HasEndState() const;
     void NextLevel();
+    // A board flying out after a completed level has left the screen at once:
+    // the level changes (counted once) and the next one flies in.
+    void LandFlyOut();
 
     // Layout scaling of the current screen (truncated).
     int Screen_ScaleX(int x) const;

@@ -118,12 +118,18 @@ void VKTGameWorld::Background_Free() {
     m_BackgroundIndex = 0;
 }
 
-// The moment in progress is settled first: a bonus in flight has landed, a
-// granted trophy is the profile's, and after a TIME OUT or NO MOVES banner
-// (its creature already spent) the clock starts again.
+// The moment in progress is settled first: a lock being placed is on its
+// cell, a bonus in flight has landed, a completed level has changed to the
+// next one (or to the map after a location) with its counters, a granted
+// trophy is the profile's, and after a TIME OUT or NO MOVES banner (its
+// creature already spent) the clock starts again. The board itself settles,
+// so it never counts the moment again.
 bool VKTGameWorld::Game_Save() {
     if (!m_pField) return false;
+    m_pField->LandLocks();
     m_pField->LandBonus();
+    m_pField->LandFlyOut();
+    if (!m_pField->m_UnloadableLevel.empty()) return false;
     if (m_Trophies.IsPopupRunning()) VKTTrophies::Record(m_Profiles.Current(), m_Trophies.Index());
     if (Game_IsOnMap()) {
         if (!Game_SaveAtMap()) return false;

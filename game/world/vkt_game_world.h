@@ -88,7 +88,7 @@ public:
 
     // Stores the running QUEST or RELAX game in the current profile as it will
     // stand once the moment in progress has passed; false when nothing could
-    // be stored (the next location's level cannot be loaded).
+    // be stored (the next level or location's level cannot be loaded).
     bool Game_Save();
     // The QUEST world map stands before the first level of a new game: there
     // is no game to store yet. (The map between two locations stands over a

@@ -4,6 +4,7 @@
 // music ids loaded, and a front end that records what the game asks of the
 // screens other than these dialogs.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ namespace dialogtest {
 
 class RecordingFrontEnd : public VKTLoggingFrontEnd {
 public:
-    void Dialog_GameMap_Show() override { ++mapShows; }
+    void Dialog_GameMap_Show() override {
+        ++mapShows;
+        if (onMapShow) onMapShow();
+    }
     void Dialog_InGameMenu_Show() override;
     void Game_Leave() override;
     void Game_LeaveUnloadableLevel() override;
@@ -24,6 +28,8 @@ public:
     float QuestTimer_GetTotal() override { return questSeconds; }
 
     int mapShows = 0;
+    // Stands in for the map's window where a test needs it open.
+    std::function<void()> onMapShow;
     std::vector<int> spawns;
     float questSeconds = 0.0f;
 };

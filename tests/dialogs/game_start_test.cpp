@@ -438,10 +438,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 const int kStoredScore = 4321;
 const int kQuestLevels = 10;
-// The first level of the second location, unlike every other level: ice 1 and
-// a crystal on every place.
+// The first level of the second location, and in each mode the level after
+// the stored one, unlike every other level: ice 1 and a crystal on every place.
 const int kSecondLocation = 5;
-int SecondLocationKind(int place) { return place % 7; }
+const int kNextLevel = 2;
+int MarkedKind(int place) { return place % 7; }
 
 // What the player must find of a game: in the profiles file after the close,
 // and in the game CONTINUE then shows.
@@ -455,6 +456,8 @@ struct KeptGame {
     int hint = 0;                   // QUEST: a hint taken in the location
     int trophyFlag = 0;             // a trophy was given in the level
     std::vector<int> trophies;      // earned flags
+    int progress = 0;               // QUEST levels finished
+    int cleanLevels = 0;            // the mode's levels finished in a row without a bad move
     int crystalsTotal = 0;
     int relaxGroups = 0, relaxCrystals = 0;
     float relaxTime = 0.0f;
@@ -497,8 +500,10 @@ public:
         GameSessionTest::SetUp();
         std::filesystem::create_directories("Data");
         WriteLevels(MODE_QUEST, kQuestLevels);
-        WriteSecondLocation();
         WriteLevels(MODE_RELAX, 3);
+        for (int mode : {MODE_QUEST, MODE_RELAX}) WriteMarkedLevel(mode, kNextLevel);
+        WriteMarkedLevel(MODE_QUEST, kSecondLocation);
+        m_FrontEnd.onMapShow = [this] { Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 10, 10); };
         VKTProfile& p = Profile();
         for (VKTSavedGame* pGame : {&p.m_QuestGame, &p.m_RelaxGame}) {
             pGame->m_bSaved = 1;
@@ -585,6 +590,8 @@ public:
         m_Kept.trophyFlag = trophyFlag;
         m_Kept.trophies.clear();
         for (const VKTTrophyRecord& trophy : p.m_Trophies) m_Kept.trophies.push_back(trophy.m_bEarned);
+        m_Kept.progress = p.m_QuestProgress;
+        m_Kept.cleanLevels = Saved().m_CleanLevels;
         m_Kept.crystalsTotal = p.m_CrystalsTotal;
         m_Kept.relaxGroups = p.m_RelaxGroups;
         m_Kept.relaxCrystals = p.m_RelaxCrystals;
@@ -601,18 +608,29 @@ public:
     void KeepPopped(const std::vector<int>& places) {
         for (int place : places) m_Kept.cells[3 * place] = VKT_KIND_EMPTY;
     }
-    void WriteSecondLocation() {
+    void WriteMarkedLevel(int mode, int index) {
         std::string level;
-        AppendInt(&level, MODE_QUEST);
-        AppendInt(&level, 0);
+        AppendInt(&level, mode);
+        if (mode == MODE_QUEST) AppendInt(&level, 0);
         for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
             level.push_back(IsLevelHole(place) ? 0 : 1);
             if (IsLevelHole(place)) continue;
             AppendInt(&level, 1);
-            AppendInt(&level, SecondLocationKind(place));
+            AppendInt(&level, MarkedKind(place));
         }
         for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
-        zktest::WriteFile("Levels/" + m_pWorld->m_LevelLists[MODE_QUEST][kSecondLocation] + ".lvl", level);
+        zktest::WriteFile("Levels/" + m_pWorld->m_LevelLists[mode][index] + ".lvl", level);
+    }
+    // A marked level as it loads is the game to find; RELAX leaves out the
+    // file's crystals, which fall in once the game goes on.
+    void KeepMarkedLevel(int index) {
+        m_Kept.level = index;
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            const bool bHole = IsLevelHole(place);
+            m_Kept.cells[3 * place] = bHole || Mode() == MODE_RELAX ? VKT_KIND_EMPTY : MarkedKind(place);
+            m_Kept.cells[3 * place + 1] = bHole ? 0 : 1;
+            m_Kept.cells[3 * place + 2] = 0;
+        }
     }
 
     void ExpectStored(const VKTProfile& stored) {
@@ -632,6 +650,8 @@ public:
                 EXPECT_NE(trophy.m_Date.m_Year, 0) << "an earned trophy is dated";
             }
         }
+        EXPECT_EQ(game.m_CleanLevels, m_Kept.cleanLevels);
+        EXPECT_EQ(stored.m_QuestProgress, m_Kept.progress);
         EXPECT_EQ(stored.m_CrystalsTotal, m_Kept.crystalsTotal);
         if (Mode() == MODE_QUEST) {
             EXPECT_EQ(stored.m_QuestCreatures, m_Kept.creatures);
@@ -691,22 +711,101 @@ void FinishTheFirstLocation(CloseMomentTest& t) {
     t.Score() += 3;
     t.Field().NextLevel();
     ASSERT_EQ(t.m_FrontEnd.mapShows, 1);
-    t.Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 10, 10);
     t.KeepAsItStands();
-    t.m_Kept.level = kSecondLocation;
+    t.KeepMarkedLevel(kSecondLocation);
     t.m_Kept.clock = 0.0f;
     t.m_Kept.hint = 0;
-    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
-        const bool bHole = CloseMomentTest::IsLevelHole(place);
-        t.m_Kept.cells[3 * place] = bHole ? VKT_KIND_EMPTY : SecondLocationKind(place);
-        t.m_Kept.cells[3 * place + 1] = bHole ? 0 : 1;
-        t.m_Kept.cells[3 * place + 2] = 0;
-    }
 }
 void ShowsTheSecondLocation(CloseMomentTest& t) {
     EXPECT_EQ(t.m_pWorld->IceCube().Creature(), 2);
     EXPECT_EQ(t.m_pWorld->IceCube().Stage(), 1);
     EXPECT_EQ(t.Profile().m_QuestProgress, 5);
+}
+
+// The last ice of the level goes with a group; at rest LEVEL COMPLETE shows
+// and the board flies out. The store comes 0.2 s into the flight, before the
+// level changes.
+void CompleteALevel(CloseMomentTest& t, int level) {
+    t.Saved().m_LevelIndex = level;
+    t.Continue();
+    VKTGameField& field = t.Field();
+    for (VKTFieldItem* pCell : field.m_Cells) {
+        if (pCell) pCell->m_Ice = 0;
+    }
+    for (int place : {41, 42, 43}) field.m_Cells[place]->m_Kind = 7;
+    field.m_Cells[42]->m_Ice = 1;
+    field.m_LevelTime = 1.0f;
+    for (int frame = 0; frame < 100 && !field.m_bFlyingOut; ++frame) t.PlayFor(0.05f);
+    ASSERT_TRUE(field.m_bLevelComplete && field.m_bFlyingOut);
+    t.PlayFor(0.2f);
+    ASSERT_TRUE(field.m_bFlyingOut);
+}
+// Within a location (or RELAX's list) the game is the next level as its file
+// holds it, the level counted done once.
+void CompleteALevelInALocation(CloseMomentTest& t) {
+    if (t.Mode() == MODE_QUEST) t.Profile().m_QuestProgress = 1;
+    CompleteALevel(t, kNextLevel - 1);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.KeepAsItStands();
+    t.KeepMarkedLevel(kNextLevel);
+    t.m_Kept.clock = 0.0f;
+    t.m_Kept.trophyFlag = 0;
+    ++t.m_Kept.cleanLevels;
+    if (t.Mode() == MODE_QUEST) t.m_Kept.progress = kNextLevel;
+}
+// It plays on: its places fill and, at rest, it is not finished again.
+void PlaysTheNextLevel(CloseMomentTest& t) {
+    t.PlayFor(1.0f);
+    for (int frame = 0; frame < 400 && t.Field().m_bMoving; ++frame) t.PlayFor(0.05f);
+    ASSERT_FALSE(t.Field().m_bMoving);
+    for (const VKTFieldItem* pCell : t.Field().m_Cells) {
+        if (pCell) {
+            EXPECT_NE(pCell->m_Kind, VKT_KIND_EMPTY);
+        }
+    }
+    EXPECT_FALSE(t.Field().HasEndState());
+    EXPECT_EQ(t.Field().m_LevelIndex, kNextLevel);
+    EXPECT_EQ(t.Saved().m_CleanLevels, t.m_Kept.cleanLevels);
+    EXPECT_EQ(t.Profile().m_QuestProgress, t.m_Kept.progress);
+}
+// The last level of the first location, played without a hint: the run is at
+// the map, the location counted once and its trophy won.
+void CompleteALocation(CloseMomentTest& t) {
+    t.Saved().m_bHint = 0;
+    CompleteALevel(t, kSecondLocation - 1);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.KeepAsItStands();
+    t.KeepMarkedLevel(kSecondLocation);
+    t.m_Kept.clock = 0.0f;
+    t.m_Kept.hint = 0;
+    t.m_Kept.trophyFlag = 1;
+    t.m_Kept.trophies[TROPHY_NO_HINTS] = 1;
+    ++t.m_Kept.cleanLevels;
+    t.m_Kept.progress = kSecondLocation;
+}
+// MAIN MENU during that flight; GAME SAVED then stands past the banner until
+// the close.
+void StandUnderGameSavedAfterALocation(CloseMomentTest& t) {
+    CompleteALocation(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.ChooseMainMenu();
+    ASSERT_TRUE(t.IsOpen("DLG_GAMESAVED"));
+    t.PlayFor(5.0f);
+}
+
+// A good slide has won a lock; it is 0.2 s of its half second on the way to
+// its cell.
+void PlaceALock(CloseMomentTest& t) {
+    t.Continue();
+    VKTGameField& field = t.Field();
+    field.m_LockSensitivity = 40;
+    field.PlaceQuestLock();
+    ASSERT_EQ(field.m_LockAnims.size(), 1u);
+    t.PlayFor(0.2f);
+    ASSERT_EQ(field.m_LockAnims.size(), 1u);
+    t.KeepAsItStands();
+    const VKTLockAnim& lock = field.m_LockAnims[0];
+    t.m_Kept.cells[3 * (lock.storageRow * 10 + lock.column) + 2] = 1;
 }
 
 // "3 SAME" is granted and its pop-up shows.
@@ -882,6 +981,16 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, true, WinABonus, nullptr},
         CloseMoment{"TimeOutBannerClose", MODE_QUEST, false, RunOutOfTime, PlaysOnWithTime},
         CloseMoment{"TimeOutBannerMainMenu", MODE_QUEST, true, RunOutOfTime, PlaysOnWithTime},
+        CloseMoment{"LevelFlyingOutClose", MODE_QUEST, false, CompleteALevelInALocation, PlaysTheNextLevel},
+        CloseMoment{"LevelFlyingOutMainMenu", MODE_QUEST, true, CompleteALevelInALocation, PlaysTheNextLevel},
+        CloseMoment{"RelaxLevelFlyingOutClose", MODE_RELAX, false, CompleteALevelInALocation, PlaysTheNextLevel},
+        CloseMoment{"RelaxLevelFlyingOutMainMenu", MODE_RELAX, true, CompleteALevelInALocation, PlaysTheNextLevel},
+        CloseMoment{"LocationFlyingOutClose", MODE_QUEST, false, CompleteALocation, ShowsTheSecondLocation},
+        CloseMoment{"LocationFlyingOutMainMenu", MODE_QUEST, true, CompleteALocation, ShowsTheSecondLocation},
+        CloseMoment{"LocationFlyingOutGameSavedStandsThenClose", MODE_QUEST, false,
+                    StandUnderGameSavedAfterALocation, ShowsTheSecondLocation},
+        CloseMoment{"LockInFlightClose", MODE_QUEST, false, PlaceALock, nullptr},
+        CloseMoment{"LockInFlightMainMenu", MODE_QUEST, true, PlaceALock, nullptr},
         CloseMoment{"ContinueFadeClose", MODE_QUEST, false, CloseInTheContinueFade, nullptr},
         CloseMoment{"UnloadableListOnContinueRelax", MODE_RELAX, false, ContinueWithoutTheList, nullptr},
         CloseMoment{"UnloadableLevelOnNewGameQuest", MODE_QUEST, false, NewGameOnADamagedLevel, nullptr}),
