@@ -1101,6 +1101,19 @@ TEST_P(BadNextLevelTest, ALevelChangeToALevelThatCannotBeLoadedLeavesTheGame) {
     ExpectToldAndNothingStored(level);
 }
 
+// The window is closed while a completed level's board flies out towards that
+// level: no game is stored that CONTINUE could not start.
+TEST_P(BadNextLevelTest, ALevelChangeClosedToALevelThatCannotBeLoadedStoresNothing) {
+    StartGame(MODE_RELAX, false);
+    Damage(1);
+    m_pWorld->m_pField->SetLevelComplete();
+    m_pWorld->m_pField->m_bFlyingOut = 1;
+    CloseTheProgram();
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    EXPECT_EQ(stored.m_RelaxGame.m_bSaved, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Damages, BadNextLevelTest,
                          ::testing::Values(BadLevel{"IceOutOfRange", MODE_RELAX, IceOutOfRange},
                                            BadLevel{"WithoutCells", MODE_RELAX, NoCells},
