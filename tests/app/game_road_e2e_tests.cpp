@@ -20,23 +20,9 @@ const GamePoint kEditorFile = {770 + 10 + 70, 280 + 10};
 const GamePoint kEditorSave = {770 + 160 + 40, 280 + 10};
 const GamePoint kEditorLoad = {770 + 160 + 40, 305 + 10};
 const GamePoint kEditorClearAll = {770 + 10 + 55, 235 + 10};
-// The world map's MENU, a big button at (225, 5) of the full-screen map.
-const GamePoint kMapMenu = {225 + kBigW / 2, 5 + kBigH / 2};
 
 const std::vector<std::string> kNameKeys = {"t", "e", "s", "s", "a"};
 
-
-std::vector<int> Bonuses(const VKTSavedGame& game) {
-    return std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS);
-}
-
-std::vector<int> Cells(const VKTSavedGame& game) {
-    std::vector<int> cells;
-    for (const VKTSavedCell& cell : game.m_Cells) cells.insert(cells.end(), {cell.m_Kind, cell.m_Ice, cell.m_bLock});
-    return cells;
-}
-
-typedef std::vector<std::pair<int, int>> CellList;
 
 // The places of the stored board that hold a crystal: every cell of a board at rest.
 CellList StoredCrystals(const VKTSavedGame& game) {
@@ -192,22 +178,6 @@ protected:
             Drag(Cell(2, row), Cell(3, row));
             Pause(700);
         }
-    }
-    // MENU, MAIN MENU: GAME SAVED has written the profiles file by the time it shows.
-    VKTProfile SaveThroughTheMenu(const char* shot) {
-        Click(kPanelMenu);
-        Click(kInGameMainMenu);
-        Screenshot(shot);
-        return SavedProfile();
-    }
-    // The game started again on the same folder, past its title to the main menu.
-    void Restart() {
-        EXPECT_EQ(m_pHand->Stall(), "");
-        m_pHand.reset();
-        m_pGame.reset(new GameProcess(s_pSession->DisplayName()));
-        m_pHand.reset(new GameDriver(*m_pGame));
-        ASSERT_NO_FATAL_FAILURE(StartGame());
-        ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
     }
     // START GAME, RELAX, CONTINUE GAME: the board once it stands still.
     Picture ContinueRelax(const char* shot) {

@@ -13,7 +13,6 @@ const GamePoint kGameTypeLogic = {114 + 255 / 2, 135 + 511 / 2};
 // The LOGIC panel stands at (770, 87), the solved dialog at (165, 190).
 const GamePoint kLogicMenu = {770 + 26 + 211 / 2, 87 + 57 + 64 / 2};
 const GamePoint kSolvedNext = {165 + 230 + kSmallW / 2, 190 + 115 + kSmallH / 2};
-const GamePoint kMapPlay = {545 + kBigW / 2, 5 + kBigH / 2};
 
 class MapsRoad : public PlayerRoad {
 protected:

@@ -52,23 +52,27 @@ const int kWidth = 1024, kHeight = 768;
 // The inside of a cell, clear of its frame and of its neighbours' glow.
 const int kCellInset = 12, kCellSize = 71;
 
-// Calls visit(offset) for the first channel of every pixel inside the cell.
+// Calls visit(offset) for the first channel of every pixel inside the rectangle.
 template <class Visit>
-bool ForCellPixels(const Picture& picture, int column, int row, Visit visit) {
+bool ForRectPixels(const Picture& picture, GameRect rect, Visit visit) {
     if (picture.size() != size_t(kWidth) * kHeight * 3) return false;
-    const int left = 34 + kCellSize * column + kCellInset;
-    const int top = kHeight - (34 + kCellSize * (row + 1)) + kCellInset;
-    for (int y = top; y < top + kCellSize - 2 * kCellInset; ++y) {
-        for (int x = left; x < left + kCellSize - 2 * kCellInset; ++x) visit((size_t(y) * kWidth + x) * 3);
+    for (int y = kHeight - rect.top; y < kHeight - rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) visit((size_t(y) * kWidth + x) * 3);
     }
     return true;
+}
+
+GameRect CellInside(int column, int row) {
+    const int left = 34 + kCellSize * column + kCellInset, bottom = 34 + kCellSize * row + kCellInset;
+    const int inside = kCellSize - 2 * kCellInset;
+    return {left, bottom, left + inside, bottom + inside};
 }
 
 }  // namespace
 
 double CellSpread(const Picture& picture, int column, int row) {
     double sum = 0.0, squares = 0.0, count = 0.0;
-    const bool whole = ForCellPixels(picture, column, row, [&](size_t at) {
+    const bool whole = ForRectPixels(picture, CellInside(column, row), [&](size_t at) {
         const double luma = (picture[at] + picture[at + 1] + picture[at + 2]) / 3.0;
         sum += luma;
         squares += luma * luma;
@@ -88,13 +92,33 @@ int CrystalsShown(const Picture& picture) {
 }
 
 double CellDifference(const Picture& a, const Picture& b, int column, int row) {
+    return RegionDifference(a, b, CellInside(column, row));
+}
+
+double RegionDifference(const Picture& a, const Picture& b, GameRect rect) {
     if (a.size() != b.size()) return 255.0;
     double sum = 0.0, count = 0.0;
-    const bool whole = ForCellPixels(a, column, row, [&](size_t at) {
+    const bool whole = ForRectPixels(a, rect, [&](size_t at) {
         for (size_t i = at; i < at + 3; ++i) sum += std::abs(int(a[i]) - int(b[i]));
         count += 3.0;
     });
     return whole && count > 0.0 ? sum / count : 255.0;
+}
+
+int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(const unsigned char* rgb)>& test) {
+    int count = 0;
+    ForRectPixels(picture, rect, [&](size_t at) { count += test(&picture[at]); });
+    return count;
+}
+
+std::vector<int> Bonuses(const VKTSavedGame& game) {
+    return std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS);
+}
+
+std::vector<int> Cells(const VKTSavedGame& game) {
+    std::vector<int> cells;
+    for (const VKTSavedCell& cell : game.m_Cells) cells.insert(cells.end(), {cell.m_Kind, cell.m_Ice, cell.m_bLock});
+    return cells;
 }
 
 Picture PlayerRoad::BoardShot(const std::string& shot) {
@@ -187,6 +211,22 @@ void PlayerRoad::ExpectTrophiesEarned(const VKTProfile& profile) const {
         }
         EXPECT_EQ(profile.m_Trophies[trophy].m_bEarned, 1) << "trophy " << trophy << " was won and not kept";
     }
+}
+
+void PlayerRoad::Restart() {
+    EXPECT_EQ(m_pHand->Stall(), "");
+    m_pHand.reset();
+    m_pGame.reset(new GameProcess(s_pSession->DisplayName()));
+    m_pHand.reset(new GameDriver(*m_pGame));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+}
+
+VKTProfile PlayerRoad::SaveThroughTheMenu(const std::string& shot) {
+    Click(kPanelMenu);
+    Click(kInGameMainMenu);
+    Screenshot(shot);
+    return SavedProfile();
 }
 
 void PlayerRoad::Quit() {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/world/vkt_profiles.h"
@@ -44,6 +46,9 @@ const GamePoint kTrophyRoomReturn = {389 + kBigW / 2, 10 + kBigH / 2};
 // Between the board and the side panel, below both: the cursor there covers
 // and lights no crystal.
 const GamePoint kBesideTheBoard = {757, 12};
+// The world map's MENU and PLAY, big buttons at (225, 5) and (545, 5) of the full-screen map.
+const GamePoint kMapMenu = {225 + kBigW / 2, 5 + kBigH / 2};
+const GamePoint kMapPlay = {545 + kBigW / 2, 5 + kBigH / 2};
 
 // The middle of a board cell: the board stands at (34, 34), 71 pixels a cell.
 inline GamePoint Cell(int column, int row) { return {34 + 71 * column + 35, 34 + 71 * row + 35}; }
@@ -64,8 +69,25 @@ int CrystalsShown(const Picture& picture);
 // another crystal or none in it gives 45 and more.
 double CellDifference(const Picture& a, const Picture& b, int column, int row);
 const double kSameCellDifference = 25.0;
+// A rectangle of the window in the layout's pixels, y up as for points; its
+// right and top edges are left out.
+struct GameRect {
+    int left, bottom, right, top;
+};
+// The mean difference of a colour channel inside the rectangle, 0 to 255
+// (255 when either picture is missing).
+double RegionDifference(const Picture& a, const Picture& b, GameRect rect);
+// The pixels of the rectangle whose red, green and blue pass the test.
+int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(const unsigned char* rgb)>& test);
+
 // The place of a cell in a saved board.
 inline int SavedPlace(int column, int row) { return column + (9 - row) * 10; }
+// Cells of the board as (column, row).
+typedef std::vector<std::pair<int, int>> CellList;
+
+// A saved game's bonus counts, and its cells as kind, ice and lock of each place.
+std::vector<int> Bonuses(const VKTSavedGame& game);
+std::vector<int> Cells(const VKTSavedGame& game);
 
 class PlayerRoad : public WindowManagerSuite {
 protected:
@@ -110,9 +132,13 @@ protected:
         int width = 0, height = 0;
         const std::vector<unsigned char> rgb =
             CaptureWindow(s_pSession->DisplayName(), m_pHand->Window(), &width, &height);
-        const std::string path = (fs::path(ZK_TEST_OUTPUT_DIR "/player_road") / (name + ".png")).string();
-        EXPECT_TRUE(WritePng(path, width, height, rgb)) << path;
+        SavePicture(name, width, height, rgb);
         return rgb;
+    }
+    // A picture of the window saved as a PNG under the test output.
+    static void SavePicture(const std::string& name, int width, int height, const Picture& picture) {
+        const std::string path = (fs::path(ZK_TEST_OUTPUT_DIR "/player_road") / (name + ".png")).string();
+        EXPECT_TRUE(WritePng(path, width, height, picture)) << path;
     }
 
     // The first press after loading leaves the title; a first run then asks
@@ -136,6 +162,11 @@ protected:
     Picture BoardAfterMoves(const std::string& shot);
     // Every trophy met on the road is earned in the stored profile.
     void ExpectTrophiesEarned(const VKTProfile& profile) const;
+
+    // The game started again on the same folder, past its title to the main menu.
+    void Restart();
+    // MENU, MAIN MENU: GAME SAVED has written the profiles file by the time it shows.
+    VKTProfile SaveThroughTheMenu(const std::string& shot);
 
     // The first profile of the file as the game reads it from its data folder.
     static VKTProfile SavedProfile();

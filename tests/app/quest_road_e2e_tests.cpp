@@ -1,0 +1,241 @@
+// QUEST runs stored at the less common moments of a close, on the real game
+// with its default data: a run closed on the world map that follows a
+// finished location, and a run closed while GAME SAVED stood for longer than
+// its clock had left. Each is continued at the next start and checked as the
+// player finds it: the continue dialog, the panel's score and countdown, the
+// next location, and the profiles file after each step; a screenshot of
+// every screen goes under the test output.
+#include <algorithm>
+
+#include "game/board/vkt_game_names.h"
+#include "tests/app/player_road.h"
+
+namespace {
+
+using namespace playerroad;
+
+// The continue dialog, 408 x 445 in the middle of the window.
+const GameRect kContinueDialog = {512 - 204, 384 - 222, 512 + 204, 384 + 222};
+// The digits of the side panel's score, right-aligned at x 988.
+const GameRect kPanelScore = {870, 535, 992, 565};
+// The countdown's bar below the side panel runs from x 780 to 978, lit from
+// the left for the time left, dark for the time gone; the panel's frame
+// covers its last column. It is read along one line.
+const int kCountdownLeft = 780, kCountdownRight = 978;
+const GameRect kCountdownLine = {kCountdownLeft, 28, kCountdownRight - 1, 29};
+const double kCountdownSeconds = 270.0;  // of the first location's first level
+// The world map's yellow title, where the play screen shows the board's top row.
+const GameRect kMapTitle = {240, 726, 820, 758};
+
+// The two pictures show the same there: no snow falls over the dialogs and
+// the panel, and the same shot twice differs by 0; a score with one other
+// digit differs by about 12.
+const double kSameRegion = 4.0;
+
+const int kBonuses[VKT_BONUS_KINDS] = {1, 0, 2, 0, 1};
+
+// A board without a group and one slide from a group of four: row 5 moved
+// one place right brings a crystal of kind 6 into column 5 between the two
+// planted there, and the lower one has a 6 beside it. No other crystal is
+// like a neighbour before or after the slide. Ice only on the given cells.
+void PlantBoard(VKTSavedGame* pGame, const CellList& iced) {
+    for (int column = 0; column < 10; ++column) {
+        for (int row = 0; row < 10; ++row) pGame->m_Cells[SavedPlace(column, row)] = {(column + 2 * row) % 8, 0, 0};
+    }
+    pGame->m_Cells[SavedPlace(5, 4)].m_Kind = 6;
+    pGame->m_Cells[SavedPlace(5, 6)].m_Kind = 6;
+    for (const auto& cell : iced) pGame->m_Cells[SavedPlace(cell.first, cell.second)].m_Ice = 1;
+}
+const GamePoint kPlantedSlideFrom = Cell(4, 5), kPlantedSlideTo = Cell(5, 5);
+
+// A stored QUEST game as a player leaves one: the held bonuses keep the
+// board from running out of moves, a hint was taken (no trophy for the
+// location) and the level's trophy is already won, so no pop-up stops the road.
+VKTProfile StoredQuestRun(const char* name, int level, float clock, int creatures, const CellList& iced) {
+    VKTProfile player(name);
+    player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
+    player.m_QuestCreatures = creatures;
+    player.m_QuestProgress = level;
+    VKTSavedGame& game = player.m_QuestGame;
+    game.m_bSaved = 1;
+    game.m_LevelIndex = level;
+    game.m_PlayTime = clock;
+    game.m_bHint = 1;
+    game.m_bTrophyAwarded = 1;
+    std::copy(kBonuses, kBonuses + VKT_BONUS_KINDS, player.m_Bonuses);
+    std::copy(kBonuses, kBonuses + VKT_BONUS_KINDS, game.m_Bonuses);
+    PlantBoard(&game, iced);
+    return player;
+}
+
+// A QUEST level of the whole board without ice, crystals or locks, for a
+// stored game to lay its board over: every cell of the planted board is there.
+void WriteOpenQuestLevel(const std::string& name) {
+    std::string bytes;
+    auto append = [&](int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
+    append(MODE_QUEST);
+    append(0);  // lock sensitivity: never a lock
+    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+        bytes.push_back(1);
+        append(0);
+        append(VKT_KIND_EMPTY);
+    }
+    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) append(VKT_KIND_EMPTY);
+    zktest::WriteFile("Data/Levels/" + name + ".lvl", bytes);
+}
+
+// The title's letters make some 2500 yellow pixels; the play screen
+// there has none, as no crystal is yellow.
+bool WorldMapShown(const Picture& picture) {
+    const int yellow = CountPixels(picture, kMapTitle, [](const unsigned char* rgb) {
+        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
+    });
+    return yellow > 1500;
+}
+
+// The seconds gone of the first level's countdown as its bar shows them;
+// the bar blinks in another colour in its last half minute, bright either way.
+double CountdownShown(const Picture& picture) {
+    const int lit = CountPixels(picture, kCountdownLine, [](const unsigned char* rgb) {
+        return std::max({rgb[0], rgb[1], rgb[2]}) > 100;
+    });
+    return kCountdownSeconds * (1.0 - double(lit) / (kCountdownRight - kCountdownLeft));
+}
+
+class QuestRoad : public PlayerRoad {
+protected:
+    // START GAME and QUEST with a stored game: the continue dialog.
+    Picture OfferContinue(const std::string& shot) {
+        Click(kMenuStart);
+        Click(kGameTypeQuest);
+        return Screenshot(shot);
+    }
+    // Shots half a second apart until the world map shows, for up to twenty
+    // seconds; the last one of the play screen before it is kept as playShot.
+    Picture AwaitWorldMap(const std::string& playShot, const std::string& mapShot, Picture* pLastPlay) {
+        CursorTo(kBesideTheBoard);
+        Picture picture;
+        for (int tries = 0; tries < 40; ++tries) {
+            picture = Screenshot(mapShot);
+            if (WorldMapShown(picture)) break;
+            *pLastPlay = picture;
+            Pause(500);
+        }
+        SavePicture(playShot, 1024, 768, *pLastPlay);
+        return picture;
+    }
+    void CloseTheWindow() {
+        Xdotool("key alt+F4");  // the window manager's Close
+        EXPECT_EQ(m_pGame->WaitForExit(30), 0) << zktest::ReadFile("stderr.txt");
+    }
+};
+
+// A continued run finishes location 1 with one slide (its last level has a
+// single iced cell under the planted group) and the window is closed on the
+// map that follows. The next start offers CONTINUE; it goes on from that map
+// (or location 2's first level) with the score the run had.
+TEST_F(QuestRoad, RunClosedOnTheMapAfterALocationGoesOnWithItsScore) {
+    VKTProfile player = StoredQuestRun("runner", 4, 30.0f, 2, {{5, 4}});
+    player.m_QuestScore = 4321;
+    ASSERT_TRUE(StoreProfile(player));
+    WriteOpenQuestLevel("quest_04");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    const Picture offered = OfferContinue("50_quest_continue");
+    Click(kContinueGame);
+    Pause(2000);
+    const Picture atStart = Screenshot("51_quest_last_level_of_location_1");
+    EXPECT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown";
+
+    Drag(kPlantedSlideFrom, kPlantedSlideTo);
+    Picture finished;
+    const Picture map = AwaitWorldMap("52_quest_location_1_finished", "53_quest_world_map", &finished);
+    ASSERT_TRUE(WorldMapShown(map)) << "the finished location never led to the world map";
+    CloseTheWindow();
+    const VKTProfile closed = SavedProfile();
+    EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1) << "the run closed on the map is not stored";
+    EXPECT_GT(closed.m_QuestScore, 4321) << "the slide scored nothing";
+    EXPECT_EQ(closed.m_QuestProgress, 5) << "location 1 is not finished";
+    EXPECT_EQ(closed.m_QuestCreatures, 2);
+    EXPECT_EQ(Bonuses(closed.m_QuestGame), Bonuses(player.m_QuestGame));
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    const Picture offeredAgain = OfferContinue("54_quest_continue_after_the_close");
+    ASSERT_LT(RegionDifference(offered, offeredAgain, kContinueDialog), kSameRegion)
+        << "the next QUEST start offers no CONTINUE: see 54_quest_continue_after_the_close.png";
+    Click(kContinueGame);
+    Pause(2000);
+    Picture continued = Screenshot("55_quest_continued_after_the_close");
+    if (WorldMapShown(continued)) {
+        Click(kMapPlay);
+        Pause(2500);  // the next location's board flies in
+        continued = Screenshot("56_quest_location_2");
+    }
+    EXPECT_GT(CrystalsShown(continued), 50) << "no board of location 2";
+    EXPECT_GT(RegionDifference(atStart, finished, kPanelScore), kSameRegion) << "the panel never showed the new score";
+    EXPECT_LT(RegionDifference(finished, continued, kPanelScore), kSameRegion)
+        << "the panel shows another score than the run had: compare 52 and 55 or 56";
+
+    const VKTProfile saved = SaveThroughTheMenu("57_quest_game_saved_in_location_2");
+    EXPECT_EQ(saved.m_QuestGame.m_bSaved, 1);
+    EXPECT_EQ(saved.m_QuestGame.m_LevelIndex, 5) << "the run did not go on at location 2's first level";
+    EXPECT_EQ(saved.m_QuestScore, closed.m_QuestScore);
+    EXPECT_EQ(saved.m_QuestCreatures, 2);
+    EXPECT_EQ(saved.m_QuestProgress, 5);
+    EXPECT_EQ(Bonuses(saved.m_QuestGame), Bonuses(player.m_QuestGame));
+    Click(kGameSavedOk);
+    Pause(1500);
+    Quit();
+}
+
+// MAIN MENU stores a game with 20 s left and no creature to spare; GAME SAVED
+// then stands for 20 s and the window is closed under it. The close keeps
+// what MAIN MENU stored, and CONTINUE plays on from that clock: the panel's
+// countdown shows it, a slide scores, and the game is stored again.
+TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
+    VKTProfile player = StoredQuestRun("keeper", 0, 250.0f, 0, {{0, 0}});
+    player.m_QuestScore = 1000;
+    ASSERT_TRUE(StoreProfile(player));
+    WriteOpenQuestLevel("quest_00");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    OfferContinue("60_quest_continue");
+    Click(kContinueGame);
+    Pause(1500);
+    Screenshot("61_quest_continued");
+    const VKTProfile stored = SaveThroughTheMenu("62_quest_game_saved");
+    ASSERT_EQ(stored.m_QuestGame.m_bSaved, 1) << m_pGame->Log();
+    const float clock = stored.m_QuestGame.m_PlayTime;
+    ASSERT_GE(clock, 250.0f);
+    ASSERT_LT(clock, 262.0f) << "MAIN MENU came too late for the road";
+    Pause(20000);
+    Screenshot("63_quest_game_saved_after_20_s");
+    CloseTheWindow();
+    const VKTProfile closed = SavedProfile();
+    EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1);
+    EXPECT_EQ(closed.m_QuestGame.m_PlayTime, clock) << "the clock ran on under GAME SAVED";
+    EXPECT_EQ(Cells(closed.m_QuestGame), Cells(stored.m_QuestGame));
+    EXPECT_EQ(closed.m_QuestScore, stored.m_QuestScore);
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    OfferContinue("64_quest_continue_after_the_close");
+    Click(kContinueGame);
+    Pause(1500);
+    const double shown = CountdownShown(Screenshot("65_quest_continued_after_the_close"));
+    ASSERT_TRUE(shown > clock - 3.0 && shown < clock + 6.0)
+        << "the countdown shows " << shown << " s gone, MAIN MENU stored " << clock << " s";
+    Drag(kPlantedSlideFrom, kPlantedSlideTo);
+    Pause(2000);
+    Screenshot("66_quest_played_on");
+    const VKTProfile played = SaveThroughTheMenu("67_quest_game_saved_again");
+    EXPECT_EQ(played.m_QuestGame.m_bSaved, 1) << "the continued game was lost";
+    EXPECT_GT(played.m_QuestScore, stored.m_QuestScore) << "the slide scored nothing";
+    EXPECT_GT(played.m_QuestGame.m_PlayTime, clock);
+    EXPECT_LT(played.m_QuestGame.m_PlayTime, kCountdownSeconds);
+    EXPECT_EQ(played.m_QuestCreatures, 0);
+    Click(kGameSavedOk);
+    Pause(1500);
+    Quit();
+}
+
+}  // namespace
