@@ -104,6 +104,14 @@ double CountdownShown(const Picture& picture) {
 
 class QuestRoad : public PlayerRoad {
 protected:
+    // The player's profile stored over the stored game's level, laid open, and
+    // the game started past its title.
+    void StartWithStoredRun(const VKTProfile& player, const std::string& level) {
+        ASSERT_TRUE(StoreProfile(player));
+        WriteOpenQuestLevel(level);
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    }
     // START GAME and QUEST with a stored game: the continue dialog.
     Picture OfferContinue(const std::string& shot) {
         Click(kMenuStart);
@@ -137,10 +145,7 @@ protected:
 TEST_F(QuestRoad, RunClosedOnTheMapAfterALocationGoesOnWithItsScore) {
     VKTProfile player = StoredQuestRun("runner", 4, 30.0f, 2, {{5, 4}});
     player.m_QuestScore = 4321;
-    ASSERT_TRUE(StoreProfile(player));
-    WriteOpenQuestLevel("quest_04");
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
     const Picture offered = OfferContinue("50_quest_continue");
     Click(kContinueGame);
     Pause(2000);
@@ -195,10 +200,7 @@ TEST_F(QuestRoad, RunClosedOnTheMapAfterALocationGoesOnWithItsScore) {
 TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     VKTProfile player = StoredQuestRun("keeper", 0, 250.0f, 0, {{0, 0}});
     player.m_QuestScore = 1000;
-    ASSERT_TRUE(StoreProfile(player));
-    WriteOpenQuestLevel("quest_00");
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
     OfferContinue("60_quest_continue");
     Click(kContinueGame);
     Pause(1500);
