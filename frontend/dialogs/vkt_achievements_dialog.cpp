@@ -23,9 +23,6 @@ const char* const kGameMapId = "DLG_GAMEMAP";
 const char* const kGameWindows[] = {"DLG_GAMEMENU",      "DLG_GAMEMENU_RELAXRATING", "DLG_GAMEMENU_TIMER",
                                     "DLG_GAMEMENULOGIC", "DLG_GAMEMENULOGIC2",       "DLG_GAMEMENULOGIC_SOLVED"};
 
-// The world map was open when the shelf was entered from a game.
-bool s_bReopenGameMap = false;
-
 std::string TrophyPictureId(int n) {
     char id[32];
     snprintf(id, sizeof(id), "VKT_TROPHY_TEX_%02d", n);
@@ -57,27 +54,20 @@ void StartComet(VKTGameWorld& world) {
     world.Trophies().StartComet(pComet);
 }
 
-// The game's windows step aside and the map closes, to come back on the way out.
+// The game's windows step aside and the map closes, to come back on the way
+// out while the run still stands on it.
 void EnterFromGame(VKTGameWorld& world) {
     ShowGameWindows(false);
     StartComet(world);
-    if (GetGUIManager()->FindWindow(kGameMapId)) {
-        s_bReopenGameMap = true;
-        world.FrontEnd().Dialog_GameMap_Close();
-    }
+    if (GetGUIManager()->FindWindow(kGameMapId)) world.FrontEnd().Dialog_GameMap_Close();
     g_SoundManager.PlaySample("SND_TROPHYGET_ROOM");
 }
 
 void LeaveToGame(VKTGameWorld& world) {
     ShowGameWindows(true);
-    const int trophy = world.Trophies().Index();
     world.Trophy_End();
-    VKTTrophies::Record(world.Profiles().Current(), trophy);
     world.Trophies().EndComet();
-    if (s_bReopenGameMap) {
-        s_bReopenGameMap = false;
-        world.FrontEnd().Dialog_GameMap_Show();
-    }
+    if (world.Run().IsOnMap()) world.FrontEnd().Dialog_GameMap_Show();
 }
 
 void LeaveToMainMenu() {

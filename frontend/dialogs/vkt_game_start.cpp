@@ -17,6 +17,7 @@
 #include "frontend/widgets/vkt_dialogs.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/board/vkt_game_field.h"
+#include "game/board/vkt_quest_map.h"
 #include "game/board/vkt_game_rules.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_callbacks.h"
@@ -57,7 +58,7 @@ void RestoreIceCube(VKTGameWorld& world) {
     const VKTProfile* pProfile = world.Profiles().Current();
     if (!pProfile) return;
     const int level = pProfile->m_QuestGame.m_LevelIndex;
-    world.IceCube().Set(level % 5 + 1, level / 5 + 1);
+    world.IceCube().Set(WorldMap_StepInLocation(level) + 1, WorldMap_LocationOf(level));
     world.IceCube().PlaceAt(world.Layout().ScreenScaleX(kIceCubeRestX), world.Layout().ScreenScaleY(kIceCubeRestY));
 }
 
@@ -88,7 +89,9 @@ void StartBoard(VKTGameWorld& world) {
         SetClock(world);
         world.FrontEnd().QuestTimer_SetElapsed(world.m_PlayTime);
     }
-    if (world.m_Mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Show();
+    if (world.m_Mode != MODE_QUEST) return;
+    world.Run().SetPlace(RUN_BEFORE_FIRST_LEVEL);
+    world.FrontEnd().Dialog_GameMap_Show();
 }
 
 void LoadSnow(const char* id) {
@@ -142,6 +145,7 @@ void Game_Start() {
     SetClock(world);
     g_SoundManager.PlayMusic("MUSIC_GAME");
     world.m_bInGame = 1;
+    world.Run().Begin();
     ShowSidePanel(world);
     // After the side panel, which would otherwise cover the editor's tools
     // (the window stands over the LOGIC panel's lower part).
@@ -186,6 +190,7 @@ void Game_Leave() {
     // A game that is over is lost however it is left, GAME SAVED or not.
     if (world.m_Mode == MODE_QUEST && (!world.m_bLeftFromMenu || bGameOver)) EnterQuestScore(world);
     world.m_bLeftFromMenu = 0;
+    world.Run().End();
     if (world.m_pField) world.m_pField->m_UnloadableLevel.clear();
     if (!unloadable.empty()) Dialog_LevelError_Show(world, unloadable);
 }

@@ -37,7 +37,8 @@ bool IsGameOver(const VKTGameWorld& world) { return world.m_pField && world.m_pF
 // No level of a new game has begun, or the level could not be loaded: there
 // is no game to store.
 bool HasNoLevel(const VKTGameWorld& world) {
-    return world.Game_IsOnNewGameMap() || (world.m_pField && !world.m_pField->m_UnloadableLevel.empty());
+    return world.Run().Place() == RUN_BEFORE_FIRST_LEVEL ||
+           (world.m_pField && !world.m_pField->m_UnloadableLevel.empty());
 }
 
 }  // namespace
@@ -49,9 +50,13 @@ void Dialog_InGameMenu_Show(VKTGameWorld& world) {
         Control_CreateButtonBig(world, pDialog, button.id, button.caption, button.x, button.y, button.onClick);
     }
     world.Layout().DialogCenter(pDialog);
+    world.Run().Hold(HOLD_INGAME_MENU);
 }
 
-void Dialog_InGameMenu_Close(VKTGameWorld& world) { VKTDialogClose(world, kInGameMenu); }
+void Dialog_InGameMenu_Close(VKTGameWorld& world) {
+    VKTDialogClose(world, kInGameMenu);
+    world.Run().Release(HOLD_INGAME_MENU);
+}
 
 // The dialog promises the game for next time: it is written into the
 // profiles file now, not only at the close, so a crash or a power cut before

@@ -87,6 +87,14 @@ int ShownPage() {
     return pSelector ? pSelector->GetPage() : 0;
 }
 
+// The world keeps the page the selector shows: a store or a close reads it there.
+void SetShownPage(VKTGameWorld& world, int page) {
+    VKTButtonLogicTri* pSelector = PageSelector();
+    if (!pSelector) return;
+    pSelector->SetPage(page);
+    world.Run().SetLogicPage(pSelector->GetPage());
+}
+
 int ClampPage(const VKTGameWorld& world, int page) {
     const int last = PageCount(world) - 1;
     if (page > last) page = last;
@@ -131,7 +139,7 @@ void AddPageSelector(VKTGameWorld& world, ZKGUIWindow* pPanel) {
     pSelector->SetPageCount(PageCount(world));
     pSelector->SetOnPageChange(Dialog_GameMenuLogic_OnPage);
     const VKTProfile* pProfile = world.Profiles().Current();
-    pSelector->SetPage(ClampPage(world, pProfile ? pProfile->m_LogicPage : 0));
+    SetShownPage(world, ClampPage(world, pProfile ? pProfile->m_LogicPage : 0));
 }
 
 // The goal layout of a level file: the head is the mode, then for each place
@@ -171,7 +179,7 @@ int FirstUnsolvedFrom(VKTGameWorld& world, int first) {
 }
 
 void ShowPage(VKTGameWorld& world, int page) {
-    if (VKTButtonLogicTri* pSelector = PageSelector()) pSelector->SetPage(page);
+    SetShownPage(world, page);
     Dialog_GameMenuLogic_UpdatePages(world);
     Dialog_GameMenuLogic_UpdateLevels(world);
 }
@@ -218,10 +226,7 @@ void Dialog_GameMenuLogic_Show(VKTGameWorld& world) {
 
 void Dialog_GameMenuLogic_Close(VKTGameWorld& world) {
     if (world.m_Mode != MODE_LOGIC) return;
-    if (VKTProfile* pProfile = world.Profiles().Current()) {
-        if (PageSelector()) pProfile->m_LogicPage = ShownPage();
-        if (world.m_pField) pProfile->m_LogicLevel = world.m_pField->m_LevelIndex;
-    }
+    world.Game_KeepLogicPlace();
     Dialog_LogicSolved_Close(world);
     VKTDialogClose(world, kLogicMenu);
     s_LevelAfterStep = -1;
@@ -297,6 +302,7 @@ int Dialog_GameMenuLogic_OnPage(ZKGUIWindow*, int, int) {
     Dialog_LogicSolved_Close(world);
     Dialog_GameMenuLogic_UpdateLevels(world);
     const int page = ShownPage();
+    world.Run().SetLogicPage(page);
     const VKTButtonLogicTri* pSelector = PageSelector();
     VKTProfile* pProfile = world.Profiles().Current();
     if (pSelector && pProfile && page == pSelector->GetUnlockedPages() - 1) pProfile->m_bLogicNewPage = 0;

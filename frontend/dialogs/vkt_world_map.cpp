@@ -48,7 +48,8 @@ void AddLocationButtons(VKTGameWorld& world, ZKGUIWindow* pMap) {
 // the cube with the location's creature; the new location starts without a
 // hint taken.
 void StartLocation(VKTGameWorld& world, int location) {
-    if (world.m_pField) world.m_pField->LoadLevelByIndex(VKT_LEVELS_PER_LOCATION * (location - 1));
+    if (world.m_pField) world.m_pField->LoadLevelByIndex(WorldMap_FirstLevelOf(location));
+    world.Run().SetPlace(RUN_IN_LEVEL);
     Dialog_GameMap_Close(world);
     if (world.m_Mode == MODE_QUEST) {
         world.IceCube().Set(1, location);

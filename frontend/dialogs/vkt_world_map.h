@@ -3,7 +3,7 @@
 // (the newest red and blinking), MENU and PLAY. A location or PLAY starts the
 // location's first level with its creature in the ice cube and closes the map.
 #include "engine/gui/zk_gui_window.h"
-#include "game/world/vkt_profiles.h"
+#include "game/board/vkt_quest_map.h"
 
 class VKTGameWorld;
 

@@ -119,5 +119,8 @@ public:
     // The page count after a solved level, recording a newly opened page.
     virtual void Dialog_GameMenuLogic_RefreshPages() = 0;
     virtual void Dialog_LogicSolved_Show() = 0;
-    virtual void Dialog_GameMap_Show() = 0;
+    // A QUEST location is finished: the run stands between two locations, and
+    // the location's trophy (a VKTTrophy, -1 none) is asked for. The world map
+    // and the trophy's pop-up follow once the board's frame is over.
+    virtual void Location_Finish(int trophy) = 0;
 };

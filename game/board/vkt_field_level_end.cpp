@@ -2,14 +2,12 @@
 // slides down out of the screen, the next level is loaded and slides in.
 #include "game/board/vkt_board_host.h"
 #include "game/board/vkt_game_field.h"
+#include "game/board/vkt_quest_map.h"
 
 namespace {
 
 const float kBannerSeconds = 4.0f;
 const float kBannerAfterLocation = 4.5f;
-const int kLevelsPerLocation = 5;
-const int kHalfGameLevel = 24;
-const int kLastQuestLevel = 49;
 
 }  // namespace
 
@@ -116,7 +114,7 @@ void VKTGameField::NextLevel() {
     if (mode == MODE_RELAX) LoadLevelByIndex(NextLevelIndex());
     if (mode != MODE_QUEST) return;
     if (m_LevelIndex == m_pHost->Profile_GetQuestProgress()) m_pHost->Profile_SetQuestProgress(m_LevelIndex + 1);
-    if ((m_LevelIndex + 1) % kLevelsPerLocation != 0) {
+    if (!WorldMap_EndsLocation(m_LevelIndex)) {
         LoadLevelByIndex(NextLevelIndex());
         return;
     }
@@ -131,15 +129,14 @@ int VKTGameField::NextLevelIndex() const {
     return next >= count ? 0 : next;
 }
 
-// The world map starts the next location; the level index stays.
+// The world map starts the next location; the level index stays. The world
+// opens the map and the trophy's pop-up once the board's frame is over.
 void VKTGameField::FinishLocation() {
-    m_pHost->Dialog_GameMap_Show();
     m_pHost->IceCube_SlideOut();
     int trophy = -1;
-    if (m_LevelIndex == kHalfGameLevel) trophy = TROPHY_HALF_GAME;
-    else if (m_LevelIndex == kLastQuestLevel) trophy = TROPHY_ALL_CREATURES;
+    if (m_LevelIndex == VKT_HALF_GAME_LEVEL) trophy = TROPHY_HALF_GAME;
+    else if (m_LevelIndex == VKT_LAST_QUEST_LEVEL) trophy = TROPHY_ALL_CREATURES;
     else if (!m_pHost->SavedGame_IsQuestHintUsed()) trophy = TROPHY_NO_HINTS;
-    if (trophy < 0) return;
-    m_pHost->Trophy_GetStart(trophy);
-    m_BannerTime = kBannerAfterLocation;
+    m_pHost->Location_Finish(trophy);
+    if (trophy >= 0) m_BannerTime = kBannerAfterLocation;
 }

@@ -69,7 +69,7 @@ public:
     void Dialog_GameMenuLogic_UpdatePages() override {}
     void Dialog_GameMenuLogic_RefreshPages() override {}
     void Dialog_LogicSolved_Show() override {}
-    void Dialog_GameMap_Show() override {}
+    void Location_Finish(int) override {}
 
 protected:
     int m_Mode;

@@ -8,16 +8,42 @@
 #include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_game_world.h"
 
-void VKTGameWorld::Trophy_GetStart(int n) {
+bool VKTGameWorld::Trophy_Grant(int n) {
     const float levelSeconds = m_pField ? m_pField->m_LevelTime : 0.0f;
-    if (!m_Trophies.Grant(n, m_Profiles.Current(), m_Mode, levelSeconds)) return;
+    if (!m_Trophies.Grant(n, m_Profiles.Current(), m_Mode, levelSeconds)) return false;
     GetLog()->Message("VKTGameWorld::Trophy_GetStart() - Trophy %d is won.", n);
-    m_Trophies.StartPopup(n, m_Textures, FrontEnd());
+    return true;
+}
+
+void VKTGameWorld::Trophy_GetStart(int n) {
+    if (Trophy_Grant(n)) m_Trophies.StartPopup(n, m_Textures, FrontEnd());
 }
 
 void VKTGameWorld::Trophy_Update() { m_Trophies.UpdatePopup(m_Timer.GetDeltaSeconds()); }
 
-void VKTGameWorld::Trophy_End() { m_Trophies.EndPopup(m_Textures); }
+void VKTGameWorld::Trophy_End() {
+    Trophy_Keep();
+    m_Trophies.EndPopup(m_Textures);
+}
+
+void VKTGameWorld::Trophy_Keep() {
+    VKTProfile* pProfile = m_Profiles.Current();
+    if (m_Trophies.IsPopupRunning()) VKTTrophies::Record(pProfile, m_Trophies.Index());
+    if (m_Run.DueTrophy() >= 0) VKTTrophies::Record(pProfile, m_Run.DueTrophy());
+}
+
+void VKTGameWorld::Location_Finish(int trophy) {
+    m_Run.SetPlace(RUN_BETWEEN_LOCATIONS);
+    m_Run.SetLocationScreensDue(trophy >= 0 && Trophy_Grant(trophy) ? trophy : -1);
+}
+
+void VKTGameWorld::Location_OpenDueScreens() {
+    if (!m_Run.AreLocationScreensDue()) return;
+    const int trophy = m_Run.DueTrophy();
+    m_Run.ClearLocationScreens();
+    FrontEnd().Dialog_GameMap_Show();
+    if (trophy >= 0) m_Trophies.StartPopup(trophy, m_Textures, FrontEnd());
+}
 
 // Opened from a game through the pop-up, the screen flies the comet onto the
 // trophy's place; opened from the menu it only shows the shelf.

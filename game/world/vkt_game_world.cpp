@@ -6,6 +6,7 @@
 #include "engine/platform/zk_display_modes.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "game/board/vkt_game_field.h"
+#include "game/board/vkt_quest_map.h"
 #include "game/particles/vkt_particle_manager.h"
 #include "game/particles/vkt_particle_system.h"
 #include "game/world/vkt_callbacks.h"
@@ -123,15 +124,16 @@ void VKTGameWorld::Background_Free() {
 // next one (or to the map after a location) with its counters, a granted
 // trophy is the profile's, and after a TIME OUT or NO MOVES banner (its
 // creature already spent) the clock starts again. The board itself settles,
-// so it never counts the moment again.
+// so it never counts the moment again; the screens the moment brings (the
+// map, a trophy's pop-up) wait for the next frame of play.
 bool VKTGameWorld::Game_Save() {
     if (!m_pField) return false;
     m_pField->LandLocks();
     m_pField->LandBonus();
     m_pField->LandFlyOut();
     if (!m_pField->m_UnloadableLevel.empty()) return false;
-    if (m_Trophies.IsPopupRunning()) VKTTrophies::Record(m_Profiles.Current(), m_Trophies.Index());
-    if (Game_IsOnMap()) {
+    Trophy_Keep();
+    if (m_Run.Place() == RUN_BETWEEN_LOCATIONS) {
         if (!Game_SaveAtMap()) return false;
     } else {
         const float playTime = m_pField->m_bTimeOut || m_pField->m_bNoMoves ? 0.0f : m_PlayTime;
@@ -142,14 +144,8 @@ bool VKTGameWorld::Game_Save() {
     return true;
 }
 
-bool VKTGameWorld::Game_IsOnMap() const {
-    ZKGUIManager* pGUI = GetGUIManager();
-    return m_pField && pGUI && pGUI->FindWindow("DLG_GAMEMAP");
-}
-
-// The map between two locations stands on the last level of the finished one.
-bool VKTGameWorld::Game_IsOnNewGameMap() const {
-    return Game_IsOnMap() && (m_pField->m_LevelIndex + 1) % VKT_LEVELS_PER_LOCATION != 0;
+bool VKTGameWorld::Game_IsPaused() const {
+    return m_Run.IsOnMap() || m_Run.IsHeld() || m_bLeftFromMenu || m_Trophies.IsPopupShowing();
 }
 
 // Between two locations the run goes on where the map's PLAY takes it: the
@@ -161,7 +157,7 @@ bool VKTGameWorld::Game_SaveAtMap() {
     VKTGameField next(&m_BoardHost);
     next.m_pRules = m_pField->m_pRules;
     const int location = WorldMap_ReachedLocations(pProfile->m_QuestProgress);
-    if (!next.LoadLevelByIndex(VKT_LEVELS_PER_LOCATION * (location - 1))) return false;
+    if (!next.LoadLevelByIndex(WorldMap_FirstLevelOf(location))) return false;
     m_Profiles.SaveGame(m_Mode, next, 0.0f);
     pProfile->m_QuestGame.m_bHint = 0;
     return true;
@@ -179,13 +175,25 @@ void VKTGameWorld::Game_AddRelaxTime() {
     if (pProfile) pProfile->m_RelaxTime = VKTBoundedSeconds(pProfile->m_RelaxTime + m_PlayTime);
 }
 
+void VKTGameWorld::Game_KeepLogicPlace() {
+    VKTProfile* pProfile = m_Profiles.Current();
+    if (!pProfile || !m_pField) return;
+    if (m_Run.LogicPage() >= 0) pProfile->m_LogicPage = m_Run.LogicPage();
+    pProfile->m_LogicLevel = m_pField->m_LevelIndex;
+}
+
 void VKTGameWorld::Game_KeepAtClose() {
-    if (!m_bInGame || g_bEditorMode || !m_pField || (m_Mode != MODE_QUEST && m_Mode != MODE_RELAX)) return;
+    if (!m_bInGame || g_bEditorMode || !m_pField) return;
+    Trophy_Keep();
+    if (m_Mode == MODE_LOGIC) {
+        Game_KeepLogicPlace();
+        return;
+    }
     if (m_Mode == MODE_RELAX) Game_AddRelaxTime();
     if (m_pField->m_bGameOver) {
         if (m_Mode == MODE_QUEST) Game_EndLostQuest();
         return;
     }
-    if (Game_IsOnNewGameMap() || !m_pField->m_UnloadableLevel.empty()) return;
+    if (m_Run.Place() == RUN_BEFORE_FIRST_LEVEL || !m_pField->m_UnloadableLevel.empty()) return;
     Game_Save();
 }

@@ -12,6 +12,7 @@
 #include "game/world/vkt_options.h"
 #include "game/world/vkt_play_state.h"
 #include "game/world/vkt_profiles.h"
+#include "game/world/vkt_run_state.h"
 #include "game/world/vkt_scores.h"
 #include "game/world/vkt_texture_maps.h"
 #include "game/world/vkt_world_board_host.h"
@@ -84,27 +85,43 @@ public:
     void Trophy_GetStart(int n);
     // One play frame of a running pop-up.
     void Trophy_Update();
-    // Ends a running pop-up at once (leaving the game while it shows).
+    // Ends a running pop-up at once (leaving the game while it shows); its
+    // trophy is the profile's.
     void Trophy_End();
+    // A granted trophy whose pop-up runs or is due, or whose comet has not
+    // landed yet, becomes the profile's now (a store or a way out of the game).
+    void Trophy_Keep();
+
+    // The board has finished a QUEST location: the run stands between two
+    // locations and the location's trophy (-1 none) is granted now; the world
+    // map and the trophy's pop-up follow in the next frame of play
+    // (Location_OpenDueScreens), so that settling a moment for a store makes
+    // no window, texture or sound.
+    void Location_Finish(int trophy);
+    void Location_OpenDueScreens();
 
     // Stores the running QUEST or RELAX game in the current profile as it will
     // stand once the moment in progress has passed; false when nothing could
     // be stored (the next level or location's level cannot be loaded).
     bool Game_Save();
-    // The QUEST world map stands before the first level of a new game: there
-    // is no game to store yet. (The map between two locations stands over a
-    // run that has begun.)
-    bool Game_IsOnNewGameMap() const;
+    // The game stands still: on the world map, under the in-game menu or a
+    // dialog opened from it, the help, a showing trophy pop-up or GAME SAVED.
+    bool Game_IsPaused() const;
     // A QUEST game that is over: it is no longer offered to continue and its
     // score goes to the table.
     void Game_EndLostQuest();
     // A RELAX game ends: its play time goes to the profile's RELAX total.
     void Game_AddRelaxTime();
-    // The program ends during a game: a QUEST or RELAX level in play is stored
+    // The LOGIC puzzle played and the page shown go to the profile, where the
+    // next LOGIC game starts.
+    void Game_KeepLogicPlace();
+    // The program ends during a game and keeps what MAIN MENU keeps: a granted
+    // trophy in every mode, the LOGIC puzzle and page, a QUEST or RELAX game
     // as GAME SAVED stores it (a game MAIN MENU has stored has stood still
-    // since, so it is stored the same), a QUEST game that is over enters its
-    // score, and a RELAX game adds its play time as leaving it does. Nothing is stored in the level editor, on the
-    // world map of a new game or when the level could not be loaded.
+    // since, so it is stored the same); a QUEST game that is over enters its
+    // score, and a RELAX game adds its play time as leaving it does. No game
+    // is stored in the level editor, on the world map of a new game or when
+    // the level could not be loaded.
     void Game_KeepAtClose();
 
     VKTOptions& Options() { return m_Options; }
@@ -123,6 +140,8 @@ public:
     VKTTrophies& Trophies() { return m_Trophies; }
     VKTCursor& Cursor() { return m_Cursor; }
     VKTPlayState& Play() { return m_Play; }
+    VKTRunState& Run() { return m_Run; }
+    const VKTRunState& Run() const { return m_Run; }
 
     // The screens' own updates and renders, one pair per state.
     void Title_Update();
@@ -173,8 +192,8 @@ public:
     float m_BackgroundTime = 0.0f;
 
 private:
-    bool Game_IsOnMap() const;
     bool Game_SaveAtMap();
+    bool Trophy_Grant(int n);
     void ReleaseField();
     void ReleaseTextures();
     bool Background_Acquire();
@@ -199,4 +218,5 @@ private:
     VKTTrophies m_Trophies;
     VKTCursor m_Cursor;
     VKTPlayState m_Play{*this};
+    VKTRunState m_Run;
 };

@@ -95,19 +95,21 @@ void VKTPlayState::Update() {
     if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->ProcessInput(true);
 }
 
-// Open dialogs, a showing trophy pop-up and a game being left stop the play clock.
+// A paused game (the map, the in-game menu and what it opened, the help, a
+// showing trophy pop-up, GAME SAVED) keeps its clock.
 void VKTPlayState::UpdatePlayClock(float dt) {
-    if (g_bEditorMode || m_World.m_bLeftFromMenu || m_World.Trophies().IsPopupShowing()) return;
-    if (AnyWindowExists({"DLG_GAMEMAP", "DLG_INGAMEMENU", "DLG_HELP"})) return;
+    if (g_bEditorMode || m_World.Game_IsPaused()) return;
     m_World.m_PlayTime += dt;
 }
 
-// The help stops the board and the creatures.
+// The help stops the board and the creatures. A location the board has just
+// finished opens its screens here, once the board's frame is over.
 void VKTPlayState::UpdateBoard() {
-    if (WindowExists("DLG_HELP")) return;
+    if (m_World.Run().IsHeldBy(HOLD_HELP)) return;
     m_World.IceCube().Update(m_World.m_Timer.GetDeltaSeconds(), m_World.Layout());
     m_World.FrontEnd().Penguins_Update();
     if (m_World.m_pField) m_World.m_pField->Update();
+    m_World.Location_OpenDueScreens();
     // A level change (the next level, a QUEST location, a LOGIC puzzle) whose
     // level could not be loaded ends the game.
     if (!g_bEditorMode && m_World.m_pField && !m_World.m_pField->m_UnloadableLevel.empty()) {
@@ -117,12 +119,12 @@ void VKTPlayState::UpdateBoard() {
     if (m_World.m_Mode == MODE_RELAX) m_World.FrontEnd().Dialog_RelaxRating_Update();
 }
 
-// The countdown stands still under the world map, the help, any modal shade
-// and every end banner.
+// The countdown stands still while the game is paused, while a trophy pop-up
+// runs, and under every end banner.
 void VKTPlayState::UpdateQuestClock() {
     VKTGameField* pField = m_World.m_pField;
     if (m_World.m_Mode != MODE_QUEST || !pField || pField->HasEndState()) return;
-    if (AnyWindowExists({"DLG_GAMEMAP", "DLG_HELP"}) || IsModalOpen()) return;
+    if (m_World.Game_IsPaused() || m_World.Trophies().IsPopupRunning()) return;
     const float total = m_World.FrontEnd().QuestTimer_GetTotal();
     if (total <= 0.0f) return;
     if (m_World.m_PlayTime < total) {

@@ -10,6 +10,7 @@
 #include "engine/files/zk_files_manager.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
+#include "game/board/vkt_quest_map.h"
 #include "game/world/vkt_callbacks.h"
 #include "host/fs/fs.h"
 
@@ -44,8 +45,7 @@ const size_t kMinRecordSize = sizeof(int32_t) + sizeof(VKTProfileBody);
 
 // Largest LOGIC page: the menu shows five levels a page.
 const int kLogicPages = VKT_LOGIC_LEVELS / 5;
-// Levels in the QUEST list: ten locations of five.
-const int kQuestLevels = 50;
+const int kQuestLevels = VKT_LAST_QUEST_LEVEL + 1;
 // Saved games refer to a level list that is read later; keep the index sane.
 const int kMaxLevelIndex = 999;
 const int kMaxCreatures = 3;
@@ -215,12 +215,6 @@ VKTSavedGame* VKTSavedGameOf(VKTProfile* pProfile, int mode) {
     if (mode == MODE_QUEST) return &pProfile->m_QuestGame;
     if (mode == MODE_RELAX) return &pProfile->m_RelaxGame;
     return nullptr;
-}
-
-int WorldMap_ReachedLocations(int questProgress) {
-    const int reached = questProgress / VKT_LEVELS_PER_LOCATION + 1;
-    if (reached < 1) return 1;
-    return reached > VKT_MAP_LOCATIONS ? VKT_MAP_LOCATIONS : reached;
 }
 
 float VKTBoundedSeconds(float seconds) {

@@ -9,13 +9,6 @@
 
 class VKTGameField;
 
-// The QUEST world map: ten locations of five levels each.
-const int VKT_MAP_LOCATIONS = 10;
-const int VKT_LEVELS_PER_LOCATION = 5;
-
-// Locations reached at a QUEST progress, 1 to 10; the map's PLAY starts the newest.
-int WorldMap_ReachedLocations(int questProgress);
-
 // The players' profiles, the current one among them, and their file
 // "profiles.dat". A load brings every out-of-range value that later indexes a
 // table back to its default; what a damaged file still holds whole is kept, and

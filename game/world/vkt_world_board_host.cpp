@@ -254,4 +254,4 @@ void VKTWorldBoardHost::Dialog_GameMenuLogic_RefreshPages() {
 }
 
 void VKTWorldBoardHost::Dialog_LogicSolved_Show() { m_World.FrontEnd().Dialog_LogicSolved_Show(); }
-void VKTWorldBoardHost::Dialog_GameMap_Show() { m_World.FrontEnd().Dialog_GameMap_Show(); }
+void VKTWorldBoardHost::Location_Finish(int trophy) { m_World.Location_Finish(trophy); }

@@ -78,7 +78,7 @@ public:
     void Dialog_GameMenuLogic_UpdatePages() override;
     void Dialog_GameMenuLogic_RefreshPages() override;
     void Dialog_LogicSolved_Show() override;
-    void Dialog_GameMap_Show() override;
+    void Location_Finish(int trophy) override;
 
 private:
     VKTProfile* Profile();

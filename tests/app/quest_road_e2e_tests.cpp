@@ -1,7 +1,7 @@
 // QUEST runs stored at the less common moments of a close, on the real game
 // with its default data: a run closed on the world map that follows a
-// finished location, and a run closed while GAME SAVED stood for longer than
-// its clock had left. Each is continued at the next start and checked as the
+// finished location, one closed in the trophy room opened from that map, and
+// a run closed while GAME SAVED stood for longer than its clock had left. Each is continued at the next start and checked as the
 // player finds it: the continue dialog, the panel's score and countdown, the
 // next location, and the profiles file after each step; a screenshot of
 // every screen goes under the test output.
@@ -93,6 +93,16 @@ bool WorldMapShown(const Picture& picture) {
     return yellow > 1500;
 }
 
+// The trophy room's RETURN TO GAME is blue where the world map has a gap
+// between its MENU and PLAY, and the play screen the ground below the board.
+const GameRect kRoomButton = {485, 14, 540, 30};
+bool TrophyRoomShown(const Picture& picture) {
+    const int blue = CountPixels(picture, kRoomButton, [](const unsigned char* rgb) {
+        return rgb[2] > 150 && rgb[0] < 100 && rgb[1] < 160;
+    });
+    return blue > (kRoomButton.right - kRoomButton.left) * (kRoomButton.top - kRoomButton.bottom) / 2;
+}
+
 // The seconds gone of the first level's countdown as its bar shows them;
 // the bar blinks in another colour in its last half minute, bright either way.
 double CountdownShown(const Picture& picture) {
@@ -131,6 +141,22 @@ protected:
         }
         SavePicture(playShot, 1024, 768, *pLastPlay);
         return picture;
+    }
+    // Shots half a second apart until the log names the trophy won, for up
+    // to twenty seconds; the last one that shows the board is kept as shot.
+    Picture AwaitTrophy(const std::string& line, const std::string& shot) {
+        CursorTo(kBesideTheBoard);
+        Picture board;
+        for (int tries = 0; tries < 40; ++tries) {
+            const bool bWon = m_pGame->Log().find(line) != std::string::npos;
+            const Picture picture = Screenshot(shot);
+            if (CrystalsShown(picture) > 50) board = picture;
+            if (bWon) break;
+            Pause(500);
+        }
+        SavePicture(shot, 1024, 768, board);
+        EXPECT_NE(m_pGame->Log().find(line), std::string::npos) << m_pGame->Log();
+        return board;
     }
     void CloseTheWindow() {
         Xdotool("key alt+F4");  // the window manager's Close
@@ -188,6 +214,61 @@ TEST_F(QuestRoad, RunClosedOnTheMapAfterALocationGoesOnWithItsScore) {
     EXPECT_EQ(saved.m_QuestCreatures, 2);
     EXPECT_EQ(saved.m_QuestProgress, 5);
     EXPECT_EQ(Bonuses(saved.m_QuestGame), Bonuses(player.m_QuestGame));
+    Click(kGameSavedOk);
+    Pause(1500);
+    Quit();
+}
+
+// A continued run finishes location 1 with one slide and without a hint: the
+// map that follows shows the NO HINTS trophy's pop-up, whose click fades to
+// the trophy room (the map closed behind it), and the window is closed there.
+// The next start's CONTINUE goes on at location 2's first level with the
+// run's score, the finished level counted done once.
+TEST_F(QuestRoad, RunClosedInTheTrophyRoomOfTheMapGoesOnAtTheNextLocation) {
+    VKTProfile player = StoredQuestRun("collector", 4, 30.0f, 2, {{5, 4}});
+    player.m_QuestScore = 4321;
+    player.m_QuestGame.m_bHint = 0;
+    player.m_QuestGame.m_bTrophyAwarded = 0;
+    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
+    OfferContinue("70_quest_continue");
+    Click(kContinueGame);
+    Pause(2000);
+    const Picture atStart = Screenshot("71_quest_last_level_without_a_hint");
+    EXPECT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown";
+
+    Drag(kPlantedSlideFrom, kPlantedSlideTo);
+    const Picture finished = AwaitTrophy("Trophy 8 is won.", "72_quest_location_1_finished");
+    Screenshot("73_quest_map_with_the_trophy");
+    Pause(2000);  // the pop-up takes a click once it has shown for a second
+    Click(kBesideTheBoard);
+    Pause(2000);  // the fade to the room
+    const Picture room = Screenshot("74_quest_trophy_room");
+    EXPECT_TRUE(TrophyRoomShown(room)) << "the trophy room never opened: see 74_quest_trophy_room.png";
+    CloseTheWindow();
+    const VKTProfile closed = SavedProfile();
+    EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1);
+    EXPECT_EQ(closed.m_QuestGame.m_LevelIndex, 5) << "the finished level was stored, not location 2's first";
+    EXPECT_EQ(closed.m_QuestProgress, 5);
+    EXPECT_EQ(closed.m_QuestGame.m_CleanLevels, player.m_QuestGame.m_CleanLevels + 1);
+    EXPECT_EQ(closed.m_Trophies[TROPHY_NO_HINTS].m_bEarned, 1);
+    EXPECT_GT(closed.m_QuestScore, 4321) << "the slide scored nothing";
+    EXPECT_EQ(closed.m_QuestCreatures, 2);
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    OfferContinue("75_quest_continue_after_the_room");
+    Click(kContinueGame);
+    Pause(2500);  // the board flies in
+    const Picture continued = Screenshot("76_quest_location_2_after_the_room");
+    EXPECT_FALSE(WorldMapShown(continued));
+    EXPECT_GT(CrystalsShown(continued), 50) << "no board of location 2";
+    EXPECT_LT(RegionDifference(finished, continued, kPanelScore), kSameRegion)
+        << "the panel shows another score than the run had: compare 72 and 76";
+    Pause(3000);  // a finished level shown again would end here, and count once more
+    const VKTProfile saved = SaveThroughTheMenu("77_quest_game_saved_in_location_2");
+    EXPECT_EQ(saved.m_QuestGame.m_LevelIndex, 5);
+    EXPECT_EQ(saved.m_QuestScore, closed.m_QuestScore);
+    EXPECT_EQ(saved.m_QuestProgress, 5);
+    EXPECT_EQ(saved.m_QuestGame.m_CleanLevels, closed.m_QuestGame.m_CleanLevels);
     Click(kGameSavedOk);
     Pause(1500);
     Quit();

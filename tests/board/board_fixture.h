@@ -73,7 +73,10 @@ public:
     void Dialog_GameMenuLogic_UpdatePages() override { m_Calls.push_back("UpdatePages"); }
     void Dialog_GameMenuLogic_RefreshPages() override { m_Calls.push_back("RefreshPages"); }
     void Dialog_LogicSolved_Show() override { m_Calls.push_back("Dialog_LogicSolved_Show"); }
-    void Dialog_GameMap_Show() override { m_Calls.push_back("Dialog_GameMap_Show"); }
+    void Location_Finish(int trophy) override {
+        m_Calls.push_back("Location_Finish");
+        if (trophy >= 0) m_Trophies.push_back(trophy);
+    }
 
     int m_Width = 1024, m_Height = 768;
     float m_Dt = 0.02f;

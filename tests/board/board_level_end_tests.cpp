@@ -145,7 +145,7 @@ TEST_F(BoardLevelEndTest, QuestLevelChangeAndLocations) {
         EXPECT_EQ(m_Host.m_PlayTime, 0.0f);
         EXPECT_EQ(m_Host.m_Trophies, c.trophy < 0 ? std::vector<int>{} : std::vector<int>{c.trophy}) << c.index;
         EXPECT_EQ(m_Field.m_BannerTime, c.trophy < 0 ? 1.0f : 4.5f) << c.index;
-        const std::vector<std::string> map = {"Dialog_GameMap_Show", "IceCube_SlideOut"};
+        const std::vector<std::string> map = {"IceCube_SlideOut", "Location_Finish"};
         EXPECT_EQ(m_Host.m_Calls, c.bMap ? map : std::vector<std::string>{}) << c.index;
         if (!c.bMap) {
             EXPECT_EQ(LoadedKind(), c.nextIndex % 8);

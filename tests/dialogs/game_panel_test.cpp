@@ -6,6 +6,7 @@
 #include "frontend/dialogs/vkt_game_type.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
 #include "frontend/dialogs/vkt_scores_dialog.h"
+#include "frontend/dialogs/vkt_world_map.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_dialogs.h"
 #include "game/board/vkt_field_item.h"
@@ -19,8 +20,12 @@ void NoAction() {}
 
 class GamePanelTest : public GameSessionTest {
 protected:
-    void StartMode(int mode) {
+    // A new game at its first level, its board in place: a QUEST game through
+    // the world map's PLAY, unless it is left on the map (standing in for it).
+    void StartMode(int mode, bool bOnMap = false) {
         StartGame(mode, false);
+        if (bOnMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
+        else if (mode == MODE_QUEST) Dialog_GameMap_OnContinue(nullptr, 0, 0);
         m_pWorld->m_pField->m_bFlyingIn = 0;
     }
     std::string Rating(const char* suffix) {
@@ -229,11 +234,10 @@ TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
         bool onMap;
         bool saves;
     } cases[] = {{MODE_LOGIC, false, false}, {MODE_QUEST, false, true}, {MODE_RELAX, false, true},
-                 {MODE_QUEST, true, false}, {MODE_RELAX, true, false}};
+                 {MODE_QUEST, true, false}};
     for (const auto& c : cases) {
-        StartMode(c.mode);
+        StartMode(c.mode, c.onMap);
         Profile().m_QuestGame.m_bSaved = Profile().m_RelaxGame.m_bSaved = 0;
-        if (c.onMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
         std::filesystem::remove(VKT_PROFILES_FILE);
         Dialog_InGameMenu_Show(*m_pWorld);
         Click("DLG_INGAMEMENU_BTN_MAINMENU");
@@ -339,9 +343,8 @@ TEST_F(GamePanelTest, MainMenuAndGameSavedOkWaitForARunningFade) {
                  {MODE_RELAX, false, "DLG_GAMESAVED_BTN_OK", "DLG_GAMESAVED"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " in mode " + std::to_string(c.mode) + (c.onMap ? " on the map" : ""));
-        StartMode(c.mode);
+        StartMode(c.mode, c.onMap);
         Profile().m_QuestGame.m_bSaved = Profile().m_RelaxGame.m_bSaved = 0;
-        if (c.onMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
         Dialog_InGameMenu_Show(*m_pWorld);
         if (std::string(c.dialog) == "DLG_GAMESAVED") Click("DLG_INGAMEMENU_BTN_MAINMENU");
         const int leftFromMenu = m_pWorld->m_bLeftFromMenu;

@@ -20,18 +20,27 @@ public:
         ++mapShows;
         if (onMapShow) onMapShow();
     }
+    void Dialog_GameMap_Close() override { onMapClose ? onMapClose() : VKTLoggingFrontEnd::Dialog_GameMap_Close(); }
+    void Dialog_Achievements_Show() override {
+        onAchievements ? onAchievements() : VKTLoggingFrontEnd::Dialog_Achievements_Show();
+    }
+    void Dialog_LogicSolved_Show() override {
+        onLogicSolved ? onLogicSolved() : VKTLoggingFrontEnd::Dialog_LogicSolved_Show();
+    }
     void Dialog_InGameMenu_Show() override;
     void Game_Leave() override;
     void Game_LeaveUnloadableLevel() override;
     void Penguins_Spawn(int count) override;
     // The QUEST countdown's total seconds; 0 is no countdown.
     float QuestTimer_GetTotal() override { return questSeconds; }
+    void QuestTimer_SetElapsed(float seconds) override { questElapsed = seconds; }
 
     int mapShows = 0;
-    // Stands in for the map's window where a test needs it open.
-    std::function<void()> onMapShow;
+    // Stand in for the screens (or reach the real ones) where a test needs them.
+    std::function<void()> onMapShow, onMapClose, onAchievements, onLogicSolved;
     std::vector<int> spawns;
     float questSeconds = 0.0f;
+    float questElapsed = -1.0f;  // what the countdown shows
 };
 
 class GameSessionTest : public DialogTest {

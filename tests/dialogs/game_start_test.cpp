@@ -7,15 +7,21 @@
 #include "frontend/dialogs/vkt_game_start.h"
 #include "frontend/dialogs/vkt_game_type.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
+#include "frontend/dialogs/vkt_achievements_dialog.h"
+#include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
+#include "frontend/dialogs/vkt_world_map.h"
+#include "frontend/widgets/vkt_logic_buttons.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_static.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
+#include "game/board/vkt_quest_map.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_profiles.h"
 #include "host/input/fake/fake_input.h"
 #include "host/input/input.h"
+#include "host/sound/fake/fake_sound.h"
 #include "host/system/fake/fake_system.h"
 #include "tests/dialogs/game_session.h"
 
@@ -437,9 +443,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 const int kStoredScore = 4321;
-const int kQuestLevels = 10;
+const int kQuestLevels = VKT_LAST_QUEST_LEVEL + 1;
+const int kLogicLevels = 15;
 // The first level of the second location, and in each mode the level after
 // the stored one, unlike every other level: ice 1 and a crystal on every place.
+// So are the first levels of location 6 and of the last, which the map's PLAY
+// starts after level 25 and after the last level.
 const int kSecondLocation = 5;
 const int kNextLevel = 2;
 int MarkedKind(int place) { return place % 7; }
@@ -461,17 +470,23 @@ struct KeptGame {
     int crystalsTotal = 0;
     int relaxGroups = 0, relaxCrystals = 0;
     float relaxTime = 0.0f;
+    int logicLevel = 0, logicPage = 0;  // where the next LOGIC game starts
+    std::vector<int> logicSolved;
 };
 
 class CloseMomentTest;
 
-// A moment of a continued game at which the window is closed or MAIN MENU is
-// chosen. The stage brings the game there and says what must be kept; the
-// leave is by the close, or by MAIN MENU, OK and its fade followed by the close.
+// How the program is left: the window's close; MAIN MENU, OK and its fade
+// followed by the close; or the display lost under the game, whose store runs
+// alone before the process ends.
+enum LeaveBy { kByClose, kByMainMenu, kByDisplayLoss };
+
+// A moment of a continued game at which the program is left. The stage brings
+// the game there and says what must be kept.
 struct CloseMoment {
     const char* name;
     int mode;
-    bool bMainMenu;
+    LeaveBy leave;
     void (*stage)(CloseMomentTest& t);
     // Played on after CONTINUE, where the moment shows only in play.
     void (*after)(CloseMomentTest& t);
@@ -487,6 +502,7 @@ public:
     using GameSessionTest::Attach;
     using GameSessionTest::Click;
     using GameSessionTest::CloseTheProgram;
+    using GameSessionTest::Find;
     using GameSessionTest::IsLevelHole;
     using GameSessionTest::IsOpen;
     using GameSessionTest::m_FrontEnd;
@@ -501,9 +517,25 @@ public:
         std::filesystem::create_directories("Data");
         WriteLevels(MODE_QUEST, kQuestLevels);
         WriteLevels(MODE_RELAX, 3);
+        WriteLevels(MODE_LOGIC, kLogicLevels);
         for (int mode : {MODE_QUEST, MODE_RELAX}) WriteMarkedLevel(mode, kNextLevel);
-        WriteMarkedLevel(MODE_QUEST, kSecondLocation);
-        m_FrontEnd.onMapShow = [this] { Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 10, 10); };
+        for (int level : {kSecondLocation, WorldMap_FirstLevelOf(6), WorldMap_FirstLevelOf(VKT_MAP_LOCATIONS)}) {
+            WriteMarkedLevel(MODE_QUEST, level);
+        }
+        // The real world map (closed and opened again around the trophy room),
+        // the trophy room and the LOGIC solved dialog, with the pictures a
+        // trophy's pop-up would make textures of.
+        m_FrontEnd.onMapShow = [] { ::Dialog_GameMap_Show(*g_pGameWorld); };
+        m_FrontEnd.onMapClose = [] { ::Dialog_GameMap_Close(*g_pGameWorld); };
+        m_FrontEnd.onAchievements = [] { ::Dialog_Achievements_Show(*g_pGameWorld); };
+        m_FrontEnd.onLogicSolved = [] { ::Dialog_LogicSolved_Show(*g_pGameWorld); };
+        for (const char* picture : {"gui\\trophy\\trophy_06", "gui\\trophy\\trophy_07", "gui\\trophy\\trophy_08",
+                                    "gui\\trophy\\trophy_13", "gui\\trophy\\trophy_newtext"}) {
+            WriteSkin(picture);
+        }
+        // The LOGIC panel draws, and with it the page selector's step.
+        WriteSkin("gui\\dlg_gamemenulogic");
+        WritePicture("gui\\btn_logic1_back.tga", 32, 32);
         VKTProfile& p = Profile();
         for (VKTSavedGame* pGame : {&p.m_QuestGame, &p.m_RelaxGame}) {
             pGame->m_bSaved = 1;
@@ -533,9 +565,15 @@ public:
     int& Score() { return Mode() == MODE_QUEST ? Profile().m_QuestScore : Profile().m_RelaxScore; }
     const char* ModeButton() const { return Mode() == MODE_QUEST ? "DLG_GAMETYPE_BTN_QUEST" : "DLG_GAMETYPE_BTN_RELAX"; }
 
-    // The mode's button and CONTINUE GAME, up to the game at full black.
+    // The mode's button and CONTINUE GAME (a LOGIC game just starts where
+    // the profile says), up to the game at full black.
     void Continue() {
-        ClickContinue();
+        if (Mode() == MODE_LOGIC) {
+            Dialog_GameType_Show(*m_pWorld);
+            Click("DLG_GAMETYPE_BTN_LOGIC");
+        } else {
+            ClickContinue();
+        }
         RunFade();
         ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
     }
@@ -550,6 +588,23 @@ public:
         Dialog_InGameMenu_Show(*m_pWorld);
         Click("DLG_INGAMEMENU_BTN_MAINMENU");
     }
+    // MAIN MENU, and GAME SAVED's OK outside LOGIC, to the main menu. What
+    // the store settled waits for play to go on: no map or trophy pop-up
+    // opens under GAME SAVED.
+    void LeaveThroughMainMenu() {
+        const std::vector<std::string> screens = ScreensAndSounds();
+        ChooseMainMenu();
+        if (Mode() != MODE_LOGIC) {
+            ASSERT_TRUE(IsOpen("DLG_GAMESAVED_BTN_OK"));
+            PlayFor(1.0f);
+            EXPECT_EQ(IsOpen("DLG_GAMEMAP"), std::count(screens.begin(), screens.end(), "DLG_GAMEMAP") == 1);
+            EXPECT_EQ(IsOpen("DLG_TROPHY_DUMMY"), std::count(screens.begin(), screens.end(), "DLG_TROPHY_DUMMY") == 1);
+            Click("DLG_GAMESAVED_BTN_OK");
+        }
+        RunFade();
+        ASSERT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+    }
+    void DrawScreen() { m_Manager.Draw(); }
     // Frames of the whole program (fade, board, clocks) over that time.
     void PlayFor(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 20.0f + 0.5f); ++frame) {
@@ -557,6 +612,50 @@ public:
             host::fake::SetTimeMs(m_TimeMs);
             m_pWorld->State_Update();
         }
+    }
+
+    // A left click anywhere, read by the play state.
+    void ClickThePlayScreen() {
+        MoveTo(512, 384);
+        ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));
+        PlayFor(0.05f);
+        ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
+        PlayFor(0.05f);
+    }
+    // A trophy pop-up shown for over a second is clicked: the trophy room
+    // opens and its comet flies for a second, a second short of its landing.
+    void EnterTheTrophyRoom() {
+        ASSERT_TRUE(m_pWorld->Trophies().IsPopupShowing());
+        ClickThePlayScreen();
+        RunFade();
+        ASSERT_EQ(m_pWorld->m_State, STATE_ACHIEVEMENTS);
+        PlayFor(1.0f);
+        ASSERT_FALSE(IsOpen("DLG_GAMEMAP")) << "the room closes the map";
+    }
+
+    // What the program leaves behind when the display is lost: the close's
+    // store alone, and then nothing more of the world. The store settles the
+    // moment without opening a screen, making a texture or playing a sound.
+    void LoseTheDisplay() {
+        const std::vector<std::string> before = ScreensAndSounds();
+        GameSaveAtClose();
+        EXPECT_EQ(ScreensAndSounds(), before);
+        for (int mode = 0; mode < 4; ++mode) m_ClosedLevelLists[mode] = m_pWorld->m_LevelLists[mode];
+        m_pWorld->Release();
+        delete m_pWorld;
+        g_pGameWorld = m_pWorld = nullptr;
+    }
+    // The screens a settled moment could bring, the textures made so far and
+    // the sounds played.
+    std::vector<std::string> ScreensAndSounds() {
+        std::vector<std::string> seen;
+        for (const char* id : {"DLG_GAMEMAP", "DLG_TROPHY_DUMMY", "DLG_GAMEMENULOGIC_SOLVED"}) {
+            if (IsOpen(id)) seen.push_back(id);
+        }
+        if (m_pWorld->Trophies().IsPopupRunning()) seen.push_back("pop-up");
+        seen.push_back(std::to_string(m_Render.CountCalls("CreateTexture")) + " textures");
+        seen.push_back(std::to_string(host::fake::CountSoundCalls("Play")) + " sounds");
+        return seen;
     }
 
     // The game as it stands now.
@@ -568,6 +667,7 @@ public:
         m_Kept.creatures = Mode() == MODE_QUEST ? m_FrontEnd.Penguins_Count() : 0;
         m_Kept.relaxTime = p.m_RelaxTime + (Mode() == MODE_RELAX ? m_pWorld->m_PlayTime : 0.0f);
         KeepCounters(Saved().m_bTrophyAwarded);
+        m_Kept.logicLevel = Field().m_LevelIndex;
         m_bKept = true;
     }
     // The stored game as the profile holds it before any game begins.
@@ -595,6 +695,8 @@ public:
         m_Kept.crystalsTotal = p.m_CrystalsTotal;
         m_Kept.relaxGroups = p.m_RelaxGroups;
         m_Kept.relaxCrystals = p.m_RelaxCrystals;
+        m_Kept.logicPage = p.m_LogicPage;
+        m_Kept.logicSolved.assign(p.m_LogicSolved, p.m_LogicSolved + VKT_LOGIC_LEVELS);
     }
     // Places whose crystal pops: once popped, each is gone and keeps its ice.
     std::vector<int> PoppingPlaces() {
@@ -624,15 +726,7 @@ public:
         }
     }
 
-    void ExpectStored(const VKTProfile& stored) {
-        const VKTSavedGame& game = Mode() == MODE_QUEST ? stored.m_QuestGame : stored.m_RelaxGame;
-        EXPECT_EQ(game.m_bSaved, 1);
-        EXPECT_EQ(StoredCells(game), m_Kept.cells);
-        EXPECT_EQ(game.m_LevelIndex, m_Kept.level);
-        EXPECT_FLOAT_EQ(game.m_PlayTime, m_Kept.clock);
-        EXPECT_EQ(std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS), m_Kept.bonuses);
-        EXPECT_EQ(Mode() == MODE_QUEST ? stored.m_QuestScore : stored.m_RelaxScore, m_Kept.score);
-        EXPECT_EQ(game.m_bTrophyAwarded, m_Kept.trophyFlag);
+    void ExpectTrophies(const VKTProfile& stored) {
         std::vector<int> trophies;
         for (const VKTTrophyRecord& trophy : stored.m_Trophies) trophies.push_back(trophy.m_bEarned);
         EXPECT_EQ(trophies, m_Kept.trophies);
@@ -641,6 +735,36 @@ public:
                 EXPECT_NE(trophy.m_Date.m_Year, 0) << "an earned trophy is dated";
             }
         }
+    }
+    // LOGIC keeps the trophies, the solved puzzles and where the next game starts.
+    void ExpectLogicStored(const VKTProfile& stored) {
+        ExpectTrophies(stored);
+        EXPECT_EQ(std::vector<int>(stored.m_LogicSolved, stored.m_LogicSolved + VKT_LOGIC_LEVELS), m_Kept.logicSolved);
+        EXPECT_EQ(stored.m_LogicLevel, m_Kept.logicLevel);
+        EXPECT_EQ(stored.m_LogicPage, m_Kept.logicPage);
+    }
+    void ExpectLogicContinued() {
+        EXPECT_EQ(m_pWorld->m_State, STATE_GAME);
+        EXPECT_EQ(Field().m_LevelIndex, m_Kept.logicLevel);
+        auto* pSelector = dynamic_cast<VKTButtonLogicTri*>(Find("DLG_GAMEMENULOGIC2_BUTTONTRI"));
+        ASSERT_NE(pSelector, nullptr);
+        EXPECT_EQ(pSelector->GetPage(), m_Kept.logicPage);
+    }
+
+    void ExpectStored(const VKTProfile& stored) {
+        if (Mode() == MODE_LOGIC) {
+            ExpectLogicStored(stored);
+            return;
+        }
+        const VKTSavedGame& game = Mode() == MODE_QUEST ? stored.m_QuestGame : stored.m_RelaxGame;
+        EXPECT_EQ(game.m_bSaved, 1);
+        EXPECT_EQ(StoredCells(game), m_Kept.cells);
+        EXPECT_EQ(game.m_LevelIndex, m_Kept.level);
+        EXPECT_FLOAT_EQ(game.m_PlayTime, m_Kept.clock);
+        EXPECT_EQ(std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS), m_Kept.bonuses);
+        EXPECT_EQ(Mode() == MODE_QUEST ? stored.m_QuestScore : stored.m_RelaxScore, m_Kept.score);
+        EXPECT_EQ(game.m_bTrophyAwarded, m_Kept.trophyFlag);
+        ExpectTrophies(stored);
         EXPECT_EQ(game.m_CleanLevels, m_Kept.cleanLevels);
         EXPECT_EQ(stored.m_QuestProgress, m_Kept.progress);
         EXPECT_EQ(stored.m_CrystalsTotal, m_Kept.crystalsTotal);
@@ -654,6 +778,10 @@ public:
         }
     }
     void ExpectContinued() {
+        if (Mode() == MODE_LOGIC) {
+            ExpectLogicContinued();
+            return;
+        }
         EXPECT_EQ(m_pWorld->m_State, STATE_GAME);
         EXPECT_FALSE(Field().HasEndState());
         EXPECT_EQ(Field().m_LevelIndex, m_Kept.level);
@@ -694,23 +822,113 @@ void PlayOnWithTimeLeft(CloseMomentTest& t) {
     EXPECT_GT(t.m_pWorld->m_PlayTime, 252.0f);
 }
 
-// The last level of the first location is finished (its last group scored
-// 3) and the world map stands.
-void FinishTheFirstLocation(CloseMomentTest& t) {
-    t.Saved().m_LevelIndex = 4;
+// The last level of a location is finished (its last group scored 3) and the
+// world map stands; the run is kept at the first level of the location the
+// map's PLAY goes to.
+void FinishALocation(CloseMomentTest& t, int level) {
+    t.Profile().m_QuestProgress = level;
+    t.Saved().m_LevelIndex = level;
     t.Continue();
     t.Score() += 3;
     t.Field().NextLevel();
+    t.PlayFor(0.05f);
     ASSERT_EQ(t.m_FrontEnd.mapShows, 1);
+    ASSERT_TRUE(t.IsOpen("DLG_GAMEMAP"));
     t.KeepAsItStands();
-    t.KeepMarkedLevel(kSecondLocation);
+    t.KeepMarkedLevel(WorldMap_FirstLevelOf(WorldMap_ReachedLocations(level + 1)));
     t.m_Kept.clock = 0.0f;
     t.m_Kept.hint = 0;
 }
-void ShowsTheSecondLocation(CloseMomentTest& t) {
-    EXPECT_EQ(t.m_pWorld->IceCube().Creature(), 2);
+void FinishTheFirstLocation(CloseMomentTest& t) { FinishALocation(t, kSecondLocation - 1); }
+// The location's trophy shows on the map and its pop-up is clicked: the run is
+// in the trophy room, its comet still flying.
+void EnterTheTrophyRoomAfter(CloseMomentTest& t, int level, int trophy) {
+    t.Saved().m_bHint = 0;
+    FinishALocation(t, level);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.PlayFor(1.8f);
+    t.m_Kept.trophyFlag = 1;
+    t.m_Kept.trophies[trophy] = 1;
+    t.EnterTheTrophyRoom();
+}
+void EnterTheTrophyRoomAfterTheFirstLocation(CloseMomentTest& t) {
+    EnterTheTrophyRoomAfter(t, kSecondLocation - 1, TROPHY_NO_HINTS);
+}
+void EnterTheTrophyRoomAfterHalfTheGame(CloseMomentTest& t) {
+    EnterTheTrophyRoomAfter(t, VKT_HALF_GAME_LEVEL, TROPHY_HALF_GAME);
+}
+void EnterTheTrophyRoomAfterTheLastLevel(CloseMomentTest& t) {
+    EnterTheTrophyRoomAfter(t, VKT_LAST_QUEST_LEVEL, TROPHY_ALL_CREATURES);
+}
+// CONTINUE shows the location's creature in a whole cube, the location counted once.
+void ShowsTheNextLocation(CloseMomentTest& t) {
+    EXPECT_EQ(t.m_pWorld->IceCube().Creature(), WorldMap_LocationOf(t.m_Kept.level));
     EXPECT_EQ(t.m_pWorld->IceCube().Stage(), 1);
-    EXPECT_EQ(t.Profile().m_QuestProgress, 5);
+    EXPECT_EQ(t.Profile().m_QuestProgress, t.m_Kept.progress);
+    EXPECT_FALSE(t.IsOpen("DLG_GAMEMAP"));
+}
+
+// With puzzles 2 to 50 solved, the first is solved: PAGE 10 is won and its
+// pop-up shows.
+void WinALogicTrophy(CloseMomentTest& t) {
+    for (int level = 1; level < 50; ++level) t.Profile().m_LogicSolved[level] = 1;
+    t.Continue();
+    ASSERT_EQ(t.Field().m_LevelIndex, 0);
+    t.Field().SetLevelComplete();
+    ASSERT_TRUE(t.m_pWorld->Trophies().IsPopupRunning());
+    ASSERT_EQ(t.m_pWorld->Trophies().Index(), TROPHY_LOGIC_LEVEL_10);
+    t.PlayFor(1.8f);
+    t.KeepAsItStands();
+    t.m_Kept.trophies[TROPHY_LOGIC_LEVEL_10] = 1;
+}
+void WinALogicTrophyAndEnterTheRoom(CloseMomentTest& t) {
+    WinALogicTrophy(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.EnterTheTrophyRoom();
+}
+// The panel steps to the second page and puzzle 4 there is chosen.
+void ChooseALogicPuzzleAndPage(CloseMomentTest& t) {
+    for (int level : {0, 1, 2}) t.Profile().m_LogicSolved[level] = 1;
+    t.Continue();
+    auto* pSelector = dynamic_cast<VKTButtonLogicTri*>(t.Find("DLG_GAMEMENULOGIC2_BUTTONTRI"));
+    ASSERT_NE(pSelector, nullptr);
+    Dialog_GameMenuLogic_UpdatePages(*t.m_pWorld);
+    pSelector->NextPage();
+    for (int frame = 0; frame < 40 && pSelector->IsStepping(); ++frame) {
+        t.PlayFor(0.05f);
+        t.DrawScreen();
+    }
+    ASSERT_EQ(pSelector->GetPage(), 1);
+    t.Click("DLG_GAMEMENULOGIC_SMALLBTN4");
+    ASSERT_EQ(t.Field().m_LevelIndex, VKT_LOGIC_PAGE_LEVELS + 3);
+    t.KeepAsItStands();
+    t.m_Kept.logicPage = 1;
+}
+
+// OPTIONS is opened from the in-game menu and left standing 15 s: the QUEST
+// clock stands still under it.
+void LeaveTheGameUnderOptions(CloseMomentTest& t) {
+    t.m_FrontEnd.questSeconds = 270.0f;
+    t.Continue();
+    t.PlayFor(1.0f);
+    t.KeepAsItStands();
+    Dialog_InGameMenu_Show(*t.m_pWorld);
+    t.Click("DLG_INGAMEMENU_BTN_OPTIONS");
+    ASSERT_TRUE(t.IsOpen("DLG_OPTIONS"));
+    t.PlayFor(15.0f);
+}
+// The countdown goes on from the stored clock, and the bar shows it.
+void PlayOnWithTheClockKept(CloseMomentTest& t) {
+    t.PlayFor(0.05f);
+    EXPECT_FLOAT_EQ(t.m_FrontEnd.questElapsed, t.m_Kept.clock + 0.05f);
+}
+// CANCEL then brings the in-game menu back.
+void ReturnFromOptions(CloseMomentTest& t) {
+    LeaveTheGameUnderOptions(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.Click("DLG_OPTIONS_BTN_CANCEL");
+    ASSERT_TRUE(t.IsOpen("DLG_INGAMEMENU"));
+    t.PlayFor(1.0f);
 }
 
 // The last ice of the level goes with a group; at rest LEVEL COMPLETE shows
@@ -933,14 +1151,10 @@ TEST_P(CloseMomentTest, WhatIsStoredIsTheGameAsItStandsOnceTheMomentHasPassed) {
     c.stage(*this);
     if (HasFatalFailure()) return;
     if (!m_bKept) KeepAsItStands();
-    if (c.bMainMenu) {
-        ChooseMainMenu();
-        ASSERT_TRUE(IsOpen("DLG_GAMESAVED_BTN_OK"));
-        Click("DLG_GAMESAVED_BTN_OK");
-        RunFade();
-        ASSERT_EQ(m_pWorld->m_State, STATE_MAINMENU);
-    }
-    CloseTheProgram();
+    if (c.leave == kByMainMenu) LeaveThroughMainMenu();
+    if (HasFatalFailure()) return;
+    if (c.leave == kByDisplayLoss) LoseTheDisplay();
+    else CloseTheProgram();
 
     VKTProfile stored;
     ASSERT_TRUE(StoredProfile(&stored));
@@ -953,38 +1167,61 @@ TEST_P(CloseMomentTest, WhatIsStoredIsTheGameAsItStandsOnceTheMomentHasPassed) {
     ExpectContinued();
     if (c.after) c.after(*this);
 }
-
 INSTANTIATE_TEST_SUITE_P(
     Moments, CloseMomentTest,
     ::testing::Values(
-        CloseMoment{"GameSavedStandsPastTheTimeLeftThenClose", MODE_QUEST, false, StandUnderGameSaved,
+        CloseMoment{"GameSavedStandsPastTheTimeLeftThenClose", MODE_QUEST, kByClose, StandUnderGameSaved,
                     PlayOnWithTimeLeft},
-        CloseMoment{"GameSavedStandsPastTheTimeLeftThenOk", MODE_QUEST, false, OkAfterStandingUnderGameSaved,
+        CloseMoment{"GameSavedStandsPastTheTimeLeftThenOk", MODE_QUEST, kByClose, OkAfterStandingUnderGameSaved,
                     PlayOnWithTimeLeft},
-        CloseMoment{"MapAfterALocationClose", MODE_QUEST, false, FinishTheFirstLocation, ShowsTheSecondLocation},
-        CloseMoment{"MapAfterALocationMainMenu", MODE_QUEST, true, FinishTheFirstLocation, ShowsTheSecondLocation},
-        CloseMoment{"TrophyPopUpClose", MODE_RELAX, false, WinATrophy, TrophyKept},
-        CloseMoment{"CrystalsPoppingClose", MODE_RELAX, false, PopAGroup, FillsWithoutCountingAgain},
-        CloseMoment{"CrystalsPoppingMainMenu", MODE_RELAX, true, PopAGroup, FillsWithoutCountingAgain},
-        CloseMoment{"BonusUsedClose", MODE_QUEST, false, UseABonus, nullptr},
-        CloseMoment{"BonusUsedMainMenu", MODE_RELAX, true, UseABonus, nullptr},
-        CloseMoment{"BonusInFlightClose", MODE_QUEST, false, WinABonus, nullptr},
-        CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, true, WinABonus, nullptr},
-        CloseMoment{"TimeOutBannerClose", MODE_QUEST, false, RunOutOfTime, PlaysOnWithTime},
-        CloseMoment{"TimeOutBannerMainMenu", MODE_QUEST, true, RunOutOfTime, PlaysOnWithTime},
-        CloseMoment{"LevelFlyingOutClose", MODE_QUEST, false, CompleteALevelInALocation, PlaysTheNextLevel},
-        CloseMoment{"LevelFlyingOutMainMenu", MODE_QUEST, true, CompleteALevelInALocation, PlaysTheNextLevel},
-        CloseMoment{"RelaxLevelFlyingOutClose", MODE_RELAX, false, CompleteALevelInALocation, PlaysTheNextLevel},
-        CloseMoment{"RelaxLevelFlyingOutMainMenu", MODE_RELAX, true, CompleteALevelInALocation, PlaysTheNextLevel},
-        CloseMoment{"LocationFlyingOutClose", MODE_QUEST, false, CompleteALocation, ShowsTheSecondLocation},
-        CloseMoment{"LocationFlyingOutMainMenu", MODE_QUEST, true, CompleteALocation, ShowsTheSecondLocation},
-        CloseMoment{"LocationFlyingOutGameSavedStandsThenClose", MODE_QUEST, false,
-                    StandUnderGameSavedAfterALocation, ShowsTheSecondLocation},
-        CloseMoment{"LockInFlightClose", MODE_QUEST, false, PlaceALock, nullptr},
-        CloseMoment{"LockInFlightMainMenu", MODE_QUEST, true, PlaceALock, nullptr},
-        CloseMoment{"ContinueFadeClose", MODE_QUEST, false, CloseInTheContinueFade, nullptr},
-        CloseMoment{"UnloadableListOnContinueRelax", MODE_RELAX, false, ContinueWithoutTheList, nullptr},
-        CloseMoment{"UnloadableLevelOnNewGameQuest", MODE_QUEST, false, NewGameOnADamagedLevel, nullptr}),
+        CloseMoment{"MapAfterALocationClose", MODE_QUEST, kByClose, FinishTheFirstLocation, ShowsTheNextLocation},
+        CloseMoment{"MapAfterALocationMainMenu", MODE_QUEST, kByMainMenu, FinishTheFirstLocation, ShowsTheNextLocation},
+        CloseMoment{"TrophyPopUpClose", MODE_RELAX, kByClose, WinATrophy, TrophyKept},
+        CloseMoment{"CrystalsPoppingClose", MODE_RELAX, kByClose, PopAGroup, FillsWithoutCountingAgain},
+        CloseMoment{"CrystalsPoppingMainMenu", MODE_RELAX, kByMainMenu, PopAGroup, FillsWithoutCountingAgain},
+        CloseMoment{"BonusUsedClose", MODE_QUEST, kByClose, UseABonus, nullptr},
+        CloseMoment{"BonusUsedMainMenu", MODE_RELAX, kByMainMenu, UseABonus, nullptr},
+        CloseMoment{"BonusInFlightClose", MODE_QUEST, kByClose, WinABonus, nullptr},
+        CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, kByMainMenu, WinABonus, nullptr},
+        CloseMoment{"TimeOutBannerClose", MODE_QUEST, kByClose, RunOutOfTime, PlaysOnWithTime},
+        CloseMoment{"TimeOutBannerMainMenu", MODE_QUEST, kByMainMenu, RunOutOfTime, PlaysOnWithTime},
+        CloseMoment{"LevelFlyingOutClose", MODE_QUEST, kByClose, CompleteALevelInALocation, PlaysTheNextLevel},
+        CloseMoment{"LevelFlyingOutMainMenu", MODE_QUEST, kByMainMenu, CompleteALevelInALocation, PlaysTheNextLevel},
+        CloseMoment{"RelaxLevelFlyingOutClose", MODE_RELAX, kByClose, CompleteALevelInALocation, PlaysTheNextLevel},
+        CloseMoment{"RelaxLevelFlyingOutMainMenu", MODE_RELAX, kByMainMenu, CompleteALevelInALocation, PlaysTheNextLevel},
+        CloseMoment{"LocationFlyingOutClose", MODE_QUEST, kByClose, CompleteALocation, ShowsTheNextLocation},
+        CloseMoment{"LocationFlyingOutMainMenu", MODE_QUEST, kByMainMenu, CompleteALocation, ShowsTheNextLocation},
+        CloseMoment{"LocationFlyingOutGameSavedStandsThenClose", MODE_QUEST, kByClose,
+                    StandUnderGameSavedAfterALocation, ShowsTheNextLocation},
+        CloseMoment{"LockInFlightClose", MODE_QUEST, kByClose, PlaceALock, nullptr},
+        CloseMoment{"LockInFlightMainMenu", MODE_QUEST, kByMainMenu, PlaceALock, nullptr},
+        CloseMoment{"ContinueFadeClose", MODE_QUEST, kByClose, CloseInTheContinueFade, nullptr},
+        CloseMoment{"UnloadableListOnContinueRelax", MODE_RELAX, kByClose, ContinueWithoutTheList, nullptr},
+        CloseMoment{"UnloadableLevelOnNewGameQuest", MODE_QUEST, kByClose, NewGameOnADamagedLevel, nullptr},
+        CloseMoment{"LocationFlyingOutDisplayLoss", MODE_QUEST, kByDisplayLoss, CompleteALocation,
+                    ShowsTheNextLocation},
+        CloseMoment{"TrophyRoomFromTheMapClose", MODE_QUEST, kByClose, EnterTheTrophyRoomAfterTheFirstLocation,
+                    ShowsTheNextLocation},
+        CloseMoment{"TrophyRoomFromTheMapDisplayLoss", MODE_QUEST, kByDisplayLoss,
+                    EnterTheTrophyRoomAfterTheFirstLocation, ShowsTheNextLocation},
+        CloseMoment{"TrophyRoomAfterHalfTheGameClose", MODE_QUEST, kByClose, EnterTheTrophyRoomAfterHalfTheGame,
+                    ShowsTheNextLocation},
+        CloseMoment{"TrophyRoomAfterTheLastLevelClose", MODE_QUEST, kByClose, EnterTheTrophyRoomAfterTheLastLevel,
+                    ShowsTheNextLocation},
+        CloseMoment{"TrophyRoomAfterTheLastLevelDisplayLoss", MODE_QUEST, kByDisplayLoss,
+                    EnterTheTrophyRoomAfterTheLastLevel, ShowsTheNextLocation},
+        CloseMoment{"LogicTrophyPopUpClose", MODE_LOGIC, kByClose, WinALogicTrophy, nullptr},
+        CloseMoment{"LogicTrophyPopUpDisplayLoss", MODE_LOGIC, kByDisplayLoss, WinALogicTrophy, nullptr},
+        CloseMoment{"LogicTrophyCometClose", MODE_LOGIC, kByClose, WinALogicTrophyAndEnterTheRoom, nullptr},
+        CloseMoment{"LogicTrophyCometDisplayLoss", MODE_LOGIC, kByDisplayLoss, WinALogicTrophyAndEnterTheRoom,
+                    nullptr},
+        CloseMoment{"LogicPuzzleAndPageClose", MODE_LOGIC, kByClose, ChooseALogicPuzzleAndPage, nullptr},
+        CloseMoment{"LogicPuzzleAndPageDisplayLoss", MODE_LOGIC, kByDisplayLoss, ChooseALogicPuzzleAndPage, nullptr},
+        CloseMoment{"LogicPuzzleAndPageMainMenu", MODE_LOGIC, kByMainMenu, ChooseALogicPuzzleAndPage, nullptr},
+        CloseMoment{"UnderOptionsClose", MODE_QUEST, kByClose, LeaveTheGameUnderOptions, PlayOnWithTheClockKept},
+        CloseMoment{"UnderOptionsDisplayLoss", MODE_QUEST, kByDisplayLoss, LeaveTheGameUnderOptions,
+                    PlayOnWithTheClockKept},
+        CloseMoment{"AfterOptionsMainMenu", MODE_QUEST, kByMainMenu, ReturnFromOptions, PlayOnWithTheClockKept}),
     [](const ::testing::TestParamInfo<CloseMoment>& info) { return std::string(info.param.name); });
 
 // A level file as the game writes it, damaged as the case says.

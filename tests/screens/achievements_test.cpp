@@ -79,11 +79,13 @@ protected:
     }
     int DialogTextures() const { return int(m_pWorld->Textures().Map(VKT_TEXTURES_DIALOG).size()); }
 
-    // A game running with its side panel, the world map open, and the pop-up
-    // of a newly won trophy over it.
+    // A game running with its side panel, the world map open between two
+    // locations, and the pop-up of a newly won trophy over it.
     void StartGameWithPopup(int trophy) {
         m_pWorld->m_bInGame = 1;
         m_pWorld->m_State = STATE_GAME;
+        m_pWorld->Run().Begin();
+        m_pWorld->Run().SetPlace(RUN_BETWEEN_LOCATIONS);
         for (const char* id : {"DLG_GAMEMENU", "DLG_GAMEMAP"}) {
             ASSERT_TRUE(m_Manager.AttachGUIWindow(id, id, 0, 0, 100, 100, nullptr, 0, new VKTDialogDummy));
         }

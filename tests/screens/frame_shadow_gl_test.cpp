@@ -202,7 +202,12 @@ const std::vector<Step>& Road() {
              Game_Start();
          },
          120},
-        {"quest", [](VKTGameWorld& w) { w.FrontEnd().Dialog_GameMap_Close(); }, 200},
+        {"quest",
+         [](VKTGameWorld& w) {
+             w.FrontEnd().Dialog_GameMap_Close();
+             w.Run().SetPlace(RUN_IN_LEVEL);
+         },
+         200},
         {"level editor",
          [](VKTGameWorld& w) {
              Game_Leave();

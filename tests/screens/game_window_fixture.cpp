@@ -82,7 +82,12 @@ void GameWindowTest::StartLevel(VKTGameWorld& world, int mode) {
     world.m_Mode = mode;
     world.m_bNewGame = 1;
     Game_Start();
-    if (mode == MODE_QUEST) world.FrontEnd().Dialog_GameMap_Close();
+    // The map closes, and the level plays, as the map's PLAY has them (its
+    // ice cube left aside).
+    if (mode == MODE_QUEST) {
+        world.FrontEnd().Dialog_GameMap_Close();
+        world.Run().SetPlace(RUN_IN_LEVEL);
+    }
     ASSERT_EQ(world.m_State, STATE_GAME);
 }
 

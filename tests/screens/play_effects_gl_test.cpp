@@ -94,7 +94,10 @@ protected:
         m_pWorld->m_Mode = mode;
         m_pWorld->m_bNewGame = 1;
         Game_Start();
-        if (mode == MODE_QUEST) m_pWorld->FrontEnd().Dialog_GameMap_Close();
+        if (mode == MODE_QUEST) {
+            m_pWorld->FrontEnd().Dialog_GameMap_Close();
+            m_pWorld->Run().SetPlace(RUN_IN_LEVEL);
+        }
         m_Particles.DestroyAll();
         Run({[this] {
             const VKTGameField& field = *m_pWorld->m_pField;

@@ -182,24 +182,48 @@ TEST_F(PlayTest, EscapeTogglesTheMenuOnceInAQuarterSecond) {
     EXPECT_EQ(m_FrontEnd.m_Calls.size(), 2u);
 }
 
-TEST_F(PlayTest, OpenWindowsStopTheClocks) {
+// Whatever pauses the game holds both clocks, the play clock and the QUEST
+// countdown, until it is over: the world's own state says so, whichever
+// windows stand.
+TEST_F(PlayTest, APausedGameHoldsItsClocks) {
+    const struct {
+        const char* name;
+        int hold;
+        VKTRunPlace place;
+        int bLeftFromMenu;
+    } cases[] = {
+        {"in-game menu", HOLD_INGAME_MENU, RUN_IN_LEVEL, 0},
+        {"options from the in-game menu", HOLD_OPTIONS, RUN_IN_LEVEL, 0},
+        {"restart note after the options", HOLD_INFORMATION, RUN_IN_LEVEL, 0},
+        {"help", HOLD_HELP, RUN_IN_LEVEL, 0},
+        {"world map of a new game", 0, RUN_BEFORE_FIRST_LEVEL, 0},
+        {"world map between two locations", 0, RUN_BETWEEN_LOCATIONS, 0},
+        {"game saved", 0, RUN_IN_LEVEL, 1},
+    };
     StartGame(MODE_QUEST, {"0123"});
     m_FrontEnd.m_QuestTotal = 100.0f;
+    m_pWorld->Run().Begin();
     Frame(500);
     EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.5f);
     EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, 0.5f);
-    // The in-game menu stops the play clock; its shade, like any other, stops the countdown.
-    OpenWindow("DLG_INGAMEMENU");
-    OpenWindow("DLG_INGAMEMENU_DUMMY");
-    m_FrontEnd.m_Elapsed = -1.0f;
-    Frame(500);
-    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.5f);
-    EXPECT_EQ(m_FrontEnd.m_Elapsed, -1.0f);
-    m_GUI.DestroyWindow("DLG_INGAMEMENU");
-    Frame(500);
-    EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 1.0f);
-    EXPECT_EQ(m_FrontEnd.m_Elapsed, -1.0f);
-    m_GUI.DestroyWindow("DLG_INGAMEMENU_DUMMY");
+    float clock = 0.5f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pWorld->Run().Hold(c.hold);
+        m_pWorld->Run().SetPlace(c.place);
+        m_pWorld->m_bLeftFromMenu = c.bLeftFromMenu;
+        m_FrontEnd.m_Elapsed = -1.0f;
+        Frame(500);
+        EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, clock);
+        EXPECT_EQ(m_FrontEnd.m_Elapsed, -1.0f);
+        m_pWorld->Run().Release(c.hold);
+        m_pWorld->Run().SetPlace(RUN_IN_LEVEL);
+        m_pWorld->m_bLeftFromMenu = 0;
+        Frame(500);
+        clock += 0.5f;
+        EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, clock);
+        EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, clock);
+    }
 
     // The countdown running out during a level-complete banner times nothing out.
     m_pWorld->m_PlayTime = 200.0f;
