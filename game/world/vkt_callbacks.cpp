@@ -72,9 +72,9 @@ VKTRunChanges RunChangesOf(ZKStartupParams* pParams) {
 
 void LogBounds(const VKTWindowRequest& request, const VKTStartWindow& start) {
     if (start.askedWidth == request.width && start.askedHeight == request.height) return;
-    GetLog()->Warning("GameConfigure() - The window size %d x %d is outside 640 x 480 to %d x %d; using %d x %d.",
-                      request.width, request.height, kVKTMaxWindowSide, kVKTMaxWindowSide, start.askedWidth,
-                      start.askedHeight);
+    GetLog()->Warning("GameConfigure() - The window size %d x %d is outside %d x %d to %d x %d; using %d x %d.",
+                      request.width, request.height, kVKTMinWindowWidth, kVKTMinWindowHeight, kVKTMaxWindowSide,
+                      kVKTMaxWindowSide, start.askedWidth, start.askedHeight);
 }
 
 // The settings file keeps the stored size, written only by OPTIONS: on a
