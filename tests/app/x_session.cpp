@@ -23,10 +23,11 @@ namespace {
 const char* const SERVER = "/usr/bin/Xvfb";
 const char* const OPENBOX_PATH = "/usr/bin/openbox";
 const char* const TWM_PATH = "/usr/bin/twm";
-// Windows where they ask to be, without a click to place them; the fonts the
-// bare virtual server has.
-const char kTwmConfig[] = "UsePPosition \"on\"\nRandomPlacement\nNoGrabServer\nTitleFont \"fixed\"\n"
-                          "ResizeFont \"fixed\"\nMenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+// twm's own defaults but for the fonts (the bare virtual server has only
+// "fixed") and a window without a place of its own being placed without a
+// click.
+const char kTwmConfig[] = "RandomPlacement\nTitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                          "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
 const int kServerStartMs = 30000;
 
 // The environment of this process with DISPLAY set to the session's.
