@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev libgl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool openbox x11-utils
+  xvfb xauth xdotool openbox twm x11-utils
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
   libcairo2-dev libfreetype-dev libvorbis-dev fonts-dejavu-core
 )

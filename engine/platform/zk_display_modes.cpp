@@ -68,7 +68,8 @@ bool ZKDisplayModesManager::GetWindowRoom(ZKWindowRoom* pRoom) const {
     if (!pRoom) return false;
     host::WindowRoom room;
     if (host::GetWindowRoom(&room)) {
-        *pRoom = {room.usableWidth, room.usableHeight, room.frameWidth, room.frameHeight, room.frameKnown};
+        *pRoom = {room.usableWidth, room.usableHeight, room.frameWidth, room.frameHeight, room.frameKnown,
+                  room.usableX,     room.usableY};
         return true;
     }
     ZKDisplayMode desktop;

@@ -17,6 +17,7 @@ struct ZKWindowRoom {
     int frameWidth;
     int frameHeight;
     bool frameKnown;   // false: the manager does not say, the frame reads 0 by 0
+    int x = 0, y = 0;  // the usable area's top left, where a window is placed
 };
 
 // The full-screen modes the desktop offers, one entry per (width, height, bpp)

@@ -56,6 +56,16 @@ void ZKIWindow::FitFullScreenToDisplay(host::WindowSettings* pSettings) {
     }
 }
 
+// A window goes where the desktop's usable area starts, the area the game
+// fitted it to (off a panel, on the monitor that was measured).
+void ZKIWindow::PlaceInUsableArea(host::WindowSettings* pSettings) {
+    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
+    ZKWindowRoom room = {};
+    if (pSettings->fullScreen || !pModes || !pModes->GetWindowRoom(&room)) return;
+    pSettings->x = room.x;
+    pSettings->y = room.y;
+}
+
 bool ZKIWindow::Create(const ZKStartupParams* pSettings, const ZKStartupParams* pParams) {
     const host::WindowClass windowClass = {pParams->m_ClassName, &ZKIWindow::WndProc, pParams->m_hInstance};
     if (!host::RegisterWindowClass(windowClass)) {
@@ -66,6 +76,7 @@ bool ZKIWindow::Create(const ZKStartupParams* pSettings, const ZKStartupParams* 
                                      pSettings->m_FullScreen != 0, pSettings->m_ColorBits, pSettings->m_DepthBits,
                                      pSettings->m_StencilBits};
     FitFullScreenToDisplay(&settings);
+    PlaceInUsableArea(&settings);
     host::SetDisplayHandlers(OnDisplayLost, OnDisplayError);
     m_hWnd = host::CreateWindow(pParams->m_ClassName, settings, this);
     if (!m_hWnd) {

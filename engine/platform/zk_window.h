@@ -49,6 +49,7 @@ public:
 
 private:
     static void FitFullScreenToDisplay(host::WindowSettings* pSettings);
+    static void PlaceInUsableArea(host::WindowSettings* pSettings);
     intptr_t OnSize(host::WindowHandle hWnd, uintptr_t wParam, intptr_t lParam);
     intptr_t OnActivate(host::WindowHandle hWnd, uintptr_t wParam, intptr_t lParam);
     int RunFrame();

@@ -38,24 +38,21 @@ int s_ResolutionIndex = 2;
 bool IsOffered(VKTGameWorld& world, int index) {
     if (index < 0 || index >= kVKTWindowSizeCount) return false;
     const VKTOptionValues& options = world.Options().Values();
-    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
     const VKTWindowSize& entry = kVKTWindowSizes[index];
-    if (options.m_bFullscreen) return pModes && pModes->HasMode(entry.width, entry.height, options.m_Bpp);
+    if (world.Options().StartRequest().fullScreen) {
+        const ZKDisplayModesManager* pModes = GetDisplayModesManager();
+        return pModes && pModes->HasMode(entry.width, entry.height, options.m_Bpp);
+    }
     ZKWindowRoom room = {};
-    if (!pModes || !pModes->GetWindowRoom(&room)) return true;
-    return VKTWindowFits(room, entry.width, entry.height);
+    return !VKTReadWindowRoom(&room) || VKTWindowFits(room, entry.width, entry.height);
 }
 
-// The width the game starts with from the stored settings: a stored window
-// that does not fit takes the largest offered size that does.
+// The width a start takes from the stored settings with this run's command
+// line, as the start itself chooses it.
 int StartWidth(VKTGameWorld& world) {
-    const VKTOptionValues& options = world.Options().Values();
-    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
     ZKWindowRoom room = {};
-    if (options.m_bFullscreen || !pModes || !pModes->GetWindowRoom(&room) ||
-        VKTWindowFits(room, options.m_Width, options.m_Height))
-        return options.m_Width;
-    return VKTLargestFittingSize(room).width;
+    const bool bRoomKnown = VKTReadWindowRoom(&room);
+    return VKTChooseStartWindow(world.Options().StartRequest(), bRoomKnown ? &room : nullptr).width;
 }
 
 void UpdateArrows(VKTGameWorld& world) {

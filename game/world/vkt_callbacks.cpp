@@ -1,7 +1,5 @@
 #include "game/world/vkt_callbacks.h"
 
-#include <algorithm>
-
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_hooks.h"
 #include "engine/core/zk_log.h"
@@ -54,67 +52,77 @@ void KeepPositive(int* pValue, int fallback, const char* name) {
     *pValue = fallback;
 }
 
-const int kSizeNotGiven = -1;
-const int kMinWindowWidth = 640;
-const int kMinWindowHeight = 480;
+// Marks what the command line leaves alone: its values never start with '-'.
+const int kNotGiven = -1;
 
-// Smaller windows leave nothing usable of the layout.
-void KeepMinimumWindow(ZKStartupParams* pParams) {
-    const int width = std::max(pParams->m_Width, kMinWindowWidth);
-    const int height = std::max(pParams->m_Height, kMinWindowHeight);
-    if (width == pParams->m_Width && height == pParams->m_Height) return;
-    GetLog()->Warning("GameConfigure() - The window size %d x %d is below 640 x 480; using %d x %d.",
-                      pParams->m_Width, pParams->m_Height, width, height);
-    pParams->m_Width = width;
-    pParams->m_Height = height;
+// The command line's sizes (made valid) and window kind, for this run only.
+VKTRunChanges RunChangesOf(ZKStartupParams* pParams) {
+    VKTRunChanges changes;
+    if (pParams->m_Width != kNotGiven) {
+        KeepPositive(&pParams->m_Width, 1024, "width");
+        changes.m_Width = pParams->m_Width;
+    }
+    if (pParams->m_Height != kNotGiven) {
+        KeepPositive(&pParams->m_Height, 768, "height");
+        changes.m_Height = pParams->m_Height;
+    }
+    if (pParams->m_FullScreen != kNotGiven) changes.m_FullScreen = pParams->m_FullScreen;
+    return changes;
 }
 
-// The stored size, unless its window, frame included, would reach off the
-// desktop's usable area (the screens are laid out once and cannot be dragged
-// into sight): then the largest offered size that fits. The settings file
-// keeps the stored size, written only by OPTIONS: on a larger desktop it comes
-// back.
-void FitStoredWindowToDesktop(ZKStartupParams* pParams) {
-    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
-    ZKWindowRoom room = {};
-    if (!pModes || !pModes->GetWindowRoom(&room)) {
-        GetLog()->Info("GameConfigure() - The display does not say how large the desktop is; the window is %d x %d "
-                       "as stored.",
-                       pParams->m_Width, pParams->m_Height);
-        return;
-    }
-    const int width = pParams->m_Width, height = pParams->m_Height;
+void LogBounds(const VKTWindowRequest& request, const VKTStartWindow& start) {
+    if (start.askedWidth == request.width && start.askedHeight == request.height) return;
+    GetLog()->Warning("GameConfigure() - The window size %d x %d is outside %d x %d to %d x %d; using %d x %d.",
+                      request.width, request.height, kVKTMinWindowWidth, kVKTMinWindowHeight, kVKTMaxWindowSide,
+                      kVKTMaxWindowSide, start.askedWidth, start.askedHeight);
+}
+
+// The settings file keeps the stored size, written only by OPTIONS: on a
+// larger desktop it comes back.
+void LogFit(const VKTStartWindow& start, const ZKWindowRoom& room) {
     const char* frameNote = room.frameKnown ? "" : " (the window manager does not say how large its frame is)";
-    if (VKTWindowFits(room, width, height)) {
-        GetLog()->Info("GameConfigure() - The window is %d x %d as stored; with its frame, %d x %d, it fits the "
+    const long long framedWidth = VKTWithFrame(start.askedWidth, room.frameWidth);
+    const long long framedHeight = VKTWithFrame(start.askedHeight, room.frameHeight);
+    if (start.choice == VKTWindowChoice::STORED_FITS) {
+        GetLog()->Info("GameConfigure() - The window is %d x %d as stored; with its frame, %lld x %lld, it fits the "
                        "desktop's usable area of %d x %d%s.",
-                       width, height, width + room.frameWidth, height + room.frameHeight, room.width, room.height,
-                       frameNote);
+                       start.width, start.height, framedWidth, framedHeight, room.width, room.height, frameNote);
         return;
     }
-    const VKTWindowSize& fitting = VKTLargestFittingSize(room);
-    pParams->m_Width = fitting.width;
-    pParams->m_Height = fitting.height;
-    GetLog()->Warning("GameConfigure() - The window size %d x %d does not fit the desktop: with its frame it is %d x "
-                      "%d, the desktop's usable area %d x %d%s. Using %d x %d, %s; %s is left as it is.",
-                      width, height, width + room.frameWidth, height + room.frameHeight, room.width, room.height,
-                      frameNote, pParams->m_Width, pParams->m_Height,
-                      VKTWindowFits(room, fitting.width, fitting.height) ? "the largest offered size that fits"
-                                                                         : "the smallest offered size, though none fits",
+    GetLog()->Warning("GameConfigure() - The window size %d x %d does not fit the desktop: with its frame it is %lld "
+                      "x %lld, the desktop's usable area %d x %d%s. Using %d x %d, %s; %s is left as it is.",
+                      start.askedWidth, start.askedHeight, framedWidth, framedHeight, room.width, room.height,
+                      frameNote, start.width, start.height,
+                      start.choice == VKTWindowChoice::FITTED ? "the largest offered size that fits"
+                                                              : "the smallest offered size, though none fits",
                       VKT_OPTIONS_FILE);
 }
 
-// A full-screen size the display lacks is the window's to replace (it takes
-// the desktop's mode). A size given on the command line is taken as given.
-void ChooseWindowSize(ZKStartupParams* pParams, bool bSizeGiven) {
-    if (pParams->m_FullScreen) return;
-    KeepMinimumWindow(pParams);
-    if (!bSizeGiven) {
-        FitStoredWindowToDesktop(pParams);
-        return;
+void LogStartWindow(const VKTWindowRequest& request, const VKTStartWindow& start, const ZKWindowRoom& room) {
+    if (start.choice == VKTWindowChoice::FULL_SCREEN) return;
+    LogBounds(request, start);
+    if (start.choice == VKTWindowChoice::GIVEN) {
+        GetLog()->Info("GameConfigure() - The window is %d x %d as the command line gives it.", start.width,
+                       start.height);
+    } else if (start.choice == VKTWindowChoice::DESKTOP_UNKNOWN) {
+        GetLog()->Info("GameConfigure() - The display does not say how large the desktop is; the window is %d x %d "
+                       "as stored.",
+                       start.width, start.height);
+    } else {
+        LogFit(start, room);
     }
-    GetLog()->Info("GameConfigure() - The window is %d x %d as the command line gives it.", pParams->m_Width,
-                   pParams->m_Height);
+}
+
+// The engine settings take the window the request makes on this desktop. A
+// full-screen size the display lacks is the window's to replace (it takes the
+// desktop's mode).
+void TakeStartWindow(ZKStartupParams* pParams, const VKTWindowRequest& request) {
+    ZKWindowRoom room = {};
+    const bool bRoomKnown = VKTReadWindowRoom(&room);
+    const VKTStartWindow start = VKTChooseStartWindow(request, bRoomKnown ? &room : nullptr);
+    LogStartWindow(request, start, room);
+    pParams->m_Width = start.width;
+    pParams->m_Height = start.height;
 }
 
 }  // namespace
@@ -126,9 +134,7 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
     const VKTOptionValues& values = options.Values();
 
     pParams->m_Caption = "Brindor      ";
-    pParams->m_FullScreen = values.m_bFullscreen;
-    // Marks sizes the command line leaves alone: its values never start with '-'.
-    pParams->m_Width = pParams->m_Height = kSizeNotGiven;
+    pParams->m_FullScreen = pParams->m_Width = pParams->m_Height = kNotGiven;
     pParams->m_FOV = 60.0f;
     pParams->m_Near = 0.1f;
     pParams->m_Far = 50.0f;
@@ -139,13 +145,11 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
     pParams->m_ExclusiveMouse = 1;
 
     ApplyCommandLine(pParams, commandLine);
-    const bool bSizeGiven = pParams->m_Width != kSizeNotGiven || pParams->m_Height != kSizeNotGiven;
-    if (pParams->m_Width == kSizeNotGiven) pParams->m_Width = values.m_Width;
-    if (pParams->m_Height == kSizeNotGiven) pParams->m_Height = values.m_Height;
-    KeepPositive(&pParams->m_Width, 1024, "width");
-    KeepPositive(&pParams->m_Height, 768, "height");
+    options.SetRunChanges(RunChangesOf(pParams));
+    const VKTWindowRequest request = options.StartRequest();
+    pParams->m_FullScreen = request.fullScreen;
     KeepPositive(&pParams->m_ColorBits, 32, "colour bits");
-    ChooseWindowSize(pParams, bSizeGiven);
+    TakeStartWindow(pParams, request);
     InstallEngineHooks();
 }
 
@@ -160,10 +164,9 @@ bool GameUseDefaultWindow(ZKStartupParams* pParams) {
                       pParams->m_Width, pParams->m_Height, pParams->m_ColorBits,
                       pParams->m_FullScreen ? ", full screen" : "", defaults.m_Width, defaults.m_Height,
                       defaults.m_Bpp, defaults.m_bFullscreen ? ", full screen" : "");
-    pParams->m_Width = defaults.m_Width;
-    pParams->m_Height = defaults.m_Height;
     pParams->m_ColorBits = defaults.m_Bpp;
     pParams->m_FullScreen = defaults.m_bFullscreen;
+    TakeStartWindow(pParams, {defaults.m_Width, defaults.m_Height, defaults.m_bFullscreen != 0, false});
     return true;
 }
 

@@ -145,3 +145,10 @@ bool VKTOptions::Save(const char* path) const {
     }
     return true;
 }
+
+VKTWindowRequest VKTOptions::StartRequest() const {
+    const VKTRunChanges& run = m_RunChanges;
+    return {run.m_Width > 0 ? run.m_Width : m_Values.m_Width, run.m_Height > 0 ? run.m_Height : m_Values.m_Height,
+            run.m_FullScreen == -1 ? m_Values.m_bFullscreen != 0 : run.m_FullScreen != 0,
+            run.m_Width > 0 || run.m_Height > 0};
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/world/vkt_window_sizes.h"
 
 #define VKT_OPTIONS_FILE "options.ini"
 
@@ -13,6 +14,12 @@ struct VKTOptionValues {
     int m_RenderClassID = 6;  // ZK_CLASS_RENDER_D3D8
 };
 
+// What the command line changes of the settings, for this run only.
+struct VKTRunChanges {
+    int m_Width = 0, m_Height = 0;   // a side it gives; 0 where the stored one holds
+    int m_FullScreen = -1;           // 1 full screen, 0 a window; -1 as stored
+};
+
 // The settings and their file. A load keeps the values of the lines it cannot
 // read; a failed save leaves the old file as it was. A file that is there but
 // cannot be read is never replaced: the game runs on the defaults.
@@ -23,8 +30,12 @@ public:
 
     const VKTOptionValues& Values() const { return m_Values; }
     void Set(const VKTOptionValues& values) { m_Values = values; }
+    void SetRunChanges(const VKTRunChanges& changes) { m_RunChanges = changes; }
+    // What a start with this run's command line asks of the stored settings.
+    VKTWindowRequest StartRequest() const;
 
 private:
     VKTOptionValues m_Values;
+    VKTRunChanges m_RunChanges;
     bool m_bUnreadableFile = false;  // the last load found a file it could not read
 };

@@ -1,5 +1,8 @@
 #include "game/world/vkt_window_sizes.h"
 
+#include <algorithm>
+
+#include "engine/core/zk_globals.h"
 #include "engine/platform/zk_display_modes.h"
 
 const VKTWindowSize kVKTWindowSizes[] = {
@@ -8,12 +11,41 @@ const VKTWindowSize kVKTWindowSizes[] = {
 };
 const int kVKTWindowSizeCount = int(sizeof(kVKTWindowSizes) / sizeof(kVKTWindowSizes[0]));
 
+long long VKTWithFrame(int side, int frame) { return static_cast<long long>(side) + frame; }
+
 bool VKTWindowFits(const ZKWindowRoom& room, int width, int height) {
-    return width + room.frameWidth <= room.width && height + room.frameHeight <= room.height;
+    return VKTWithFrame(width, room.frameWidth) <= room.width && VKTWithFrame(height, room.frameHeight) <= room.height;
 }
 
 const VKTWindowSize& VKTLargestFittingSize(const ZKWindowRoom& room) {
     for (int i = kVKTWindowSizeCount - 1; i > 0; --i)
         if (VKTWindowFits(room, kVKTWindowSizes[i].width, kVKTWindowSizes[i].height)) return kVKTWindowSizes[i];
     return kVKTWindowSizes[0];
+}
+
+bool VKTReadWindowRoom(ZKWindowRoom* pRoom) {
+    const ZKDisplayModesManager* pModes = GetDisplayModesManager();
+    return pModes && pModes->GetWindowRoom(pRoom);
+}
+
+namespace {
+
+VKTStartWindow Taken(int width, int height, VKTWindowChoice choice) { return {width, height, width, height, choice}; }
+
+VKTStartWindow ChooseWindow(int width, int height, bool sizeGiven, const ZKWindowRoom* pRoom) {
+    if (sizeGiven) return Taken(width, height, VKTWindowChoice::GIVEN);
+    if (!pRoom) return Taken(width, height, VKTWindowChoice::DESKTOP_UNKNOWN);
+    if (VKTWindowFits(*pRoom, width, height)) return Taken(width, height, VKTWindowChoice::STORED_FITS);
+    const VKTWindowSize& fitting = VKTLargestFittingSize(*pRoom);
+    const bool fits = VKTWindowFits(*pRoom, fitting.width, fitting.height);
+    return {width, height, fitting.width, fitting.height, fits ? VKTWindowChoice::FITTED : VKTWindowChoice::NONE_FITS};
+}
+
+}  // namespace
+
+VKTStartWindow VKTChooseStartWindow(const VKTWindowRequest& request, const ZKWindowRoom* pRoom) {
+    if (request.fullScreen) return Taken(request.width, request.height, VKTWindowChoice::FULL_SCREEN);
+    const int width = std::clamp(request.width, kVKTMinWindowWidth, kVKTMaxWindowSide);
+    const int height = std::clamp(request.height, kVKTMinWindowHeight, kVKTMaxWindowSide);
+    return ChooseWindow(width, height, request.sizeGiven, pRoom);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The window sizes OPTIONS offers and which of them a desktop has room for.
+// The window sizes OPTIONS offers, which of them a desktop has room for, and
+// the one rule that picks the window a start makes.
 struct ZKWindowRoom;
 
 struct VKTWindowSize {
@@ -12,8 +13,47 @@ struct VKTWindowSize {
 extern const VKTWindowSize kVKTWindowSizes[];
 extern const int kVKTWindowSizeCount;
 
+// The sides a window may ask for. Smaller windows leave nothing usable of the
+// layout; the desktop places windows in 16-bit coordinates, so a larger one
+// can never be shown. Bounded sides keep every sum with a frame in range.
+const int kVKTMinWindowWidth = 640;
+const int kVKTMinWindowHeight = 480;
+const int kVKTMaxWindowSide = 32767;
+
+// A side with the frame's share around it, wide enough for any two ints.
+long long VKTWithFrame(int side, int frame);
 // A window of that client size, its frame included, lies within the desktop's
 // usable area.
 bool VKTWindowFits(const ZKWindowRoom& room, int width, int height);
 // The largest offered size whose window fits; the smallest where none does.
 const VKTWindowSize& VKTLargestFittingSize(const ZKWindowRoom& room);
+// The room the display reports for a window; false where it cannot say.
+bool VKTReadWindowRoom(ZKWindowRoom* pRoom);
+
+// What a start asks for: the stored size or the command line's.
+struct VKTWindowRequest {
+    int width, height;
+    bool fullScreen;
+    bool sizeGiven;   // on the command line: taken as given
+};
+
+enum class VKTWindowChoice {
+    FULL_SCREEN,      // the size as asked; the display's modes decide
+    GIVEN,            // as the command line gives it
+    STORED_FITS,      // as stored, and it fits the desktop
+    DESKTOP_UNKNOWN,  // as stored: the display does not say how large its desktop is
+    FITTED,           // the largest offered size that fits, in place of the stored one
+    NONE_FITS,        // the smallest offered size, though none fits
+};
+
+struct VKTStartWindow {
+    int askedWidth, askedHeight;   // the request, a window's sides bounded
+    int width, height;             // the window the start makes
+    VKTWindowChoice choice;
+};
+
+// The window a start makes of the request on a desktop with that room (null
+// where the display does not say). A stored window that would reach off the
+// usable area, frame included, takes the largest offered size that fits: the
+// screens are laid out once and cannot be dragged into sight.
+VKTStartWindow VKTChooseStartWindow(const VKTWindowRequest& request, const ZKWindowRoom* pRoom);

@@ -59,6 +59,7 @@ struct WindowSettings {
     int width, height;      // client area
     bool fullScreen;        // borderless at (0, 0); otherwise a window of a fixed size
     int colorBits, depthBits, stencilBits;
+    int x = 0, y = 0;       // a window's frame's top left on the virtual screen
 };
 // Creates the window hidden, with a double-buffered OpenGL pixel format of the
 // given bits, and sends it MSG_CREATE before returning. Null on failure.
@@ -115,14 +116,16 @@ void RestoreDisplayMode();
 // the full-screen mode that needs no switch); false where the display cannot say.
 bool GetDesktopMode(DisplayModeInfo* pMode);
 // What the desktop leaves a window of the engine's kind: the area panels and
-// docks leave free on the main display, and the frame the window manager puts
-// around such a window (measured once a run, on a window of the same kind
-// before any is shown). frameKnown is false where the manager does not say;
-// the frame reads 0 by 0 then. False where the display cannot say its area.
+// docks leave free on the main display, where the window is made, and the
+// frame the window manager puts around such a window (measured once a run, on
+// a window of the same kind before any is shown). frameKnown is false where
+// the manager does not say; the frame reads 0 by 0 then. False where the
+// display cannot say its area.
 struct WindowRoom {
     int usableWidth, usableHeight;
     int frameWidth, frameHeight;    // left and right edges; title bar and bottom edge
     bool frameKnown;
+    int usableX = 0, usableY = 0;   // the area's top left on the virtual screen
 };
 bool GetWindowRoom(WindowRoom* pRoom);
 // The system cursor's display counter, as the platform keeps it: shown while

@@ -125,8 +125,10 @@ TEST_F(GameRunTest, AWindowLargerThanTheDesktopIsFittedToIt) {
     ASSERT_TRUE(WaitForLog("engine started", 30)) << Log();
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid, 30), 0);
-    EXPECT_NE(Log().find("The window size 100000 x 768 does not fit the desktop: "), std::string::npos)
+    EXPECT_NE(Log().find("The window size 100000 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."),
+              std::string::npos)
         << Log();
+    EXPECT_NE(Log().find("The window size 32767 x 768 does not fit the desktop: "), std::string::npos);
     EXPECT_EQ(Log().find("The window can't be made"), std::string::npos) << Log();
     EXPECT_EQ(zktest::ReadFile("options.ini"), options) << "the player's file is left as it is";
 }

@@ -63,8 +63,12 @@ ScreenRect RectOnScreen(Display* pDisplay, Window window) {
     if (!XGetWindowAttributes(pDisplay, window, &attributes)) return rect;
     Window child = 0;
     XTranslateCoordinates(pDisplay, window, DefaultRootWindow(pDisplay), 0, 0, &rect.x, &rect.y, &child);
-    rect.width = attributes.width;
-    rect.height = attributes.height;
+    // A frame's border (twm draws one) lies around its inside.
+    const int border = attributes.border_width;
+    rect.x -= border;
+    rect.y -= border;
+    rect.width = attributes.width + 2 * border;
+    rect.height = attributes.height + 2 * border;
     return rect;
 }
 

@@ -19,7 +19,7 @@ struct ScreenRect {
 };
 // Where the window shows on the screen: its own client area, and the
 // outermost window around it below the root (the window manager's frame with
-// its title bar, or the window itself where nothing frames it). False when the
+// its title bar and border, or the window itself where nothing frames it). False when the
 // window cannot be found.
 bool WindowOnScreen(const std::string& display, unsigned long window, ScreenRect* pClient, ScreenRect* pOuter);
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);

@@ -1,7 +1,9 @@
 // The real game under a window manager on a display of the test's own:
 // focus lost and regained, focus storms, a window manager too busy to answer
 // at once, minimised full screen, a closed terminal, a full-screen size the
-// display lacks, a start that fails and the title screen left on a key.
+// display lacks, a start that fails, the title screen left on a key, stored
+// sizes at the int limit, a manager without the desktop conventions and one
+// that has exited.
 // Frames are counted through ZK_FRAME_COUNT_FILE; windows are driven with
 // xdotool; every wait is bounded by wall-clock time.
 #include <gtest/gtest.h>
@@ -286,6 +288,35 @@ TEST_F(GameUnderWindowManager, AFullScreenSizeTheDisplayLacksTakesTheDesktopMode
     }
 }
 
+std::string OptionsWithSides(const std::string& side, const char* render) {
+    return "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : " + side + "\nHEIGHT : " + side + "\nBPP : 32\nRENDER : " +
+           render + "\nFULLSCREEN : 0\n";
+}
+
+// Sides at the int limit, or beyond it (read as the limit), on either back
+// end: the game runs in the largest offered window that fits the 1280 x 1024
+// desktop with its frame, and ends cleanly.
+TEST_F(GameUnderWindowManager, StoredSidesAtTheIntLimitStartInAWindowThatFits) {
+    for (const char* render : {"DX8", "OGL"})
+        for (const char* side : {"2147483647", "99999999999"}) {
+            SCOPED_TRACE(std::string(render) + ", sides of " + side);
+            zktest::WriteFile("options.ini", OptionsWithSides(side, render));
+            ASSERT_NO_FATAL_FAILURE(StartGame({}));
+            EXPECT_NE(m_pGame->Log().find("The window size 32767 x 32767 does not fit the desktop"), std::string::npos)
+                << m_pGame->Log();
+            EXPECT_NE(m_pGame->Log().find("Using 1024 x 768, the largest offered size that fits"), std::string::npos);
+            ScreenRect client, outer;
+            ASSERT_TRUE(WindowOnScreen(s_pSession->DisplayName(), m_GameWindow, &client, &outer));
+            EXPECT_EQ(client.width, 1024);
+            EXPECT_GE(outer.x, 0);
+            EXPECT_GE(outer.y, 0);
+            EXPECT_LE(outer.x + outer.width, 1280);
+            EXPECT_LE(outer.y + outer.height, 1024);
+            EXPECT_TRUE(Drawing());
+            CloseGame();
+        }
+}
+
 TEST_F(GameUnderWindowManager, AGameThatCannotStartSaysWhyOnStandardError) {
     // No desktop at all: neither the configured window nor the default one can be made.
     ASSERT_TRUE(m_pGame->Spawn({"-windowed"}, {"SDL_VIDEODRIVER=none"}));
@@ -295,6 +326,61 @@ TEST_F(GameUnderWindowManager, AGameThatCannotStartSaysWhyOnStandardError) {
               std::string::npos)
         << zktest::ReadFile("stderr.txt");
     EXPECT_NE(m_pGame->Log().find("CreateWindowEx failed."), std::string::npos);
+}
+
+// twm frames windows without the desktop conventions: the frame is measured
+// on the window it draws around the game's, and the first window, fitted with
+// it, lies on the 1024 x 768 screen border and all.
+class GameUnderTwm : public WindowManagerSuite {
+protected:
+    static void SetUpTestSuite() { StartSession("1024x768x24", WindowManagerSession::TWM); }
+};
+
+TEST_F(GameUnderTwm, TheFrameIsMeasuredAndTheFirstWindowFitsWithIt) {
+    std::filesystem::create_directory("Data");
+    GameProcess game(s_pSession->DisplayName());
+    ASSERT_TRUE(game.Spawn({"-render", "gl"}));
+    ASSERT_TRUE(game.WaitForLog("engine started", 30)) << game.Log();
+    EXPECT_NE(game.Log().find("The window size 1024 x 768 does not fit the desktop: with its frame it is"),
+              std::string::npos)
+        << game.Log();
+    EXPECT_EQ(game.Log().find("does not say how large its frame is"), std::string::npos);
+    unsigned long window = 0;
+    for (int i = 0; i < 100 && !window; ++i, Pause(50)) window = game.WindowNamed("^Brindor");
+    ScreenRect client, outer;
+    ASSERT_TRUE(WindowOnScreen(s_pSession->DisplayName(), window, &client, &outer));
+    EXPECT_EQ(client.width, 800);
+    EXPECT_GT(outer.width, client.width) << "twm framed the window";
+    EXPECT_GE(outer.x, 0);
+    EXPECT_GE(outer.y, 0);
+    EXPECT_LE(outer.x + outer.width, 1024);
+    EXPECT_LE(outer.y + outer.height, 768);
+    EXPECT_TRUE(game.Signal(SIGTERM));
+    EXPECT_EQ(game.WaitForExit(30), 0);
+}
+
+// A manager killed leaves its check window's name on the root, naming a
+// window that is gone: the game counts no manager, takes no frame and waits
+// for none.
+class GameAfterTheManagerExited : public WindowManagerSuite {
+protected:
+    static void SetUpTestSuite() {
+        if (StartSession() && s_pSession->OpenOtherWindow()) s_pSession->KillManager();
+    }
+};
+
+TEST_F(GameAfterTheManagerExited, ItsLeftOverPropertyCountsAsNoManager) {
+    ASSERT_TRUE(s_pSession->RootNamesCheckWindow());
+    std::filesystem::create_directory("Data");
+    GameProcess game(s_pSession->DisplayName());
+    ASSERT_TRUE(game.Spawn({"-render", "gl", "-windowed"}));
+    ASSERT_TRUE(game.WaitForLog("engine started", 30)) << game.Log();
+    EXPECT_NE(game.Log().find("The window is 1024 x 768 as stored; with its frame, 1024 x 768, it fits the desktop's "
+                              "usable area of 1280 x 1024.<"),
+              std::string::npos)
+        << game.Log();
+    EXPECT_TRUE(game.Signal(SIGTERM));
+    EXPECT_EQ(game.WaitForExit(30), 0);
 }
 
 }  // namespace

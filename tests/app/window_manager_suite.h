@@ -15,8 +15,9 @@ protected:
         s_pSession = nullptr;
     }
     // False when the server or the manager did not come up.
-    static bool StartSession() {
-        s_pSession = new WindowManagerSession;
+    static bool StartSession(const std::string& screen = "1280x1024x24",
+                             WindowManagerSession::Manager manager = WindowManagerSession::OPENBOX) {
+        s_pSession = new WindowManagerSession(screen, manager);
         return s_pSession->Start();
     }
 

@@ -21,7 +21,13 @@ extern char** environ;
 namespace {
 
 const char* const SERVER = "/usr/bin/Xvfb";
-const char* const MANAGER = "/usr/bin/openbox";
+const char* const OPENBOX_PATH = "/usr/bin/openbox";
+const char* const TWM_PATH = "/usr/bin/twm";
+// twm's own defaults but for the fonts (the bare virtual server has only
+// "fixed") and a window without a place of its own being placed without a
+// click.
+const char kTwmConfig[] = "RandomPlacement\nTitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                          "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
 const int kServerStartMs = 30000;
 
 // The environment of this process with DISPLAY set to the session's.
@@ -81,9 +87,14 @@ std::vector<long> RootItems(Display* pDisplay, const char* pName, Atom wanted, u
     return items;
 }
 
-// A manager that follows the desktop conventions names its check window on the root.
-bool ManagerRunning(Display* pDisplay) {
-    return !RootItems(pDisplay, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
+// A manager that follows the desktop conventions names its check window on
+// the root; any manager redirects the root's children to itself.
+bool ManagerRunning(Display* pDisplay, WindowManagerSession::Manager manager) {
+    if (manager == WindowManagerSession::OPENBOX)
+        return !RootItems(pDisplay, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
+    XWindowAttributes root;
+    return XGetWindowAttributes(pDisplay, DefaultRootWindow(pDisplay), &root) &&
+           (root.all_event_masks & SubstructureRedirectMask);
 }
 
 }  // namespace
@@ -93,6 +104,7 @@ WindowManagerSession::~WindowManagerSession() {
     if (m_pOtherConnection) XCloseDisplay(static_cast<Display*>(m_pOtherConnection));
     Stop(m_ManagerPid);
     Stop(m_ServerPid);
+    if (!m_ManagerConfig.empty()) unlink(m_ManagerConfig.c_str());
 }
 
 // The server picks a free display number and writes it to a pipe.
@@ -129,23 +141,42 @@ bool WindowManagerSession::WaitForManager() {
     }
     bool running = false;
     for (int i = 0; i < 200 && !running; ++i) {
-        running = ManagerRunning(pDisplay);
+        running = ManagerRunning(pDisplay, m_Manager);
         if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     XCloseDisplay(pDisplay);
-    if (!running) m_Error = std::string("no window manager from ") + MANAGER;
+    if (!running) m_Error = std::string("no window manager from ") + (m_Manager == OPENBOX ? OPENBOX_PATH : TWM_PATH);
     return running;
 }
 
-bool WindowManagerSession::Start() {
-    if (!StartServer()) return false;
+bool WindowManagerSession::StartManager() {
+    std::vector<std::string> args = {OPENBOX_PATH, "--sm-disable"};
+    if (m_Manager == TWM) {
+        char path[] = "/tmp/zk_twmrc_XXXXXX";
+        const int fd = mkstemp(path);
+        if (fd < 0) return false;
+        m_ManagerConfig = path;
+        const bool written = write(fd, kTwmConfig, sizeof(kTwmConfig) - 1) == ssize_t(sizeof(kTwmConfig) - 1);
+        close(fd);
+        if (!written) return false;
+        args = {TWM_PATH, "-f", m_ManagerConfig};
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    m_ManagerPid = Spawn(MANAGER, {MANAGER, "--sm-disable"}, EnvironmentFor(m_Display), &actions);
+    m_ManagerPid = Spawn(args[0].c_str(), args, EnvironmentFor(m_Display), &actions);
     posix_spawn_file_actions_destroy(&actions);
-    return m_ManagerPid > 0 && WaitForManager();
+    return m_ManagerPid > 0;
+}
+
+bool WindowManagerSession::Start() {
+    if (!StartServer()) return false;
+    if (!StartManager()) {
+        m_Error = "the window manager could not be started";
+        return false;
+    }
+    return WaitForManager();
 }
 
 void* WindowManagerSession::OwnConnection() {
@@ -216,4 +247,16 @@ void WindowManagerSession::HoldManager() {
 
 void WindowManagerSession::ResumeManager() {
     if (m_ManagerPid > 0) kill(m_ManagerPid, SIGCONT);
+}
+
+bool WindowManagerSession::RootNamesCheckWindow() {
+    Display* pDisplay = static_cast<Display*>(OwnConnection());
+    return pDisplay && !RootItems(pDisplay, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
+}
+
+void WindowManagerSession::KillManager() {
+    if (m_ManagerPid <= 0) return;
+    kill(m_ManagerPid, SIGKILL);
+    waitpid(m_ManagerPid, nullptr, 0);
+    m_ManagerPid = -1;
 }

@@ -1,13 +1,17 @@
 #pragma once
 #include <string>
+#include <utility>
 
-// A display of the test's own (Xvfb) with a window manager (Openbox) on it,
-// so focus, minimising and full screen behave as on a desktop, and no other
-// window test shares it.
+// A display of the test's own (Xvfb) with a window manager on it, so focus,
+// minimising and full screen behave as on a desktop, and no other window test
+// shares it. Openbox follows the desktop conventions; twm predates them and
+// only frames windows.
 class WindowManagerSession {
 public:
+    enum Manager { OPENBOX, TWM };
     // The screen as Xvfb takes it: width x height x depth.
-    explicit WindowManagerSession(std::string screen = "1280x1024x24") : m_Screen(std::move(screen)) {}
+    explicit WindowManagerSession(std::string screen = "1280x1024x24", Manager manager = OPENBOX)
+        : m_Screen(std::move(screen)), m_Manager(manager) {}
     ~WindowManagerSession();
     WindowManagerSession(const WindowManagerSession&) = delete;
     WindowManagerSession& operator=(const WindowManagerSession&) = delete;
@@ -32,14 +36,22 @@ public:
     // requests to it wait, as on a desktop too busy to answer at once.
     void HoldManager();
     void ResumeManager();
+    // Kills the window manager as a crash would: its windows go, what it set
+    // on the root stays (while another program keeps the server from resetting).
+    void KillManager();
+    // The root names a window manager's check window, live or not.
+    bool RootNamesCheckWindow();
 
 private:
     bool StartServer();
+    bool StartManager();
     bool WaitForManager();
     // The session's own connection to its display, opened on first use.
     void* OwnConnection();
 
     std::string m_Screen;
+    Manager m_Manager;
+    std::string m_ManagerConfig;   // twm's settings file, removed at the end
     int m_ServerPid = -1;
     int m_ManagerPid = -1;
     std::string m_Display;

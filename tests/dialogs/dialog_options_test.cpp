@@ -126,6 +126,33 @@ TEST_F(OptionsDialogTest, ApplyingTheSizeTheGameFittedAsksForNoRestart) {
     EXPECT_NE(ReadOptionsFile().find("WIDTH : 800\nHEIGHT : 600\n"), std::string::npos) << ReadOptionsFile();
 }
 
+// The command line's window and size hold for the whole run: the dialog
+// shows the window the game started with.
+TEST_F(OptionsDialogTest, TheCommandLinesWindowIsTheSizeTheGameStartedWith) {
+    const struct {
+        const char* what;
+        VKTRunChanges run;
+        const char* shown;
+    } cases[] = {
+        {"-windowed: the stored 1600 x 1200 is fitted", {0, 0, 0}, "800x600"},
+        {"-windowed -width 1280 -height 1024: taken as given", {1280, 1024, 0}, "1280x1024"},
+    };
+    UseDisplay(kModesWithout1280);
+    host::fake::SetWindowRoom({1366, 768, 2, 29, true});
+    Store([](VKTOptionValues& v) {
+        v.m_bFullscreen = 1;
+        v.m_Width = 1600;
+        v.m_Height = 1200;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pWorld->Options().SetRunChanges(c.run);
+        Dialog_Options_Show(*m_pWorld);
+        EXPECT_EQ(Resolution(), c.shown);
+        Dialog_Options_Close(*m_pWorld);
+    }
+}
+
 TEST_F(OptionsDialogTest, ArrowsStepThroughTheTableAndStopAtItsEnds) {
     Store([](VKTOptionValues& v) { v.m_Width = 800; });
     Dialog_Options_Show(*m_pWorld);

@@ -187,52 +187,80 @@ std::vector<bool> TextMask(int page) {
     return mask;
 }
 
-// The RELAX page says what a hint costs there, as the QUEST page does: the
-// sentence stands whole in a line of its paragraph, inside the screen and
-// clear of every control on the page, and the page shows it as its picture
-// paints it (the demos never cross any of the page's text: see below).
-TEST_F(DialogPicturesGL, TheRelaxPageSaysWhatAHintCosts) {
-    const std::string sentence = "A hint costs 100 points.";
-    const std::vector<DGHelpLine> lines = DGHelpLines(DG_HELP_RELAX);
-    const auto line = std::find_if(lines.begin(), lines.end(), [&](const DGHelpLine& l) {
-        return l.text.find(sentence) != std::string::npos;
-    });
-    std::string page;
-    for (const DGHelpLine& l : lines) page += "\n" + l.text;
-    ASSERT_TRUE(line != lines.end()) << "no line of the RELAX page says \"" << sentence << "\":" << page;
-    // Layout units are the screen's pixels here (y up), descenders and accents included.
-    const int left = int(std::floor(line->x)), right = int(std::ceil(line->x + line->width));
-    const int bottom = int(std::floor(line->y - 0.35 * line->size)), top = int(std::ceil(line->y + line->size));
-    EXPECT_GE(left, 0);
-    EXPECT_LE(right, kWidth);
-    EXPECT_GE(bottom, 0);
-    EXPECT_LE(top, kHeight);
-
-    m_pWorld->m_State = STATE_MAINMENU;   // with its PREV and NEXT
-    Dialog_HelpRelax_Show(*m_pWorld);
-    ZKGUIWindow* pPage = m_GUI.FindWindow("DLG_HELP");
-    ASSERT_NE(pPage, nullptr);
-    for (ZKGUIWindow* pControl : *pPage->GetChildren()) {
-        const ZKPoint at = pControl->GetAbsolutePosition(), size = pControl->GetSize();
-        const bool overlaps = at.x < right && at.x + size.x > left && at.y < top && at.y + size.y > bottom;
-        EXPECT_FALSE(overlaps) << pControl->m_Name << " at (" << at.x << ", " << at.y << ") " << size.x << " x "
-                               << size.y << " covers the line at (" << left << ", " << bottom << ") to (" << right
-                               << ", " << top << ")";
+// The lines of a page that carry the sentence; it may run on from one line
+// of its paragraph to the next.
+std::vector<DGHelpLine> LinesSaying(const std::vector<DGHelpLine>& lines, const std::string& sentence) {
+    std::string text;
+    std::vector<size_t> starts;
+    for (const DGHelpLine& l : lines) {
+        starts.push_back(text.size());
+        text += l.text + " ";
     }
-    Draw();
-    Frame frame = Draw();
-    const std::vector<bool> text = TextMask(DG_HELP_RELAX);
-    int painted = 0, shown = 0;
-    for (int y = bottom; y < top; ++y)
-        for (int x = left; x < right; ++x) {
-            if (!text[size_t(y) * kWidth + x]) continue;
-            ++painted;
-            shown += Luminance(frame.At(x, y)) > 0.5;
+    const size_t at = text.find(sentence);
+    std::vector<DGHelpLine> saying;
+    for (size_t i = 0; at != std::string::npos && i < lines.size(); ++i)
+        if (starts[i] < at + sentence.size() && starts[i] + lines[i].text.size() > at) saying.push_back(lines[i]);
+    return saying;
+}
+
+// A help page says what a hint costs in its mode: the sentence lies inside
+// the screen and clear of every control on the page, and the page shows it as
+// its picture paints it (the demos never cross any of the page's text: see
+// below).
+TEST_F(DialogPicturesGL, TheRelaxAndQuestPagesSayWhatAHintCosts) {
+    const struct {
+        const char* name;
+        void (*show)(VKTGameWorld&);
+        int page;
+        const char* sentence;
+        int lightShare;   // at least 1 / lightShare of the letters' pixels light: smaller type has thinner strokes
+    } cases[] = {
+        {"relax", Dialog_HelpRelax_Show, DG_HELP_RELAX, "A hint costs 100 points.", 4},
+        {"quest", Dialog_HelpQuest_Show, DG_HELP_QUEST, "A hint costs 30 seconds and 100 points.", 6},
+    };
+    m_pWorld->m_State = STATE_MAINMENU;   // with its PREV and NEXT
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<DGHelpLine> lines = DGHelpLines(c.page);
+        const std::vector<DGHelpLine> saying = LinesSaying(lines, c.sentence);
+        std::string page;
+        for (const DGHelpLine& l : lines) page += "\n" + l.text;
+        ASSERT_FALSE(saying.empty()) << "the page does not say \"" << c.sentence << "\":" << page;
+        c.show(*m_pWorld);
+        ZKGUIWindow* pPage = m_GUI.FindWindow("DLG_HELP");
+        ASSERT_NE(pPage, nullptr);
+        Draw();
+        Frame frame = Draw();
+        const std::vector<bool> text = TextMask(c.page);
+        int painted = 0, shown = 0;
+        for (const DGHelpLine& line : saying) {
+            // Layout units are the screen's pixels here (y up), descenders and accents included.
+            const int left = int(std::floor(line.x)), right = int(std::ceil(line.x + line.width));
+            const int bottom = int(std::floor(line.y - 0.35 * line.size)), top = int(std::ceil(line.y + line.size));
+            EXPECT_GE(left, 0);
+            EXPECT_LE(right, kWidth);
+            EXPECT_GE(bottom, 0);
+            EXPECT_LE(top, kHeight);
+            for (ZKGUIWindow* pControl : *pPage->GetChildren()) {
+                const ZKPoint at = pControl->GetAbsolutePosition(), size = pControl->GetSize();
+                const bool overlaps = at.x < right && at.x + size.x > left && at.y < top && at.y + size.y > bottom;
+                EXPECT_FALSE(overlaps) << pControl->m_Name << " at (" << at.x << ", " << at.y << ") " << size.x
+                                       << " x " << size.y << " covers the line at (" << left << ", " << bottom
+                                       << ") to (" << right << ", " << top << ")";
+            }
+            for (int y = bottom; y < top; ++y)
+                for (int x = left; x < right; ++x) {
+                    if (!text[size_t(y) * kWidth + x]) continue;
+                    ++painted;
+                    shown += Luminance(frame.At(x, y)) > 0.5;
+                }
+            for (int x = left; x < right; ++x) frame.At(x, bottom)[1] = frame.At(x, top)[1] = 255;
         }
-    EXPECT_GT(painted, 1000) << "the line is painted";
-    EXPECT_GT(shown, painted / 4) << "light letters over the page";
-    for (int x = left; x < right; ++x) frame.At(x, bottom)[1] = frame.At(x, top)[1] = 255;
-    frame.WritePng("help_relax_hint_cost.png");
+        EXPECT_GT(painted, 1000) << "the sentence is painted";
+        EXPECT_GT(shown, painted / c.lightShare) << "light letters over the page";
+        frame.WritePng(std::string("help_") + c.name + "_hint_cost.png");
+        Dialog_Help_Close(*m_pWorld);
+    }
 }
 
 struct HelpPageCase {

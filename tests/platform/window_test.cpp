@@ -121,6 +121,33 @@ TEST_F(WindowTest, AFullScreenSizeTheDisplayLacksBecomesTheDesktopMode) {
     }
 }
 
+// The window goes where the usable area it was fitted to starts: below a
+// panel, or on the monitor that was measured beside another; full screen
+// covers the screen from its corner.
+TEST_F(WindowTest, AWindowIsPlacedWhereTheDesktopsUsableAreaStarts) {
+    const struct {
+        const char* what;
+        host::WindowRoom room;
+        int fullScreen, wantX, wantY;
+    } cases[] = {
+        {"under a panel", {1280, 760, 2, 29, true, 0, 40}, 0, 0, 40},
+        {"on a second monitor, right of the first", {1366, 768, 2, 29, true, 1920, 0}, 0, 1920, 0},
+        {"full screen", {1280, 760, 2, 29, true, 0, 40}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::fake::SetWindowRoom(c.room);
+        Params().m_FullScreen = c.fullScreen;
+        ZKIWindow window;
+        ASSERT_TRUE(window.Create(&Params(), &Params()));
+        host::fake::CreatedWindow created;
+        ASSERT_TRUE(host::fake::DescribeWindow(window.GetHWND(), &created));
+        EXPECT_EQ(created.x, c.wantX);
+        EXPECT_EQ(created.y, c.wantY);
+        window.Release();
+    }
+}
+
 TEST_F(WindowTest, EachCreateFailureIsLoggedAndLeavesNoWindow) {
     struct Case {
         const char* failingCall;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "engine/core/zk_constants.h"
@@ -116,11 +117,15 @@ protected:
         host::fake::ResetVideo();
         CallbacksTest::TearDown();
     }
-    std::string Start(const host::WindowRoom& room, const std::string& commandLine) {
+    // With fallback, the window the start takes once the first one cannot be made.
+    std::string Start(const host::WindowRoom& room, const std::string& commandLine, bool fallback = false) {
         host::fake::SetWindowRoom(room);
         zktest::TakeLogText();
         ZKStartupParams params;
         GameConfigure(nullptr, &params, commandLine);
+        if (fallback) {
+            EXPECT_TRUE(GameUseDefaultWindow(&params));
+        }
         m_Log = zktest::TakeLogText();
         GameShutdown(nullptr);
         return std::to_string(params.m_Width) + " x " + std::to_string(params.m_Height);
@@ -132,6 +137,13 @@ protected:
 
 const char kStored1600[] =
     "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1600\nHEIGHT : 1200\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
+const char kStoredHeightAtIntLimit[] =
+    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 2147483647\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
+const char kStoredBothAtIntLimit[] = "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 2147483647\nHEIGHT : "
+                                     "2147483647\nBPP : 32\nRENDER : DX8\nFULLSCREEN : 0\n";
+// Beyond an int: the reader takes it as the int limit.
+const char kStoredBeyondInt[] = "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 99999999999\nHEIGHT : "
+                                "99999999999\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
 const char kStoredFullScreen[] =
     "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 1\n";
 
@@ -139,13 +151,16 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
     const host::WindowRoom desktop1024 = {1024, 768, 2, 29, true};
     const host::WindowRoom laptop = {1366, 768, 2, 29, true};
     const host::WindowRoom large = {1280, 1024, 2, 29, true};
+    const host::WindowRoom underPanel = {1280, 760, 2, 29, true, 0, 40};
+    const host::WindowRoom hugeFrame = {1366, 768, INT_MAX, INT_MAX, true};
     const struct {
         const char* what;
         const char* options;   // null: no options.ini
         host::WindowRoom room;
         const char* commandLine;
         const char* window;
-        const char* logged;
+        const char* logged;   // null: nothing of the fit
+        bool fallback = false;
     } cases[] = {
         {"no settings, 1024 x 768 desktop", nullptr, desktop1024, "", "800 x 600",
          "Warning: GameConfigure() - The window size 1024 x 768 does not fit the desktop: with its frame it is 1026 x "
@@ -166,15 +181,34 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "GameConfigure() - The window is 1024 x 768 as the command line gives it."},
         {"one side on the command line", kStored1600, desktop1024, "-height 1000", "1600 x 1000",
          "as the command line gives it"},
-        {"full screen", kStoredFullScreen, desktop1024, "", "1024 x 768", ""},
+        {"full screen", kStoredFullScreen, desktop1024, "", "1024 x 768", nullptr},
+        {"a height at the int limit", kStoredHeightAtIntLimit, laptop, "", "800 x 600",
+         "The window size 1024 x 32767 does not fit the desktop: with its frame it is 1026 x 32796, the desktop's "
+         "usable area 1366 x 768. Using 800 x 600"},
+        {"both sides at the int limit, under a panel", kStoredBothAtIntLimit, underPanel, "", "800 x 600",
+         "with its frame it is 32769 x 32796, the desktop's usable area 1280 x 760. Using 800 x 600"},
+        {"both sides beyond an int", kStoredBeyondInt, laptop, "", "800 x 600",
+         "The window size 2147483647 x 2147483647 is outside 640 x 480 to 32767 x 32767; using 32767 x 32767."},
+        {"both sides at the int limit on the command line", nullptr, laptop, "-width 2147483647 -height 2147483647",
+         "32767 x 32767", "The window is 32767 x 32767 as the command line gives it."},
+        {"a frame at the int limit", nullptr, hugeFrame, "", "640 x 480",
+         "with its frame it is 2147484671 x 2147484415, the desktop's usable area 1366 x 768. Using 640 x 480, the "
+         "smallest offered size, though none fits"},
+        {"the fallback window", kStored1600, laptop, "", "800 x 600",
+         "The window size 1024 x 768 does not fit the desktop: with its frame it is 1026 x 797, the desktop's usable "
+         "area 1366 x 768. Using 800 x 600", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("options.ini");
         if (c.options) zktest::WriteFile("options.ini", c.options);
         const std::string before = zktest::ReadFile("options.ini");
-        EXPECT_EQ(Start(c.room, c.commandLine), c.window);
-        EXPECT_NE(m_Log.find(c.logged), std::string::npos) << m_Log;
+        EXPECT_EQ(Start(c.room, c.commandLine, c.fallback), c.window);
+        if (c.logged) {
+            EXPECT_NE(m_Log.find(c.logged), std::string::npos) << m_Log;
+        } else {
+            EXPECT_EQ(m_Log.find("GameConfigure() - The window"), std::string::npos) << m_Log;
+        }
         if (c.options) EXPECT_EQ(zktest::ReadFile("options.ini"), before);
         else EXPECT_NE(zktest::ReadFile("options.ini").find("WIDTH : 1024\nHEIGHT : 768\n"), std::string::npos);
     }

@@ -135,7 +135,7 @@ std::vector<HelpBlock> HelpBlocks(int page) {
                     {792, 366, 18, 226, kNarrow, "FREE THE CREATURE",
                      "Clear all the ice before the time runs out. Each cleared level cracks the ice cube; five "
                      "set a creature free. The penguins are your lives: one leaves when the time or the moves "
-                     "run out, and with none left the game is over. A hint costs 30 seconds."}};
+                     "run out, and with none left the game is over. A hint costs 30 seconds and 100 points."}};
         default:
             return {kSlideBlock, kBonusBlock,
                     {345, 330, 24, 660, DG_SANS_BOLD, "CLEAR THE ICE",

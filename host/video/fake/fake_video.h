@@ -35,6 +35,7 @@ struct CreatedWindow {
     int width, height;
     bool fullScreen, visible;
     int colorBits, depthBits, stencilBits;
+    int x, y;
 };
 // The settings the window was created with and whether it is shown.
 bool DescribeWindow(WindowHandle window, CreatedWindow* pOut);

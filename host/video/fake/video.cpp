@@ -118,7 +118,7 @@ WindowHandle CreateWindow(const char* className, const WindowSettings& settings,
     if (TakeFailure("CreateWindow") || it == s_Classes.end()) return nullptr;
     Window* pWindow = new Window{{className, settings.caption ? settings.caption : "", settings.width,
                                   settings.height, settings.fullScreen, false, settings.colorBits,
-                                  settings.depthBits, settings.stencilBits},
+                                  settings.depthBits, settings.stencilBits, settings.x, settings.y},
                                  it->second.proc, nullptr, false};
     s_Windows.push_back(pWindow);
     DispatchMessage({pWindow, MSG_CREATE, 0, reinterpret_cast<intptr_t>(pCreateParam)});

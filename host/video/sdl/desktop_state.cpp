@@ -102,10 +102,61 @@ void ShowOnDesktop(SDL_Window* pWindow) {
 
 namespace {
 
-// A window manager that follows the desktop conventions names its check window on the root.
-bool ManagerRunning(Display* pDisplay) {
+bool s_bQueryFailed = false;
+
+int NoteQueryError(Display*, XErrorEvent*) {
+    s_bQueryFailed = true;
+    return 0;
+}
+
+// The window a window's property names, 0 for none. The window asked may be
+// gone: its error answers the question and is no error of the display.
+::Window NamedWindow(const XWindow& x, const char* pName) {
     long items[32];
-    return ReadProperty({pDisplay, DefaultRootWindow(pDisplay)}, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, items) == 1;
+    XSync(x.pDisplay, False);
+    const XErrorHandler previous = XSetErrorHandler(NoteQueryError);
+    s_bQueryFailed = false;
+    const int count = ReadProperty(x, pName, XA_WINDOW, items);
+    XSync(x.pDisplay, False);
+    XSetErrorHandler(previous);
+    return count == 1 && !s_bQueryFailed ? ::Window(items[0]) : 0;
+}
+
+enum class Manager { NONE, WITHOUT_CONVENTIONS, WITH_CONVENTIONS };
+
+// A manager that follows the desktop conventions names a check window on the
+// root that names itself; one that has exited may leave the root's property
+// behind, naming a window that is gone. Any manager redirects the root's
+// child windows to itself.
+Manager RunningManager(Display* pDisplay) {
+    const ::Window root = DefaultRootWindow(pDisplay);
+    const ::Window check = NamedWindow({pDisplay, root}, "_NET_SUPPORTING_WM_CHECK");
+    if (check && NamedWindow({pDisplay, check}, "_NET_SUPPORTING_WM_CHECK") == check) return Manager::WITH_CONVENTIONS;
+    XWindowAttributes attributes;
+    const bool redirected =
+        XGetWindowAttributes(pDisplay, root, &attributes) && (attributes.all_event_masks & SubstructureRedirectMask);
+    return redirected ? Manager::WITHOUT_CONVENTIONS : Manager::NONE;
+}
+
+// The frame a manager without the conventions drew: the window's top-level
+// ancestor less the window. False while the window is not yet framed.
+bool ReadParentFrame(const XWindow& x, int* pWidth, int* pHeight) {
+    ::Window frame = x.window, root = 0, parent = 0;
+    for (;;) {
+        ::Window* pChildren = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(x.pDisplay, frame, &root, &parent, &pChildren, &count)) return false;
+        if (pChildren) XFree(pChildren);
+        if (parent == root) break;
+        frame = parent;
+    }
+    XWindowAttributes outer, inner;
+    if (frame == x.window || !XGetWindowAttributes(x.pDisplay, frame, &outer) ||
+        !XGetWindowAttributes(x.pDisplay, x.window, &inner))
+        return false;
+    *pWidth = outer.width + 2 * outer.border_width - inner.width;
+    *pHeight = outer.height + 2 * outer.border_width - inner.height;
+    return true;
 }
 
 bool ReadFrameExtents(const XWindow& x, int* pWidth, int* pHeight) {
@@ -135,11 +186,16 @@ DesktopAnswer FrameAround(SDL_Window* pWindow, bool bAsk, int waitMs, int* pWidt
     const XWindow x = XWindowOf(pWindow);
     if (!x.pDisplay) return DesktopAnswer::UNKNOWN;
     *pWidth = *pHeight = 0;
-    if (!ManagerRunning(x.pDisplay)) return DesktopAnswer::YES;
+    const Manager manager = RunningManager(x.pDisplay);
+    if (manager == Manager::NONE) return DesktopAnswer::YES;
+    const bool conventions = manager == Manager::WITH_CONVENTIONS;
+    // Without the conventions the frame shows only once the window is mapped.
+    if (bAsk && !conventions) return DesktopAnswer::NO;
     if (bAsk) RequestFrameExtents(x);
     const uint32_t start = SDL_GetTicks();
     for (;;) {
-        if (ReadFrameExtents(x, pWidth, pHeight)) return DesktopAnswer::YES;
+        if (conventions ? ReadFrameExtents(x, pWidth, pHeight) : ReadParentFrame(x, pWidth, pHeight))
+            return DesktopAnswer::YES;
         if (SDL_TICKS_PASSED(SDL_GetTicks(), start + uint32_t(waitMs))) return DesktopAnswer::NO;
         SDL_Delay(5);
     }

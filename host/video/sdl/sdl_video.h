@@ -35,11 +35,13 @@ DesktopAnswer IsDesktopIconic(SDL_Window* pWindow);
 // Maps an iconic window again and asks the window manager to make it the
 // active one, whatever SDL's flags say.
 void ShowOnDesktop(SDL_Window* pWindow);
-// The frame the window manager puts around the window, as it says on the
-// window (left + right, top + bottom): asked of it first where bAsk is set (a
-// window not yet mapped), then waited for up to waitMs. YES with the sizes (0
-// by 0 without a window manager); NO where no answer came in time; UNKNOWN
-// where the desktop is not X11.
+// The frame the window manager puts around the window (left + right, top +
+// bottom), as it says on the window, or, where it does not follow the desktop
+// conventions, as the frame window it made around it measures: asked of it
+// first where bAsk is set (a window not yet mapped), then waited for up to
+// waitMs. YES with the sizes (0 by 0 without a window manager); NO where no
+// answer came in time, and at once for bAsk under a manager that cannot be
+// asked; UNKNOWN where the desktop is not X11.
 DesktopAnswer FrameAround(SDL_Window* pWindow, bool bAsk, int waitMs, int* pWidth, int* pHeight);
 // The desktop's own events reach the pump (as SDL_SYSWMEVENT), in the order
 // the X server made them.

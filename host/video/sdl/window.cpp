@@ -250,8 +250,9 @@ WindowHandle CreateWindow(const char* className, const WindowSettings& settings,
     // No resize handle: the game lays its screens out once, for the size the
     // settings chose, so a window dragged to another size would break them.
     const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (settings.fullScreen ? SDL_WINDOW_BORDERLESS : 0);
-    SDL_Window* pSdl = SDL_CreateWindow(settings.caption ? settings.caption : "", 0, 0, settings.width,
-                                        settings.height, flags);
+    const int x = settings.fullScreen ? 0 : settings.x, y = settings.fullScreen ? 0 : settings.y;
+    SDL_Window* pSdl =
+        SDL_CreateWindow(settings.caption ? settings.caption : "", x, y, settings.width, settings.height, flags);
     if (!pSdl) return nullptr;
     Window* pWindow = new (std::nothrow) Window{pSdl, it->second.proc, nullptr, false, false, 0, 0, false, -1, 0, 0};
     if (!pWindow) {

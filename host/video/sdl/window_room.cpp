@@ -46,7 +46,7 @@ bool GetWindowRoom(WindowRoom* pRoom) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
     static const FrameSize s_Frame = MeasureFrame();
-    *pRoom = {usable.w, usable.h, s_Frame.width, s_Frame.height, s_Frame.known};
+    *pRoom = {usable.w, usable.h, s_Frame.width, s_Frame.height, s_Frame.known, usable.x, usable.y};
     return true;
 }
 
