@@ -592,13 +592,13 @@ public:
     // the store settled waits for play to go on: no map or trophy pop-up
     // opens under GAME SAVED.
     void LeaveThroughMainMenu() {
-        const std::vector<std::string> screens = ScreensAndSounds();
+        const bool bMapOpen = IsOpen("DLG_GAMEMAP"), bPopUpOpen = IsOpen("DLG_TROPHY_DUMMY");
         ChooseMainMenu();
         if (Mode() != MODE_LOGIC) {
             ASSERT_TRUE(IsOpen("DLG_GAMESAVED_BTN_OK"));
             PlayFor(1.0f);
-            EXPECT_EQ(IsOpen("DLG_GAMEMAP"), std::count(screens.begin(), screens.end(), "DLG_GAMEMAP") == 1);
-            EXPECT_EQ(IsOpen("DLG_TROPHY_DUMMY"), std::count(screens.begin(), screens.end(), "DLG_TROPHY_DUMMY") == 1);
+            EXPECT_EQ(IsOpen("DLG_GAMEMAP"), bMapOpen);
+            EXPECT_EQ(IsOpen("DLG_TROPHY_DUMMY"), bPopUpOpen);
             Click("DLG_GAMESAVED_BTN_OK");
         }
         RunFade();
