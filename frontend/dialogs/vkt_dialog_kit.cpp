@@ -22,7 +22,10 @@ bool VKTDialogAttach(VKTGameWorld& world, const VKTDialogKind& kind, ZKGUIWindow
         delete pDialog;
         return false;
     }
-    if (VKTAttachWindow(pDialog, VKTDialogId(kind), kind.caption, {0, 0}, size, nullptr)) return true;
+    if (VKTAttachWindow(pDialog, VKTDialogId(kind), kind.caption, {0, 0}, size, nullptr)) {
+        if (kind.holdsPlay) world.Run().HoldWhileOpen(VKTDialogId(kind), kind.escape);
+        return true;
+    }
     if (kind.modal) GetGUIManager()->DestroyWindow(VKTDialogShadeId(kind));
     return false;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/gui/zk_gui_window.h"
 #include "game/world/vkt_fade.h"
+#include "game/world/vkt_run_state.h"
 
 class VKTGameWorld;
 
@@ -21,6 +22,10 @@ struct VKTDialogKind {
     bool modal;
     // The dialog class's background in the dialog texture map; null for none.
     const char* textureId;
+    // A dialog that holds play stops the clocks, the board and its input for
+    // exactly as long as its window stands; Escape then does what escape says.
+    bool holdsPlay = false;
+    VKTEscapeRule escape = ESCAPE_IGNORED;
 };
 
 std::string VKTDialogId(const VKTDialogKind& kind);
@@ -28,8 +33,8 @@ std::string VKTDialogShadeId(const VKTDialogKind& kind);
 ZKGUIWindow* VKTDialogFind(const VKTDialogKind& kind);
 
 // Registers the dialog window, with its shade first when it is modal, at the
-// size in pixels. On a refused id nothing stays registered and the window is
-// destroyed.
+// size in pixels, and takes its hold on play. On a refused id nothing stays
+// registered and the window is destroyed.
 bool VKTDialogAttach(VKTGameWorld& world, const VKTDialogKind& kind, ZKGUIWindow* pDialog, ZKPoint size);
 
 // Makes and registers a textured dialog at its design size on the layout;

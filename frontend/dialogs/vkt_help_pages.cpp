@@ -25,9 +25,9 @@ struct VKTHelpPage {
 };
 
 const VKTHelpPage kPages[] = {
-    {{"HELP", "HELP LOGIC", false, "VKTDLG_HELP_TEX"}, "LOGIC MODE HELP"},
-    {{"HELP", "HELP QUEST", false, "VKTDLG_HELP_TEX"}, "QUEST MODE HELP"},
-    {{"HELP", "HELP RELAX", false, "VKTDLG_HELP_TEX"}, "RELAX MODE HELP"},
+    {{"HELP", "HELP LOGIC", false, "VKTDLG_HELP_TEX", true}, "LOGIC MODE HELP"},
+    {{"HELP", "HELP QUEST", false, "VKTDLG_HELP_TEX", true}, "QUEST MODE HELP"},
+    {{"HELP", "HELP RELAX", false, "VKTDLG_HELP_TEX", true}, "RELAX MODE HELP"},
 };
 const int kPageCount = sizeof kPages / sizeof kPages[0];
 
@@ -155,7 +155,6 @@ void ShowPage(VKTGameWorld& world, int mode) {
     AddDemos(world, pPage, mode);
     if (world.m_State == STATE_MAINMENU) AddLeafButtons(world, pPage, mode);
     world.Layout().DialogCenter(pPage);
-    world.Run().Hold(HOLD_HELP);
 }
 
 // NEXT and PREV replace the page by its neighbour.
@@ -175,10 +174,7 @@ void Dialog_HelpQuest_Show(VKTGameWorld& world) { ShowPage(world, MODE_QUEST); }
 void Dialog_HelpRelax_Show(VKTGameWorld& world) { ShowPage(world, MODE_RELAX); }
 void Dialog_Help_ShowMode(VKTGameWorld& world, int mode) { ShowPage(world, mode); }
 
-void Dialog_Help_Close(VKTGameWorld& world) {
-    VKTDialogClose(world, kPages[0].kind);
-    world.Run().Release(HOLD_HELP);
-}
+void Dialog_Help_Close(VKTGameWorld& world) { VKTDialogClose(world, kPages[0].kind); }
 
 void Dialog_Help_ShowAtGameStart(VKTGameWorld& world) {
     VKTProfile* pProfile = world.Profiles().Current();

@@ -16,10 +16,10 @@
 
 namespace {
 
-const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX"};
-const VKTDialogKind kGameSaved = {"GAMESAVED", "GAME SAVED", true, "VKTDLG_GAMESAVED_TEX"};
+const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX", true, ESCAPE_CLOSES};
+const VKTDialogKind kGameSaved = {"GAMESAVED", "GAME SAVED", true, "VKTDLG_GAMESAVED_TEX", true};
 // The same dialog when the save failed, titled so in its picture.
-const VKTDialogKind kNotSaved = {"GAMESAVED", "NOT SAVED", true, "VKTDLG_NOTSAVED_TEX"};
+const VKTDialogKind kNotSaved = {"GAMESAVED", "NOT SAVED", true, "VKTDLG_NOTSAVED_TEX", true};
 const int kGameSavedTextSize = 24;
 
 const VKTButtonSpec kInGameMenuButtons[] = {
@@ -50,13 +50,9 @@ void Dialog_InGameMenu_Show(VKTGameWorld& world) {
         Control_CreateButtonBig(world, pDialog, button.id, button.caption, button.x, button.y, button.onClick);
     }
     world.Layout().DialogCenter(pDialog);
-    world.Run().Hold(HOLD_INGAME_MENU);
 }
 
-void Dialog_InGameMenu_Close(VKTGameWorld& world) {
-    VKTDialogClose(world, kInGameMenu);
-    world.Run().Release(HOLD_INGAME_MENU);
-}
+void Dialog_InGameMenu_Close(VKTGameWorld& world) { VKTDialogClose(world, kInGameMenu); }
 
 // The dialog promises the game for next time: it is written into the
 // profiles file now, not only at the close, so a crash or a power cut before

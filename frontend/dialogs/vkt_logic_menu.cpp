@@ -24,8 +24,10 @@
 namespace {
 
 const VKTDialogKind kLogicMenu = {"GAMEMENULOGIC", "GAME MENU LOGIC", false, "VKTDLG_GAMEMENULOGIC_TEX"};
+// A solved puzzle is played no further until AGAIN, NEXT or another puzzle is
+// chosen; the in-game menu may open over it.
 const VKTDialogKind kLogicSolved = {"GAMEMENULOGIC_SOLVED", "GAME MENU LOGIC SOLVED", false,
-                                    "VKTDLG_LOGICSOLVED_TEX"};
+                                    "VKTDLG_LOGICSOLVED_TEX", true, ESCAPE_OPENS_MENU};
 
 const char* const kPageSelectorId = "DLG_GAMEMENULOGIC2_BUTTONTRI";
 const int kPageUnlockSolved = 3;
@@ -138,6 +140,7 @@ void AddPageSelector(VKTGameWorld& world, ZKGUIWindow* pPanel) {
     if (!pSelector) return;
     pSelector->SetPageCount(PageCount(world));
     pSelector->SetOnPageChange(Dialog_GameMenuLogic_OnPage);
+    pSelector->SetOnStepStart(Dialog_GameMenuLogic_OnPageStep);
     const VKTProfile* pProfile = world.Profiles().Current();
     SetShownPage(world, ClampPage(world, pProfile ? pProfile->m_LogicPage : 0));
 }
@@ -162,6 +165,14 @@ bool ReadTargetLayout(const std::string& name, int* pLayout) {
         pLayout[place] = kinds[place] >= VKT_KIND_EMPTY && kinds[place] < VKT_KIND_COUNT ? kinds[place] : VKT_KIND_EMPTY;
     }
     return true;
+}
+
+// The puzzle a slide to the page loads: the one NEXT chose there, else the
+// page's first.
+int LevelAfterSlideTo(int page) {
+    const int first = VKT_LOGIC_PAGE_LEVELS * page;
+    const bool bStepOfNext = s_LevelAfterStep >= first && s_LevelAfterStep < first + VKT_LOGIC_PAGE_LEVELS;
+    return bStepOfNext ? s_LevelAfterStep : first;
 }
 
 void LoadPageLevel(int k) {
@@ -297,6 +308,16 @@ int Dialog_GameMenuLogic_OnLevel5(ZKGUIWindow*, int, int) {
     return 1;
 }
 
+// While a page slides in, the run already stands where the slide ends: a
+// close inside it keeps that page and the puzzle it loads.
+int Dialog_GameMenuLogic_OnPageStep(ZKGUIWindow*, int, int) {
+    const VKTButtonLogicTri* pSelector = PageSelector();
+    if (!pSelector) return 1;
+    const int page = pSelector->StepTarget();
+    g_pGameWorld->Run().SetLogicSlide(page, LevelAfterSlideTo(page));
+    return 1;
+}
+
 int Dialog_GameMenuLogic_OnPage(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     Dialog_LogicSolved_Close(world);
@@ -306,9 +327,7 @@ int Dialog_GameMenuLogic_OnPage(ZKGUIWindow*, int, int) {
     const VKTButtonLogicTri* pSelector = PageSelector();
     VKTProfile* pProfile = world.Profiles().Current();
     if (pSelector && pProfile && page == pSelector->GetUnlockedPages() - 1) pProfile->m_bLogicNewPage = 0;
-    const int first = VKT_LOGIC_PAGE_LEVELS * page;
-    const bool bStepOfNext = s_LevelAfterStep >= first && s_LevelAfterStep < first + VKT_LOGIC_PAGE_LEVELS;
-    LoadLevel(world, bStepOfNext ? s_LevelAfterStep : first);
+    LoadLevel(world, LevelAfterSlideTo(page));
     s_LevelAfterStep = -1;
     return 1;
 }
@@ -334,11 +353,10 @@ int Dialog_LogicSolved_OnNext(ZKGUIWindow*, int, int) {
     const int levelPage = level / VKT_LOGIC_PAGE_LEVELS;
     VKTButtonLogicTri* pSelector = PageSelector();
     if (levelPage == page + 1 && pSelector) {
+        s_LevelAfterStep = level;
         pSelector->NextPage();
-        if (pSelector->IsStepping()) {
-            s_LevelAfterStep = level;
-            return 1;
-        }
+        if (pSelector->IsStepping()) return 1;
+        s_LevelAfterStep = -1;
     }
     ShowPage(world, levelPage);
     return 1;

@@ -34,5 +34,7 @@ int Dialog_GameMenuLogic_OnLevel4(ZKGUIWindow* pButton, int, int);
 int Dialog_GameMenuLogic_OnLevel5(ZKGUIWindow* pButton, int, int);
 // A page step of the selector has finished.
 int Dialog_GameMenuLogic_OnPage(ZKGUIWindow* pButton, int, int);
+// A page step of the selector begins.
+int Dialog_GameMenuLogic_OnPageStep(ZKGUIWindow* pButton, int, int);
 int Dialog_LogicSolved_OnAgain(ZKGUIWindow* pButton, int, int);
 int Dialog_LogicSolved_OnNext(ZKGUIWindow* pButton, int, int);

@@ -16,8 +16,8 @@
 
 namespace {
 
-const VKTDialogKind kOptions = {"OPTIONS", "OPTIONS", true, "VKTDLG_OPTIONS_TEX"};
-const VKTDialogKind kInformation = {"INFORMATION", "INFORMATION", true, "VKTDLG_INFORMATION_TEX"};
+const VKTDialogKind kOptions = {"OPTIONS", "OPTIONS", true, "VKTDLG_OPTIONS_TEX", true};
+const VKTDialogKind kInformation = {"INFORMATION", "INFORMATION", true, "VKTDLG_INFORMATION_TEX", true};
 
 const char* const kMusicTrackId = "DLG_OPTIONS_TRACK_MUSIC";
 const char* const kSoundTrackId = "DLG_OPTIONS_TRACK_SOUND";
@@ -226,13 +226,9 @@ void Dialog_Options_Show(VKTGameWorld& world) {
                           {{"DLG_OPTIONS_BTN_OK", "APPLY", 113, 100, Dialog_Options_OnOk},
                            {"DLG_OPTIONS_BTN_CANCEL", "CANCEL", 270, 100, Dialog_Options_OnCancel}});
     world.Layout().DialogCenter(pDialog);
-    world.Run().Hold(HOLD_OPTIONS);
 }
 
-void Dialog_Options_Close(VKTGameWorld& world) {
-    VKTDialogClose(world, kOptions);
-    world.Run().Release(HOLD_OPTIONS);
-}
+void Dialog_Options_Close(VKTGameWorld& world) { VKTDialogClose(world, kOptions); }
 
 void Dialog_Information_Show(VKTGameWorld& world) {
     auto* pDialog = VKTDialogOpen<VKTDialogInformation>(world, kInformation);
@@ -244,10 +240,8 @@ void Dialog_Information_Show(VKTGameWorld& world) {
                         24);
     VKTDialogSmallButtons(world, pDialog, {{"DLG_INFORMATION_BTN_OK", "OK", 155, 87, Dialog_Information_OnOk}});
     world.Layout().DialogCenter(pDialog);
-    world.Run().Hold(HOLD_INFORMATION);
 }
 
 void Dialog_Information_Close(VKTGameWorld& world) {
     if (VKTDialogClose(world, kInformation)) ReturnToGameMenu(world);
-    world.Run().Release(HOLD_INFORMATION);
 }

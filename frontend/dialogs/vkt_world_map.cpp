@@ -16,7 +16,7 @@
 
 namespace {
 
-const VKTDialogKind kGameMap = {"GAMEMAP", "GAME MAP", false, "VKTDLG_MAP_TEX"};
+const VKTDialogKind kGameMap = {"GAMEMAP", "GAME MAP", false, "VKTDLG_MAP_TEX", true};
 
 const ZKPoint kLocationAt[VKT_MAP_LOCATIONS] = {
     {190, 365}, {145, 120}, {336, 217}, {663, 256}, {820, 120},

@@ -149,6 +149,7 @@ void VKTButtonLogicTri::ResetTri() {
     m_Width = GetDefaultSize().x;
     m_Height = GetDefaultSize().y;
     m_OnPageChange = nullptr;
+    m_OnStepStart = nullptr;
     m_bStepForward = 0;
     m_bStepBack = 0;
     m_StepTime = 0.0f;
@@ -167,11 +168,16 @@ void VKTButtonLogicTri::Release() {
 }
 
 int VKTButtonLogicTri::NextPage() {
-    if (m_Page < m_PageCount && m_Page < m_UnlockedPages) {
-        m_StepTime = 0.0f;
-        m_bStepForward = 1;
-    }
-    return m_Page;
+    const int page = m_Page;
+    if (m_Page < m_PageCount && m_Page < m_UnlockedPages) StartStep(true);
+    return page;
+}
+
+void VKTButtonLogicTri::StartStep(bool bForward) {
+    m_StepTime = 0.0f;
+    m_bStepForward = bForward ? 1 : 0;
+    m_bStepBack = bForward ? 0 : 1;
+    if (m_OnStepStart) m_OnStepStart(nullptr, 0, 0);
 }
 
 void VKTButtonLogicTri::GetAreas(ZKGUIRect areas[3]) {
@@ -196,10 +202,7 @@ int VKTButtonLogicTri::OnLButtonUp(int x, int y) {
         ZKGUIRect areas[3];
         GetAreas(areas);
         if (CursorIn(areas[0])) {
-            if (m_Page > 1) {
-                m_StepTime = 0.0f;
-                m_bStepBack = 1;
-            }
+            if (m_Page > 1) StartStep(false);
         } else if (CursorIn(areas[2])) {
             NextPage();
         }

@@ -49,11 +49,17 @@ public:
     // answers the page counted from 1, before the step.
     int NextPage();
     void SetOnPageChange(ZKGUICallback handler) { m_OnPageChange = handler; }
+    // Called as a step begins, with the page it ends on already known.
+    void SetOnStepStart(ZKGUICallback handler) { m_OnStepStart = handler; }
     bool IsStepping() const { return m_bStepForward || m_bStepBack; }
+    // The page, counted from 0, a step under way ends on; the page shown
+    // when none is.
+    int StepTarget() const { return GetPage() + (m_bStepForward ? 1 : 0) - (m_bStepBack ? 1 : 0); }
     VKTParticleSystem* GetEffect() const { return m_pEffect; }
 
 private:
     void ResetTri();
+    void StartStep(bool bForward);
     void Animate();
     void UpdateEffect();
     // The left, centre and right ball areas on the screen.
@@ -64,6 +70,7 @@ private:
 
     VKTParticleSystem* m_pEffect;
     ZKGUICallback m_OnPageChange;
+    ZKGUICallback m_OnStepStart;
     int m_PageCount;
     int m_UnlockedPages;
     int m_Page;

@@ -58,11 +58,12 @@ int VKTGameField::FlyStep(float dt) const {
     return static_cast<int>(dt * static_cast<float>(speed));
 }
 
-// The world map and the help hold the board above the screen, its level time at 0.
+// While play is held (the world map, the help) the board waits above the
+// screen, its level time at 0.
 void VKTGameField::UpdateFlyIn(float dt) {
     if (!m_bFlyingIn) return;
     m_LevelTime = 0.0f;
-    if (m_pHost->Window_Exists("DLG_GAMEMAP") || m_pHost->Window_Exists("DLG_HELP")) return;
+    if (m_pHost->World_IsPlayHeld()) return;
     m_OriginY -= FlyStep(dt);
     const int rest = Screen_ScaleY(m_LayoutY);
     if (m_OriginY > rest) return;

@@ -4,16 +4,6 @@
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_game_rules.h"
 
-namespace {
-
-// Windows that take the mouse away from the board.
-const char* const kBlockingWindows[] = {
-    "DLG_INGAMEMENU", "DLG_OPTIONS", "DLG_HINTWINDOW", "DLG_GAMEMENULOGIC_SOLVED",
-    "DLG_GAMEMAP", "DLG_GAMESAVED", "DLG_HELP",
-};
-
-}  // namespace
-
 int VKTGameField::RunCount(int column, int row, bool bRow) const {
     int count = 0;
     if (bRow) {
@@ -33,10 +23,7 @@ void VKTGameField::SetRunState(int column, int row, bool bRow, int state) {
 }
 
 void VKTGameField::BeginDrag(int x, int y) {
-    for (const char* pId : kBlockingWindows) {
-        if (m_pHost->Window_Exists(pId)) return;
-    }
-    if (m_bFlyingIn || m_bFlyingOut || m_pHost->World_IsTrophyPopupShowing()) return;
+    if (m_bFlyingIn || m_bFlyingOut || m_pHost->World_IsPlayHeld()) return;
     if (GetMode() != MODE_LOGIC && (m_bLevelComplete || m_bGameOver || m_bTimeOut)) return;
     if (m_bHintShown) m_bHintFading = 1;
     if (!m_pRules || !m_pRules->CanDrag() || m_pHost->World_IsBonusArmed() || !AllCellsIdle()) return;
@@ -105,6 +92,16 @@ void VKTGameField::DragMove(int x, int y) {
     }
     m_DragLastX = x;
     m_DragLastY = y;
+}
+
+// A drag that play's hold interrupts is not taken: the run goes back to its
+// place as it was, with no sound and no move counted.
+void VKTGameField::CancelDrag() {
+    if (!m_bDragging) return;
+    m_bDragging = 0;
+    if (!GetItem(m_DragCol, m_DragRow)) return;
+    ResetRun(m_DragCol, m_DragRow, 1, 1);
+    ResetRun(m_DragCol, m_DragRow, 0, 1);
 }
 
 // Brings a drop offset within half a run length, the short way round.

@@ -99,6 +99,7 @@ public:
     void BeginDrag(int x, int y);
     void DragMove(int x, int y);
     void HandleMouseButton(int x, int y);
+    void CancelDrag();
     void CheckRunLocks(int column, int row);
     int GetSlideCells(int offsetX, int offsetY, int* pCells);
     void SlideRow(int column, int row, int shift);

@@ -144,8 +144,16 @@ bool VKTGameWorld::Game_Save() {
     return true;
 }
 
-bool VKTGameWorld::Game_IsPaused() const {
-    return m_Run.IsOnMap() || m_Run.IsHeld() || m_bLeftFromMenu || m_Trophies.IsPopupShowing();
+bool VKTGameWorld::Game_IsPaused() const { return m_Run.IsHeldByScreen() || Game_IsHeldWithoutScreen(); }
+
+bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
+    return m_Run.IsOnMap() || m_bLeftFromMenu || m_Trophies.IsPopupRunning();
+}
+
+VKTEscapeRule VKTGameWorld::Game_EscapeRule() const {
+    const VKTEscapeRule screens = m_Run.EscapeRule();
+    if (screens == ESCAPE_OPENS_MENU && Game_IsHeldWithoutScreen()) return ESCAPE_IGNORED;
+    return screens;
 }
 
 // Between two locations the run goes on where the map's PLAY takes it: the
@@ -179,7 +187,7 @@ void VKTGameWorld::Game_KeepLogicPlace() {
     VKTProfile* pProfile = m_Profiles.Current();
     if (!pProfile || !m_pField) return;
     if (m_Run.LogicPage() >= 0) pProfile->m_LogicPage = m_Run.LogicPage();
-    pProfile->m_LogicLevel = m_pField->m_LevelIndex;
+    pProfile->m_LogicLevel = m_Run.LogicLevel() >= 0 ? m_Run.LogicLevel() : m_pField->m_LevelIndex;
 }
 
 void VKTGameWorld::Game_KeepAtClose() {

@@ -98,15 +98,23 @@ public:
     // (Location_OpenDueScreens), so that settling a moment for a store makes
     // no window, texture or sound.
     void Location_Finish(int trophy);
+    // Waits while a screen holds play or MAIN MENU has stored the game: no
+    // screen stands over the in-game menu or under it.
     void Location_OpenDueScreens();
 
     // Stores the running QUEST or RELAX game in the current profile as it will
     // stand once the moment in progress has passed; false when nothing could
     // be stored (the next level or location's level cannot be loaded).
     bool Game_Save();
-    // The game stands still: on the world map, under the in-game menu or a
-    // dialog opened from it, the help, a showing trophy pop-up or GAME SAVED.
+    // Whether play may move, the one answer the clocks, the board and its
+    // input read: it stands still on the world map, under every screen that
+    // holds it (the in-game menu and what it opens, the help, GAME SAVED, a
+    // solved LOGIC puzzle's dialog), while a trophy's pop-up runs, and once
+    // MAIN MENU has stored the game.
     bool Game_IsPaused() const;
+    // What Escape may do now: close the open in-game menu, open it where only
+    // screens that allow it hold play, or nothing.
+    VKTEscapeRule Game_EscapeRule() const;
     // A QUEST game that is over: it is no longer offered to continue and its
     // score goes to the table.
     void Game_EndLostQuest();
@@ -193,6 +201,9 @@ public:
 
 private:
     bool Game_SaveAtMap();
+    // Play is held by the run itself: on the world map, once MAIN MENU has
+    // stored the game, while a trophy's pop-up runs.
+    bool Game_IsHeldWithoutScreen() const;
     bool Trophy_Grant(int n);
     void ReleaseField();
     void ReleaseTextures();

@@ -20,26 +20,12 @@ const int kEscapeKey = 1;
 const float kEscapeRepeatSeconds = 0.25f;
 const float kTrophyClickSeconds = 1.0f;
 
-// The shades the dialogs lay over the game; each keeps the mouse from the board.
-const char* const kModalShades[] = {
-    "DLG_INGAMEMENU_DUMMY", "DLG_GAMESAVED_DUMMY", "DLG_OPTIONS_DUMMY", "DLG_INFORMATION_DUMMY",
-    "DLG_SCORES_DUMMY",     "DLG_QUIT_DUMMY",      "DLG_TROPHY_DUMMY",  "DLG_CONTINUE_DUMMY",
-    "DLG_PROFILE_DUMMY",    "DLG_PROFILE_NEW_DUMMY", "DLG_PROFILE_DELETE_DUMMY",
-};
-
 // The creatures' click areas in layout units: x from, x to, y from, y to.
 const int kCreatureAreas[3][4] = {{866, 930, 606, 715}, {815, 865, 606, 680}, {931, 978, 606, 680}};
 
 bool WindowExists(const char* id) {
     ZKGUIManager* pGUI = GetGUIManager();
     return pGUI && pGUI->FindWindow(id);
-}
-
-bool AnyWindowExists(std::initializer_list<const char*> ids) {
-    for (const char* id : ids) {
-        if (WindowExists(id)) return true;
-    }
-    return false;
 }
 
 ZKPoint CursorPos() {
@@ -58,31 +44,23 @@ void ShowAchievements() {
 
 }  // namespace
 
-bool VKTPlayState::IsModalOpen() const {
-    for (const char* id : kModalShades) {
-        if (WindowExists(id)) return true;
-    }
-    return false;
-}
-
+// Held play (Game_IsPaused) keeps both clocks and the board where they stand:
+// a game MAIN MENU has stored stays as it was stored, under GAME SAVED and in
+// the fade after its OK. The hold is asked again after the board's frame,
+// which may have finished a location or started a trophy's pop-up; a
+// finished location's screens open then, or as soon as no screen holds play.
 void VKTPlayState::Update() {
     if (m_World.m_bInactive) return;
     m_World.m_Timer.Update();
     const float dt = m_World.m_Timer.GetDeltaSeconds();
-    UpdatePlayClock(dt);
     if (g_pParticleManager) g_pParticleManager->Update();
-    // A game that MAIN MENU has stored (or found nothing to store in) stands
-    // still until it is left: under GAME SAVED and in the fade after its OK
-    // neither the clocks nor the board move away from what was stored.
-    bool bFrozen = m_World.m_bLeftFromMenu != 0;
-    if (m_World.Trophies().IsPopupRunning()) {
-        m_World.Trophy_Update();
-        bFrozen |= m_World.Trophies().IsPopupShowing();
-    }
-    if (!bFrozen) {
+    if (m_World.Trophies().IsPopupRunning()) m_World.Trophy_Update();
+    if (!m_World.Game_IsPaused()) {
+        UpdatePlayClock(dt);
         UpdateBoard();
-        UpdateQuestClock();
     }
+    m_World.Location_OpenDueScreens();
+    if (!m_World.Game_IsPaused()) UpdateQuestClock();
     if (ZKIInput* pInput = GetInput()) {
         pInput->Update();
         m_EscapeTime += dt;
@@ -95,21 +73,14 @@ void VKTPlayState::Update() {
     if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->ProcessInput(true);
 }
 
-// A paused game (the map, the in-game menu and what it opened, the help, a
-// showing trophy pop-up, GAME SAVED) keeps its clock.
 void VKTPlayState::UpdatePlayClock(float dt) {
-    if (g_bEditorMode || m_World.Game_IsPaused()) return;
-    m_World.m_PlayTime += dt;
+    if (!g_bEditorMode) m_World.m_PlayTime += dt;
 }
 
-// The help stops the board and the creatures. A location the board has just
-// finished opens its screens here, once the board's frame is over.
 void VKTPlayState::UpdateBoard() {
-    if (m_World.Run().IsHeldBy(HOLD_HELP)) return;
     m_World.IceCube().Update(m_World.m_Timer.GetDeltaSeconds(), m_World.Layout());
     m_World.FrontEnd().Penguins_Update();
     if (m_World.m_pField) m_World.m_pField->Update();
-    m_World.Location_OpenDueScreens();
     // A level change (the next level, a QUEST location, a LOGIC puzzle) whose
     // level could not be loaded ends the game.
     if (!g_bEditorMode && m_World.m_pField && !m_World.m_pField->m_UnloadableLevel.empty()) {
@@ -119,12 +90,10 @@ void VKTPlayState::UpdateBoard() {
     if (m_World.m_Mode == MODE_RELAX) m_World.FrontEnd().Dialog_RelaxRating_Update();
 }
 
-// The countdown stands still while the game is paused, while a trophy pop-up
-// runs, and under every end banner.
+// The countdown also stands still under every end banner.
 void VKTPlayState::UpdateQuestClock() {
     VKTGameField* pField = m_World.m_pField;
     if (m_World.m_Mode != MODE_QUEST || !pField || pField->HasEndState()) return;
-    if (m_World.Game_IsPaused() || m_World.Trophies().IsPopupRunning()) return;
     const float total = m_World.FrontEnd().QuestTimer_GetTotal();
     if (total <= 0.0f) return;
     if (m_World.m_PlayTime < total) {
@@ -135,20 +104,28 @@ void VKTPlayState::UpdateQuestClock() {
     else pField->SetGameOver();
 }
 
+// Each event reads the hold as it stands at that event: a drag held when a
+// screen opens over the board (Escape in the same frame too) is given up, and
+// while play is held the board, the armed bonus and the creatures take no
+// click. A showing trophy pop-up still takes its own.
 void VKTPlayState::HandleEvent(const ZKInputEvent& event) {
     VKTGameField* pField = m_World.m_pField;
     if (!pField) return;
+    const bool bHeld = m_World.Game_IsPaused();
+    if (bHeld) pField->CancelDrag();
     const ZKPoint at = CursorPos();
     const bool bLeft = event.m_Code == ZK_MOUSE_LEFT, bRight = event.m_Code == ZK_MOUSE_RIGHT;
     switch (event.m_Type) {
-        case ZK_EVENT_MOUSE_MOVE: pField->DragMove(at.x, at.y); break;
+        case ZK_EVENT_MOUSE_MOVE:
+            if (!bHeld) pField->DragMove(at.x, at.y);
+            break;
         case ZK_EVENT_MOUSE_DOWN:
-            if (bLeft) HandleLeftPress(at.x, at.y);
+            if (bLeft && !bHeld) HandleLeftPress(at.x, at.y);
             if (bRight && m_World.m_bBonusArmed) DisarmBonus();
             break;
         case ZK_EVENT_MOUSE_UP:
-            if (g_bEditorMode) HandleEditorRelease(event.m_Code, at.x, at.y);
-            if (bLeft) HandleLeftRelease(at.x, at.y);
+            if (g_bEditorMode && !bHeld) HandleEditorRelease(event.m_Code, at.x, at.y);
+            if (bLeft) HandleLeftRelease(at.x, at.y, bHeld);
             break;
         case ZK_EVENT_KEY_DOWN:
             if (event.m_Code == kEscapeKey) ToggleInGameMenu();
@@ -179,15 +156,13 @@ void VKTPlayState::HandleEditorRelease(int button, int x, int y) {
     }
 }
 
-// With a bonus armed the press applies it, never starts a drag; under a modal
-// shade or a trophy pop-up it waits, armed.
+// With a bonus armed the press applies it, never starts a drag.
 void VKTPlayState::HandleLeftPress(int x, int y) {
     VKTGameField& field = *m_World.m_pField;
     if (!m_World.m_bBonusArmed) {
         field.BeginDrag(x, y);
         return;
     }
-    if (IsModalOpen() || m_World.Trophies().IsPopupRunning()) return;
     const int kind = m_World.m_BonusType;
     if (field.ApplyBonus(kind, x, y)) {
         VKTBoardHost& host = m_World.BoardHost();
@@ -196,9 +171,10 @@ void VKTPlayState::HandleLeftPress(int x, int y) {
     DisarmBonus();
 }
 
-void VKTPlayState::HandleLeftRelease(int x, int y) {
+void VKTPlayState::HandleLeftRelease(int x, int y, bool bHeld) {
     const VKTTrophies& trophies = m_World.Trophies();
     if (trophies.IsPopupShowing() && trophies.PopupTime() > kTrophyClickSeconds) m_World.Fade().Start(ShowAchievements);
+    if (bHeld) return;
     m_World.m_pField->HandleMouseButton(x, y);
     ClickCreature(x, y);
 }
@@ -222,13 +198,13 @@ void VKTPlayState::ClickCreature(int x, int y) {
 }
 
 // Escape opens or closes the in-game menu at most once in a quarter second,
-// never over the world map, the help, the options, the saved-game note, a
-// fade or a trophy pop-up.
+// never in a fade, as the hold on play allows.
 void VKTPlayState::ToggleInGameMenu() {
-    if (AnyWindowExists({"DLG_GAMEMAP", "DLG_HELP", "DLG_OPTIONS", "DLG_GAMESAVED"})) return;
-    if (m_World.Fade().IsFading() || m_World.Trophies().IsPopupRunning() || m_EscapeTime <= kEscapeRepeatSeconds) return;
+    if (m_World.Fade().IsFading() || m_EscapeTime <= kEscapeRepeatSeconds) return;
+    const VKTEscapeRule rule = m_World.Game_EscapeRule();
+    if (rule == ESCAPE_IGNORED) return;
     m_EscapeTime = 0.0f;
-    if (WindowExists("DLG_INGAMEMENU")) m_World.FrontEnd().Dialog_InGameMenu_Close();
+    if (rule == ESCAPE_CLOSES) m_World.FrontEnd().Dialog_InGameMenu_Close();
     else m_World.FrontEnd().Dialog_InGameMenu_Show();
 }
 

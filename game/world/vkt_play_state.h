@@ -14,9 +14,6 @@ public:
     void Update();
     void Render();
 
-    // A modal shade of a dialog or of a trophy pop-up lies over the game.
-    bool IsModalOpen() const;
-
 private:
     void UpdatePlayClock(float dt);
     void UpdateBoard();
@@ -24,7 +21,7 @@ private:
     void HandleEvent(const ZKInputEvent& event);
     void HandleEditorRelease(int button, int x, int y);
     void HandleLeftPress(int x, int y);
-    void HandleLeftRelease(int x, int y);
+    void HandleLeftRelease(int x, int y, bool bHeld);
     void DisarmBonus();
     void ClickCreature(int x, int y);
     void ToggleInGameMenu();

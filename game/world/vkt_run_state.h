@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 // Where the running game stands. The board, the world map and the screens set
 // it as the player moves on; what a store keeps, whether the clocks run and
@@ -12,35 +14,48 @@ enum VKTRunPlace {
     RUN_BETWEEN_LOCATIONS,   // a QUEST location is finished: the map, until PLAY starts the next
 };
 
-// What pauses the game besides the map, GAME SAVED and a trophy pop-up: the
-// in-game menu and each dialog opened from it, and the help. Each screen holds
-// its own while it is open.
-enum VKTPauseHold {
-    HOLD_INGAME_MENU = 1 << 0,
-    HOLD_OPTIONS = 1 << 1,
-    HOLD_INFORMATION = 1 << 2,
-    HOLD_HELP = 1 << 3,
+// What Escape does while a screen that holds play stands.
+enum VKTEscapeRule {
+    ESCAPE_IGNORED = 0,      // nothing: the screen is left through its own buttons
+    ESCAPE_CLOSES,           // the in-game menu: Escape closes it
+    ESCAPE_OPENS_MENU,       // the in-game menu may open over the screen
 };
 
 class VKTRunState {
 public:
     // A game begins in its level, nothing holding it, no screen due.
-    void Begin() { *this = VKTRunState(); m_Place = RUN_IN_LEVEL; }
-    void End() { *this = VKTRunState(); }
+    void Begin() {
+        ResetRun();
+        m_Place = RUN_IN_LEVEL;
+    }
+    void End() { ResetRun(); }
 
     VKTRunPlace Place() const { return m_Place; }
     void SetPlace(VKTRunPlace place) { m_Place = place; }
     bool IsOnMap() const { return m_Place == RUN_BEFORE_FIRST_LEVEL || m_Place == RUN_BETWEEN_LOCATIONS; }
 
-    void Hold(int hold) { m_Holds |= hold; }
-    void Release(int hold) { m_Holds &= ~hold; }
-    bool IsHeld() const { return m_Holds != 0; }
-    bool IsHeldBy(int hold) const { return (m_Holds & hold) != 0; }
+    // A screen holds play exactly as long as its window stands: the hold
+    // goes with the window, by whatever way the window goes. The screens'
+    // holds outlive Begin and End, as their windows do.
+    void HoldWhileOpen(const std::string& windowId, VKTEscapeRule escape);
+    bool IsHeldByScreen() const;
+    // What Escape may do over the screens that stand: close the in-game menu
+    // when it is open, open it when no screen forbids it, else nothing.
+    VKTEscapeRule EscapeRule() const;
 
-    // The LOGIC page the panel shows, -1 before it shows one; the puzzle is
-    // the board's level.
+    // The LOGIC page the panel shows, -1 before it shows one. The puzzle is
+    // the board's level, except while a page slides in: then page and puzzle
+    // are those the slide ends on, so a close inside it keeps them.
     int LogicPage() const { return m_LogicPage; }
-    void SetLogicPage(int page) { m_LogicPage = page; }
+    int LogicLevel() const { return m_LogicLevel; }
+    void SetLogicPage(int page) {
+        m_LogicPage = page;
+        m_LogicLevel = -1;
+    }
+    void SetLogicSlide(int page, int level) {
+        m_LogicPage = page;
+        m_LogicLevel = level;
+    }
 
     // A finished location's screens, the world map and the pop-up of its
     // trophy (-1 none, granted already), open with the next frame of play:
@@ -57,9 +72,18 @@ public:
     }
 
 private:
+    struct ScreenHold {
+        std::string windowId;
+        VKTEscapeRule escape;
+    };
+    void ResetRun();
+    // Forgets the holds whose windows are gone.
+    void DropClosedScreens() const;
+
     VKTRunPlace m_Place = RUN_NO_GAME;
-    int m_Holds = 0;
+    mutable std::vector<ScreenHold> m_ScreenHolds;
     int m_LogicPage = -1;
+    int m_LogicLevel = -1;
     bool m_bLocationScreensDue = false;
     int m_DueTrophy = -1;
 };

@@ -22,6 +22,7 @@ void CountCursor() { ++s_CursorDraws; }
 
 
 void RecordingFrontEnd::Dialog_InGameMenu_Show() { ::Dialog_InGameMenu_Show(*g_pGameWorld); }
+void RecordingFrontEnd::Dialog_InGameMenu_Close() { ::Dialog_InGameMenu_Close(*g_pGameWorld); }
 void RecordingFrontEnd::Game_Leave() { ::Game_Leave(); }
 void RecordingFrontEnd::Game_LeaveUnloadableLevel() { ::Game_LeaveUnloadableLevel(); }
 void RecordingFrontEnd::Penguins_Spawn(int count) {

@@ -28,6 +28,7 @@ public:
         onLogicSolved ? onLogicSolved() : VKTLoggingFrontEnd::Dialog_LogicSolved_Show();
     }
     void Dialog_InGameMenu_Show() override;
+    void Dialog_InGameMenu_Close() override;
     void Game_Leave() override;
     void Game_LeaveUnloadableLevel() override;
     void Penguins_Spawn(int count) override;

@@ -95,10 +95,11 @@ protected:
         Frame();
         host::fake::SetKey(1, false);
     }
-    ZKGUIWindow* OpenWindow(const std::string& id) {
-        ZKGUIWindow* pWindow = new ZKGUIWindow;
-        EXPECT_TRUE(m_GUI.AttachGUIWindow(id, id, 0, 0, 10, 10, nullptr, 0, pWindow));
-        return pWindow;
+    // A screen that holds play while its window stands, as the dialog kit
+    // opens one.
+    void OpenScreen(const std::string& id, VKTEscapeRule escape) {
+        EXPECT_TRUE(m_GUI.AttachGUIWindow(id, id, 0, 0, 10, 10, nullptr, 0, new ZKGUIWindow));
+        m_pWorld->Run().HoldWhileOpen(id, escape);
     }
 
     PlayFrontEnd m_FrontEnd;
@@ -138,7 +139,7 @@ TEST_F(PlayTest, AnArmedBonusIsAppliedByThePressAndNeverStartsADrag) {
     const Case cases[] = {
         {"on a crystal", 0, nullptr, 1, 0},
         {"on a hole", 1, nullptr, 2, 0},
-        {"under a modal shade", 0, "DLG_INGAMEMENU_DUMMY", 2, 1},
+        {"under a screen that holds play", 0, "DLG_INGAMEMENU", 2, 1},
     };
     for (const Case& c : cases) {
         StartGame(MODE_RELAX, {"0#12"});
@@ -146,7 +147,7 @@ TEST_F(PlayTest, AnArmedBonusIsAppliedByThePressAndNeverStartsADrag) {
         m_pWorld->m_bBonusArmed = 1;
         m_pWorld->m_BonusType = BONUS_ONEREMOVE;
         m_GUI.ShowCursor(false);
-        if (c.shade) OpenWindow(c.shade);
+        if (c.shade) OpenScreen(c.shade, ESCAPE_CLOSES);
         MoveTo(CentreX(c.column), CentreY(0));
         Button(ZK_MOUSE_LEFT, true);
         Frame();
@@ -172,33 +173,31 @@ TEST_F(PlayTest, EscapeTogglesTheMenuOnceInAQuarterSecond) {
     Frame(100);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls, std::vector<std::string>{"InGameMenu_Show"});
-    OpenWindow("DLG_INGAMEMENU");
+    OpenScreen("DLG_INGAMEMENU", ESCAPE_CLOSES);
     Frame(300);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls, (std::vector<std::string>{"InGameMenu_Show", "InGameMenu_Close"}));
-    OpenWindow("DLG_OPTIONS");
+    OpenScreen("DLG_OPTIONS", ESCAPE_IGNORED);
     Frame(300);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls.size(), 2u);
 }
 
-// Whatever pauses the game holds both clocks, the play clock and the QUEST
-// countdown, until it is over: the world's own state says so, whichever
-// windows stand.
+// What holds play without a screen of its own holds both clocks, the play
+// clock and the QUEST countdown, until it is over; a screen's hold goes with
+// its window, however the window goes. (Each real screen is played through
+// its buttons in the dialog tests.)
 TEST_F(PlayTest, APausedGameHoldsItsClocks) {
     const struct {
         const char* name;
-        int hold;
+        const char* screen;
         VKTRunPlace place;
         int bLeftFromMenu;
     } cases[] = {
-        {"in-game menu", HOLD_INGAME_MENU, RUN_IN_LEVEL, 0},
-        {"options from the in-game menu", HOLD_OPTIONS, RUN_IN_LEVEL, 0},
-        {"restart note after the options", HOLD_INFORMATION, RUN_IN_LEVEL, 0},
-        {"help", HOLD_HELP, RUN_IN_LEVEL, 0},
-        {"world map of a new game", 0, RUN_BEFORE_FIRST_LEVEL, 0},
-        {"world map between two locations", 0, RUN_BETWEEN_LOCATIONS, 0},
-        {"game saved", 0, RUN_IN_LEVEL, 1},
+        {"a screen's window", "DLG_HELP", RUN_IN_LEVEL, 0},
+        {"world map of a new game", nullptr, RUN_BEFORE_FIRST_LEVEL, 0},
+        {"world map between two locations", nullptr, RUN_BETWEEN_LOCATIONS, 0},
+        {"game saved", nullptr, RUN_IN_LEVEL, 1},
     };
     StartGame(MODE_QUEST, {"0123"});
     m_FrontEnd.m_QuestTotal = 100.0f;
@@ -209,14 +208,14 @@ TEST_F(PlayTest, APausedGameHoldsItsClocks) {
     float clock = 0.5f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_pWorld->Run().Hold(c.hold);
+        if (c.screen) OpenScreen(c.screen, ESCAPE_IGNORED);
         m_pWorld->Run().SetPlace(c.place);
         m_pWorld->m_bLeftFromMenu = c.bLeftFromMenu;
         m_FrontEnd.m_Elapsed = -1.0f;
         Frame(500);
         EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, clock);
         EXPECT_EQ(m_FrontEnd.m_Elapsed, -1.0f);
-        m_pWorld->Run().Release(c.hold);
+        if (c.screen) m_GUI.DestroyWindow(c.screen);
         m_pWorld->Run().SetPlace(RUN_IN_LEVEL);
         m_pWorld->m_bLeftFromMenu = 0;
         Frame(500);

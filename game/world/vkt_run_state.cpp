@@ -1,0 +1,46 @@
+#include "game/world/vkt_run_state.h"
+
+#include <algorithm>
+
+#include "engine/core/zk_globals.h"
+#include "engine/gui/zk_gui_manager.h"
+
+namespace {
+
+bool WindowStands(const std::string& id) {
+    ZKGUIManager* pGUI = GetGUIManager();
+    return pGUI && pGUI->FindWindow(id);
+}
+
+}  // namespace
+
+void VKTRunState::ResetRun() {
+    m_Place = RUN_NO_GAME;
+    m_LogicPage = m_LogicLevel = -1;
+    ClearLocationScreens();
+}
+
+void VKTRunState::HoldWhileOpen(const std::string& windowId, VKTEscapeRule escape) {
+    DropClosedScreens();
+    m_ScreenHolds.push_back({windowId, escape});
+}
+
+void VKTRunState::DropClosedScreens() const {
+    const auto gone = [](const ScreenHold& hold) { return !WindowStands(hold.windowId); };
+    m_ScreenHolds.erase(std::remove_if(m_ScreenHolds.begin(), m_ScreenHolds.end(), gone), m_ScreenHolds.end());
+}
+
+bool VKTRunState::IsHeldByScreen() const {
+    DropClosedScreens();
+    return !m_ScreenHolds.empty();
+}
+
+VKTEscapeRule VKTRunState::EscapeRule() const {
+    DropClosedScreens();
+    bool bMenuOpen = false;
+    for (const ScreenHold& hold : m_ScreenHolds) {
+        if (hold.escape == ESCAPE_IGNORED) return ESCAPE_IGNORED;
+        bMenuOpen |= hold.escape == ESCAPE_CLOSES;
+    }
+    return bMenuOpen ? ESCAPE_CLOSES : ESCAPE_OPENS_MENU;
+}
