@@ -1,6 +1,8 @@
 #include "frontend/dialogs/vkt_options_dialogs.h"
 
 #include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_static.h"
 #include "engine/platform/zk_display_modes.h"
@@ -18,6 +20,7 @@ namespace {
 
 const VKTDialogKind kOptions = {"OPTIONS", "OPTIONS", true, "VKTDLG_OPTIONS_TEX", true};
 const VKTDialogKind kInformation = {"INFORMATION", "INFORMATION", true, "VKTDLG_INFORMATION_TEX", true};
+const int kInformationTextSize = 24;
 
 const char* const kMusicTrackId = "DLG_OPTIONS_TRACK_MUSIC";
 const char* const kSoundTrackId = "DLG_OPTIONS_TRACK_SOUND";
@@ -31,6 +34,8 @@ const char* const kOpenGLId = "DLG_OPTIONS_CHECKBOX_OPENGL";
 // The entry the dialog shows; kept between openings, so a stored size that is
 // not in the table shows the entry of the previous opening.
 int s_ResolutionIndex = 2;
+// What the open dialog showed when it opened; APPLY stores what differs.
+VKTOptionValues s_Shown;
 
 // Full screen needs a display mode of that size at the stored depth; a window
 // needs room on the desktop, its frame included. Where the display cannot
@@ -141,23 +146,60 @@ VKTOptionValues ReadDialog(const VKTOptionValues& stored) {
     return chosen;
 }
 
-// The height follows the width in the table, so it is not compared.
-bool NeedsRestart(const VKTOptionValues& stored, int startWidth, const VKTOptionValues& chosen) {
-    return chosen.m_Bpp != stored.m_Bpp || chosen.m_RenderClassID != stored.m_RenderClassID ||
-           chosen.m_Width != startWidth;
+bool SizeChanged(const VKTOptionValues& shown, const VKTOptionValues& chosen) {
+    return chosen.m_Width != shown.m_Width || chosen.m_Height != shown.m_Height;
+}
+
+// The stored values with those the player changed in the dialog. The dialog
+// may show a size the stored one is not (the window this run fitted, the
+// command line's): left as shown, the stored one stays.
+VKTOptionValues WithChanges(VKTOptionValues stored, const VKTOptionValues& shown, const VKTOptionValues& chosen) {
+    if (chosen.m_MusicVolume != shown.m_MusicVolume) stored.m_MusicVolume = chosen.m_MusicVolume;
+    if (chosen.m_SoundVolume != shown.m_SoundVolume) stored.m_SoundVolume = chosen.m_SoundVolume;
+    if (SizeChanged(shown, chosen)) {
+        stored.m_Width = chosen.m_Width;
+        stored.m_Height = chosen.m_Height;
+    }
+    if (chosen.m_Bpp != shown.m_Bpp) stored.m_Bpp = chosen.m_Bpp;
+    if (chosen.m_RenderClassID != shown.m_RenderClassID) stored.m_RenderClassID = chosen.m_RenderClassID;
+    return stored;
+}
+
+// A change waits for the next start unless this run already uses it (the
+// command line gave it, or the start fitted the window to it).
+bool NeedsRestart(const VKTOptionValues& shown, const VKTOptionValues& chosen) {
+    const ZKStartupParams& run = *GetStartupParams();
+    const bool bNewSize =
+        SizeChanged(shown, chosen) && (chosen.m_Width != run.m_Width || chosen.m_Height != run.m_Height);
+    const bool bNewDepth = chosen.m_Bpp != shown.m_Bpp && chosen.m_Bpp != run.m_ColorBits;
+    const bool bNewRenderer =
+        chosen.m_RenderClassID != shown.m_RenderClassID && chosen.m_RenderClassID != run.m_RenderClass;
+    return bNewSize || bNewDepth || bNewRenderer;
+}
+
+// Values equal to the stored ones need no write: the next start reads those.
+// A write that fails keeps the stored values, as the file still holds them.
+bool Store(VKTOptions& options, const VKTOptionValues& values) {
+    const VKTOptionValues stored = options.Values();
+    if (values == stored) return true;
+    options.Set(values);
+    if (options.Save(VKT_OPTIONS_FILE)) return true;
+    options.Set(stored);
+    return false;
 }
 
 int Dialog_Options_OnOk(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
-    const VKTOptionValues stored = world.Options().Values();
-    const int startWidth = StartWidth(world);
-    const VKTOptionValues chosen = ReadDialog(stored);
+    VKTOptions& options = world.Options();
+    const VKTOptionValues chosen = ReadDialog(options.Values());
     Dialog_Options_Close(world);
-    world.Options().Set(chosen);
-    world.Options().Save(VKT_OPTIONS_FILE);
-    if (NeedsRestart(stored, startWidth, chosen)) Dialog_Information_Show(world);
-    else ReturnToGameMenu(world);
-    ApplyVolumes(chosen);
+    if (!Store(options, WithChanges(options.Values(), s_Shown, chosen)))
+        Dialog_Information_ShowNotice(world, VKTSettingsNotice::NOT_SAVED);
+    else if (NeedsRestart(s_Shown, chosen))
+        Dialog_Information_Show(world);
+    else
+        ReturnToGameMenu(world);
+    ApplyVolumes(options.Values());
     return 1;
 }
 
@@ -210,6 +252,21 @@ void AddRendererChoice(VKTGameWorld& world, ZKGUIWindow* pDialog) {
                            options.m_RenderClassID == ZK_CLASS_RENDER_GL);
 }
 
+void AddNoticeText(VKTGameWorld& world, ZKGUIWindow* pDialog, VKTSettingsNotice notice) {
+    if (notice == VKTSettingsNotice::NOT_SAVED) {
+        VKTDialogWhiteTexts(world, pDialog,
+                            {{"DLG_INFORMATION_STR_FAILED1", "THE SETTINGS COULD NOT", 95, 192},
+                             {"DLG_INFORMATION_STR_FAILED2", "BE SAVED.", 173, 167}},
+                            kInformationTextSize);
+        return;
+    }
+    VKTDialogWhiteTexts(world, pDialog,
+                        {{"DLG_INFORMATION_STR1", "THE CHANGES YOU MADE", 85, 205},
+                         {"DLG_INFORMATION_STR2", "WILL TAKE EFFECT ONLY AFTER", 50, 180},
+                         {"DLG_INFORMATION_STR3", "YOU RESTART THE GAME.", 80, 155}},
+                        kInformationTextSize);
+}
+
 }  // namespace
 
 void Dialog_Options_Show(VKTGameWorld& world) {
@@ -222,6 +279,7 @@ void Dialog_Options_Show(VKTGameWorld& world) {
                    "SOUND_VOLUME", Dialog_Options_OnSoundTrack, options.m_SoundVolume);
     AddResolutionChoice(world, pDialog);
     AddRendererChoice(world, pDialog);
+    s_Shown = ReadDialog(options);
     VKTDialogSmallButtons(world, pDialog,
                           {{"DLG_OPTIONS_BTN_OK", "APPLY", 113, 100, Dialog_Options_OnOk},
                            {"DLG_OPTIONS_BTN_CANCEL", "CANCEL", 270, 100, Dialog_Options_OnCancel}});
@@ -230,14 +288,12 @@ void Dialog_Options_Show(VKTGameWorld& world) {
 
 void Dialog_Options_Close(VKTGameWorld& world) { VKTDialogClose(world, kOptions); }
 
-void Dialog_Information_Show(VKTGameWorld& world) {
+void Dialog_Information_Show(VKTGameWorld& world) { Dialog_Information_ShowNotice(world, VKTSettingsNotice::RESTART); }
+
+void Dialog_Information_ShowNotice(VKTGameWorld& world, VKTSettingsNotice notice) {
     auto* pDialog = VKTDialogOpen<VKTDialogInformation>(world, kInformation);
     if (!pDialog) return;
-    VKTDialogWhiteTexts(world, pDialog,
-                        {{"DLG_INFORMATION_STR1", "THE CHANGES YOU MADE", 85, 205},
-                         {"DLG_INFORMATION_STR2", "WILL TAKE EFFECT ONLY AFTER", 50, 180},
-                         {"DLG_INFORMATION_STR3", "YOU RESTART THE GAME.", 80, 155}},
-                        24);
+    AddNoticeText(world, pDialog, notice);
     VKTDialogSmallButtons(world, pDialog, {{"DLG_INFORMATION_BTN_OK", "OK", 155, 87, Dialog_Information_OnOk}});
     world.Layout().DialogCenter(pDialog);
 }

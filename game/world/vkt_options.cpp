@@ -84,6 +84,12 @@ private:
 
 }  // namespace
 
+bool VKTOptionValues::operator==(const VKTOptionValues& other) const {
+    return m_MusicVolume == other.m_MusicVolume && m_SoundVolume == other.m_SoundVolume && m_Width == other.m_Width &&
+           m_Height == other.m_Height && m_Bpp == other.m_Bpp && m_bFullscreen == other.m_bFullscreen &&
+           m_RenderClassID == other.m_RenderClassID;
+}
+
 bool VKTOptions::Load(const char* path) {
     std::string reason;
     FILE* pFile = host::OpenFile(path, "rt", &reason);

@@ -12,6 +12,8 @@ struct VKTOptionValues {
     int m_Bpp = 32;
     int m_bFullscreen = 0;
     int m_RenderClassID = 6;  // ZK_CLASS_RENDER_D3D8
+
+    bool operator==(const VKTOptionValues& other) const;
 };
 
 // What the command line changes of the settings, for this run only.

@@ -1,12 +1,18 @@
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/platform/zk_display_modes.h"
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "game/audio/vkt_sound_manager.h"
 #include "host/video/fake/fake_video.h"
 #include "tests/dialogs/dialog_player.h"
+#include "tests/world/world_fixture.h"
 
 namespace dialogtest {
 namespace {
@@ -57,6 +63,178 @@ protected:
 
     ZKDisplayModesManager m_Modes;
 };
+
+// A desktop of 1280 x 1024 with every size of the table as a full-screen mode;
+// a window's frame adds 2 by 29, so a window of 1280 x 1024 does not fit and
+// a start fits a larger stored one to 1024 x 768.
+const std::vector<host::DisplayModeInfo> kEveryTableMode = {
+    {640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}, {1600, 1200, 32, 60}};
+const host::WindowRoom kDesktop1280 = {1280, 1024, 2, 29, true};
+
+// A run's command line as the start hands it on: its changes of the window
+// (what OPTIONS shows) and the settings the run took (what a change is
+// compared with for the restart notice).
+struct StartedRun {
+    const char* commandLine;
+    VKTRunChanges changes;
+    int width, height, bpp, renderClass;
+};
+
+// options.ini holds 1600 x 1200, full screen or a window, DX8 at 32 bits;
+// the game runs on the desktop above.
+class OptionsApplyTest : public OptionsDialogTest {
+protected:
+    void SetUp() override {
+        OptionsDialogTest::SetUp();
+        UseDisplay(kEveryTableMode);
+        host::fake::SetWindowRoom(kDesktop1280);
+    }
+    // options.ini with these values, held by the world as a start loads them
+    // (the volumes of the fixture).
+    void StoreFile(int fullscreen) {
+        VKTOptionValues values;
+        values.m_MusicVolume = 40;
+        values.m_SoundVolume = 60;
+        values.m_bFullscreen = fullscreen;
+        values.m_Width = 1600;
+        values.m_Height = 1200;
+        m_pWorld->Options() = VKTOptions();
+        m_pWorld->Options().Set(values);
+        ASSERT_TRUE(m_pWorld->Options().Save("options.ini"));
+    }
+    void StartRun(const StartedRun& run) {
+        m_pWorld->Options().SetRunChanges(run.changes);
+        GetStartupParams()->m_ColorBits = run.bpp;
+        GetStartupParams()->m_RenderClass = run.renderClass;
+        SetScreen(run.width, run.height);
+    }
+    // The text with its one line "from" replaced by "to".
+    static std::string WithLine(std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    }
+};
+
+const StartedRun kPlain = {"", {0, 0, -1}, 1024, 768, 32, ZK_CLASS_RENDER_D3D8};
+const StartedRun kWindowed = {"-windowed", {0, 0, 0}, 1024, 768, 32, ZK_CLASS_RENDER_D3D8};
+const StartedRun kGivenSize = {"-width 1280 -height 1024", {1280, 1024, -1}, 1280, 1024, 32, ZK_CLASS_RENDER_D3D8};
+const StartedRun kFullScreen = {"-fullscreen", {0, 0, 1}, 1600, 1200, 32, ZK_CLASS_RENDER_D3D8};
+const StartedRun kRenderGL = {"-render gl", {0, 0, -1}, 1600, 1200, 32, ZK_CLASS_RENDER_GL};
+const StartedRun kBpp16 = {"-bpp 16", {0, 0, -1}, 1024, 768, 16, ZK_CLASS_RENDER_D3D8};
+
+// What OPTIONS shows for this run alone (the command line's window or size,
+// the window a start fitted) is never written back by an APPLY that changes
+// nothing, and no notice claims a change.
+TEST_F(OptionsApplyTest, ApplyWithNothingChangedKeepsTheFileAsItWas) {
+    const struct {
+        int storedFullScreen;
+        StartedRun run;
+    } cases[] = {
+        {1, kWindowed}, {0, kWindowed}, {1, kGivenSize}, {0, kGivenSize}, {1, kFullScreen},
+        {0, kFullScreen}, {1, kRenderGL}, {0, kRenderGL}, {0, kPlain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.storedFullScreen ? "stored full screen, " : "stored window, ") + "run with \"" +
+                     c.run.commandLine + "\"");
+        StoreFile(c.storedFullScreen);
+        const std::string stored = ReadOptionsFile();
+        StartRun(c.run);
+        Dialog_Options_Show(*m_pWorld);
+        ClickOn("DLG_OPTIONS_BTN_OK");
+        EXPECT_EQ(ReadOptionsFile(), stored);
+        EXPECT_FALSE(IsOpen("DLG_INFORMATION"));
+        Dialog_Information_Close(*m_pWorld);
+    }
+}
+
+// One change writes that one value; the notice comes when the run does not
+// already use it.
+TEST_F(OptionsApplyTest, ApplyWritesOnlyWhatThePlayerChanged) {
+    const struct {
+        const char* what;
+        int storedFullScreen;
+        StartedRun run;
+        const char* click;
+        const char* storedLine;
+        const char* writtenLine;
+        bool notice;
+    } cases[] = {
+        {"the renderer", 1, kWindowed, "DLG_OPTIONS_CHECKBOX_OPENGL", "RENDER : DX8", "RENDER : OGL", true},
+        {"the renderer this run uses", 1, kRenderGL, "DLG_OPTIONS_CHECKBOX_OPENGL", "RENDER : DX8", "RENDER : OGL",
+         false},
+        {"the depth this run uses", 0, kBpp16, "DLG_OPTIONS_CHECKBOX_32BIT", "BPP : 32", "BPP : 16", false},
+        {"a smaller size than the fitted window", 1, kWindowed, "DLG_OPTIONS_BTN_ARROWLEFT",
+         "WIDTH : 1600\nHEIGHT : 1200", "WIDTH : 800\nHEIGHT : 600", true},
+        {"a smaller size than the command line's", 0, kGivenSize, "DLG_OPTIONS_BTN_ARROWLEFT",
+         "WIDTH : 1600\nHEIGHT : 1200", "WIDTH : 1024\nHEIGHT : 768", true},
+        {"the music volume", 1, kWindowed, "DLG_OPTIONS_TRACK_MUSIC", "MUSIC VOLUME : 40", "MUSIC VOLUME : 50", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", run with \"" + c.run.commandLine + "\"");
+        StoreFile(c.storedFullScreen);
+        const std::string stored = ReadOptionsFile();
+        StartRun(c.run);
+        Dialog_Options_Show(*m_pWorld);
+        ClickOn(c.click);
+        ClickOn("DLG_OPTIONS_BTN_OK");
+        EXPECT_EQ(ReadOptionsFile(), WithLine(stored, c.storedLine, c.writtenLine));
+        EXPECT_EQ(IsOpen("DLG_INFORMATION"), c.notice);
+        Dialog_Information_Close(*m_pWorld);
+    }
+}
+
+// Where options.ini cannot be written the player is told so in place of the
+// restart notice, and nothing APPLY was to store is kept: the file, the
+// renderer the dialog shows next time and the volume stay as they were.
+TEST_F(OptionsApplyTest, ApplyThatCannotWriteTheSettingsSaysSo) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        bool folderAtStart;
+        bool becomesFolder;
+        bool diskFull;
+    } cases[] = {
+        {"options.ini is a folder at the start", true, false, false},
+        {"options.ini became a folder", false, true, false},
+        {"the disk is full", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("options.ini");
+        StoreFile(1);
+        if (c.folderAtStart || c.becomesFolder) {
+            fs::remove("options.ini");
+            fs::create_directory("options.ini");
+        }
+        if (c.folderAtStart) {
+            EXPECT_FALSE(m_pWorld->Options().Load("options.ini"));
+        }
+        const std::string stored = ReadOptionsFile();
+        StartRun(kWindowed);
+        Dialog_Options_Show(*m_pWorld);
+        ClickMusicTrackAtOneFifth();
+        ClickOn("DLG_OPTIONS_CHECKBOX_OPENGL");
+        {
+            std::optional<worldtest::FileSizeLimit> limit;
+            if (c.diskFull) limit.emplace(16);
+            ClickOn("DLG_OPTIONS_BTN_OK");
+        }
+        ASSERT_TRUE(IsOpen("DLG_INFORMATION"));
+        EXPECT_EQ(Find("DLG_INFORMATION_STR_FAILED1") ? Caption("DLG_INFORMATION_STR_FAILED1") + " " +
+                                                             Caption("DLG_INFORMATION_STR_FAILED2")
+                                                       : "",
+                  "THE SETTINGS COULD NOT BE SAVED.");
+        EXPECT_FALSE(IsOpen("DLG_INFORMATION_STR1"));
+        EXPECT_EQ(fs::is_directory("options.ini"), !c.diskFull);
+        EXPECT_EQ(ReadOptionsFile(), stored);
+        EXPECT_EQ(g_SoundManager.GetMusicVolume(), 40);
+        ClickOn("DLG_INFORMATION_BTN_OK");
+        Dialog_Options_Show(*m_pWorld);
+        EXPECT_TRUE(Checked("DLG_OPTIONS_CHECKBOX_DIRECTX"));
+        Dialog_Options_Close(*m_pWorld);
+    }
+}
 
 // A window is offered where it fits with its frame; a stored one that does not
 // shows the size the game started with in its place.
@@ -112,18 +290,6 @@ TEST_F(OptionsDialogTest, ArrowsOfferOnlyTheSizesTheDisplayCanTake) {
         EXPECT_EQ(IsEnabled("DLG_OPTIONS_BTN_ARROWRIGHT"), c.right);
         Dialog_Options_Close(*m_pWorld);
     }
-}
-
-// The game already runs at the size shown for a stored one that does not fit:
-// applying it writes that size and asks for no restart.
-TEST_F(OptionsDialogTest, ApplyingTheSizeTheGameFittedAsksForNoRestart) {
-    UseDisplay(kModesWithout1280);
-    host::fake::SetWindowRoom({1366, 768, 2, 29, true});
-    Dialog_Options_Show(*m_pWorld);
-    ASSERT_EQ(Resolution(), "800x600");
-    ClickOn("DLG_OPTIONS_BTN_OK");
-    EXPECT_FALSE(IsOpen("DLG_INFORMATION"));
-    EXPECT_NE(ReadOptionsFile().find("WIDTH : 800\nHEIGHT : 600\n"), std::string::npos) << ReadOptionsFile();
 }
 
 // The command line's window and size hold for the whole run: the dialog
