@@ -590,6 +590,44 @@ void ChooseALogicPuzzleAndPage(CloseMomentTest& t) {
     t.m_Kept.logicPage = 1;
 }
 
+// A page slides in for a fifth of its half second: the run stands where the
+// slide ends, the page it goes to and the puzzle it loads there.
+void LeaveInsideThePageSlide(CloseMomentTest& t, VKTButtonLogicTri& selector, int level) {
+    ASSERT_TRUE(selector.IsStepping());
+    t.PlayFor(0.05f);
+    t.DrawScreen();
+    t.PlayFor(0.05f);
+    t.DrawScreen();
+    ASSERT_TRUE(selector.IsStepping());
+    t.KeepAsItStands();
+    t.m_Kept.logicLevel = level;
+    t.m_Kept.logicPage = level / VKT_LOGIC_PAGE_LEVELS;
+}
+VKTButtonLogicTri* UnlockTheSecondPage(CloseMomentTest& t, int solved) {
+    for (int level = 0; level < solved; ++level) t.Profile().m_LogicSolved[level] = 1;
+    t.Continue();
+    Dialog_GameMenuLogic_UpdatePages(*t.m_pWorld);
+    return dynamic_cast<VKTButtonLogicTri*>(t.Find("DLG_GAMEMENULOGIC2_BUTTONTRI"));
+}
+// The page arrow from the first puzzle: the second page and its first puzzle.
+void SlideToTheNextPage(CloseMomentTest& t) {
+    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, 3);
+    ASSERT_NE(pSelector, nullptr);
+    pSelector->NextPage();
+    LeaveInsideThePageSlide(t, *pSelector, VKT_LOGIC_PAGE_LEVELS);
+}
+// NEXT on the solved last puzzle of the first page loads the second page's
+// first and slides there.
+void SolveIntoTheNextPage(CloseMomentTest& t) {
+    t.Profile().m_LogicLevel = VKT_LOGIC_PAGE_LEVELS - 1;
+    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, VKT_LOGIC_PAGE_LEVELS);
+    ASSERT_NE(pSelector, nullptr);
+    ASSERT_TRUE(t.IsOpen("DLG_GAMEMENULOGIC_SOLVED"));
+    t.Click("DLG_GAMEMENULOGIC_SOLVED_NEXT");
+    ASSERT_EQ(t.Field().m_LevelIndex, VKT_LOGIC_PAGE_LEVELS);
+    LeaveInsideThePageSlide(t, *pSelector, VKT_LOGIC_PAGE_LEVELS);
+}
+
 // OPTIONS is opened from the in-game menu and left standing 15 s: the QUEST
 // clock stands still under it.
 void LeaveTheGameUnderOptions(CloseMomentTest& t) {
@@ -903,6 +941,11 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"LogicPuzzleAndPageClose", MODE_LOGIC, kByClose, ChooseALogicPuzzleAndPage, nullptr},
         CloseMoment{"LogicPuzzleAndPageDisplayLoss", MODE_LOGIC, kByDisplayLoss, ChooseALogicPuzzleAndPage, nullptr},
         CloseMoment{"LogicPuzzleAndPageMainMenu", MODE_LOGIC, kByMainMenu, ChooseALogicPuzzleAndPage, nullptr},
+        CloseMoment{"LogicPageSlideClose", MODE_LOGIC, kByClose, SlideToTheNextPage, nullptr},
+        CloseMoment{"LogicPageSlideDisplayLoss", MODE_LOGIC, kByDisplayLoss, SlideToTheNextPage, nullptr},
+        CloseMoment{"LogicPageSlideMainMenu", MODE_LOGIC, kByMainMenu, SlideToTheNextPage, nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideClose", MODE_LOGIC, kByClose, SolveIntoTheNextPage, nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideDisplayLoss", MODE_LOGIC, kByDisplayLoss, SolveIntoTheNextPage, nullptr},
         CloseMoment{"UnderOptionsClose", MODE_QUEST, kByClose, LeaveTheGameUnderOptions, PlayOnWithTheClockKept},
         CloseMoment{"UnderOptionsDisplayLoss", MODE_QUEST, kByDisplayLoss, LeaveTheGameUnderOptions,
                     PlayOnWithTheClockKept},
