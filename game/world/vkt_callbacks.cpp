@@ -99,8 +99,8 @@ void LogFit(const VKTStartWindow& start, const ZKWindowRoom& room) {
 }
 
 void LogStartWindow(const VKTWindowRequest& request, const VKTStartWindow& start, const ZKWindowRoom& room) {
-    if (start.choice == VKTWindowChoice::FULL_SCREEN) return;
     LogBounds(request, start);
+    if (start.choice == VKTWindowChoice::FULL_SCREEN) return;
     if (start.choice == VKTWindowChoice::GIVEN) {
         GetLog()->Info("GameConfigure() - The window is %d x %d as the command line gives it.", start.width,
                        start.height);

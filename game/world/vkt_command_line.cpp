@@ -1,12 +1,26 @@
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/zk_constants.h"
+#include "engine/core/zk_globals.h"
+#include "engine/core/zk_log.h"
 #include "engine/core/zk_startup_params.h"
 #include "game/world/vkt_callbacks.h"
+#include "game/world/vkt_options.h"
 
 namespace {
+
+// Sizes and colour depths read as options.ini reads its numbers, bounded
+// later with them. A value that is none, or a key without one, leaves the
+// setting as it was: the stored one unless an earlier key gave it.
+void ReadNumberKey(const std::string& key, const std::vector<std::string>& values, int* pSetting) {
+    if (values.empty()) {
+        GetLog()->Warning("GameConfigure() - -%s on the command line has no value; it is ignored.", key.c_str());
+    } else if (!VKTReadNumber(values.front().c_str(), pSetting)) {
+        GetLog()->Warning("GameConfigure() - -%s %s on the command line is not a number; it is ignored.", key.c_str(),
+                          values.front().c_str());
+    }
+}
 
 void ApplyKey(ZKStartupParams* pParams, const std::string& key, const std::vector<std::string>& values) {
     const std::string first = values.empty() ? std::string() : values.front();
@@ -14,11 +28,11 @@ void ApplyKey(ZKStartupParams* pParams, const std::string& key, const std::vecto
         if (first == "gl") pParams->m_RenderClass = ZK_CLASS_RENDER_GL;
         if (first == "d3d8") pParams->m_RenderClass = ZK_CLASS_RENDER_D3D8;
     } else if (key == "bpp") {
-        if (!values.empty()) pParams->m_ColorBits = atoi(first.c_str());
+        ReadNumberKey(key, values, &pParams->m_ColorBits);
     } else if (key == "width") {
-        if (!values.empty()) pParams->m_Width = atoi(first.c_str());
+        ReadNumberKey(key, values, &pParams->m_Width);
     } else if (key == "height") {
-        if (!values.empty()) pParams->m_Height = atoi(first.c_str());
+        ReadNumberKey(key, values, &pParams->m_Height);
     } else if (key == "fullscreen") {
         pParams->m_FullScreen = 1;
     } else if (key == "windowed") {

@@ -1,8 +1,10 @@
 #include "game/world/vkt_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,6 +33,10 @@ void KeepVolume(int* pValue, const char* key, const char* path) {
     *pValue = volume;
 }
 
+// Numbers are read wider than an int, so that one beyond an int is clamped to
+// its ends instead of converted without a defined result.
+int IntOf(long long value) { return int(std::min<long long>(std::max<long long>(value, INT_MIN), INT_MAX)); }
+
 // Reads one "KEY : value" line. False, with the value untouched, when the line
 // does not match or when the end of the file cuts the value off (a truncated
 // "SOUND VOLUME : 4" that was 40); only the last line may end without its line end.
@@ -49,12 +55,10 @@ class OptionsReader {
 public:
     explicit OptionsReader(FILE* pFile) : m_pFile(pFile) {}
 
-    // Read wider than an int, so a number beyond one is clamped to its ends
-    // instead of converted without a defined result.
     void Number(const char* format, const char* key, int* pField, bool last = false) {
         long long value = 0;
         if (ScanLine(m_pFile, format, &value, last)) {
-            *pField = int(std::min<long long>(std::max<long long>(value, INT_MIN), INT_MAX));
+            *pField = IntOf(value);
         } else {
             Damaged(key);
         }
@@ -88,6 +92,16 @@ bool VKTOptionValues::operator==(const VKTOptionValues& other) const {
     return m_MusicVolume == other.m_MusicVolume && m_SoundVolume == other.m_SoundVolume && m_Width == other.m_Width &&
            m_Height == other.m_Height && m_Bpp == other.m_Bpp && m_bFullscreen == other.m_bFullscreen &&
            m_RenderClassID == other.m_RenderClassID;
+}
+
+bool VKTReadNumber(const char* text, int* pValue) {
+    const char* pDigits = text + (*text == '+' || *text == '-');
+    if (!isdigit(static_cast<unsigned char>(*pDigits))) return false;
+    char* pEnd = nullptr;
+    const long long value = strtoll(text, &pEnd, 10);   // saturates beyond a long long
+    if (*pEnd != '\0') return false;
+    *pValue = IntOf(value);
+    return true;
 }
 
 bool VKTOptions::Load(const char* path) {

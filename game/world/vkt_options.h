@@ -16,6 +16,12 @@ struct VKTOptionValues {
     bool operator==(const VKTOptionValues& other) const;
 };
 
+// Reads a number of the settings as options.ini's lines are read: decimal,
+// with an optional sign; one beyond an int is taken at the int's nearest end,
+// where the setting's own bounds then bring it in. False, with *pValue as it
+// was, where the text is not wholly a number.
+bool VKTReadNumber(const char* text, int* pValue);
+
 // What the command line changes of the settings, for this run only.
 struct VKTRunChanges {
     int m_Width = 0, m_Height = 0;   // a side it gives; 0 where the stored one holds

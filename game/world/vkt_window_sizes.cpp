@@ -23,9 +23,22 @@ const VKTWindowSize& VKTLargestFittingSize(const ZKWindowRoom& room) {
     return kVKTWindowSizes[0];
 }
 
+namespace {
+
+bool IsFrameSide(int side) { return side >= 0 && side <= kVKTMaxWindowSide; }
+
+}  // namespace
+
+// A frame outside 0 .. the largest side is none a window manager can draw (a
+// negative one would let any window fit): it counts as unknown.
 bool VKTReadWindowRoom(ZKWindowRoom* pRoom) {
     const ZKDisplayModesManager* pModes = GetDisplayModesManager();
-    return pModes && pModes->GetWindowRoom(pRoom);
+    if (!pModes || !pModes->GetWindowRoom(pRoom)) return false;
+    if (!IsFrameSide(pRoom->frameWidth) || !IsFrameSide(pRoom->frameHeight)) {
+        pRoom->frameWidth = pRoom->frameHeight = 0;
+        pRoom->frameKnown = false;
+    }
+    return true;
 }
 
 namespace {
@@ -44,8 +57,8 @@ VKTStartWindow ChooseWindow(int width, int height, bool sizeGiven, const ZKWindo
 }  // namespace
 
 VKTStartWindow VKTChooseStartWindow(const VKTWindowRequest& request, const ZKWindowRoom* pRoom) {
-    if (request.fullScreen) return Taken(request.width, request.height, VKTWindowChoice::FULL_SCREEN);
     const int width = std::clamp(request.width, kVKTMinWindowWidth, kVKTMaxWindowSide);
     const int height = std::clamp(request.height, kVKTMinWindowHeight, kVKTMaxWindowSide);
+    if (request.fullScreen) return Taken(width, height, VKTWindowChoice::FULL_SCREEN);
     return ChooseWindow(width, height, request.sizeGiven, pRoom);
 }

@@ -13,9 +13,10 @@ struct VKTWindowSize {
 extern const VKTWindowSize kVKTWindowSizes[];
 extern const int kVKTWindowSizeCount;
 
-// The sides a window may ask for. Smaller windows leave nothing usable of the
-// layout; the desktop places windows in 16-bit coordinates, so a larger one
-// can never be shown. Bounded sides keep every sum with a frame in range.
+// The sides a window or a full-screen mode may ask for, and the largest frame
+// side. Smaller windows leave nothing usable of the layout; the desktop places
+// windows in 16-bit coordinates, so a larger one can never be shown. Bounded
+// sides keep every sum with a frame in range.
 const int kVKTMinWindowWidth = 640;
 const int kVKTMinWindowHeight = 480;
 const int kVKTMaxWindowSide = 32767;
@@ -27,7 +28,8 @@ long long VKTWithFrame(int side, int frame);
 bool VKTWindowFits(const ZKWindowRoom& room, int width, int height);
 // The largest offered size whose window fits; the smallest where none does.
 const VKTWindowSize& VKTLargestFittingSize(const ZKWindowRoom& room);
-// The room the display reports for a window; false where it cannot say.
+// The room the display reports for a window; false where it cannot say. A
+// frame no window manager can draw counts as unknown.
 bool VKTReadWindowRoom(ZKWindowRoom* pRoom);
 
 // What a start asks for: the stored size or the command line's.
@@ -38,7 +40,7 @@ struct VKTWindowRequest {
 };
 
 enum class VKTWindowChoice {
-    FULL_SCREEN,      // the size as asked; the display's modes decide
+    FULL_SCREEN,      // the size as asked, bounded; the display's modes decide
     GIVEN,            // as the command line gives it
     STORED_FITS,      // as stored, and it fits the desktop
     DESKTOP_UNKNOWN,  // as stored: the display does not say how large its desktop is

@@ -32,7 +32,10 @@ TEST(CommandLine, KeysAndValues) {
         {"-width", 6, 800, 600, 32, 1, 0, 0},
         {"-width 1280 -height 1024", 6, 1280, 1024, 32, 1, 0, 0},
         {"-width 1280 600", 6, 1280, 600, 32, 1, 0, 0},
-        {"-width abc", 6, 0, 600, 32, 1, 0, 0},
+        {"-width abc", 6, 800, 600, 32, 1, 0, 0},
+        {"-width 800x600", 6, 800, 600, 32, 1, 0, 0},
+        {"-width 4294967295 -height 2147483648", 6, INT_MAX, INT_MAX, 32, 1, 0, 0},
+        {"-bpp 4294967328", 6, 800, 600, INT_MAX, 1, 0, 0},
         {"-bpp 16", 6, 800, 600, 16, 1, 0, 0},
         {"-fullscreen -windowed", 6, 800, 600, 32, 0, 0, 0},
         {"-windowed -fullscreen", 6, 800, 600, 32, 1, 0, 0},
@@ -95,7 +98,7 @@ TEST_F(CallbacksTest, ConfigureWritesDefaultsAndFillsTheEngineSettings) {
 TEST_F(CallbacksTest, NonPositiveSizesFallBackToTheDefaults) {
     zktest::TakeLogText();
     ZKStartupParams params;
-    GameConfigure(nullptr, &params, "-width abc -height 0 -bpp -5");
+    GameConfigure(nullptr, &params, "-width 0 -height 0 -bpp 0");
     EXPECT_EQ(params.m_Width, 1024);
     EXPECT_EQ(params.m_Height, 768);
     EXPECT_EQ(params.m_ColorBits, 32);
@@ -144,6 +147,8 @@ const char kStoredBothAtIntLimit[] = "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWID
 // Beyond an int: the reader takes it as the int limit.
 const char kStoredBeyondInt[] = "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 99999999999\nHEIGHT : "
                                 "99999999999\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
+const char kStoredFullScreenBeyondInt[] = "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 99999999999\nHEIGHT : "
+                                          "99999999999\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 1\n";
 const char kStoredFullScreen[] =
     "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 1\n";
 
@@ -191,9 +196,43 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "The window size 2147483647 x 2147483647 is outside 640 x 480 to 32767 x 32767; using 32767 x 32767."},
         {"both sides at the int limit on the command line", nullptr, laptop, "-width 2147483647 -height 2147483647",
          "32767 x 32767", "The window is 32767 x 32767 as the command line gives it."},
-        {"a frame at the int limit", nullptr, hugeFrame, "", "640 x 480",
-         "with its frame it is 2147484671 x 2147484415, the desktop's usable area 1366 x 768. Using 640 x 480, the "
-         "smallest offered size, though none fits"},
+        {"a frame at the bound", nullptr, {1366, 768, 32767, 29, true}, "", "640 x 480",
+         "with its frame it is 33791 x 797, the desktop's usable area 1366 x 768. Using 640 x 480, the smallest "
+         "offered size, though none fits"},
+        // A frame no window manager can draw is no frame known: a negative one
+        // would let any window fit.
+        {"a frame beyond the bound", nullptr, {1366, 1024, 32768, 29, true}, "", "1024 x 768",
+         "The window is 1024 x 768 as stored; with its frame, 1024 x 768, it fits the desktop's usable area of 1366 x "
+         "1024 (the window manager does not say how large its frame is)."},
+        {"a frame at the int limit", nullptr, hugeFrame, "", "1024 x 768",
+         "with its frame, 1024 x 768, it fits the desktop's usable area of 1366 x 768 (the window manager does not say "
+         "how large its frame is)."},
+        {"a negative frame", nullptr, {800, 600, -300, -300, true}, "", "800 x 600",
+         "with its frame it is 1024 x 768, the desktop's usable area 800 x 600 (the window manager does not say how "
+         "large its frame is). Using 800 x 600"},
+        {"a frame beyond the bound one way, negative the other", kStored1600, {1280, 1024, INT_MIN, 40000, true}, "",
+         "1280 x 1024", "usable area 1280 x 1024 (the window manager does not say how large its frame is). Using 1280 "
+         "x 1024"},
+        // The command line's sizes read as options.ini's: beyond an int at the
+        // int's end and then bounded; text that is no number is refused.
+        {"a width of 2^32 - 1", nullptr, laptop, "-width 4294967295", "32767 x 768",
+         "The window size 2147483647 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
+        {"a width beyond an int", nullptr, laptop, "-width 99999999999", "32767 x 768",
+         "The window size 2147483647 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
+        {"a height of 2^31", nullptr, laptop, "-height 2147483648", "1024 x 32767",
+         "The window size 1024 x 2147483647 is outside 640 x 480 to 32767 x 32767; using 1024 x 32767."},
+        {"a width of 2^32 + 640", nullptr, laptop, "-width 4294967936", "32767 x 768",
+         "The window size 2147483647 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
+        {"sizes that are no numbers", nullptr, {800, 600, 2, 29, true}, "-width abc -height abc", "640 x 480",
+         "Warning: GameConfigure() - -width abc on the command line is not a number; it is ignored."},
+        {"a height that is no number", kStored1600, large, "-height 1e3", "1024 x 768",
+         "Warning: GameConfigure() - -height 1e3 on the command line is not a number; it is ignored."},
+        {"an empty width", nullptr, laptop, "-width ", "800 x 600",
+         "Warning: GameConfigure() - -width on the command line has no value; it is ignored."},
+        {"a width without its value", nullptr, laptop, "-width -height 600", "1024 x 600",
+         "Warning: GameConfigure() - -width on the command line has no value; it is ignored."},
+        {"full screen beyond an int, no modes listed", kStoredFullScreenBeyondInt, laptop, "", "32767 x 32767",
+         "The window size 2147483647 x 2147483647 is outside 640 x 480 to 32767 x 32767; using 32767 x 32767."},
         {"the fallback window", kStored1600, laptop, "", "800 x 600",
          "The window size 1024 x 768 does not fit the desktop: with its frame it is 1026 x 797, the desktop's usable "
          "area 1366 x 768. Using 800 x 600", true},

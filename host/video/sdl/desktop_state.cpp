@@ -138,9 +138,20 @@ Manager RunningManager(Display* pDisplay) {
     return redirected ? Manager::WITHOUT_CONVENTIONS : Manager::NONE;
 }
 
+// X places windows in 16-bit coordinates: no frame a manager draws is larger.
+const long long kLargestFrame = 32767;
+
+bool IsFrameSide(long long side) { return side >= 0 && side <= kLargestFrame; }
+
+// Two edges of the frame; out of range (-1) where either is, so that no sum
+// of a manager's numbers can overflow.
+long long EdgesSum(long first, long second) {
+    return IsFrameSide(first) && IsFrameSide(second) ? static_cast<long long>(first) + second : -1;
+}
+
 // The frame a manager without the conventions drew: the window's top-level
 // ancestor less the window. False while the window is not yet framed.
-bool ReadParentFrame(const XWindow& x, int* pWidth, int* pHeight) {
+bool ReadParentFrame(const XWindow& x, long long* pWidth, long long* pHeight) {
     ::Window frame = x.window, root = 0, parent = 0;
     for (;;) {
         ::Window* pChildren = nullptr;
@@ -154,17 +165,26 @@ bool ReadParentFrame(const XWindow& x, int* pWidth, int* pHeight) {
     if (frame == x.window || !XGetWindowAttributes(x.pDisplay, frame, &outer) ||
         !XGetWindowAttributes(x.pDisplay, x.window, &inner))
         return false;
-    *pWidth = outer.width + 2 * outer.border_width - inner.width;
-    *pHeight = outer.height + 2 * outer.border_width - inner.height;
+    *pWidth = static_cast<long long>(outer.width) + 2LL * outer.border_width - inner.width;
+    *pHeight = static_cast<long long>(outer.height) + 2LL * outer.border_width - inner.height;
     return true;
 }
 
-bool ReadFrameExtents(const XWindow& x, int* pWidth, int* pHeight) {
+bool ReadFrameExtents(const XWindow& x, long long* pWidth, long long* pHeight) {
     long items[32];
     if (ReadProperty(x, "_NET_FRAME_EXTENTS", XA_CARDINAL, items) != 4) return false;
-    *pWidth = int(items[0] + items[1]);
-    *pHeight = int(items[2] + items[3]);
+    *pWidth = EdgesSum(items[0], items[1]);
+    *pHeight = EdgesSum(items[2], items[3]);
     return true;
+}
+
+// A frame outside 0 .. the largest is none a window manager can draw (a
+// negative one would let any window fit): it counts as unknown, 0 by 0.
+DesktopAnswer TakeFrame(long long width, long long height, int* pWidth, int* pHeight) {
+    if (!IsFrameSide(width) || !IsFrameSide(height)) return DesktopAnswer::UNKNOWN;
+    *pWidth = int(width);
+    *pHeight = int(height);
+    return DesktopAnswer::YES;
 }
 
 // Asks the window manager to set the frame it would give the window before
@@ -194,8 +214,9 @@ DesktopAnswer FrameAround(SDL_Window* pWindow, bool bAsk, int waitMs, int* pWidt
     if (bAsk) RequestFrameExtents(x);
     const uint32_t start = SDL_GetTicks();
     for (;;) {
-        if (conventions ? ReadFrameExtents(x, pWidth, pHeight) : ReadParentFrame(x, pWidth, pHeight))
-            return DesktopAnswer::YES;
+        long long width = 0, height = 0;
+        if (conventions ? ReadFrameExtents(x, &width, &height) : ReadParentFrame(x, &width, &height))
+            return TakeFrame(width, height, pWidth, pHeight);
         if (SDL_TICKS_PASSED(SDL_GetTicks(), start + uint32_t(waitMs))) return DesktopAnswer::NO;
         SDL_Delay(5);
     }
