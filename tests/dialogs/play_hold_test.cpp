@@ -105,6 +105,12 @@ public:
         Button(0, true);
         for (int step = 1; step <= 4; ++step) Pointer(CentreX(3), CentreY(0) + step * Field().m_CellH / 4);
     }
+    void PlayTheWinningSlideUntilTheFlyOut() {
+        HoldTheWinningDrag();
+        Button(0, false);
+        for (int frame = 0; frame < 100 && !Field().m_bFlyingOut; ++frame) PlayFor(0.05f);
+        ASSERT_EQ(Field().m_bFlyingOut, 1) << "the slide did not finish the level";
+    }
     void PlayTheWinningSlide() {
         HoldTheWinningDrag();
         Button(0, false);
@@ -236,6 +242,50 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"Help", "DLG_HELP", OpenHelp, CloseHelp, false, false},
                       HoldCase{"GameSaved", "DLG_GAMESAVED", OpenGameSaved, LeaveFromGameSaved, false, true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
+// The last level of location 1, continued with ice only where the winning
+// slide's group lands: the slide finishes the location. Escape in the board's
+// fly-out opens the in-game menu, and nothing opens over it or under it: the
+// board waits, the map and the location's trophy come once the menu is
+// closed, and location 2 is played with its clock running.
+class LocationUnderTheMenuTest : public PlayHoldTest {};
+
+TEST_F(LocationUnderTheMenuTest, ALocationsScreensWaitForTheInGameMenu) {
+    const int last = 4;
+    WriteLevels(MODE_QUEST, 6);
+    zktest::WriteFile("Levels/quest_4.lvl", LevelFileBytes(MODE_QUEST, 0, MotifKind));
+    zktest::WriteFile("Levels/quest_5.lvl", LevelFileBytes(MODE_QUEST, 1, MotifKind));
+    VKTProfile& p = Profile();
+    p.m_QuestProgress = last;
+    VKTSavedGame& saved = p.m_QuestGame;
+    saved.m_bSaved = 1;
+    saved.m_LevelIndex = last;
+    saved.m_bHint = 0;
+    p.m_bBoardFlag = 1;  // the first hint was shown long ago
+    for (int place = 0; place < VKT_BOARD_CELLS; ++place) saved.m_Cells[place] = {MotifKind(place), 0, 0};
+    for (int column : {1, 2, 3}) saved.m_Cells[column + 80].m_Ice = 1;  // row 1
+    StartGame(MODE_QUEST, true);
+    RunFade();
+    PlayFor(2.0f);
+    PlayTheWinningSlideUntilTheFlyOut();
+
+    Escape();
+    ASSERT_TRUE(IsOpen("DLG_INGAMEMENU"));
+    const int origin = Field().m_OriginY;
+    PlayFor(4.0f);
+    EXPECT_EQ(m_FrontEnd.mapShows, 0) << "the map opened under the in-game menu";
+    EXPECT_FALSE(m_pWorld->Trophies().IsPopupRunning()) << "the trophy came under the in-game menu";
+    EXPECT_EQ(Field().m_OriginY, origin) << "the board flew on under the menu";
+
+    Escape();
+    EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
+    PlayFor(3.0f);
+    EXPECT_EQ(m_FrontEnd.mapShows, 1);
+    ASSERT_TRUE(IsOpen("DLG_GAMEMAP"));
+    EXPECT_TRUE(m_pWorld->Trophies().IsPopupRunning()) << "the location's trophy";
+    Escape();
+    EXPECT_FALSE(IsOpen("DLG_INGAMEMENU")) << "Escape opened the menu over the map";
+}
 
 }  // namespace
 }  // namespace dialogtest
