@@ -175,14 +175,13 @@ protected:
     // Quits through the main menu's QUIT; the game ends cleanly, which a
     // sanitizer build of it tells by its exit code.
     void Quit();
+    // Clicks beside the board until the trophy room shows; false when it never does.
+    bool EnterTrophyRoom(const std::string& shot);
 
     std::unique_ptr<GameProcess> m_pGame;
     std::unique_ptr<GameDriver> m_pHand;
 
 private:
-    // Clicks beside the board until the trophy room shows; false when it never does.
-    bool EnterTrophyRoom(const std::string& shot);
-
     // The trophies met so far, in the order the game's log named them; the
     // log of a game started again names them anew.
     std::vector<int> m_TrophiesMet;

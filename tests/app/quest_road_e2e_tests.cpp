@@ -321,4 +321,106 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     Quit();
 }
 
+// The in-game menu and the restart notice OPTIONS' APPLY brings, both centred.
+const GameRect kInGameMenu = {512 - 178, 384 - 206, 512 + 178, 384 + 206};
+const GameRect kRestartNotice = {512 - 227, 384 - 151, 512 + 227, 384 + 151};
+const GamePoint kInGameOptions = InCentredDialog(356, 412, 52, 210, kBigW, kBigH);
+const GamePoint kOptionsOpenGL = InCentredDialog(511, 511, 252, 179, 32, 32);
+const GamePoint kOptionsApply = InCentredDialog(511, 511, 113, 100, kSmallW, kSmallH);
+
+// OPENGL and APPLY over a continued run: the restart notice stands over the
+// board. The planted slide made under it is not taken, and the window closed
+// after 15 s under it keeps the board, the score and the clock as they were.
+TEST_F(QuestRoad, TheRestartNoticeHoldsTheBoardAndTheClock) {
+    VKTProfile player = StoredQuestRun("noticed", 0, 100.0f, 2, {{0, 0}});
+    player.m_QuestScore = 1000;
+    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
+    OfferContinue("80_quest_continue");
+    Click(kContinueGame);
+    Pause(1500);
+    const Picture atStart = Screenshot("81_quest_continued");
+    EXPECT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown";
+    Key("Escape");
+    Pause(500);
+    Click(kInGameOptions);
+    Click(kOptionsOpenGL);
+    Click(kOptionsApply);
+    Pause(500);
+    const Picture notice = Screenshot("82_quest_restart_notice");
+    ASSERT_GT(RegionDifference(atStart, notice, kRestartNotice), kSameRegion)
+        << "no restart notice: see 82_quest_restart_notice.png";
+    Drag(kPlantedSlideFrom, kPlantedSlideTo);
+    Pause(2000);
+    const Picture afterTheSlide = Screenshot("83_quest_slide_under_the_notice");
+    EXPECT_LT(RegionDifference(notice, afterTheSlide, kPanelScore), kSameRegion)
+        << "the panel shows a new score: see 83_quest_slide_under_the_notice.png";
+    Pause(15000);
+    CloseTheWindow();
+    const VKTProfile closed = SavedProfile();
+    EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1);
+    EXPECT_EQ(closed.m_QuestScore, 1000) << "the slide under the notice scored";
+    EXPECT_EQ(Cells(closed.m_QuestGame), Cells(player.m_QuestGame)) << "the slide under the notice was taken";
+    EXPECT_GE(closed.m_QuestGame.m_PlayTime, 100.0f);
+    EXPECT_LT(closed.m_QuestGame.m_PlayTime, 106.0f) << "the clock ran under the notice";
+}
+
+// Escape right after the slide that finishes location 1 opens the in-game
+// menu while the board flies out: the board waits under it, and neither the
+// map nor the trophy comes while it stands. Escape closes it; then the map,
+// the NO HINTS pop-up, the trophy room, RETURN TO GAME and PLAY: location 2
+// is played with its clock running and nothing over it, and once it is saved
+// the main menu shows nothing of the room.
+TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
+    VKTProfile player = StoredQuestRun("waiter", 4, 30.0f, 2, {{5, 4}});
+    player.m_QuestScore = 4321;
+    player.m_QuestGame.m_bHint = 0;
+    player.m_QuestGame.m_bTrophyAwarded = 0;
+    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
+    const Picture mainMenu = Screenshot("90_main_menu");
+    ASSERT_FALSE(TrophyRoomShown(mainMenu)) << "the main menu looks like the room's button: the check below is blind";
+    OfferContinue("91_quest_continue");
+    Click(kContinueGame);
+    Pause(2000);
+    const Picture atStart = Screenshot("92_quest_last_level_of_location_1");
+    EXPECT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown";
+
+    Drag(kPlantedSlideFrom, kPlantedSlideTo);
+    Pause(400);
+    Key("Escape");
+    Pause(500);
+    const Picture menu = Screenshot("93_quest_menu_in_the_fly_out");
+    ASSERT_GT(RegionDifference(atStart, menu, kInGameMenu), kSameRegion) << "Escape opened no menu: see 93";
+    Pause(4000);
+    const Picture waited = Screenshot("94_quest_menu_4_s_later");
+    EXPECT_FALSE(WorldMapShown(waited)) << "the map opened under the in-game menu: see 94";
+    EXPECT_EQ(m_pGame->Log().find("Trophy 8 is won."), std::string::npos) << "the location ended under the menu";
+
+    Key("Escape");
+    AwaitTrophy("Trophy 8 is won.", "95_quest_location_1_finished");
+    Screenshot("96_quest_map_with_the_trophy");  // the pop-up dims the map: no check sees it under there
+    ASSERT_TRUE(EnterTrophyRoom("97_quest_trophy_room")) << "the pop-up never led to the trophy room";
+    Pause(2500);
+    Click(kTrophyRoomReturn);
+    Pause(2000);
+    EXPECT_TRUE(WorldMapShown(Screenshot("98_quest_map_after_the_room"))) << "see 98";
+    Click(kMapPlay);
+    Pause(2500);  // the next location's board flies in
+    const Picture location2 = Screenshot("99_quest_location_2");
+    EXPECT_GT(CrystalsShown(location2), 90) << "location 2's board is covered or missing: see 99";
+    const double gone = CountdownShown(location2);
+    Pause(4000);
+    EXPECT_GT(CountdownShown(Screenshot("9a_quest_location_2_4_s_later")), gone + 1.0)
+        << "location 2's clock stands: compare 99 and 9a";
+
+    const VKTProfile saved = SaveThroughTheMenu("9b_quest_game_saved_in_location_2");
+    EXPECT_EQ(saved.m_QuestGame.m_LevelIndex, 5);
+    EXPECT_GT(saved.m_QuestGame.m_PlayTime, 3.0f) << "location 2's clock did not run";
+    EXPECT_EQ(saved.m_Trophies[TROPHY_NO_HINTS].m_bEarned, 1);
+    Click(kGameSavedOk);
+    Pause(1500);
+    EXPECT_FALSE(TrophyRoomShown(Screenshot("9c_main_menu_after_the_run")))
+        << "the trophy room's RETURN TO GAME stands on the main menu: see 9c";
+    Quit();
+}
+
 }  // namespace
