@@ -22,11 +22,11 @@ void NoAction() {}
 class GamePanelTest : public GameSessionTest {
 protected:
     // A new game at its first level, its board in place: a QUEST game through
-    // the world map's PLAY, unless it is left on the map (standing in for it).
+    // the world map's PLAY, unless it is left on the map of the new game,
+    // where no level has begun.
     void StartMode(int mode, bool bOnMap = false) {
         StartGame(mode, false);
-        if (bOnMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
-        else if (mode == MODE_QUEST) Dialog_GameMap_OnContinue(nullptr, 0, 0);
+        if (mode == MODE_QUEST && !bOnMap) Dialog_GameMap_OnContinue(nullptr, 0, 0);
         m_pWorld->m_pField->m_bFlyingIn = 0;
     }
     std::string Rating(const char* suffix) {
