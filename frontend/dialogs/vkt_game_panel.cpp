@@ -95,11 +95,14 @@ float QuestCountdown(int levelIndex) {
     return kBaseCountdown + levelIndex * kCountdownPerLevel;
 }
 
+VKTDialogTimer* FindQuestTimer() { return dynamic_cast<VKTDialogTimer*>(VKTDialogFind(kTimer)); }
+
+// The panel is built before the level is loaded: the countdown takes its
+// total from the level once it is played (QuestTimer_GetTotal).
 void ShowQuestTimer(VKTGameWorld& world, ZKGUIWindow* pPanel, VKTProfile& profile) {
     Control_CreateNumberLabel(world, pPanel, "DLG_GAMEMENU_STATIC_SCORE", &profile.m_QuestScore, 218, 195, 32);
     auto* pTimer = OpenPanelWindow<VKTDialogTimer>(world, kTimer, 0);
     if (!pTimer) return;
-    pTimer->m_TotalTime = QuestCountdown(world.m_pField ? world.m_pField->m_LevelIndex : 0);
     pTimer->m_ElapsedTime = world.m_PlayTime;
 }
 
@@ -244,6 +247,17 @@ void Dialog_GameMenu_Close(VKTGameWorld& world) {
     Dialog_GameMap_Close(world);
     VKTDialogClose(world, kRelaxRating);
     VKTDialogClose(world, kTimer);
+}
+
+float QuestTimer_GetTotal(VKTGameWorld& world) {
+    VKTDialogTimer* pTimer = FindQuestTimer();
+    if (!pTimer) return 0.0f;
+    if (world.m_pField) pTimer->m_TotalTime = QuestCountdown(world.m_pField->m_LevelIndex);
+    return pTimer->m_TotalTime;
+}
+
+void QuestTimer_SetElapsed(float seconds) {
+    if (VKTDialogTimer* pTimer = FindQuestTimer()) pTimer->m_ElapsedTime = seconds;
 }
 
 void BonusFly_Create(VKTGameWorld& world) {

@@ -77,15 +77,9 @@ void VKTGameFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { ::Dialog_GameMenuLog
 
 void VKTGameFrontEnd::Dialog_GameMenuLogic_UpdatePages() { ::Dialog_GameMenuLogic_UpdatePages(*m_pWorld); }
 
-float VKTGameFrontEnd::QuestTimer_GetTotal() {
-    auto* pTimer = dynamic_cast<VKTDialogTimer*>(GetGUIManager()->FindWindow("DLG_GAMEMENU_TIMER"));
-    return pTimer ? pTimer->m_TotalTime : 0.0f;
-}
+float VKTGameFrontEnd::QuestTimer_GetTotal() { return ::QuestTimer_GetTotal(*m_pWorld); }
 
-void VKTGameFrontEnd::QuestTimer_SetElapsed(float seconds) {
-    auto* pTimer = dynamic_cast<VKTDialogTimer*>(GetGUIManager()->FindWindow("DLG_GAMEMENU_TIMER"));
-    if (pTimer) pTimer->m_ElapsedTime = seconds;
-}
+void VKTGameFrontEnd::QuestTimer_SetElapsed(float seconds) { ::QuestTimer_SetElapsed(seconds); }
 
 void VKTGameFrontEnd::PlayScreen_DrawBesideBoard() {
     m_Penguins.Render(*m_pWorld);

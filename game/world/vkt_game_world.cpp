@@ -183,9 +183,17 @@ void VKTGameWorld::Game_AddRelaxTime() {
     if (pProfile) pProfile->m_RelaxTime = VKTBoundedSeconds(pProfile->m_RelaxTime + m_PlayTime);
 }
 
+// A puzzle that cannot be loaded is never kept: the place goes back to the
+// first puzzle, so the next LOGIC game opens one that plays instead of
+// naming the same damaged puzzle at every start.
 void VKTGameWorld::Game_KeepLogicPlace() {
     VKTProfile* pProfile = m_Profiles.Current();
     if (!pProfile || !m_pField) return;
+    if (!m_pField->m_UnloadableLevel.empty()) {
+        pProfile->m_LogicPage = 0;
+        pProfile->m_LogicLevel = 0;
+        return;
+    }
     if (m_Run.LogicPage() >= 0) pProfile->m_LogicPage = m_Run.LogicPage();
     pProfile->m_LogicLevel = m_Run.LogicLevel() >= 0 ? m_Run.LogicLevel() : m_pField->m_LevelIndex;
 }

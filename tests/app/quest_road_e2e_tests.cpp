@@ -1,11 +1,14 @@
 // QUEST runs stored at the less common moments of a close, on the real game
 // with its default data: a run closed on the world map that follows a
 // finished location, one closed in the trophy room opened from that map, and
-// a run closed while GAME SAVED stood for longer than its clock had left. Each is continued at the next start and checked as the
-// player finds it: the continue dialog, the panel's score and countdown, the
-// next location, and the profiles file after each step; a screenshot of
-// every screen goes under the test output.
+// a run closed while GAME SAVED stood for longer than its clock had left; and
+// a run stored late in the game, at level 30. Each is continued at the next
+// start and checked as the player finds it: the continue dialog, the panel's
+// score and countdown, the next location, and the profiles file after each
+// step; a screenshot of every screen goes under the test output.
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "game/board/vkt_game_names.h"
 #include "tests/app/player_road.h"
@@ -23,7 +26,8 @@ const GameRect kPanelScore = {870, 535, 992, 565};
 // covers its last column. It is read along one line.
 const int kCountdownLeft = 780, kCountdownRight = 978;
 const GameRect kCountdownLine = {kCountdownLeft, 28, kCountdownRight - 1, 29};
-const double kCountdownSeconds = 270.0;  // of the first location's first level
+// The countdowns of the first level and of level 30: 270 s and 3.3 s a level.
+const double kFirstLevelSeconds = 270.0, kLevel30Seconds = 369.0;
 // The world map's yellow title, where the play screen shows the board's top row.
 const GameRect kMapTitle = {240, 726, 820, 758};
 
@@ -103,13 +107,23 @@ bool TrophyRoomShown(const Picture& picture) {
     return blue > (kRoomButton.right - kRoomButton.left) * (kRoomButton.top - kRoomButton.bottom) / 2;
 }
 
-// The seconds gone of the first level's countdown as its bar shows them;
-// the bar blinks in another colour in its last half minute, bright either way.
-double CountdownShown(const Picture& picture) {
+// The seconds gone of a countdown of that total as its bar shows them; the
+// bar blinks in another colour in its last half minute, bright either way.
+double CountdownShown(const Picture& picture, double total) {
     const int lit = CountPixels(picture, kCountdownLine, [](const unsigned char* rgb) {
         return std::max({rgb[0], rgb[1], rgb[2]}) > 100;
     });
-    return kCountdownSeconds * (1.0 - double(lit) / (kCountdownRight - kCountdownLeft));
+    return total * (1.0 - double(lit) / (kCountdownRight - kCountdownLeft));
+}
+
+// The main menu's yellow welcome line, where the play screen shows the
+// board's top row, lit once the fade has all but ended.
+const GameRect kWelcomeLine = {380, 600, 650, 630};
+bool MainMenuShown(const Picture& picture) {
+    const int yellow = CountPixels(picture, kWelcomeLine, [](const unsigned char* rgb) {
+        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
+    });
+    return yellow > 200;
 }
 
 class QuestRoad : public PlayerRoad {
@@ -157,6 +171,38 @@ protected:
         SavePicture(shot, 1024, 768, board);
         EXPECT_NE(m_pGame->Log().find(line), std::string::npos) << m_pGame->Log();
         return board;
+    }
+    // Shots until one passes the test, for up to the given seconds; the last
+    // one is kept under the shot's name.
+    Picture AwaitPicture(const std::string& shot, const std::function<bool(const Picture&)>& shows,
+                         int seconds = 20) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        Picture picture = Screenshot(shot);
+        while (!shows(picture) && std::chrono::steady_clock::now() < until) picture = Screenshot(shot);
+        return picture;
+    }
+    // The board of a continued game once it has come in and stands still.
+    Picture AwaitBoard(const std::string& shot, int crystals) {
+        CursorTo(kBesideTheBoard);
+        const Picture shown =
+            AwaitPicture(shot, [&](const Picture& picture) { return CrystalsShown(picture) > crystals; });
+        EXPECT_GT(CrystalsShown(shown), crystals) << "no board came: see " << shot << ".png";
+        return BoardShot(shot);
+    }
+    // GAME SAVED's OK, and the main menu once the fade has brought it.
+    void BackToTheMainMenu(const std::string& shot) {
+        Click(kGameSavedOk);
+        EXPECT_TRUE(MainMenuShown(AwaitPicture(shot, MainMenuShown))) << "no main menu: see " << shot << ".png";
+    }
+    // A click beside the board on a trophy's pop-up, until the room shows: the
+    // pop-up takes a click once it has shown for a second.
+    Picture ClickIntoTheTrophyRoom(const std::string& shot) {
+        Picture room;
+        for (int clicks = 0; clicks < 5 && !TrophyRoomShown(room); ++clicks) {
+            Click(kBesideTheBoard);
+            room = AwaitPicture(shot, TrophyRoomShown, 3);
+        }
+        return room;
     }
     void CloseTheWindow() {
         Xdotool("key alt+F4");  // the window manager's Close
@@ -232,17 +278,12 @@ TEST_F(QuestRoad, RunClosedInTheTrophyRoomOfTheMapGoesOnAtTheNextLocation) {
     ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
     OfferContinue("70_quest_continue");
     Click(kContinueGame);
-    Pause(2000);
-    const Picture atStart = Screenshot("71_quest_last_level_without_a_hint");
-    EXPECT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown";
+    AwaitBoard("71_quest_last_level_without_a_hint", 90);
 
     Drag(kPlantedSlideFrom, kPlantedSlideTo);
     const Picture finished = AwaitTrophy("Trophy 8 is won.", "72_quest_location_1_finished");
     Screenshot("73_quest_map_with_the_trophy");
-    Pause(2000);  // the pop-up takes a click once it has shown for a second
-    Click(kBesideTheBoard);
-    Pause(2000);  // the fade to the room
-    const Picture room = Screenshot("74_quest_trophy_room");
+    const Picture room = ClickIntoTheTrophyRoom("74_quest_trophy_room");
     EXPECT_TRUE(TrophyRoomShown(room)) << "the trophy room never opened: see 74_quest_trophy_room.png";
     CloseTheWindow();
     const VKTProfile closed = SavedProfile();
@@ -257,20 +298,41 @@ TEST_F(QuestRoad, RunClosedInTheTrophyRoomOfTheMapGoesOnAtTheNextLocation) {
     ASSERT_NO_FATAL_FAILURE(Restart());
     OfferContinue("75_quest_continue_after_the_room");
     Click(kContinueGame);
-    Pause(2500);  // the board flies in
-    const Picture continued = Screenshot("76_quest_location_2_after_the_room");
+    // A finished level shown again would end at its first rest, and count once more.
+    const Picture continued = AwaitBoard("76_quest_location_2_after_the_room", 50);
     EXPECT_FALSE(WorldMapShown(continued));
-    EXPECT_GT(CrystalsShown(continued), 50) << "no board of location 2";
     EXPECT_LT(RegionDifference(finished, continued, kPanelScore), kSameRegion)
         << "the panel shows another score than the run had: compare 72 and 76";
-    Pause(3000);  // a finished level shown again would end here, and count once more
     const VKTProfile saved = SaveThroughTheMenu("77_quest_game_saved_in_location_2");
     EXPECT_EQ(saved.m_QuestGame.m_LevelIndex, 5);
     EXPECT_EQ(saved.m_QuestScore, closed.m_QuestScore);
     EXPECT_EQ(saved.m_QuestProgress, 5);
     EXPECT_EQ(saved.m_QuestGame.m_CleanLevels, closed.m_QuestGame.m_CleanLevels);
-    Click(kGameSavedOk);
-    Pause(1500);
+    BackToTheMainMenu("78_quest_main_menu_after_location_2");
+    Quit();
+}
+
+// A run stored at level 30 with 300 s gone is continued: the level counts
+// down from its own 369 s, so 69 s are left, and no TIME OUT spends a
+// creature. The countdown's bar shows the 300 s gone; the game stored
+// through MAIN MENU keeps the three creatures and its clock run on from 300 s.
+TEST_F(QuestRoad, ARunContinuedAtLevel30CountsDownFromItsLevelsTime) {
+    const VKTProfile player = StoredQuestRun("climber", 30, 300.0f, 3, {{0, 0}});
+    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_30"));
+    OfferContinue("80_quest_continue_at_level_30");
+    Click(kContinueGame);
+    const Picture continued = AwaitBoard("81_quest_level_30_continued", 90);
+    const double shown = CountdownShown(continued, kLevel30Seconds);
+    EXPECT_TRUE(shown > 297.0 && shown < 315.0)
+        << "the countdown shows " << shown << " s gone of level 30's 369 s, the run had 300 s: see "
+        << "81_quest_level_30_continued.png";
+    const VKTProfile saved = SaveThroughTheMenu("82_quest_level_30_game_saved");
+    EXPECT_EQ(saved.m_QuestGame.m_bSaved, 1) << m_pGame->Log();
+    EXPECT_EQ(saved.m_QuestGame.m_LevelIndex, 30);
+    EXPECT_EQ(saved.m_QuestCreatures, 3) << "a TIME OUT spent a creature";
+    EXPECT_GE(saved.m_QuestGame.m_PlayTime, 300.0f) << "the clock was started again";
+    EXPECT_LT(saved.m_QuestGame.m_PlayTime, 330.0f);
+    BackToTheMainMenu("83_quest_main_menu_after_level_30");
     Quit();
 }
 
@@ -304,7 +366,7 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     OfferContinue("64_quest_continue_after_the_close");
     Click(kContinueGame);
     Pause(1500);
-    const double shown = CountdownShown(Screenshot("65_quest_continued_after_the_close"));
+    const double shown = CountdownShown(Screenshot("65_quest_continued_after_the_close"), kFirstLevelSeconds);
     ASSERT_TRUE(shown > clock - 3.0 && shown < clock + 6.0)
         << "the countdown shows " << shown << " s gone, MAIN MENU stored " << clock << " s";
     Drag(kPlantedSlideFrom, kPlantedSlideTo);
@@ -314,7 +376,7 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     EXPECT_EQ(played.m_QuestGame.m_bSaved, 1) << "the continued game was lost";
     EXPECT_GT(played.m_QuestScore, stored.m_QuestScore) << "the slide scored nothing";
     EXPECT_GT(played.m_QuestGame.m_PlayTime, clock);
-    EXPECT_LT(played.m_QuestGame.m_PlayTime, kCountdownSeconds);
+    EXPECT_LT(played.m_QuestGame.m_PlayTime, kFirstLevelSeconds);
     EXPECT_EQ(played.m_QuestCreatures, 0);
     Click(kGameSavedOk);
     Pause(1500);

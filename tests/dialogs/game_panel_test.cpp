@@ -11,6 +11,7 @@
 #include "frontend/widgets/vkt_dialogs.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
+#include "game/world/vkt_callbacks.h"
 #include "tests/dialogs/game_session.h"
 
 namespace dialogtest {
@@ -21,24 +22,23 @@ void NoAction() {}
 class GamePanelTest : public GameSessionTest {
 protected:
     // A new game at its first level, its board in place: a QUEST game through
-    // the world map's PLAY, unless it is left on the map (standing in for it).
+    // the world map's PLAY, unless it is left on the map of the new game,
+    // where no level has begun.
     void StartMode(int mode, bool bOnMap = false) {
         StartGame(mode, false);
-        if (bOnMap) Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
-        else if (mode == MODE_QUEST) Dialog_GameMap_OnContinue(nullptr, 0, 0);
+        if (mode == MODE_QUEST && !bOnMap) Dialog_GameMap_OnContinue(nullptr, 0, 0);
         m_pWorld->m_pField->m_bFlyingIn = 0;
     }
     std::string Rating(const char* suffix) {
         ZKGUIWindow* pText = Find(std::string("DLG_GAMEMENU_RELAXRATING_") + suffix);
         return pText ? pText->GetCaption() : "(none)";
     }
-    // The QUEST countdown built for a board left at the level index.
+    // The QUEST countdown of a board playing the level index.
     float CountdownAt(int levelIndex) {
         m_pWorld->m_pField->m_LevelIndex = levelIndex;
         m_pWorld->m_Mode = MODE_QUEST;
         Dialog_GameMenu_Show(*m_pWorld);
-        auto* pTimer = dynamic_cast<VKTDialogTimer*>(Find("DLG_GAMEMENU_TIMER"));
-        const float total = pTimer ? pTimer->m_TotalTime : -1.0f;
+        const float total = QuestTimer_GetTotal(*m_pWorld);
         Dialog_GameMenu_Close(*m_pWorld);
         return total;
     }
@@ -55,6 +55,93 @@ TEST_F(GamePanelTest, QuestCountdownGrowsWithTheLevelWithinItsBounds) {
     } cases[] = {{-1, 270.0f}, {0, 270.0f}, {1, 273.3f}, {50, 435.0f}, {100, 600.0f}, {101, 270.0f}};
     for (const auto& c : cases) EXPECT_NEAR(CountdownAt(c.level), c.total, 0.001f) << c.level;
 }
+
+// The countdown the game runs: the panel's timer as the game's front end
+// reads it, and the real world map.
+class PanelTimerFrontEnd : public RecordingFrontEnd {
+public:
+    float QuestTimer_GetTotal() override { return ::QuestTimer_GetTotal(*g_pGameWorld); }
+    void QuestTimer_SetElapsed(float seconds) override { ::QuestTimer_SetElapsed(seconds); }
+    void Dialog_GameMap_Show() override { ::Dialog_GameMap_Show(*g_pGameWorld); }
+    void Dialog_GameMap_Close() override { ::Dialog_GameMap_Close(*g_pGameWorld); }
+};
+
+// What follows CONTINUE before the countdown is read.
+enum VKTAfterContinue { PLAY_ON, NEXT_LEVEL, NEW_GAME_AT_LOCATION_1 };
+
+struct CountdownCase {
+    const char* name;
+    int storedLevel;
+    float storedClock;
+    VKTAfterContinue then;
+    int levelPlayed;
+    float total;
+    float clockShown;
+};
+
+class QuestCountdownTest : public GamePanelTest, public ::testing::WithParamInterface<CountdownCase> {
+protected:
+    void SetUp() override {
+        GamePanelTest::SetUp();
+        m_pWorld->SetFrontEnd(&m_TimerFrontEnd);
+        WriteLevels(MODE_QUEST, 101);
+    }
+    // A stored run at the level with three creatures; every cell iced and
+    // no two neighbours alike, bonuses in hand: the level goes on.
+    void StoreRun(int level, float clock) {
+        VKTProfile& p = Profile();
+        p.m_QuestCreatures = 3;
+        p.m_QuestProgress = level;
+        VKTSavedGame& game = p.m_QuestGame;
+        game.m_bSaved = 1;
+        game.m_LevelIndex = level;
+        game.m_PlayTime = clock;
+        for (int& count : game.m_Bonuses) count = 1;
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            game.m_Cells[place] = {(place % 10 + 2 * (9 - place / 10)) % 8, 1, 0};
+        }
+    }
+    // One frame of play: the clock runs against the countdown.
+    void PlayAFrame() { m_pWorld->Play().Update(); }
+    VKTDialogTimer& Timer() { return *dynamic_cast<VKTDialogTimer*>(Find("DLG_GAMEMENU_TIMER")); }
+
+    PanelTimerFrontEnd m_TimerFrontEnd;
+};
+
+// The countdown belongs to the level played, whatever level the board held
+// when the panel was built: a continued run at level 30 with 300 s gone has
+// 69 s left, and keeps its creatures.
+TEST_P(QuestCountdownTest, TheCountdownFollowsTheLevelPlayed) {
+    const CountdownCase& c = GetParam();
+    StoreRun(c.storedLevel, c.storedClock);
+    StartGame(MODE_QUEST, true);
+    ASSERT_EQ(m_pWorld->m_pField->m_LevelIndex, c.storedLevel);
+    PlayAFrame();
+    if (c.then == NEXT_LEVEL) m_pWorld->m_pField->NextLevel();
+    if (c.then == NEW_GAME_AT_LOCATION_1) {
+        LeaveThroughMenu();
+        StartGame(MODE_QUEST, false);
+        Click("DLG_GAMEMAP_BTN_BTN1");
+        ASSERT_FALSE(IsOpen("DLG_GAMEMAP"));
+    }
+    PlayAFrame();
+    EXPECT_EQ(m_pWorld->m_pField->m_LevelIndex, c.levelPlayed);
+    EXPECT_NEAR(Timer().m_TotalTime, c.total, 0.001f);
+    EXPECT_FLOAT_EQ(Timer().m_ElapsedTime, c.clockShown);
+    EXPECT_EQ(m_pWorld->m_pField->m_bTimeOut, 0);
+    EXPECT_EQ(m_pWorld->m_pField->m_bGameOver, 0);
+    EXPECT_EQ(m_TimerFrontEnd.Penguins_Count(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QuestCountdownTest,
+    ::testing::Values(CountdownCase{"ContinuedAtLevel0", 0, 100.0f, PLAY_ON, 0, 270.0f, 100.0f},
+                      CountdownCase{"ContinuedAtLevel1", 1, 271.0f, PLAY_ON, 1, 273.3f, 271.0f},
+                      CountdownCase{"ContinuedAtLevel30", 30, 300.0f, PLAY_ON, 30, 369.0f, 300.0f},
+                      CountdownCase{"ContinuedAtLevel100", 100, 599.0f, PLAY_ON, 100, 600.0f, 599.0f},
+                      CountdownCase{"NextLevel", 1, 100.0f, NEXT_LEVEL, 2, 276.6f, 0.0f},
+                      CountdownCase{"NewGameAfterALongOne", 30, 300.0f, NEW_GAME_AT_LOCATION_1, 0, 270.0f, 0.0f}),
+    [](const ::testing::TestParamInfo<CountdownCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GamePanelTest, QuestCountdownStartsFromTheGamesClock) {
     Profile().m_QuestGame.m_PlayTime = 42.0f;

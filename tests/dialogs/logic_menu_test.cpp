@@ -209,6 +209,70 @@ TEST_F(LogicMenuTest, LeavingStoresThePageAndLevelAndClosesBothWindows) {
     EXPECT_FALSE(IsOpen("DLG_GAMEMENULOGIC_SOLVED"));
 }
 
+// A puzzle that cannot be loaded, whether chosen on the panel or the place a
+// start goes to, is named once and never kept as the place: after the close
+// the next LOGIC start opens the first puzzle on the first page.
+class DamagedPuzzleTest : public LogicMenuTest {
+protected:
+    // The puzzle's file cut in half, as a broken download leaves it; answers
+    // the puzzle's name.
+    std::string CutInHalf(int level) {
+        const std::string name = "logic_0" + std::to_string(level);
+        const std::string whole = zktest::ReadFile("Levels/" + name + ".lvl");
+        zktest::WriteFile("Levels/" + name + ".lvl", whole.substr(0, whole.size() / 2));
+        return name;
+    }
+    // LEVEL ERROR names the puzzle over the main menu; its OK, and the close.
+    void ExpectNamedAndClose(const std::string& name) {
+        ASSERT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+        ASSERT_TRUE(IsOpen("DLG_LEVELERROR"));
+        EXPECT_EQ(Find("DLG_LEVELERROR_STR2")->GetCaption(), name);
+        Click("DLG_LEVELERROR_BTN_OK");
+        CloseTheProgram();
+    }
+    // The place stored is the first puzzle of the first page, and the next
+    // start plays it without a word of the damaged one.
+    void ExpectTheNextStartPlaysTheFirstPuzzle() {
+        VKTProfile stored;
+        ASSERT_TRUE(StoredProfile(&stored));
+        EXPECT_EQ(stored.m_LogicPage, 0);
+        EXPECT_EQ(stored.m_LogicLevel, 0);
+        ReopenTheProgram();
+        m_pWorld->SetFrontEnd(&m_MapsFrontEnd);
+        StartLogic();
+        EXPECT_FALSE(IsOpen("DLG_LEVELERROR"));
+        ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
+        EXPECT_EQ(LevelIndex(), 0);
+        EXPECT_EQ(Selector().GetPage(), 0);
+        EXPECT_NE(m_pWorld->m_pField->GetItem(5, 5), nullptr) << "the first puzzle's board is not shown";
+    }
+};
+
+// A damaged puzzle chosen on the panel of page 2 leaves the game naming it;
+// it never becomes the place.
+TEST_F(DamagedPuzzleTest, ChosenOnThePanelItIsNamedOnceAndTheNextStartPlaysTheFirst) {
+    const std::string name = CutInHalf(8);
+    Profile().m_LogicPage = 1;
+    Profile().m_LogicLevel = 6;
+    StartLogic();
+    ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
+    Click("DLG_GAMEMENULOGIC_SMALLBTN4");
+    m_pWorld->Play().Update();
+    RunFade();
+    ASSERT_NO_FATAL_FAILURE(ExpectNamedAndClose(name));
+    ExpectTheNextStartPlaysTheFirstPuzzle();
+}
+
+// The stored place no longer loads: the start names it and forgets it.
+TEST_F(DamagedPuzzleTest, AStoredPlaceThatNoLongerLoadsIsNamedOnceAndForgotten) {
+    const std::string name = CutInHalf(7);
+    Profile().m_LogicPage = 1;
+    Profile().m_LogicLevel = 7;
+    StartLogic();
+    ASSERT_NO_FATAL_FAILURE(ExpectNamedAndClose(name));
+    ExpectTheNextStartPlaysTheFirstPuzzle();
+}
+
 // The centre of each particle the selector drew: the point drawn with it.
 std::vector<ZKPoint> SparkCentres(const std::vector<std::string>& calls) {
     std::vector<ZKPoint> centres;
