@@ -469,9 +469,10 @@ TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
     Pause(2500);  // the next location's board flies in
     const Picture location2 = Screenshot("99_quest_location_2");
     EXPECT_GT(CrystalsShown(location2), 90) << "location 2's board is covered or missing: see 99";
-    const double gone = CountdownShown(location2);
+    // The share of the countdown gone: 4 s of it is over a hundredth.
+    const double gone = CountdownShown(location2, 1.0);
     Pause(4000);
-    EXPECT_GT(CountdownShown(Screenshot("9a_quest_location_2_4_s_later")), gone + 1.0)
+    EXPECT_GT(CountdownShown(Screenshot("9a_quest_location_2_4_s_later"), 1.0), gone + 0.005)
         << "location 2's clock stands: compare 99 and 9a";
 
     const VKTProfile saved = SaveThroughTheMenu("9b_quest_game_saved_in_location_2");
