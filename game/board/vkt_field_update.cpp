@@ -55,6 +55,27 @@ void VKTGameField::UpdateItems(float dt) {
     }
 }
 
+// A frame of play without the effects, the hint and the board's flight and
+// banners. At rest nothing falls, slides or pops, nothing waits to be
+// refilled, and the chain step has run and found no group.
+bool VKTGameField::SettleStep(float dt) {
+    const bool bChainCanRun = m_LevelTime > kChainStartTime;
+    UpdateItems(dt);
+    UpdateScorePopups(dt);
+    UpdateIcePieces(dt);
+    UpdateLockAnims(dt);
+    m_LevelTime += dt;
+    UpdateBonusFlight(dt);
+    if (m_bMoving || !bChainCanRun) return false;
+    for (const VKTFieldItem* pCell : m_Cells) {
+        if (pCell && (pCell->m_State == ITEM_FALLING || pCell->m_State == ITEM_SLIDING ||
+                      pCell->m_State == ITEM_POPPING)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Bottom up, so that every gap takes the nearest crystal above it in one pass
 // and only the lowest row that needs new crystals gets them in this frame.
 void VKTGameField::UpdateFalling(float dt) {

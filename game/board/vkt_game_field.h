@@ -116,6 +116,13 @@ public:
     void FillGroup(int x, int y);
     void RemoveGroup(int x, int y);
     int ChooseBonusKind();
+    // Runs the board the way play would, at a fixed step and without a sound,
+    // particle system, texture or window, until it is at rest: a fall lands,
+    // every group it makes pops at its chain's rate with the chain's bonus and
+    // trophies, and refills come from the generator. It stops early when the
+    // board flies (a completed level). False, logged, when the board did not
+    // come to rest within its bound; it then stands as it was left.
+    bool Settle();
 
     // Move search and hints.
     int FindMoves(int bCheckOnly);
@@ -244,6 +251,8 @@ private:
     void Refill(VKTFieldItem* pCell);
     void CheckRest();
     void ChainStep();
+    // One frame of the settle; true when the board is then at rest.
+    bool SettleStep(float dt);
     void UpdateScorePopups(float dt);
     void UpdateIcePieces(float dt);
     void UpdateLockAnims(float dt);

@@ -36,6 +36,7 @@ public:
     void World_SetPlayTime(float) override {}
     void Sound_Play(const char*) override {}
     void Trophy_GetStart(int) override {}
+    void Trophy_GetQuietly(int) override {}
     int Penguin_Release() override { return 1; }
     void Penguins_Celebrate() override {}
     void IceCube_Break() override {}

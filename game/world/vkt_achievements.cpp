@@ -19,6 +19,10 @@ void VKTGameWorld::Trophy_GetStart(int n) {
     if (Trophy_Grant(n)) m_Trophies.StartPopup(n, m_Textures, FrontEnd());
 }
 
+void VKTGameWorld::Trophy_GetWithoutPopup(int n) {
+    if (Trophy_Grant(n)) VKTTrophies::Record(m_Profiles.Current(), n);
+}
+
 void VKTGameWorld::Trophy_Update() { m_Trophies.UpdatePopup(m_Timer.GetDeltaSeconds()); }
 
 void VKTGameWorld::Trophy_End() {

@@ -119,15 +119,18 @@ void VKTGameWorld::Background_Free() {
     m_BackgroundIndex = 0;
 }
 
-// The moment in progress is settled first: a lock being placed is on its
-// cell, a bonus in flight has landed, a completed level has changed to the
-// next one (or to the map after a location) with its counters, a granted
-// trophy is the profile's, and after a TIME OUT or NO MOVES banner (its
-// creature already spent) the clock starts again. The board itself settles,
-// so it never counts the moment again; the screens the moment brings (the
-// map, a trophy's pop-up) wait for the next frame of play.
+// The moment in progress is settled first: a cascade runs to its end (its
+// chain scored, its bonus and trophies won, a game it loses not stored), a
+// lock being placed is on its cell, a bonus in flight has landed, a completed
+// level has changed to the next one (or to the map after a location) with its
+// counters, a granted trophy is the profile's, and after a TIME OUT or NO
+// MOVES banner (its creature already spent) the clock starts again. The board
+// itself settles, so it never counts the moment again; the screens the moment
+// brings (the map, a trophy's pop-up) wait for the next frame of play.
 bool VKTGameWorld::Game_Save() {
     if (!m_pField) return false;
+    m_pField->Settle();
+    if (m_pField->m_bGameOver) return false;
     m_pField->LandLocks();
     m_pField->LandBonus();
     m_pField->LandFlyOut();
@@ -200,6 +203,8 @@ void VKTGameWorld::Game_KeepLogicPlace() {
 
 void VKTGameWorld::Game_KeepAtClose() {
     if (!m_bInGame || g_bEditorMode || !m_pField) return;
+    // A cascade ends first: a QUEST game it loses enters its final score.
+    if (m_Mode != MODE_LOGIC && m_pField->m_UnloadableLevel.empty()) m_pField->Settle();
     Trophy_Keep();
     if (m_Mode == MODE_LOGIC) {
         Game_KeepLogicPlace();

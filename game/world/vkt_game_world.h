@@ -83,6 +83,9 @@ public:
 
     // Asks for trophy n (a VKTTrophy); granted, its pop-up starts.
     void Trophy_GetStart(int n);
+    // Trophy n as Trophy_GetStart grants it, the profile's at once with its
+    // date and without a pop-up (a moment settled for a store).
+    void Trophy_GetWithoutPopup(int n);
     // One play frame of a running pop-up.
     void Trophy_Update();
     // Ends a running pop-up at once (leaving the game while it shows); its
@@ -104,7 +107,8 @@ public:
 
     // Stores the running QUEST or RELAX game in the current profile as it will
     // stand once the moment in progress has passed; false when nothing could
-    // be stored (the next level or location's level cannot be loaded).
+    // be stored (the next level or location's level cannot be loaded, or the
+    // cascade in progress loses the game).
     bool Game_Save();
     // Whether play may move, the one answer the clocks, the board and its
     // input read: it stands still on the world map, under every screen that

@@ -41,6 +41,7 @@ public:
 
     void Sound_Play(const char* id) override;
     void Trophy_GetStart(int trophy) override;
+    void Trophy_GetQuietly(int trophy) override;
     int Penguin_Release() override;
     void Penguins_Celebrate() override;
     void IceCube_Break() override;

@@ -39,6 +39,7 @@ public:
     void World_SetPlayTime(float seconds) override { m_PlayTime = seconds; }
     void Sound_Play(const char* id) override { m_Sounds.push_back(id); }
     void Trophy_GetStart(int index) override { m_Trophies.push_back(index); }
+    void Trophy_GetQuietly(int index) override { m_QuietTrophies.push_back(index); }
     int Penguin_Release() override { m_Calls.push_back("Penguin_Release"); return m_bPenguinLeft; }
     void Penguins_Celebrate() override { m_Calls.push_back("Penguins_Celebrate"); }
     void IceCube_Break() override { m_Calls.push_back("IceCube_Break"); }
@@ -94,6 +95,7 @@ public:
     int m_CleanLevels = 0;
     std::vector<std::string> m_Sounds;
     std::vector<int> m_Trophies;
+    std::vector<int> m_QuietTrophies;
     std::vector<std::string> m_Calls;
     std::vector<int> m_Awards;  // bonus kinds asked for
     std::set<VKTParticleSystem*> m_Finished;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "frontend/dialogs/vkt_world_map.h"
 #include "frontend/widgets/vkt_logic_buttons.h"
+#include "engine/core/zk_constants.h"
+#include "engine/core/zk_math.h"
 #include "engine/gui/zk_gui_button.h"
 #include "engine/gui/zk_gui_static.h"
 #include "game/board/vkt_field_item.h"
@@ -383,7 +386,6 @@ public:
         m_Kept.logicPage = p.m_LogicPage;
         m_Kept.logicSolved.assign(p.m_LogicSolved, p.m_LogicSolved + VKT_LOGIC_LEVELS);
     }
-    // Places whose crystal pops: once popped, each is gone and keeps its ice.
     std::vector<int> PoppingPlaces() {
         std::vector<int> places;
         for (int place = 0; place < VKT_FIELD_PLACES; ++place) {
@@ -391,9 +393,6 @@ public:
             if (pCell && pCell->m_State == ITEM_POPPING) places.push_back(place);
         }
         return places;
-    }
-    void KeepPopped(const std::vector<int>& places) {
-        for (int place : places) m_Kept.cells[3 * place] = VKT_KIND_EMPTY;
     }
     void WriteMarkedLevel(int mode, int index) {
         const std::string& name = m_pWorld->m_LevelLists[mode][index];
@@ -755,36 +754,83 @@ void TrophyKept(CloseMomentTest& t) {
     EXPECT_EQ(t.Saved().m_bTrophyAwarded, 1);
 }
 
+// The engine generator pinned where a moment begins, for its refills.
+void PinTheGenerator() {
+    InitMathFunctions(ZK_MATH_FPU);
+    ZKCRandSeed(7);
+}
+
+// Frames until the board is still: nothing moves, no group is left to pop
+// and a won bonus has reached its slot; or the level is done and the board
+// flies out. A trophy's pop-up is seen and gone, as after the trophy room.
+void PlayUntilStill(CloseMomentTest& t) {
+    VKTGameField& field = t.Field();
+    for (int frame = 0; frame < 600; ++frame) {
+        t.PlayFor(0.05f);
+        if (t.m_pWorld->Trophies().IsPopupShowing()) t.m_pWorld->Trophy_End();
+        if (field.m_bFlyingOut || (!field.m_bMoving && field.AllCellsIdle() && !field.m_bBonusFlying)) return;
+    }
+    FAIL() << "the board never comes to rest";
+}
+void KeepWhatTheBoardEndsWith(CloseMomentTest& t) {
+    PlayUntilStill(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.KeepAsItStands();
+}
+
+// A moment that the board plays on from (crystals popping, a column falling):
+// it is first played to its end, as MAIN MENU would store it once the board
+// is still, and then, from the same profile and generator, again up to the
+// close. What is kept is what the board ended with, the clocks as they stand
+// at the close.
+void CloseBeforeTheEnd(CloseMomentTest& t, void (*start)(CloseMomentTest&), void (*keepTheEnd)(CloseMomentTest&),
+                       void (*playToTheMoment)(CloseMomentTest&)) {
+    const VKTProfile before = t.Profile();
+    start(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    keepTheEnd(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    const KeptGame end = t.m_Kept;
+    t.LeaveThroughMainMenu();
+    if (::testing::Test::HasFatalFailure()) return;
+    t.Profile() = before;
+
+    start(t);
+    if (!::testing::Test::HasFatalFailure() && playToTheMoment) playToTheMoment(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.KeepAsItStands();
+    const float clock = t.m_Kept.clock, relaxTime = t.m_Kept.relaxTime;
+    t.m_Kept = end;
+    t.m_Kept.clock = clock;
+    t.m_Kept.relaxTime = relaxTime;
+}
+
+// CONTINUE shows the board the moment ended with, and nothing on it pops: no
+// group is left for a fresh chain.
+void PlaysOnWithNothingToPop(CloseMomentTest& t) {
+    t.PlayFor(1.0f);
+    EXPECT_EQ(BoardCells(t.Field()), t.m_Kept.cells);
+    EXPECT_EQ(t.Score(), t.m_Kept.score);
+    EXPECT_EQ(t.Profile().m_RelaxGroups, t.m_Kept.relaxGroups);
+}
+
 // A slide has left three crystals of one kind in a row; the board takes them
 // at rest and the store comes 0.15 s later, while they pop.
 void PopAGroup(CloseMomentTest& t) {
     t.Continue();
+    PinTheGenerator();
     for (int place : {41, 42, 43}) t.Field().m_Cells[place]->m_Kind = 7;
     t.Field().m_LevelTime = 1.0f;
     t.PlayFor(0.15f);
-    const std::vector<int> popping = t.PoppingPlaces();
-    ASSERT_GE(popping.size(), 3u);
+    ASSERT_GE(t.PoppingPlaces().size(), 3u);
     ASSERT_GT(t.Score(), kStoredScore);
-    t.KeepAsItStands();
-    t.KeepPopped(popping);
-}
-// The popped places fill from above and the group is not counted again.
-void FillsWithoutCountingAgain(CloseMomentTest& t) {
-    t.PlayFor(0.3f);
-    for (const VKTFieldItem* pCell : t.Field().m_Cells) {
-        if (!pCell) continue;
-        EXPECT_NE(pCell->m_Kind, VKT_KIND_EMPTY);
-    }
-    EXPECT_EQ(t.Score(), t.m_Kept.score);
-    EXPECT_EQ(t.Profile().m_CrystalsTotal, t.m_Kept.crystalsTotal);
-    EXPECT_EQ(t.Profile().m_RelaxGroups, t.m_Kept.relaxGroups);
-    EXPECT_EQ(t.Profile().m_RelaxCrystals, t.m_Kept.relaxCrystals);
 }
 
 // The dynamite is used on the middle of the board: its count is spent and
 // nine crystals pop.
 void UseABonus(CloseMomentTest& t) {
     t.Continue();
+    PinTheGenerator();
     VKTGameField& field = t.Field();
     const int x = field.m_OriginX + 5 * field.m_CellW + field.m_CellW / 2;
     const int y = field.m_OriginY + 5 * field.m_CellH + field.m_CellH / 2;
@@ -797,11 +843,11 @@ void UseABonus(CloseMomentTest& t) {
     ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
     t.PlayFor(0.05f);
     ASSERT_EQ(t.Profile().m_Bonuses[BONUS_DYNAMIT], 1);
-    const std::vector<int> popping = t.PoppingPlaces();
-    ASSERT_EQ(popping.size(), 9u);
-    t.KeepAsItStands();
-    t.KeepPopped(popping);
+    ASSERT_EQ(t.PoppingPlaces().size(), 9u);
 }
+
+void CloseWhileCrystalsPop(CloseMomentTest& t) { CloseBeforeTheEnd(t, PopAGroup, KeepWhatTheBoardEndsWith, nullptr); }
+void CloseWhileABonusPops(CloseMomentTest& t) { CloseBeforeTheEnd(t, UseABonus, KeepWhatTheBoardEndsWith, nullptr); }
 
 // A chain has won a SHUFFLE; it is half way to the panel.
 void WinABonus(CloseMomentTest& t) {
@@ -869,6 +915,101 @@ void NewGameOnADamagedLevel(CloseMomentTest& t) {
     zktest::WriteFile(file, whole);
 }
 
+// A slide has popped a group and the column above it falls: three crystals
+// the fall brings together are the chain's next group, scored at its rate.
+// On the continued board (no three of a kind touch) column 4's three lowest
+// crystals are the first group; the crystal above them falls between two of
+// its kind on row 0. A longer chain is staged already some steps long, so that
+// its groups reach the step that wins a bonus, or the one that wins a trophy
+// once the level has run past its first 5 s; another cascade breaks the last
+// ice of the level with its second group.
+struct Cascade {
+    int chainBefore;   // steps the chain has already run
+    float levelTime;
+    bool bLastIce;
+};
+enum CascadeKind { kShortChain, kChainToItsBonus, kChainToItsTrophy, kChainBreakingTheLastIce };
+const Cascade kCascades[] = {{0, 1.0f, false}, {3, 1.0f, false}, {5, 10.0f, false}, {0, 1.0f, true}};
+const int kFirstGroupKind = 6, kNextGroupKind = 2;
+
+template <CascadeKind kKind>
+void StartACascade(CloseMomentTest& t) {
+    const Cascade& c = kCascades[kKind];
+    t.Continue();
+    if (::testing::Test::HasFatalFailure()) return;
+    PinTheGenerator();
+    VKTGameField& field = t.Field();
+    if (c.bLastIce) {
+        for (VKTFieldItem* pCell : field.m_Cells) {
+            if (pCell) pCell->m_Ice = 0;
+        }
+        field.GetItem(3, 0)->m_Ice = 1;
+    }
+    for (int row : {0, 1, 2}) field.GetItem(4, row)->m_Kind = kFirstGroupKind;
+    for (int column : {3, 5}) field.GetItem(column, 0)->m_Kind = kNextGroupKind;
+    field.GetItem(4, 3)->m_Kind = kNextGroupKind;
+    field.m_ChainLevel = c.chainBefore;
+    field.m_LevelTime = c.levelTime;
+}
+
+int BonusesHeld(const VKTProfile& p) { return std::accumulate(p.m_Bonuses, p.m_Bonuses + VKT_BONUS_KINDS, 0); }
+
+// The cascade's end has popped at least its two groups; the longer chains
+// have won their bonus or trophy, and the last ice gone has completed the
+// level, which the store changes to the next.
+template <CascadeKind kKind>
+void KeepWhatTheCascadeEndsWith(CloseMomentTest& t) {
+    const Cascade& c = kCascades[kKind];
+    const VKTProfile start = t.Profile();
+    KeepWhatTheBoardEndsWith(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_GE(t.Score() - start.m_RelaxScore, 3 * (c.chainBefore + 1) + 3 * (c.chainBefore + 2));
+    ASSERT_GE(t.Profile().m_RelaxGroups - start.m_RelaxGroups, 2);
+    ASSERT_EQ(BonusesHeld(t.Profile()) - BonusesHeld(start), kKind == kChainToItsBonus ? 1 : 0);
+    ASSERT_EQ(t.m_Kept.trophies[TROPHY_CHAIN_OF_7], kKind == kChainToItsTrophy ? 1 : 0);
+    ASSERT_EQ(t.Field().m_bFlyingOut, c.bLastIce ? 1 : 0);
+    if (!c.bLastIce) return;
+    t.KeepMarkedLevel(kNextLevel);
+    t.m_Kept.trophyFlag = 0;
+    ++t.m_Kept.cleanLevels;
+}
+
+// The reference: the cascade left to run, then MAIN MENU.
+void LeaveACascadeToEnd(CloseMomentTest& t) {
+    StartACascade<kShortChain>(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    KeepWhatTheCascadeEndsWith<kShortChain>(t);
+}
+
+// The moments of a close: the first group has popped and the column falls;
+// the chain's next group lies on row 0 while refills still fall.
+void PlayIntoTheFall(CloseMomentTest& t) {
+    for (int frame = 0; frame < 40; ++frame) {
+        t.PlayFor(0.05f);
+        if (t.Field().GetItem(4, 0)->m_State == ITEM_FALLING) return;
+    }
+    FAIL() << "the column does not fall";
+}
+bool IsNextGroupLying(VKTGameField& field) {
+    for (int column : {3, 4, 5}) {
+        const VKTFieldItem* pCell = field.GetItem(column, 0);
+        if (pCell->m_Kind != kNextGroupKind || pCell->m_State != ITEM_IDLE) return false;
+    }
+    return true;
+}
+void PlayUntilTheNextGroupLies(CloseMomentTest& t) {
+    for (int frame = 0; frame < 60; ++frame) {
+        t.PlayFor(0.05f);
+        if (IsNextGroupLying(t.Field()) && t.Field().m_bMoving) return;
+    }
+    FAIL() << "the next group does not come together";
+}
+
+template <CascadeKind kKind, void (*kPlayToTheMoment)(CloseMomentTest&)>
+void CloseInACascade(CloseMomentTest& t) {
+    CloseBeforeTheEnd(t, StartACascade<kKind>, KeepWhatTheCascadeEndsWith<kKind>, kPlayToTheMoment);
+}
+
 TEST_P(CloseMomentTest, WhatIsStoredIsTheGameAsItStandsOnceTheMomentHasPassed) {
     const CloseMoment& c = GetParam();
     c.stage(*this);
@@ -900,10 +1041,11 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"MapAfterALocationClose", MODE_QUEST, kByClose, FinishTheFirstLocation, ShowsTheNextLocation},
         CloseMoment{"MapAfterALocationMainMenu", MODE_QUEST, kByMainMenu, FinishTheFirstLocation, ShowsTheNextLocation},
         CloseMoment{"TrophyPopUpClose", MODE_RELAX, kByClose, WinATrophy, TrophyKept},
-        CloseMoment{"CrystalsPoppingClose", MODE_RELAX, kByClose, PopAGroup, FillsWithoutCountingAgain},
-        CloseMoment{"CrystalsPoppingMainMenu", MODE_RELAX, kByMainMenu, PopAGroup, FillsWithoutCountingAgain},
-        CloseMoment{"BonusUsedClose", MODE_QUEST, kByClose, UseABonus, nullptr},
-        CloseMoment{"BonusUsedMainMenu", MODE_RELAX, kByMainMenu, UseABonus, nullptr},
+        CloseMoment{"CrystalsPoppingClose", MODE_RELAX, kByClose, CloseWhileCrystalsPop, PlaysOnWithNothingToPop},
+        CloseMoment{"CrystalsPoppingMainMenu", MODE_RELAX, kByMainMenu, CloseWhileCrystalsPop,
+                    PlaysOnWithNothingToPop},
+        CloseMoment{"BonusUsedClose", MODE_QUEST, kByClose, CloseWhileABonusPops, PlaysOnWithNothingToPop},
+        CloseMoment{"BonusUsedMainMenu", MODE_RELAX, kByMainMenu, CloseWhileABonusPops, PlaysOnWithNothingToPop},
         CloseMoment{"BonusInFlightClose", MODE_QUEST, kByClose, WinABonus, nullptr},
         CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, kByMainMenu, WinABonus, nullptr},
         CloseMoment{"TimeOutBannerClose", MODE_QUEST, kByClose, RunOutOfTime, PlaysOnWithTime},
@@ -949,7 +1091,31 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"UnderOptionsClose", MODE_QUEST, kByClose, LeaveTheGameUnderOptions, PlayOnWithTheClockKept},
         CloseMoment{"UnderOptionsDisplayLoss", MODE_QUEST, kByDisplayLoss, LeaveTheGameUnderOptions,
                     PlayOnWithTheClockKept},
-        CloseMoment{"AfterOptionsMainMenu", MODE_QUEST, kByMainMenu, ReturnFromOptions, PlayOnWithTheClockKept}),
+        CloseMoment{"AfterOptionsMainMenu", MODE_QUEST, kByMainMenu, ReturnFromOptions, PlayOnWithTheClockKept},
+        // Closed in a cascade: the chain runs to its end first.
+        CloseMoment{"CascadeLeftToEndMainMenu", MODE_RELAX, kByMainMenu, LeaveACascadeToEnd, PlaysOnWithNothingToPop},
+        CloseMoment{"CascadeFallingClose", MODE_RELAX, kByClose, CloseInACascade<kShortChain, PlayIntoTheFall>,
+                    PlaysOnWithNothingToPop},
+        CloseMoment{"CascadeFallingDisplayLoss", MODE_RELAX, kByDisplayLoss,
+                    CloseInACascade<kShortChain, PlayIntoTheFall>, PlaysOnWithNothingToPop},
+        CloseMoment{"CascadeFallingMainMenu", MODE_RELAX, kByMainMenu, CloseInACascade<kShortChain, PlayIntoTheFall>,
+                    PlaysOnWithNothingToPop},
+        CloseMoment{"CascadeNextGroupClose", MODE_RELAX, kByClose,
+                    CloseInACascade<kShortChain, PlayUntilTheNextGroupLies>, PlaysOnWithNothingToPop},
+        CloseMoment{"CascadeNextGroupDisplayLoss", MODE_RELAX, kByDisplayLoss,
+                    CloseInACascade<kShortChain, PlayUntilTheNextGroupLies>, PlaysOnWithNothingToPop},
+        CloseMoment{"ChainToItsBonusFallingClose", MODE_RELAX, kByClose,
+                    CloseInACascade<kChainToItsBonus, PlayIntoTheFall>, PlaysOnWithNothingToPop},
+        CloseMoment{"ChainToItsBonusNextGroupDisplayLoss", MODE_RELAX, kByDisplayLoss,
+                    CloseInACascade<kChainToItsBonus, PlayUntilTheNextGroupLies>, PlaysOnWithNothingToPop},
+        CloseMoment{"ChainToItsTrophyNextGroupClose", MODE_RELAX, kByClose,
+                    CloseInACascade<kChainToItsTrophy, PlayUntilTheNextGroupLies>, PlaysOnWithNothingToPop},
+        CloseMoment{"ChainToItsTrophyFallingDisplayLoss", MODE_RELAX, kByDisplayLoss,
+                    CloseInACascade<kChainToItsTrophy, PlayIntoTheFall>, PlaysOnWithNothingToPop},
+        CloseMoment{"CascadeBreakingTheLastIceNextGroupClose", MODE_RELAX, kByClose,
+                    CloseInACascade<kChainBreakingTheLastIce, PlayUntilTheNextGroupLies>, PlaysTheNextLevel},
+        CloseMoment{"CascadeBreakingTheLastIceFallingDisplayLoss", MODE_RELAX, kByDisplayLoss,
+                    CloseInACascade<kChainBreakingTheLastIce, PlayIntoTheFall>, PlaysTheNextLevel}),
     [](const ::testing::TestParamInfo<CloseMoment>& info) { return std::string(info.param.name); });
 }  // namespace
 }  // namespace dialogtest
