@@ -27,7 +27,7 @@ public:
     int World_GetMode() override { return m_Play.World_GetMode(); }
     int World_IsEditorMode() override { return m_Play.World_IsEditorMode(); }
     int World_IsBonusArmed() override { return m_Play.World_IsBonusArmed(); }
-    int World_IsTrophyPopupShowing() override { return m_Play.World_IsTrophyPopupShowing(); }
+    int World_IsPlayHeld() override { return m_Play.World_IsPlayHeld(); }
     const std::vector<std::string>& LevelList_Get(int mode) override { return m_Play.LevelList_Get(mode); }
 
     int Profile_AddCounter(int counter, int amount) override { return m_Play.Profile_AddCounter(counter, amount); }
