@@ -61,6 +61,13 @@ void Dialog_InGameMenu_Close(VKTGameWorld& world) { VKTDialogClose(world, kInGam
 void Dialog_GameSaved_Show(VKTGameWorld& world) {
     if (VKTDialogFind(kGameSaved)) return;
     const bool bSaved = world.Game_Save() && world.Profiles().Save(VKT_PROFILES_FILE);
+    // The cascade the store ran to its end lost the game: it is left as a
+    // lost game is, its score to the table, nothing stored.
+    if (IsGameOver(world)) {
+        DisablePanelButtons();
+        world.Fade().Start(Game_Leave);
+        return;
+    }
     ZKGUIWindow* pDialog = bSaved ? static_cast<ZKGUIWindow*>(VKTDialogOpen<VKTDialogGameSaved>(world, kGameSaved))
                                   : VKTDialogOpen<VKTDialogNotSaved>(world, kNotSaved);
     if (!pDialog) return;

@@ -195,7 +195,8 @@ bool ParseRecords(ByteReader* pReader, int32_t count, const char* path, std::vec
 }
 
 // A popping crystal has been counted and is gone once its pop ends: it is
-// stored gone, and the continued game fills its place as the cascade would.
+// stored gone. (The store runs a cascade to its end first, so one is left
+// only where the board never came to rest.)
 VKTSavedCell StoredCell(const VKTFieldItem* pItem) {
     if (!pItem) return VKTSavedCell{VKT_KIND_EMPTY, 0, 0};
     const int kind = pItem->m_State == ITEM_POPPING ? VKT_KIND_EMPTY : pItem->m_Kind;
