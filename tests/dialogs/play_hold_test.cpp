@@ -248,9 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
 // fly-out opens the in-game menu, and nothing opens over it or under it: the
 // board waits, the map and the location's trophy come once the menu is
 // closed, and location 2 is played with its clock running.
-class LocationUnderTheMenuTest : public PlayHoldTest {};
+class RunHoldTest : public PlayHoldTest {};
 
-TEST_F(LocationUnderTheMenuTest, ALocationsScreensWaitForTheInGameMenu) {
+TEST_F(RunHoldTest, ALocationsScreensWaitForTheInGameMenu) {
     const int last = 4;
     WriteLevels(MODE_QUEST, 6);
     zktest::WriteFile("Levels/quest_4.lvl", LevelFileBytes(MODE_QUEST, 0, MotifKind));
@@ -285,6 +285,30 @@ TEST_F(LocationUnderTheMenuTest, ALocationsScreensWaitForTheInGameMenu) {
     EXPECT_TRUE(m_pWorld->Trophies().IsPopupRunning()) << "the location's trophy";
     Escape();
     EXPECT_FALSE(IsOpen("DLG_INGAMEMENU")) << "Escape opened the menu over the map";
+}
+
+// The world map of a new game holds play until its PLAY: the clocks stand,
+// the board waits above the screen and Escape opens no menu over the map.
+TEST_F(RunHoldTest, TheWorldMapHoldsPlayUntilItsPlay) {
+    StartGame(MODE_QUEST, false);
+    RunFade();
+    ASSERT_TRUE(IsOpen("DLG_GAMEMAP"));
+    const int above = Field().m_OriginY;
+    m_FrontEnd.questElapsed = -1.0f;
+    PlayFor(3.0f);
+    EXPECT_EQ(m_pWorld->m_PlayTime, 0.0f);
+    EXPECT_EQ(m_FrontEnd.questElapsed, -1.0f);
+    EXPECT_EQ(Field().m_OriginY, above) << "the board flew in under the map";
+    Escape();
+    EXPECT_FALSE(IsOpen("DLG_INGAMEMENU")) << "Escape opened the menu over the map";
+
+    Click("DLG_GAMEMAP_BTN_CONTINUE");
+    PlayFor(2.0f);
+    EXPECT_GT(m_pWorld->m_PlayTime, 1.9f);
+    EXPECT_GT(m_FrontEnd.questElapsed, 1.9f);
+    const int score = Profile().m_QuestScore;
+    PlayTheWinningSlide();
+    EXPECT_GT(Profile().m_QuestScore, score);
 }
 
 }  // namespace
