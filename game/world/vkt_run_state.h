@@ -23,7 +23,7 @@ enum VKTEscapeRule {
 
 class VKTRunState {
 public:
-    // A game begins in its level, nothing holding it, no screen due.
+    // A game begins in its level with no screen due.
     void Begin() {
         ResetRun();
         m_Place = RUN_IN_LEVEL;
