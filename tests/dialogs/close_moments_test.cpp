@@ -197,6 +197,7 @@ public:
     using GameSessionTest::m_pWorld;
     using GameSessionTest::MoveTo;
     using GameSessionTest::Profile;
+    using GameSessionTest::PlayFor;
     using GameSessionTest::ReopenTheProgram;
     using GameSessionTest::RunFade;
 
@@ -293,14 +294,6 @@ public:
         ASSERT_EQ(m_pWorld->m_State, STATE_MAINMENU);
     }
     void DrawScreen() { m_Manager.Draw(); }
-    // Frames of the whole program (fade, board, clocks) over that time.
-    void PlayFor(float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 20.0f + 0.5f); ++frame) {
-            m_TimeMs += 50;
-            host::fake::SetTimeMs(m_TimeMs);
-            m_pWorld->State_Update();
-        }
-    }
 
     // A left click anywhere, read by the play state.
     void ClickThePlayScreen() {

@@ -10,6 +10,7 @@
 #include "game/audio/vkt_sound_manager.h"
 #include "game/world/vkt_callbacks.h"
 #include "host/sound/fake/fake_sound.h"
+#include "host/system/fake/fake_system.h"
 
 namespace dialogtest {
 
@@ -77,6 +78,14 @@ void GameSessionTest::LeaveThroughMenu() {
     RunFade();
 }
 
+
+void GameSessionTest::PlayFor(float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 20.0f + 0.5f); ++frame) {
+        m_TimeMs += 50;
+        host::fake::SetTimeMs(m_TimeMs);
+        m_pWorld->State_Update();
+    }
+}
 
 void GameSessionTest::CloseTheProgram() {
     for (int mode = 0; mode < 4; ++mode) m_ClosedLevelLists[mode] = m_pWorld->m_LevelLists[mode];

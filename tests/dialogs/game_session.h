@@ -72,6 +72,8 @@ protected:
     bool HasScore(int score) const;
     // Times the GUI drew the cursor since the last call.
     int CursorDraws();
+    // Frames of the whole program (fade, board, clocks) over that time, 20 a second.
+    void PlayFor(float seconds);
 
     RecordingFrontEnd m_FrontEnd;
     std::vector<std::string> m_ClosedLevelLists[4];

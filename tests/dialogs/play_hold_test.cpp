@@ -53,6 +53,7 @@ public:
     using GameSessionTest::IsOpen;
     using GameSessionTest::RunFade;
     using GameSessionTest::m_pWorld;
+    using GameSessionTest::PlayFor;
 
     void SetUp() override {
         GameSessionTest::SetUp();
@@ -75,13 +76,6 @@ public:
         return kinds;
     }
 
-    void PlayFor(float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 20.0f + 0.5f); ++frame) {
-            m_TimeMs += 50;
-            host::fake::SetTimeMs(m_TimeMs);
-            m_pWorld->State_Update();
-        }
-    }
     // The mouse as the play state reads it, a frame for each step.
     void Pointer(int x, int y) {
         m_Manager.SetCursorPos(x, y);
