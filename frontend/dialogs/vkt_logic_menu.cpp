@@ -254,16 +254,22 @@ void Dialog_GameMenuLogic_UpdatePages(VKTGameWorld& world) {
     pSelector->SetUnlockedPages(unlocked);
 }
 
+// A puzzle whose goal cannot be read shows an empty button, with neither a
+// miniature nor a tick; the puzzles after it on the page show theirs.
 void Dialog_GameMenuLogic_UpdateLevels(VKTGameWorld& world) {
     const std::vector<std::string>& list = LevelList(world);
     const uint8_t* pSolved = SolvedFlags(world);
     const int first = VKT_LOGIC_PAGE_LEVELS * ShownPage();
     for (int k = 0; k < VKT_LOGIC_PAGE_LEVELS; ++k) {
-        const int level = first + k;
-        int layout[VKT_BOARD_CELLS];
-        if (level < 0 || level >= static_cast<int>(list.size()) || !ReadTargetLayout(list[level], layout)) return;
         VKTButtonLogicLevel* pButton = VKTFindControl<VKTButtonLogicLevel>(LevelButtonId(k).c_str());
         if (!pButton) continue;
+        const int level = first + k;
+        int layout[VKT_BOARD_CELLS];
+        if (level < 0 || level >= static_cast<int>(list.size()) || !ReadTargetLayout(list[level], layout)) {
+            pButton->ReleasePreview();
+            pButton->SetMarked(0);
+            continue;
+        }
         pButton->SetPreview(layout);
         pButton->SetMarked(IsSolved(pSolved, level) ? 1 : 0);
     }

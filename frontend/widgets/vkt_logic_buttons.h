@@ -19,11 +19,11 @@ public:
     // The miniature of a layout of 100 kinds (-1 empty), top row first; null
     // gives the bare background.
     void SetPreview(const int* pLayout);
+    // No miniature at all, not even the background: the level cannot be read.
+    void ReleasePreview();
     ZKRenderTexture* GetPreview() const { return m_pPreview; }
 
 private:
-    void ReleasePreview();
-
     ZKRenderTexture* m_pPreview;
 };
 

@@ -25,6 +25,13 @@ protected:
     VKTButtonLogicLevel* LevelButton(int k) {
         return dynamic_cast<VKTButtonLogicLevel*>(Find("DLG_GAMEMENULOGIC_SMALLBTN" + std::to_string(k)));
     }
+    // The button draws its skin's tick cell, which begins 0.6875 across.
+    bool ShowsTick(VKTButtonLogicLevel* pButton) {
+        for (const std::string& call : DrawCalls(pButton)) {
+            if (call.find(",[0.6875,") != std::string::npos) return true;
+        }
+        return false;
+    }
     // The board completes a level the way the level end does.
     void CompleteLevel(int level) {
         SetSolved({level});
@@ -87,16 +94,6 @@ TEST_F(LogicMenuTest, DamagedPageAndLevelAreHeldInsideTheList) {
         EXPECT_EQ(LevelIndex(), c.loadedLevel) << c.level;
         LeaveThroughMenu();
     }
-}
-
-TEST_F(LogicMenuTest, LevelButtonsStopAtAMissingLevelFile) {
-    std::filesystem::remove("Levels/logic_07.lvl");
-    Profile().m_LogicPage = 1;
-    Profile().m_LogicLevel = 5;
-    StartLogic();
-    EXPECT_NE(LevelButton(1)->GetPreview(), nullptr);
-    EXPECT_NE(LevelButton(2)->GetPreview(), nullptr);
-    for (int k = 3; k <= 5; ++k) EXPECT_EQ(LevelButton(k)->GetPreview(), nullptr) << k;
 }
 
 TEST_F(LogicMenuTest, ALevelButtonLoadsItsLevelOfTheShownPageAndClosesTheSolvedDialog) {
@@ -230,6 +227,18 @@ protected:
         Click("DLG_LEVELERROR_BTN_OK");
         CloseTheProgram();
     }
+    // Every puzzle of the page shown has its miniature, and its tick when it
+    // is solved, but the unreadable one, which has neither.
+    void ExpectThePageShowsAllBut(int unreadable) {
+        const int first = VKT_LOGIC_PAGE_LEVELS * Selector().GetPage();
+        ASSERT_EQ(first, unreadable - unreadable % VKT_LOGIC_PAGE_LEVELS);
+        for (int level = first; level < first + VKT_LOGIC_PAGE_LEVELS; ++level) {
+            VKTButtonLogicLevel* pButton = LevelButton(level - first + 1);
+            const bool bShown = level != unreadable;
+            EXPECT_EQ(pButton->GetPreview() != nullptr, bShown) << "the miniature of puzzle " << level;
+            EXPECT_EQ(ShowsTick(pButton), bShown && Profile().m_LogicSolved[level]) << "the tick of puzzle " << level;
+        }
+    }
     // The place stored is the first puzzle of the first page, and the next
     // start plays it without a word of the damaged one.
     void ExpectTheNextStartPlaysTheFirstPuzzle() {
@@ -271,6 +280,22 @@ TEST_F(DamagedPuzzleTest, AStoredPlaceThatNoLongerLoadsIsNamedOnceAndForgotten) 
     StartLogic();
     ASSERT_NO_FATAL_FAILURE(ExpectNamedAndClose(name));
     ExpectTheNextStartPlaysTheFirstPuzzle();
+}
+
+// A puzzle that cannot be read, its file cut short or missing, shows an
+// empty button: no miniature and no tick, neither its own nor those of the
+// page shown before. The puzzles after it on its page show theirs.
+TEST_F(DamagedPuzzleTest, AnUnreadablePuzzleShowsEmptyAndTheRestOfItsPageShows) {
+    WriteSkin("gui\\btn_logic1");
+    CutInHalf(3);
+    std::filesystem::remove("Levels/logic_07.lvl");
+    SetSolvedRange(0, 4);
+    SetSolved({6});
+    StartLogic();
+    ExpectThePageShowsAllBut(3);
+    Selector().NextPage();
+    FinishPageStep();
+    ExpectThePageShowsAllBut(7);
 }
 
 // The centre of each particle the selector drew: the point drawn with it.
