@@ -134,6 +134,7 @@ bool VKTGameWorld::Game_Save() {
     m_pField->LandLocks();
     m_pField->LandBonus();
     m_pField->LandFlyOut();
+    Game_ShowSettled();
     if (!m_pField->m_UnloadableLevel.empty()) return false;
     Trophy_Keep();
     if (m_Run.Place() == RUN_BETWEEN_LOCATIONS) {
@@ -145,6 +146,11 @@ bool VKTGameWorld::Game_Save() {
     VKTProfile* pProfile = m_Profiles.Current();
     if (pProfile && m_Mode == MODE_QUEST) pProfile->m_QuestCreatures = FrontEnd().Penguins_Count();
     return true;
+}
+
+void VKTGameWorld::Game_ShowSettled() {
+    if (m_Mode == MODE_RELAX) FrontEnd().Dialog_RelaxRating_Update();
+    if (m_Mode == MODE_QUEST && FrontEnd().QuestTimer_GetTotal() > 0.0f) FrontEnd().QuestTimer_SetElapsed(m_PlayTime);
 }
 
 bool VKTGameWorld::Game_IsPaused() const { return m_Run.IsHeldByScreen() || Game_IsHeldWithoutScreen(); }

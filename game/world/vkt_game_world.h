@@ -205,6 +205,9 @@ public:
 
 private:
     bool Game_SaveAtMap();
+    // The side panel shows the game a settle has left: its counters and the
+    // countdown of the level it stands at, though play stays held.
+    void Game_ShowSettled();
     // Play is held by the run itself: on the world map, once MAIN MENU has
     // stored the game, while a trophy's pop-up runs.
     bool Game_IsHeldWithoutScreen() const;

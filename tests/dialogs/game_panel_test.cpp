@@ -46,6 +46,47 @@ protected:
         m_pWorld->Trophies().StartPopup(3, m_pWorld->Textures(), m_FrontEnd);
         m_pWorld->Trophies().UpdatePopup(0.6f);
     }
+    // A stored game of the mode at level 0 with its clock, continued and
+    // flown in. No three of a kind touch but the three lowest crystals of
+    // column 4, which pop once the level has run half a second; the crystal
+    // above them then falls between two of its kind, the cascade's next
+    // group. Every cell is iced, or with bLastIce only the first group's
+    // middle crystal.
+    void ContinueAtACascade(int mode, bool bLastIce, float clock = 0.0f) {
+        VKTProfile& p = Profile();
+        p.m_QuestCreatures = 3;
+        VKTSavedGame& game = mode == MODE_QUEST ? p.m_QuestGame : p.m_RelaxGame;
+        game.m_bSaved = 1;
+        game.m_LevelIndex = 0;
+        game.m_PlayTime = clock;
+        for (int& count : game.m_Bonuses) count = 1;
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            const int column = place % 10, row = 9 - place / 10;
+            int kind = (column + 2 * row) % 8;
+            if (column == 4 && row <= 2) kind = kFirstGroupKind;
+            if ((row == 0 && (column == 3 || column == 5)) || (column == 4 && row == 3)) kind = kNextGroupKind;
+            const int ice = !bLastIce || (column == 4 && row == 1) ? 1 : 0;
+            game.m_Cells[place] = IsLevelHole(place) ? VKTSavedCell{VKT_KIND_EMPTY, 0, 0} : VKTSavedCell{kind, ice, 0};
+        }
+        StartGame(mode, true);
+        for (int frame = 0; frame < 60 && m_pWorld->m_pField->m_bFlyingIn; ++frame) PlayFor(0.05f);
+        ASSERT_EQ(m_pWorld->m_pField->m_bFlyingIn, 0);
+    }
+    void PlayUntilAGroupPops() {
+        for (int frame = 0; frame < 40; ++frame) {
+            PlayFor(0.05f);
+            for (const VKTFieldItem* pCell : m_pWorld->m_pField->m_Cells) {
+                if (pCell && pCell->m_State == ITEM_POPPING) return;
+            }
+        }
+        FAIL() << "no group pops";
+    }
+    void ChooseMainMenu() {
+        Dialog_InGameMenu_Show(*m_pWorld);
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+    }
+
+    static const int kFirstGroupKind = 6, kNextGroupKind = 2;
 };
 
 TEST_F(GamePanelTest, QuestCountdownGrowsWithTheLevelWithinItsBounds) {
@@ -56,12 +97,13 @@ TEST_F(GamePanelTest, QuestCountdownGrowsWithTheLevelWithinItsBounds) {
     for (const auto& c : cases) EXPECT_NEAR(CountdownAt(c.level), c.total, 0.001f) << c.level;
 }
 
-// The countdown the game runs: the panel's timer as the game's front end
-// reads it, and the real world map.
-class PanelTimerFrontEnd : public RecordingFrontEnd {
+// The panel the game runs: the countdown's timer and the rating's texts as
+// the game's front end reaches them, and the real world map.
+class PanelFrontEnd : public RecordingFrontEnd {
 public:
     float QuestTimer_GetTotal() override { return ::QuestTimer_GetTotal(*g_pGameWorld); }
     void QuestTimer_SetElapsed(float seconds) override { ::QuestTimer_SetElapsed(seconds); }
+    void Dialog_RelaxRating_Update() override { ::Dialog_RelaxRating_Update(*g_pGameWorld); }
     void Dialog_GameMap_Show() override { ::Dialog_GameMap_Show(*g_pGameWorld); }
     void Dialog_GameMap_Close() override { ::Dialog_GameMap_Close(*g_pGameWorld); }
 };
@@ -83,7 +125,7 @@ class QuestCountdownTest : public GamePanelTest, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         GamePanelTest::SetUp();
-        m_pWorld->SetFrontEnd(&m_TimerFrontEnd);
+        m_pWorld->SetFrontEnd(&m_PanelFrontEnd);
         WriteLevels(MODE_QUEST, 101);
     }
     // A stored run at the level with three creatures; every cell iced and
@@ -105,7 +147,7 @@ protected:
     void PlayAFrame() { m_pWorld->Play().Update(); }
     VKTDialogTimer& Timer() { return *dynamic_cast<VKTDialogTimer*>(Find("DLG_GAMEMENU_TIMER")); }
 
-    PanelTimerFrontEnd m_TimerFrontEnd;
+    PanelFrontEnd m_PanelFrontEnd;
 };
 
 // The countdown belongs to the level played, whatever level the board held
@@ -130,7 +172,7 @@ TEST_P(QuestCountdownTest, TheCountdownFollowsTheLevelPlayed) {
     EXPECT_FLOAT_EQ(Timer().m_ElapsedTime, c.clockShown);
     EXPECT_EQ(m_pWorld->m_pField->m_bTimeOut, 0);
     EXPECT_EQ(m_pWorld->m_pField->m_bGameOver, 0);
-    EXPECT_EQ(m_TimerFrontEnd.Penguins_Count(), 3);
+    EXPECT_EQ(m_PanelFrontEnd.Penguins_Count(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,6 +184,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CountdownCase{"NextLevel", 1, 100.0f, NEXT_LEVEL, 2, 276.6f, 0.0f},
                       CountdownCase{"NewGameAfterALongOne", 30, 300.0f, NEW_GAME_AT_LOCATION_1, 0, 270.0f, 0.0f}),
     [](const ::testing::TestParamInfo<CountdownCase>& info) { return std::string(info.param.name); });
+
+// What GAME SAVED stands over is the game the store settled and stored.
+class SettledPanelTest : public QuestCountdownTest {};
+
+// MAIN MENU in a cascade: the store runs it to its end, and the rating under
+// GAME SAVED shows the counters and coins stored, not those of the moment
+// before.
+TEST_F(SettledPanelTest, GameSavedShowsTheRatingOfTheGameStored) {
+    std::filesystem::create_directories("Data");
+    ASSERT_NO_FATAL_FAILURE(ContinueAtACascade(MODE_RELAX, false));
+    ASSERT_NO_FATAL_FAILURE(PlayUntilAGroupPops());
+    const int groups = Profile().m_RelaxGroups;
+    ChooseMainMenu();
+    ASSERT_TRUE(IsOpen("DLG_GAMESAVED"));
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    ASSERT_GT(stored.m_RelaxGroups, groups) << "the store ran the cascade on";
+    const int score = stored.m_RelaxScore;
+    EXPECT_EQ(Rating("STATIC3"), "GROUPS: " + std::to_string(stored.m_RelaxGroups));
+    EXPECT_EQ(Rating("STATIC4"), "CRYSTALS: " + std::to_string(stored.m_RelaxCrystals));
+    EXPECT_EQ(Rating("STATIC6"), std::to_string(score / 10000));
+    EXPECT_EQ(Rating("STATIC7"), std::to_string(score / 100 % 100));
+    EXPECT_EQ(Rating("STATIC8"), std::to_string(score % 100));
+}
+
+// MAIN MENU in a cascade that breaks the last ice: the store completes the
+// level and stores the next one at the start of its clock, and the countdown
+// under GAME SAVED is that level's, not the one of the moment before.
+TEST_F(SettledPanelTest, GameSavedShowsTheCountdownOfTheLevelStored) {
+    std::filesystem::create_directories("Data");
+    ASSERT_NO_FATAL_FAILURE(ContinueAtACascade(MODE_QUEST, true, 100.0f));
+    ASSERT_NO_FATAL_FAILURE(PlayUntilAGroupPops());
+    ASSERT_GT(Timer().m_ElapsedTime, 100.0f);
+    ChooseMainMenu();
+    ASSERT_TRUE(IsOpen("DLG_GAMESAVED"));
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    ASSERT_EQ(stored.m_QuestGame.m_LevelIndex, 1);
+    EXPECT_FLOAT_EQ(Timer().m_ElapsedTime, stored.m_QuestGame.m_PlayTime);
+    EXPECT_NEAR(Timer().m_TotalTime, 273.3f, 0.001f);
+}
 
 TEST_F(GamePanelTest, QuestCountdownStartsFromTheGamesClock) {
     Profile().m_QuestGame.m_PlayTime = 42.0f;
