@@ -196,14 +196,11 @@ void VKTDialogTimer::Release() {
     ResetTimer();
 }
 
-bool VKTDialogTimer::IsBoardPaused() const {
-    const VKTGameField* pField = vktui::World().m_pField;
-    return pField && (pField->m_bFlyingIn || pField->m_bFlyingOut || pField->m_bLevelComplete ||
-                      pField->m_bGameOver || pField->m_bNoMoves || pField->m_bTimeOut);
-}
-
+// The tick counts the seconds of the countdown: it stands with the countdown
+// while play is held and under every end banner.
 void VKTDialogTimer::Update() {
-    if (IsBoardPaused()) return;
+    const VKTGameWorld& world = vktui::World();
+    if (world.Game_IsPaused() || (world.m_pField && world.m_pField->HasEndState())) return;
     const float remaining = m_TotalTime - m_ElapsedTime;
     if (remaining > kTimerWarnSeconds) {
         m_Phase = 1;

@@ -121,7 +121,6 @@ public:
 
 private:
     void ResetTimer();
-    bool IsBoardPaused() const;
 };
 
 // The game-type screen has no picture of its own: only its controls.

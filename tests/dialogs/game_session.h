@@ -32,6 +32,10 @@ public:
     void Game_Leave() override;
     void Game_LeaveUnloadableLevel() override;
     void Penguins_Spawn(int count) override;
+    void Penguin_Click(int index) override {
+        ++creatureClicks;
+        VKTLoggingFrontEnd::Penguin_Click(index);
+    }
     // The QUEST countdown's total seconds; 0 is no countdown.
     float QuestTimer_GetTotal() override { return questSeconds; }
     void QuestTimer_SetElapsed(float seconds) override { questElapsed = seconds; }
@@ -40,6 +44,7 @@ public:
     // Stand in for the screens (or reach the real ones) where a test needs them.
     std::function<void()> onMapShow, onMapClose, onAchievements, onLogicSolved;
     std::vector<int> spawns;
+    int creatureClicks = 0;
     float questSeconds = 0.0f;
     float questElapsed = -1.0f;  // what the countdown shows
 };

@@ -1,14 +1,18 @@
 // Every screen that holds play, opened and closed through its own buttons and
-// keys as a player does: while it stands the clocks stand, the board takes
-// no press, a drag held as it opened is not taken, an armed bonus waits and
-// Escape does only what the screen allows; once it is gone play moves again.
+// keys as a player does: while it stands the clocks stand, the countdown's
+// last seconds tick no more, the board and the creatures take no click, a
+// drag held as it opened is not taken, an armed bonus waits and Escape does
+// only what the screen allows; once it is gone play moves again.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "frontend/dialogs/vkt_achievements_dialog.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
 #include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/dialogs/vkt_world_map.h"
+#include "frontend/widgets/vkt_dialogs.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
 #include "game/world/vkt_callbacks.h"
@@ -27,6 +31,10 @@ const int kEscapeKey = 1;
 const int kMarked = 7;  // the motif's kind; the rest of the board uses 0 to 6
 // A press here on the board lies clear of every dialog's buttons.
 const int kPressColumn = 0, kPressRow = 2;
+// The middle of the first creature's click area, in layout units.
+const int kCreatureX = 898, kCreatureY = 660;
+// The countdown bar's seconds left: its last seconds, which tick once a second.
+const float kCountdownLeft = 20.0f;
 
 // No group on the board, and one move makes one: column 3 slid up by a cell
 // brings its bottom crystal between the two marked ones of row 1.
@@ -38,14 +46,20 @@ int MotifKind(int place) {
 
 class PlayHoldTest;
 
+// What Escape does while the screen stands.
+enum EscapeDoes { ESCAPE_DOES_NOTHING, ESCAPE_CLOSES_IT, ESCAPE_OPENS_THE_MENU_OVER_IT };
+
 struct HoldCase {
     const char* name;
-    const char* window;                // stands while play is held
+    int mode;
+    const char* window;                // stands while play is held; null: a trophy's pop-up runs
     void (*open)(PlayHoldTest& t);     // from a level in play
     void (*close)(PlayHoldTest& t);    // back to the level, or out of the game
-    bool bEscapeCloses;                // else Escape leaves the screen as it is
+    EscapeDoes escape;
     bool bLeavesTheGame;
 };
+
+void PrintTo(const HoldCase& c, std::ostream* pOut) { *pOut << c.name; }
 
 class PlayHoldTest : public GameSessionTest, public ::testing::WithParamInterface<HoldCase> {
 public:
@@ -54,6 +68,7 @@ public:
     using GameSessionTest::RunFade;
     using GameSessionTest::m_pWorld;
     using GameSessionTest::PlayFor;
+    using GameSessionTest::Profile;
 
     void SetUp() override {
         GameSessionTest::SetUp();
@@ -62,6 +77,8 @@ public:
         zktest::WriteFile("Levels/quest_0.lvl", LevelFileBytes(MODE_QUEST, 1, MotifKind));
         m_FrontEnd.onMapShow = [] { ::Dialog_GameMap_Show(*g_pGameWorld); };
         m_FrontEnd.onMapClose = [] { ::Dialog_GameMap_Close(*g_pGameWorld); };
+        m_FrontEnd.onLogicSolved = [] { ::Dialog_LogicSolved_Show(*g_pGameWorld); };
+        m_FrontEnd.onAchievements = [] { ::Dialog_Achievements_Show(*g_pGameWorld); };
         m_FrontEnd.questSeconds = 300.0f;
         VKTProfile& p = Profile();
         p.m_bLogicHelp = p.m_bQuestHelp = p.m_bRelaxHelp = 0;
@@ -75,6 +92,14 @@ public:
         for (const VKTFieldItem* pCell : Field().m_Cells) kinds.push_back(pCell ? pCell->m_Kind : VKT_KIND_EMPTY);
         return kinds;
     }
+    int Score() {
+        const int mode = GetParam().mode;
+        return mode == MODE_QUEST ? Profile().m_QuestScore : mode == MODE_RELAX ? Profile().m_RelaxScore : 0;
+    }
+    bool Stands() {
+        const HoldCase& c = GetParam();
+        return c.window ? IsOpen(c.window) : m_pWorld->Trophies().IsPopupRunning();
+    }
 
     // The mouse as the play state reads it, a frame for each step.
     void Pointer(int x, int y) {
@@ -86,12 +111,28 @@ public:
         ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0 + button, bDown ? 0x80 : 0));
         PlayFor(0.05f);
     }
+    void LeftClickAt(int x, int y) {
+        Pointer(x, y);
+        Button(0, true);
+        Button(0, false);
+    }
+    void ClickTheFirstCreature() {
+        LeftClickAt(m_pWorld->Layout().ScreenScaleX(kCreatureX), m_pWorld->Layout().ScreenScaleY(kCreatureY));
+    }
     void Escape() {
         PlayFor(0.3f);  // past the key's repeat guard
         host::fake::SetKey(kEscapeKey, true);
         PlayFor(0.05f);
         host::fake::SetKey(kEscapeKey, false);
         PlayFor(0.05f);
+    }
+    // Frames of the whole program with the screen drawn, as the countdown
+    // ticks only when it is drawn.
+    void PlayAndDrawFor(float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 20.0f + 0.5f); ++frame) {
+            PlayFor(0.05f);
+            m_Manager.Draw();
+        }
     }
     // Presses on the bottom crystal of column 3 and drags it a cell up.
     void HoldTheWinningDrag() {
@@ -111,35 +152,88 @@ public:
         PlayFor(2.0f);
     }
 
-    // A new QUEST game; its map's PLAY and the level's fly-in.
-    void StartTheLevel() {
+    // A level of the mode on the motif, in play once it has flown in: a new
+    // QUEST game after its map's PLAY, its countdown in its last seconds; a
+    // RELAX game continued; a LOGIC puzzle that starts on the motif.
+    void StartTheLevel(int mode) {
+        if (mode == MODE_QUEST) StartTheQuestLevel();
+        if (mode == MODE_RELAX) ContinueARelaxGame();
+        if (mode == MODE_LOGIC) StartALogicPuzzle();
+        if (::testing::Test::HasFatalFailure()) return;
+        PlayFor(2.0f);
+        ASSERT_EQ(Field().m_bFlyingIn, 0);
+    }
+    void StartTheQuestLevel() {
         StartGame(MODE_QUEST, false);
         RunFade();
         ASSERT_TRUE(IsOpen("DLG_GAMEMAP"));
         Click("DLG_GAMEMAP_BTN_CONTINUE");
-        PlayFor(2.0f);
-        ASSERT_EQ(Field().m_bFlyingIn, 0);
+        // The fixture's front end records the clock the game gives the
+        // countdown, so the bar stays where it is put.
+        auto* pTimer = dynamic_cast<VKTDialogTimer*>(Find("DLG_GAMEMENU_TIMER"));
+        ASSERT_NE(pTimer, nullptr);
+        pTimer->m_ElapsedTime = pTimer->m_TotalTime - kCountdownLeft;
+    }
+    // A RELAX level loads without its crystals: the motif comes as a stored game.
+    void ContinueARelaxGame() {
+        VKTSavedGame& saved = Profile().m_RelaxGame;
+        saved.m_bSaved = 1;
+        saved.m_LevelIndex = 0;
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            saved.m_Cells[place] = IsLevelHole(place) ? VKTSavedCell{VKT_KIND_EMPTY, 0, 0}
+                                                      : VKTSavedCell{MotifKind(place), 1, 0};
+        }
+        StartGame(MODE_RELAX, true);
+        RunFade();
+    }
+    // Two puzzles on the motif, whose goal no slide reaches.
+    void StartALogicPuzzle() {
+        WriteLevels(MODE_LOGIC, 2);
+        std::string puzzle = LevelFileBytes(MODE_LOGIC, 0, MotifKind);
+        puzzle.resize(puzzle.size() - 4 * VKT_BOARD_CELLS);
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            AppendInt(&puzzle, IsLevelHole(place) ? VKT_KIND_EMPTY : MotifKind(place));
+        }
+        for (const char* name : {"Levels/logic_0.lvl", "Levels/logic_1.lvl"}) zktest::WriteFile(name, puzzle);
+        StartGame(MODE_LOGIC, false);
+        RunFade();
     }
 
-    // Held play: neither clock moves, a press on the board starts no drag and
-    // Escape does what the screen allows.
+    // Held play from the moment the screen opens (a pop-up's half-second wait
+    // too): Escape does what the screen allows, neither the board nor a
+    // creature takes a click, neither clock moves and the countdown's last
+    // seconds tick no more.
     void ExpectPlayHeld() {
         const HoldCase& c = GetParam();
-        const float clock = m_pWorld->m_PlayTime;
+        float clock = m_pWorld->m_PlayTime;
         m_FrontEnd.questElapsed = -1.0f;
-        PlayFor(2.0f);
-        EXPECT_EQ(m_pWorld->m_PlayTime, clock) << "the play clock";
-        EXPECT_EQ(m_FrontEnd.questElapsed, -1.0f) << "the countdown";
+        const int beeps = Plays("SND_TIMER"), creatureClicks = m_FrontEnd.creatureClicks;
+        Escape();
+        if (c.escape == ESCAPE_CLOSES_IT) {
+            EXPECT_FALSE(Stands()) << "Escape";
+            c.open(*this);
+            ASSERT_TRUE(Stands());
+            clock = m_pWorld->m_PlayTime;
+            m_FrontEnd.questElapsed = -1.0f;
+        } else {
+            EXPECT_TRUE(Stands()) << "Escape";
+            EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) << "Escape";
+        }
+        if (c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) {
+            Escape();
+            EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
+            EXPECT_TRUE(Stands());
+        }
         Pointer(CentreX(kPressColumn), CentreY(kPressRow));
         Button(0, true);
         EXPECT_EQ(Field().m_bDragging, 0) << "a press on the board";
         Button(0, false);
-        Escape();
-        EXPECT_EQ(IsOpen(c.window), !c.bEscapeCloses) << "Escape";
-        if (std::string(c.window) != "DLG_INGAMEMENU") {
-            EXPECT_FALSE(IsOpen("DLG_INGAMEMENU")) << "Escape";
-        }
-        if (c.bEscapeCloses) c.open(*this);
+        ClickTheFirstCreature();
+        EXPECT_EQ(m_FrontEnd.creatureClicks, creatureClicks) << "a creature took the click";
+        PlayAndDrawFor(2.0f);
+        EXPECT_EQ(m_pWorld->m_PlayTime, clock) << "the play clock";
+        EXPECT_EQ(m_FrontEnd.questElapsed, -1.0f) << "the countdown";
+        EXPECT_EQ(Plays("SND_TIMER"), beeps) << "the countdown ticked";
     }
 };
 
@@ -177,64 +271,102 @@ void LeaveFromGameSaved(PlayHoldTest& t) {
     t.Click("DLG_GAMESAVED_BTN_OK");
     t.RunFade();
 }
+// The second puzzle, solved before, is chosen on the panel.
+void ChooseASolvedPuzzle(PlayHoldTest& t) {
+    t.Profile().m_LogicSolved[1] = 1;
+    t.Click("DLG_GAMEMENULOGIC_SMALLBTN2");
+}
+void PlayItAgain(PlayHoldTest& t) { t.Click("DLG_GAMEMENULOGIC_SOLVED_AGAIN"); }
+// The pop-up of a trophy the level has just earned, from its half-second wait.
+void EarnATrophy(PlayHoldTest& t) {
+    t.m_pWorld->Trophies().StartPopup(TROPHY_THREE_GROUPS, t.m_pWorld->Textures(), t.m_pWorld->FrontEnd());
+}
+// Clicked once it has shown for a second, the pop-up leads into the trophy
+// room, whose RETURN TO GAME comes back to the level.
+void ReturnFromTheTrophyRoom(PlayHoldTest& t) {
+    for (int frame = 0; frame < 60 && t.m_pWorld->Trophies().PopupTime() <= 1.0f; ++frame) t.PlayFor(0.05f);
+    t.LeftClickAt(512, 384);
+    t.RunFade();
+    ASSERT_EQ(t.m_pWorld->m_State, STATE_ACHIEVEMENTS);
+    t.Click("DLG_ACHIEVEMENTS_BTN_CLOSE");
+    t.RunFade();
+    ASSERT_EQ(t.m_pWorld->m_State, STATE_GAME);
+}
 
 TEST_P(PlayHoldTest, AScreenHoldsPlayForExactlyAsLongAsItStands) {
     const HoldCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartTheLevel());
+    ASSERT_NO_FATAL_FAILURE(StartTheLevel(c.mode));
     const std::vector<int> board = Kinds();
-    const int score = Profile().m_QuestScore;
+    const int score = Score();
 
     // A drag held as the screen opens is given up with the release.
     HoldTheWinningDrag();
     c.open(*this);
-    ASSERT_TRUE(IsOpen(c.window));
+    ASSERT_TRUE(Stands());
     Button(0, false);
-    PlayFor(1.0f);
-    EXPECT_EQ(Kinds(), board) << "the held drag was taken";
-    EXPECT_EQ(Profile().m_QuestScore, score);
     ExpectPlayHeld();
+    EXPECT_EQ(Kinds(), board) << "the held drag was taken";
+    EXPECT_EQ(Score(), score);
     c.close(*this);
-    ASSERT_FALSE(IsOpen(c.window));
+    ASSERT_FALSE(Stands());
     if (c.bLeavesTheGame) {
         EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
         return;
     }
 
     // An armed bonus waits under the screen, and a right press puts it back.
-    Profile().m_Bonuses[BONUS_ONEREMOVE] = 1;
-    Click("DLG_GAMEMENU_BTN_BONUS1");
-    ASSERT_EQ(m_pWorld->m_bBonusArmed, 1);
-    c.open(*this);
-    Pointer(CentreX(kPressColumn), CentreY(kPressRow));
-    Button(0, true);
-    Button(0, false);
-    EXPECT_EQ(Profile().m_Bonuses[BONUS_ONEREMOVE], 1) << "the bonus applied under the screen";
-    EXPECT_EQ(Kinds(), board);
-    c.close(*this);
-    Button(1, true);
-    Button(1, false);
-    ASSERT_EQ(m_pWorld->m_bBonusArmed, 0);
+    if (c.mode != MODE_LOGIC) {
+        Profile().m_Bonuses[BONUS_ONEREMOVE] = 1;
+        Click("DLG_GAMEMENU_BTN_BONUS1");
+        ASSERT_EQ(m_pWorld->m_bBonusArmed, 1);
+        c.open(*this);
+        LeftClickAt(CentreX(kPressColumn), CentreY(kPressRow));
+        EXPECT_EQ(Profile().m_Bonuses[BONUS_ONEREMOVE], 1) << "the bonus applied under the screen";
+        EXPECT_EQ(Kinds(), board);
+        c.close(*this);
+        Button(1, true);
+        Button(1, false);
+        ASSERT_EQ(m_pWorld->m_bBonusArmed, 0);
+    }
 
-    // Gone, it gives play back: the clocks run and the slide is taken.
+    // Gone, it gives play back: the clocks run, the countdown's last seconds
+    // tick, a creature takes its click and the slide is taken.
     const float clock = m_pWorld->m_PlayTime;
-    PlayFor(1.0f);
-    EXPECT_GT(m_pWorld->m_PlayTime, clock + 0.9f);
-    EXPECT_GT(m_FrontEnd.questElapsed, clock + 0.9f);
+    const int beeps = Plays("SND_TIMER"), creatureClicks = m_FrontEnd.creatureClicks;
+    PlayAndDrawFor(1.5f);
+    EXPECT_GT(m_pWorld->m_PlayTime, clock + 1.4f);
+    if (c.mode == MODE_QUEST) {
+        EXPECT_GT(m_FrontEnd.questElapsed, clock + 1.4f);
+        EXPECT_GT(Plays("SND_TIMER"), beeps) << "the countdown's last seconds";
+    }
+    ClickTheFirstCreature();
+    EXPECT_EQ(m_FrontEnd.creatureClicks, creatureClicks + 1);
     PlayTheWinningSlide();
-    EXPECT_GT(Profile().m_QuestScore, score);
+    if (c.mode != MODE_LOGIC) {
+        EXPECT_GT(Score(), score);
+    }
     EXPECT_NE(Kinds(), board);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, PlayHoldTest,
-    ::testing::Values(HoldCase{"InGameMenuByBackToGame", "DLG_INGAMEMENU", OpenTheMenu, BackToGame, true, false},
-                      HoldCase{"InGameMenuByEscape", "DLG_INGAMEMENU", OpenTheMenu,
-                               [](PlayHoldTest& t) { t.Escape(); }, true, false},
-                      HoldCase{"Options", "DLG_OPTIONS", OpenOptions, CancelOptions, false, false},
-                      HoldCase{"RestartNotice", "DLG_INFORMATION", OpenTheRestartNotice, CloseTheRestartNotice,
-                               false, false},
-                      HoldCase{"Help", "DLG_HELP", OpenHelp, CloseHelp, false, false},
-                      HoldCase{"GameSaved", "DLG_GAMESAVED", OpenGameSaved, LeaveFromGameSaved, false, true}),
+    ::testing::Values(
+        HoldCase{"InGameMenuByBackToGame", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu, BackToGame, ESCAPE_CLOSES_IT,
+                 false},
+        HoldCase{"InGameMenuByEscape", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu,
+                 [](PlayHoldTest& t) { t.Escape(); }, ESCAPE_CLOSES_IT, false},
+        HoldCase{"Options", MODE_QUEST, "DLG_OPTIONS", OpenOptions, CancelOptions, ESCAPE_DOES_NOTHING, false},
+        HoldCase{"RestartNotice", MODE_QUEST, "DLG_INFORMATION", OpenTheRestartNotice, CloseTheRestartNotice,
+                 ESCAPE_DOES_NOTHING, false},
+        HoldCase{"QuestHelp", MODE_QUEST, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
+        HoldCase{"RelaxHelp", MODE_RELAX, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
+        HoldCase{"LogicHelp", MODE_LOGIC, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
+        HoldCase{"LogicSolved", MODE_LOGIC, "DLG_GAMEMENULOGIC_SOLVED", ChooseASolvedPuzzle, PlayItAgain,
+                 ESCAPE_OPENS_THE_MENU_OVER_IT, false},
+        HoldCase{"TrophyPopUp", MODE_QUEST, nullptr, EarnATrophy, ReturnFromTheTrophyRoom, ESCAPE_DOES_NOTHING,
+                 false},
+        HoldCase{"GameSaved", MODE_QUEST, "DLG_GAMESAVED", OpenGameSaved, LeaveFromGameSaved, ESCAPE_DOES_NOTHING,
+                 true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
 // The last level of location 1, continued with ice only where the winning

@@ -185,13 +185,13 @@ TEST_F(TimerTest, RemainingBarShrinksWithTheElapsedTimeAndNeverInverts) {
     }
 }
 
-TEST_F(TimerTest, StandsStillWhileTheBoardFliesInOrShowsABanner) {
+TEST_F(TimerTest, StandsStillUnderEveryEndBanner) {
     VKTQuietBoardHost host(MODE_QUEST);
     VKTGameField field(&host);
     VKTGameField* pOwnField = m_pWorld->m_pField;  // the world's own board, back after the test
     m_pWorld->m_pField = &field;
     m_pTimer->m_ElapsedTime = 260.0f;
-    for (int* pFlag : {&field.m_bFlyingIn, &field.m_bLevelComplete, &field.m_bTimeOut}) {
+    for (int* pFlag : {&field.m_bLevelComplete, &field.m_bTimeOut, &field.m_bGameOver, &field.m_bNoMoves}) {
         *pFlag = 1;
         Tick(1.5f);
         DrawCalls(m_pTimer);
