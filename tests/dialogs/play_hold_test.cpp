@@ -209,15 +209,13 @@ public:
         m_FrontEnd.questElapsed = -1.0f;
         const int beeps = Plays("SND_TIMER"), creatureClicks = m_FrontEnd.creatureClicks;
         Escape();
+        EXPECT_EQ(Stands(), c.escape != ESCAPE_CLOSES_IT) << "Escape";
+        EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) << "Escape";
         if (c.escape == ESCAPE_CLOSES_IT) {
-            EXPECT_FALSE(Stands()) << "Escape";
             c.open(*this);
             ASSERT_TRUE(Stands());
             clock = m_pWorld->m_PlayTime;
             m_FrontEnd.questElapsed = -1.0f;
-        } else {
-            EXPECT_TRUE(Stands()) << "Escape";
-            EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) << "Escape";
         }
         if (c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) {
             Escape();
