@@ -130,6 +130,79 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"QuestLost", MODE_QUEST, true, false, true, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+// A group of the last creature's QUEST game lies on the board when the game
+// is left: MAIN MENU, or the program's close. The leave runs it to its end,
+// and the board of one column of three, refilled, has no move left. The game
+// is lost: its score goes to the table, and the profiles file never holds it
+// as stored, neither while MAIN MENU's leave runs nor after the close; no
+// GAME SAVED says otherwise.
+class LosingCascadeTest : public GameSessionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        GameSessionTest::SetUp();
+        std::filesystem::create_directories("Data");
+        std::string level;
+        AppendInt(&level, MODE_QUEST);
+        AppendInt(&level, 0);
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            level.push_back(InTheColumn(place) ? 1 : 0);
+            if (!InTheColumn(place)) continue;
+            AppendInt(&level, 2);
+            AppendInt(&level, 7);
+        }
+        for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
+        WriteLevels(MODE_QUEST, 1);
+        zktest::WriteFile("Levels/quest_0.lvl", level);
+        WriteSnow("PS_SNOW_MENU");
+        VKTProfile& p = Profile();
+        p.m_QuestCreatures = 1;
+        p.m_QuestScore = 900;
+        VKTSavedGame& saved = p.m_QuestGame;
+        saved.m_bSaved = 1;
+        saved.m_LevelIndex = 0;
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            saved.m_Cells[place] = InTheColumn(place) ? VKTSavedCell{7, 2, 0} : VKTSavedCell{VKT_KIND_EMPTY, 0, 0};
+        }
+    }
+    // Column 0, rows 0 to 2.
+    static bool InTheColumn(int place) { return place % 10 == 0 && place / 10 >= 7; }
+    // No profiles file yet, or one whose QUEST game is not stored.
+    void ExpectNoStoredGame(const char* when) {
+        VKTProfile stored;
+        if (StoredProfile(&stored)) {
+            EXPECT_EQ(stored.m_QuestGame.m_bSaved, 0) << when;
+        }
+    }
+};
+
+TEST_P(LosingCascadeTest, ALeaveOnACascadeThatLosesTheGameEntersItsScore) {
+    const bool bByMainMenu = GetParam();
+    StartGame(MODE_QUEST, true);
+    RunFade();
+    ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
+    if (bByMainMenu) {
+        Dialog_InGameMenu_Show(*m_pWorld);
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        EXPECT_FALSE(IsOpen("DLG_GAMESAVED")) << "GAME SAVED or NOT SAVED over a lost game";
+        ExpectNoStoredGame("under MAIN MENU's fade");
+        RunFade();
+        EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+        EXPECT_TRUE(IsOpen("DLG_SCORES"));
+    }
+    CloseTheProgram();
+
+    ExpectNoStoredGame("after the close");
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    EXPECT_GT(stored.m_QuestScore, 900) << "the group did not pop";
+    const std::vector<int> scores = StoredScores();
+    EXPECT_EQ(std::count(scores.begin(), scores.end(), stored.m_QuestScore), 1);
+}
+INSTANTIATE_TEST_SUITE_P(Leaves, LosingCascadeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MainMenu" : "Close");
+                         });
+
 const int kStoredScore = 4321;
 const int kQuestLevels = VKT_LAST_QUEST_LEVEL + 1;
 const int kLogicLevels = 15;
