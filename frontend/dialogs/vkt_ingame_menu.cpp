@@ -108,7 +108,7 @@ int Dialog_InGameMenu_OnHelp(ZKGUIWindow*, int, int) {
 // LOGIC leaves at once; a QUEST or RELAX game is stored first and says so (on
 // the world map between two locations too), unless the world map of a new
 // game is open and no level has begun (or its level could not be loaded), or
-// the game is lost (the store finds it so):
+// the game is lost, already or by the cascade its store runs to its end:
 // a lost game is never stored, and its score goes to the table as when its
 // banner ends. While a fade runs the click is not taken and the menu stays.
 // The level editor's board is never the player's game: the editor leaves at
