@@ -61,8 +61,8 @@ void Dialog_InGameMenu_Close(VKTGameWorld& world) { VKTDialogClose(world, kInGam
 void Dialog_GameSaved_Show(VKTGameWorld& world) {
     if (VKTDialogFind(kGameSaved)) return;
     const bool bSaved = world.Game_Save() && world.Profiles().Save(VKT_PROFILES_FILE);
-    // The cascade the store ran to its end lost the game: it is left as a
-    // lost game is, its score to the table, nothing stored.
+    // The game is lost, or the cascade the store ran to its end lost it: it
+    // is left as a lost game is, its score to the table, nothing stored.
     if (IsGameOver(world)) {
         DisablePanelButtons();
         world.Fade().Start(Game_Leave);
@@ -108,7 +108,7 @@ int Dialog_InGameMenu_OnHelp(ZKGUIWindow*, int, int) {
 // LOGIC leaves at once; a QUEST or RELAX game is stored first and says so (on
 // the world map between two locations too), unless the world map of a new
 // game is open and no level has begun (or its level could not be loaded), or
-// the game is lost:
+// the game is lost, already or by the cascade its store runs to its end:
 // a lost game is never stored, and its score goes to the table as when its
 // banner ends. While a fade runs the click is not taken and the menu stays.
 // The level editor's board is never the player's game: the editor leaves at
@@ -123,9 +123,6 @@ int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
         world.Fade().Start(Game_Leave);
     } else if (g_bEditorMode) {
         world.m_bLeftFromMenu = 1;
-        world.Fade().Start(Game_Leave);
-    } else if (IsGameOver(world)) {
-        DisablePanelButtons();
         world.Fade().Start(Game_Leave);
     } else if (HasNoLevel(world)) {
         world.m_bLeftFromMenu = 1;

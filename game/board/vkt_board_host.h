@@ -73,7 +73,7 @@ public:
     virtual void Sound_Play(const char* id) = 0;
     virtual void Trophy_GetStart(int trophy) = 0;       // a VKTTrophy
     // The trophy as Trophy_GetStart grants it, the profile's at once with its
-    // date, without its pop-up.
+    // date, without a pop-up; a pop-up that runs does not refuse it.
     virtual void Trophy_GetQuietly(int trophy) = 0;
     virtual int Penguin_Release() = 0;                 // 1 when a creature was released
     virtual void Penguins_Celebrate() = 0;

@@ -15,12 +15,24 @@ bool VKTGameWorld::Trophy_Grant(int n) {
     return true;
 }
 
+// One pop-up at a time: a request while one runs is lost.
 void VKTGameWorld::Trophy_GetStart(int n) {
-    if (Trophy_Grant(n)) m_Trophies.StartPopup(n, m_Textures, FrontEnd());
+    if (!m_Trophies.IsPopupRunning() && Trophy_Grant(n)) m_Trophies.StartPopup(n, m_Textures, FrontEnd());
 }
 
-void VKTGameWorld::Trophy_GetWithoutPopup(int n) {
+void VKTGameWorld::Trophy_GetQuietly(int n) {
     if (Trophy_Grant(n)) VKTTrophies::Record(m_Profiles.Current(), n);
+}
+
+// Play asks for three clean levels at the first rest of the level after them,
+// which a store never reaches: the store keeps the trophy. The levels that
+// earned it are done, so a trophy their location's end gave does not refuse it.
+void VKTGameWorld::Trophy_KeepCleanStreak() {
+    VKTProfile* pProfile = m_Profiles.Current();
+    if (!m_BoardHost.SavedGame_TakeCleanStreak(m_Mode) || !pProfile) return;
+    if (pProfile->m_Trophies[TROPHY_CLEAN_LEVELS].m_bEarned) return;
+    if (VKTSavedGame* pGame = VKTSavedGameOf(pProfile, m_Mode)) pGame->m_bTrophyAwarded = 1;
+    VKTTrophies::Record(pProfile, TROPHY_CLEAN_LEVELS);
 }
 
 void VKTGameWorld::Trophy_Update() { m_Trophies.UpdatePopup(m_Timer.GetDeltaSeconds()); }

@@ -123,20 +123,27 @@ void VKTGameWorld::Background_Free() {
 // chain scored, its bonus and trophies won, a game it loses not stored), a
 // lock being placed is on its cell, a bonus in flight has landed, a completed
 // level has changed to the next one (or to the map after a location) with its
-// counters, a granted trophy is the profile's, and after a TIME OUT or NO
-// MOVES banner (its creature already spent) the clock starts again. The board
-// itself settles, so it never counts the moment again; the screens the moment
-// brings (the map, a trophy's pop-up) wait for the next frame of play.
+// counters, every granted trophy is the profile's (a pop-up's, and those the
+// settled board earns under it), and after a TIME OUT or NO MOVES banner (its
+// creature already spent) the clock starts again. The board itself settles,
+// so it never counts the moment again; the screens the moment brings (the
+// map, a trophy's pop-up) wait for the next frame of play.
+void VKTGameWorld::Game_Settle() {
+    m_pField->Settle();
+    if (!m_pField->m_bGameOver) {
+        m_pField->LandLocks();
+        m_pField->LandBonus();
+        m_pField->LandFlyOut();
+        Game_ShowSettled();
+        Trophy_KeepCleanStreak();
+    }
+    Trophy_Keep();
+}
+
 bool VKTGameWorld::Game_Save() {
     if (!m_pField) return false;
-    m_pField->Settle();
-    if (m_pField->m_bGameOver) return false;
-    m_pField->LandLocks();
-    m_pField->LandBonus();
-    m_pField->LandFlyOut();
-    Game_ShowSettled();
-    if (!m_pField->m_UnloadableLevel.empty()) return false;
-    Trophy_Keep();
+    Game_Settle();
+    if (m_pField->m_bGameOver || !m_pField->m_UnloadableLevel.empty()) return false;
     if (m_Run.Place() == RUN_BETWEEN_LOCATIONS) {
         if (!Game_SaveAtMap()) return false;
     } else {
@@ -209,18 +216,13 @@ void VKTGameWorld::Game_KeepLogicPlace() {
 
 void VKTGameWorld::Game_KeepAtClose() {
     if (!m_bInGame || g_bEditorMode || !m_pField) return;
-    // A cascade ends first: a QUEST game it loses enters its final score.
-    if (m_Mode != MODE_LOGIC && m_pField->m_UnloadableLevel.empty()) m_pField->Settle();
-    Trophy_Keep();
-    if (m_Mode == MODE_LOGIC) {
-        Game_KeepLogicPlace();
-        return;
-    }
     if (m_Mode == MODE_RELAX) Game_AddRelaxTime();
-    if (m_pField->m_bGameOver) {
-        if (m_Mode == MODE_QUEST) Game_EndLostQuest();
+    if (m_Mode == MODE_LOGIC) Game_KeepLogicPlace();
+    if (m_Mode == MODE_LOGIC || m_Run.Place() == RUN_BEFORE_FIRST_LEVEL || !m_pField->m_UnloadableLevel.empty()) {
+        Trophy_Keep();
         return;
     }
-    if (m_Run.Place() == RUN_BEFORE_FIRST_LEVEL || !m_pField->m_UnloadableLevel.empty()) return;
-    Game_Save();
+    // The store runs a cascade to its end: a QUEST game it loses enters its
+    // final score.
+    if (!Game_Save() && m_pField->m_bGameOver && m_Mode == MODE_QUEST) Game_EndLostQuest();
 }

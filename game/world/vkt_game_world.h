@@ -81,11 +81,13 @@ public:
     // Registers the sample of base + ".ogg", else ".wav", else ".mp3".
     void Sound_Load(const char* base, const char* id);
 
-    // Asks for trophy n (a VKTTrophy); granted, its pop-up starts.
+    // Asks for trophy n (a VKTTrophy); granted, its pop-up starts. Refused
+    // while a pop-up runs.
     void Trophy_GetStart(int n);
     // Trophy n as Trophy_GetStart grants it, the profile's at once with its
-    // date and without a pop-up (a moment settled for a store).
-    void Trophy_GetWithoutPopup(int n);
+    // date and without a pop-up (a moment settled for a store), also while a
+    // pop-up runs: the store keeps that one too.
+    void Trophy_GetQuietly(int n);
     // One play frame of a running pop-up.
     void Trophy_Update();
     // Ends a running pop-up at once (leaving the game while it shows); its
@@ -212,6 +214,9 @@ private:
     // stored the game, while a trophy's pop-up runs.
     bool Game_IsHeldWithoutScreen() const;
     bool Trophy_Grant(int n);
+    void Trophy_KeepCleanStreak();
+    // The moment in progress played to its end for a store.
+    void Game_Settle();
     void ReleaseField();
     void ReleaseTextures();
     bool Background_Acquire();

@@ -63,7 +63,7 @@ void AttachShade(VKTFrontEnd& frontEnd) {
 VKTTrophies::~VKTTrophies() { Release(); }
 
 bool VKTTrophies::Grant(int n, VKTProfile* pProfile, int mode, float levelSeconds) {
-    if (n < 0 || n >= TROPHY_COUNT || m_bPopup || !pProfile) return false;
+    if (n < 0 || n >= TROPHY_COUNT || !pProfile) return false;
     if (pProfile->m_Trophies[n].m_bEarned) return false;
     if (!WonByFinishing(n) && levelSeconds < kLevelGrace && mode != MODE_LOGIC) return false;
     VKTSavedGame* pGame = VKTSavedGameOf(pProfile, mode);

@@ -16,10 +16,11 @@ public:
     VKTTrophies(const VKTTrophies&) = delete;
     VKTTrophies& operator=(const VKTTrophies&) = delete;
 
-    // Whether trophy n is granted now. Refused while a pop-up runs, when the
-    // profile has it, within the first 5 seconds of a level (outside LOGIC,
-    // except for the trophies won by finishing levels), and in QUEST and RELAX
-    // when the level already gave one; a grant marks the level's saved game.
+    // Whether trophy n is granted now. Refused when the profile has it,
+    // within the first 5 seconds of a level (outside LOGIC, except for the
+    // trophies won by finishing levels), and in QUEST and RELAX when the level
+    // already gave one; a grant marks the level's saved game. A running pop-up
+    // refuses only the requests that would start another (the world's).
     bool Grant(int n, VKTProfile* pProfile, int mode, float levelSeconds);
     // Starts the pop-up of trophy n: its two pictures, its sparkles and the
     // shade that keeps the mouse from the screen under it.

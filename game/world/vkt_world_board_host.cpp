@@ -157,7 +157,7 @@ void VKTWorldBoardHost::World_SetPlayTime(float seconds) { m_World.m_PlayTime = 
 
 void VKTWorldBoardHost::Sound_Play(const char* id) { g_SoundManager.PlaySample(id); }
 void VKTWorldBoardHost::Trophy_GetStart(int trophy) { m_World.Trophy_GetStart(trophy); }
-void VKTWorldBoardHost::Trophy_GetQuietly(int trophy) { m_World.Trophy_GetWithoutPopup(trophy); }
+void VKTWorldBoardHost::Trophy_GetQuietly(int trophy) { m_World.Trophy_GetQuietly(trophy); }
 int VKTWorldBoardHost::Penguin_Release() { return m_World.FrontEnd().Penguin_Release(); }
 void VKTWorldBoardHost::Penguins_Celebrate() { m_World.FrontEnd().Penguins_Celebrate(); }
 void VKTWorldBoardHost::IceCube_Break() { m_World.FrontEnd().IceCube_Break(); }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <thread>
 
 #include "engine/core/zk_globals.h"
 #include "engine/files/zk_files_manager.h"
+#include "game/board/vkt_game_names.h"
 
 namespace playerroad {
 
@@ -109,6 +111,28 @@ int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(
     int count = 0;
     ForRectPixels(picture, rect, [&](size_t at) { count += test(&picture[at]); });
     return count;
+}
+
+double CountdownShown(const Picture& picture, double total) {
+    const int left = 780, right = 978;
+    const int lit = CountPixels(picture, {left, 28, right - 1, 29}, [](const unsigned char* rgb) {
+        return std::max({rgb[0], rgb[1], rgb[2]}) > 100;
+    });
+    return total * (1.0 - double(lit) / (right - left));
+}
+
+void WriteOpenQuestLevel(const std::string& name) {
+    std::string bytes;
+    auto append = [&](int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
+    append(MODE_QUEST);
+    append(0);  // lock sensitivity: never a lock
+    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+        bytes.push_back(1);
+        append(0);
+        append(VKT_KIND_EMPTY);
+    }
+    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) append(VKT_KIND_EMPTY);
+    zktest::WriteFile("Data/Levels/" + name + ".lvl", bytes);
 }
 
 std::vector<int> Bonuses(const VKTSavedGame& game) {
@@ -227,6 +251,11 @@ VKTProfile PlayerRoad::SaveThroughTheMenu(const std::string& shot) {
     Click(kInGameMainMenu);
     Screenshot(shot);
     return SavedProfile();
+}
+
+void PlayerRoad::CloseTheWindow() {
+    Xdotool("key alt+F4");
+    EXPECT_EQ(m_pGame->WaitForExit(30), 0) << zktest::ReadFile("stderr.txt");
 }
 
 void PlayerRoad::Quit() {

@@ -80,6 +80,18 @@ double RegionDifference(const Picture& a, const Picture& b, GameRect rect);
 // The pixels of the rectangle whose red, green and blue pass the test.
 int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(const unsigned char* rgb)>& test);
 
+// The seconds gone of a QUEST countdown of that total as the bar below the
+// side panel shows them: it runs from x 780 to 978, lit from the left for the
+// time left, dark for the time gone (the panel's frame covers its last
+// column), and blinks in another colour in its last half minute, bright
+// either way. It is read along one line.
+double CountdownShown(const Picture& picture, double total);
+
+// A QUEST level of the whole board without ice, crystals or locks, in the
+// data folder under the level's name, for a stored game to lay its board
+// over: every cell of the stored board is there.
+void WriteOpenQuestLevel(const std::string& name);
+
 // The place of a cell in a saved board.
 inline int SavedPlace(int column, int row) { return column + (9 - row) * 10; }
 // Cells of the board as (column, row).
@@ -172,6 +184,8 @@ protected:
     static VKTProfile SavedProfile();
     // Writes the profiles file of one player, the current one, before the game starts.
     static bool StoreProfile(const VKTProfile& profile);
+    // The window manager's Close; the game ends with 0.
+    void CloseTheWindow();
     // Quits through the main menu's QUIT; the game ends cleanly, which a
     // sanitizer build of it tells by its exit code.
     void Quit();

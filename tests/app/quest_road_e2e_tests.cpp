@@ -21,11 +21,6 @@ using namespace playerroad;
 const GameRect kContinueDialog = {512 - 204, 384 - 222, 512 + 204, 384 + 222};
 // The digits of the side panel's score, right-aligned at x 988.
 const GameRect kPanelScore = {870, 535, 992, 565};
-// The countdown's bar below the side panel runs from x 780 to 978, lit from
-// the left for the time left, dark for the time gone; the panel's frame
-// covers its last column. It is read along one line.
-const int kCountdownLeft = 780, kCountdownRight = 978;
-const GameRect kCountdownLine = {kCountdownLeft, 28, kCountdownRight - 1, 29};
 // The countdowns of the first level and of level 30: 270 s and 3.3 s a level.
 const double kFirstLevelSeconds = 270.0, kLevel30Seconds = 369.0;
 // The world map's yellow title, where the play screen shows the board's top row.
@@ -72,22 +67,6 @@ VKTProfile StoredQuestRun(const char* name, int level, float clock, int creature
     return player;
 }
 
-// A QUEST level of the whole board without ice, crystals or locks, for a
-// stored game to lay its board over: every cell of the planted board is there.
-void WriteOpenQuestLevel(const std::string& name) {
-    std::string bytes;
-    auto append = [&](int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
-    append(MODE_QUEST);
-    append(0);  // lock sensitivity: never a lock
-    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
-        bytes.push_back(1);
-        append(0);
-        append(VKT_KIND_EMPTY);
-    }
-    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) append(VKT_KIND_EMPTY);
-    zktest::WriteFile("Data/Levels/" + name + ".lvl", bytes);
-}
-
 // The title's letters make some 2500 yellow pixels; the play screen
 // there has none, as no crystal is yellow.
 bool WorldMapShown(const Picture& picture) {
@@ -105,15 +84,6 @@ bool TrophyRoomShown(const Picture& picture) {
         return rgb[2] > 150 && rgb[0] < 100 && rgb[1] < 160;
     });
     return blue > (kRoomButton.right - kRoomButton.left) * (kRoomButton.top - kRoomButton.bottom) / 2;
-}
-
-// The seconds gone of a countdown of that total as its bar shows them; the
-// bar blinks in another colour in its last half minute, bright either way.
-double CountdownShown(const Picture& picture, double total) {
-    const int lit = CountPixels(picture, kCountdownLine, [](const unsigned char* rgb) {
-        return std::max({rgb[0], rgb[1], rgb[2]}) > 100;
-    });
-    return total * (1.0 - double(lit) / (kCountdownRight - kCountdownLeft));
 }
 
 // The main menu's yellow welcome line, where the play screen shows the
@@ -203,10 +173,6 @@ protected:
             room = AwaitPicture(shot, TrophyRoomShown, 3);
         }
         return room;
-    }
-    void CloseTheWindow() {
-        Xdotool("key alt+F4");  // the window manager's Close
-        EXPECT_EQ(m_pGame->WaitForExit(30), 0) << zktest::ReadFile("stderr.txt");
     }
 };
 

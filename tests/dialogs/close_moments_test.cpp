@@ -130,6 +130,79 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"QuestLost", MODE_QUEST, true, false, true, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+// A group of the last creature's QUEST game lies on the board when the game
+// is left: MAIN MENU, or the program's close. The leave runs it to its end,
+// and the board of one column of three, refilled, has no move left. The game
+// is lost: its score goes to the table, and the profiles file never holds it
+// as stored, neither while MAIN MENU's leave runs nor after the close; no
+// GAME SAVED says otherwise.
+class LosingCascadeTest : public GameSessionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        GameSessionTest::SetUp();
+        std::filesystem::create_directories("Data");
+        std::string level;
+        AppendInt(&level, MODE_QUEST);
+        AppendInt(&level, 0);
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            level.push_back(InTheColumn(place) ? 1 : 0);
+            if (!InTheColumn(place)) continue;
+            AppendInt(&level, 2);
+            AppendInt(&level, 7);
+        }
+        for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
+        WriteLevels(MODE_QUEST, 1);
+        zktest::WriteFile("Levels/quest_0.lvl", level);
+        WriteSnow("PS_SNOW_MENU");
+        VKTProfile& p = Profile();
+        p.m_QuestCreatures = 1;
+        p.m_QuestScore = 900;
+        VKTSavedGame& saved = p.m_QuestGame;
+        saved.m_bSaved = 1;
+        saved.m_LevelIndex = 0;
+        for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
+            saved.m_Cells[place] = InTheColumn(place) ? VKTSavedCell{7, 2, 0} : VKTSavedCell{VKT_KIND_EMPTY, 0, 0};
+        }
+    }
+    // Column 0, rows 0 to 2.
+    static bool InTheColumn(int place) { return place % 10 == 0 && place / 10 >= 7; }
+    // No profiles file yet, or one whose QUEST game is not stored.
+    void ExpectNoStoredGame(const char* when) {
+        VKTProfile stored;
+        if (StoredProfile(&stored)) {
+            EXPECT_EQ(stored.m_QuestGame.m_bSaved, 0) << when;
+        }
+    }
+};
+
+TEST_P(LosingCascadeTest, ALeaveOnACascadeThatLosesTheGameEntersItsScore) {
+    const bool bByMainMenu = GetParam();
+    StartGame(MODE_QUEST, true);
+    RunFade();
+    ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
+    if (bByMainMenu) {
+        Dialog_InGameMenu_Show(*m_pWorld);
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        EXPECT_FALSE(IsOpen("DLG_GAMESAVED")) << "GAME SAVED or NOT SAVED over a lost game";
+        ExpectNoStoredGame("under MAIN MENU's fade");
+        RunFade();
+        EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+        EXPECT_TRUE(IsOpen("DLG_SCORES"));
+    }
+    CloseTheProgram();
+
+    ExpectNoStoredGame("after the close");
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    EXPECT_GT(stored.m_QuestScore, 900) << "the group did not pop";
+    const std::vector<int> scores = StoredScores();
+    EXPECT_EQ(std::count(scores.begin(), scores.end(), stored.m_QuestScore), 1);
+}
+INSTANTIATE_TEST_SUITE_P(Leaves, LosingCascadeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MainMenu" : "Close");
+                         });
+
 const int kStoredScore = 4321;
 const int kQuestLevels = VKT_LAST_QUEST_LEVEL + 1;
 const int kLogicLevels = 15;
@@ -1003,6 +1076,89 @@ void CloseInACascade(CloseMomentTest& t) {
     CloseBeforeTheEnd(t, StartACascade<kKind>, KeepWhatTheCascadeEndsWith<kKind>, kPlayToTheMoment);
 }
 
+// The last level of a location, played without a hint and with two levels
+// behind it without a wrong move: its one iced cell lies in the middle of
+// three stacks of two crystals of one kind, and a slide of row 4 one place
+// right brings a third under each. The drop wins 3 SAME and its pop-up holds
+// the board before the groups pop. The rest of the board is (column + 2 row)
+// mod 8, where no crystal is like a neighbour before or after the slide.
+template <int kLevel>
+void SlideThreeSameOnTheLastIce(CloseMomentTest& t) {
+    t.Saved().m_bHint = 0;
+    t.Saved().m_CleanLevels = 2;
+    t.Profile().m_QuestProgress = kLevel;
+    t.Saved().m_LevelIndex = kLevel;
+    t.Continue();
+    if (::testing::Test::HasFatalFailure()) return;
+    PinTheGenerator();
+    VKTGameField& field = t.Field();
+    for (int frame = 0; frame < 100 && field.m_bFlyingIn; ++frame) t.PlayFor(0.05f);
+    for (int column = 0; column < VKT_FIELD_SIZE; ++column) {
+        for (int row = 0; row < VKT_FIELD_SIZE; ++row) {
+            if (VKTFieldItem* pCell = field.GetItem(column, row)) {
+                pCell->m_Kind = (column + 2 * row) % 8;
+                pCell->m_Ice = 0;
+            }
+        }
+    }
+    for (int column : {0, 3, 6}) field.GetItem(column, 4)->m_Kind = 3;
+    for (int column : {1, 4, 7}) {
+        for (int row : {5, 6}) field.GetItem(column, row)->m_Kind = 3;
+    }
+    field.GetItem(4, 5)->m_Ice = 1;
+    field.m_LevelTime = 10.0f;
+    const int x = field.m_OriginX + 2 * field.m_CellW + field.m_CellW / 2;
+    const int y = field.m_OriginY + 4 * field.m_CellH + field.m_CellH / 2;
+    field.BeginDrag(x, y);
+    field.DragMove(x + field.m_CellW, y);
+    field.HandleMouseButton(x + field.m_CellW, y);
+    ASSERT_TRUE(t.m_pWorld->Trophies().IsPopupRunning());
+    ASSERT_EQ(t.m_pWorld->Trophies().Index(), TROPHY_GROUPS_OF_ONE_KIND);
+}
+// Play's own road from there: each pop-up is seen and gone, the groups pop,
+// the last ice goes and the board flies out. MAIN MENU there stores the run
+// at the next location's first level with the location's trophy, and the
+// third clean level's, which the next level would ask for, is kept with it.
+template <int kLevel, int kLocationTrophy>
+void KeepWhatTheLocationEndsWith(CloseMomentTest& t) {
+    KeepWhatTheBoardEndsWith(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(t.Field().m_bFlyingOut);
+    ASSERT_EQ(t.m_Kept.trophies[TROPHY_GROUPS_OF_ONE_KIND], 1);
+    t.KeepMarkedLevel(WorldMap_FirstLevelOf(WorldMap_ReachedLocations(kLevel + 1)));
+    t.m_Kept.hint = 0;
+    t.m_Kept.trophyFlag = 1;
+    t.m_Kept.trophies[kLocationTrophy] = 1;
+    t.m_Kept.trophies[TROPHY_CLEAN_LEVELS] = 1;
+    t.m_Kept.cleanLevels = 0;
+    t.m_Kept.progress = kLevel + 1;
+}
+// Where the close comes: under the pop-up, in its half-second wait before it
+// shows, or in the trophy room its click opens.
+enum PopUpMoment { kUnderThePopUp, kInThePopUpsWait, kInTheTrophyRoom };
+template <PopUpMoment kMoment>
+void WaitForTheClose(CloseMomentTest& t) {
+    if (kMoment == kInThePopUpsWait) {
+        t.PlayFor(0.2f);
+        ASSERT_FALSE(t.m_pWorld->Trophies().IsPopupShowing());
+        return;
+    }
+    t.PlayFor(1.8f);
+    if (kMoment == kInTheTrophyRoom) t.EnterTheTrophyRoom();
+}
+template <int kLevel, int kLocationTrophy, PopUpMoment kMoment>
+void CloseOnThreeSameEndingALocation(CloseMomentTest& t) {
+    CloseBeforeTheEnd(t, SlideThreeSameOnTheLastIce<kLevel>, KeepWhatTheLocationEndsWith<kLevel, kLocationTrophy>,
+                      WaitForTheClose<kMoment>);
+    t.m_Kept.clock = 0.0f;
+}
+// The next location, and no trophy of the last one left to come.
+void ShowsTheNextLocationWithNothingDue(CloseMomentTest& t) {
+    ShowsTheNextLocation(t);
+    t.PlayFor(2.0f);
+    EXPECT_FALSE(t.m_pWorld->Trophies().IsPopupRunning());
+}
+
 TEST_P(CloseMomentTest, WhatIsStoredIsTheGameAsItStandsOnceTheMomentHasPassed) {
     const CloseMoment& c = GetParam();
     c.stage(*this);
@@ -1068,6 +1224,37 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowsTheNextLocation},
         CloseMoment{"TrophyRoomAfterTheLastLevelDisplayLoss", MODE_QUEST, kByDisplayLoss,
                     EnterTheTrophyRoomAfterTheLastLevel, ShowsTheNextLocation},
+        // The slide that ends a location wins a trophy of its own.
+        CloseMoment{"ThreeSameEndingLocation1UnderThePopUpClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<kSecondLocation - 1, TROPHY_NO_HINTS, kUnderThePopUp>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingLocation1InThePopUpsWaitClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<kSecondLocation - 1, TROPHY_NO_HINTS, kInThePopUpsWait>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingLocation1InTheTrophyRoomClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<kSecondLocation - 1, TROPHY_NO_HINTS, kInTheTrophyRoom>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingLocation1UnderThePopUpDisplayLoss", MODE_QUEST, kByDisplayLoss,
+                    CloseOnThreeSameEndingALocation<kSecondLocation - 1, TROPHY_NO_HINTS, kUnderThePopUp>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingHalfTheGameUnderThePopUpClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<VKT_HALF_GAME_LEVEL, TROPHY_HALF_GAME, kUnderThePopUp>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingHalfTheGameInThePopUpsWaitClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<VKT_HALF_GAME_LEVEL, TROPHY_HALF_GAME, kInThePopUpsWait>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingHalfTheGameInTheTrophyRoomClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<VKT_HALF_GAME_LEVEL, TROPHY_HALF_GAME, kInTheTrophyRoom>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingTheLastLevelUnderThePopUpClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<VKT_LAST_QUEST_LEVEL, TROPHY_ALL_CREATURES, kUnderThePopUp>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingTheLastLevelInThePopUpsWaitClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<VKT_LAST_QUEST_LEVEL, TROPHY_ALL_CREATURES, kInThePopUpsWait>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"ThreeSameEndingTheLastLevelInTheTrophyRoomClose", MODE_QUEST, kByClose,
+                    CloseOnThreeSameEndingALocation<VKT_LAST_QUEST_LEVEL, TROPHY_ALL_CREATURES, kInTheTrophyRoom>,
+                    ShowsTheNextLocationWithNothingDue},
         CloseMoment{"LogicTrophyPopUpClose", MODE_LOGIC, kByClose, WinALogicTrophy, nullptr},
         CloseMoment{"LogicTrophyPopUpDisplayLoss", MODE_LOGIC, kByDisplayLoss, WinALogicTrophy, nullptr},
         CloseMoment{"LogicTrophyCometClose", MODE_LOGIC, kByClose, WinALogicTrophyAndEnterTheRoom, nullptr},

@@ -178,49 +178,6 @@ TEST_F(GameStartLeaveTest, QuestLeftFromTheMenuEntersNoScore) {
     }
 }
 
-// MAIN MENU while a group of the last creature's game lies on the board: the
-// store runs it to its end, and the board of one column of three, refilled,
-// has no move left. The game is lost: its score goes to the table and
-// nothing is stored, with no GAME SAVED that says otherwise.
-TEST_F(GameStartLeaveTest, MainMenuOnACascadeThatLosesTheGameEntersItsScore) {
-    const auto inTheColumn = [](int place) { return place % 10 == 0 && place / 10 >= 7; };  // column 0, rows 0 to 2
-    std::string level;
-    AppendInt(&level, MODE_QUEST);
-    AppendInt(&level, 0);
-    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
-        level.push_back(inTheColumn(place) ? 1 : 0);
-        if (!inTheColumn(place)) continue;
-        AppendInt(&level, 2);
-        AppendInt(&level, 7);
-    }
-    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) AppendInt(&level, VKT_KIND_EMPTY);
-    WriteLevels(MODE_QUEST, 1);
-    zktest::WriteFile("Levels/quest_0.lvl", level);
-    WriteSnow("PS_SNOW_MENU");
-    VKTProfile& p = Profile();
-    p.m_QuestCreatures = 1;
-    p.m_QuestScore = 900;
-    VKTSavedGame& saved = p.m_QuestGame;
-    saved.m_bSaved = 1;
-    saved.m_LevelIndex = 0;
-    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
-        saved.m_Cells[place] = inTheColumn(place) ? VKTSavedCell{7, 2, 0} : VKTSavedCell{VKT_KIND_EMPTY, 0, 0};
-    }
-    StartGame(MODE_QUEST, true);
-    RunFade();
-    ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
-
-    Dialog_InGameMenu_Show(*m_pWorld);
-    Click("DLG_INGAMEMENU_BTN_MAINMENU");
-    EXPECT_FALSE(IsOpen("DLG_GAMESAVED")) << "GAME SAVED or NOT SAVED over a lost game";
-    RunFade();
-    EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
-    EXPECT_TRUE(IsOpen("DLG_SCORES"));
-    EXPECT_GT(Profile().m_QuestScore, 900) << "the group did not pop";
-    EXPECT_TRUE(HasScore(Profile().m_QuestScore));
-    EXPECT_EQ(Profile().m_QuestGame.m_bSaved, 0);
-}
-
 TEST_F(GameStartLeaveTest, RelaxTimeGrowsByTheGamesClock) {
     StartGame(MODE_RELAX, false);
     Profile().m_RelaxTime = 60.0f;

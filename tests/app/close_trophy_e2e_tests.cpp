@@ -1,0 +1,134 @@
+// A window closed under a trophy's pop-up on the real game with its default
+// data: the slide that wins the trophy also finishes the location, and the
+// close keeps every trophy play would grant from there. A screenshot of each
+// screen goes under the test output.
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+#include "game/board/vkt_game_names.h"
+#include "tests/app/player_road.h"
+
+namespace {
+
+using namespace playerroad;
+
+// Row 4 of the planted board, moved one place right, brings the crystals of
+// kind 3 at columns 0, 3 and 6 under the two of that kind stacked in columns
+// 1, 4 and 7: three groups of one kind at once. The rest of the board is
+// (column + 2 row) mod 8, where no crystal is like a neighbour before or
+// after the slide. The one iced cell is in the middle group.
+const int kSameKind = 3, kSlideRow = 4;
+const GamePoint kSlideFrom = Cell(2, kSlideRow), kSlideTo = Cell(3, kSlideRow);
+
+void PlantThreeGroupsOfOneKind(VKTSavedGame* pGame) {
+    for (int column = 0; column < 10; ++column) {
+        for (int row = 0; row < 10; ++row) pGame->m_Cells[SavedPlace(column, row)] = {(column + 2 * row) % 8, 0, 0};
+    }
+    for (int column : {0, 3, 6}) pGame->m_Cells[SavedPlace(column, kSlideRow)].m_Kind = kSameKind;
+    for (int column : {1, 4, 7}) {
+        for (int row : {kSlideRow + 1, kSlideRow + 2}) pGame->m_Cells[SavedPlace(column, row)].m_Kind = kSameKind;
+    }
+    pGame->m_Cells[SavedPlace(4, kSlideRow + 1)].m_Ice = 1;
+}
+
+// Location 1's last level, stored 30 s in with no hint taken and two levels
+// behind it without a wrong move; the held bonuses keep the board from
+// running out of moves.
+VKTProfile StoredLastLevelOfTheFirstLocation() {
+    VKTProfile player("closer");
+    player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
+    player.m_QuestCreatures = 2;
+    player.m_QuestProgress = 4;
+    VKTSavedGame& game = player.m_QuestGame;
+    game.m_bSaved = 1;
+    game.m_LevelIndex = 4;
+    game.m_PlayTime = 30.0f;
+    game.m_bHint = 0;
+    game.m_CleanLevels = 2;
+    const int bonuses[VKT_BONUS_KINDS] = {1, 0, 2, 0, 1};
+    std::copy(bonuses, bonuses + VKT_BONUS_KINDS, player.m_Bonuses);
+    std::copy(bonuses, bonuses + VKT_BONUS_KINDS, game.m_Bonuses);
+    PlantThreeGroupsOfOneKind(&game);
+    return player;
+}
+
+// The pop-up veils the whole window: the board's top left corner, clear of
+// the pop-up's pictures and lines, is dark under it. Its white line "CLICK TO
+// CONTINUE" stands below the trophy, over the veiled board.
+const GameRect kBoardCorner = {40, 660, 170, 740};
+const GameRect kClickLine = {380, 60, 650, 120};
+int DarkPixels(const Picture& picture) {
+    return CountPixels(picture, kBoardCorner,
+                       [](const unsigned char* rgb) { return std::max({rgb[0], rgb[1], rgb[2]}) < 80; });
+}
+int WhitePixels(const Picture& picture) {
+    return CountPixels(picture, kClickLine,
+                       [](const unsigned char* rgb) { return std::min({rgb[0], rgb[1], rgb[2]}) > 200; });
+}
+bool PopUpShown(const Picture& picture) {
+    const int corner = (kBoardCorner.right - kBoardCorner.left) * (kBoardCorner.top - kBoardCorner.bottom);
+    return DarkPixels(picture) > corner * 9 / 10 && WhitePixels(picture) > 300;
+}
+
+class CloseTrophyRoad : public PlayerRoad {
+protected:
+    // Shots until one passes the test, for up to the given seconds; the last
+    // one is kept under the shot's name.
+    Picture AwaitPicture(const std::string& shot, const std::function<bool(const Picture&)>& shows, int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        Picture picture = Screenshot(shot);
+        while (!shows(picture) && std::chrono::steady_clock::now() < until) picture = Screenshot(shot);
+        return picture;
+    }
+};
+
+// The slide wins 3 SAME once the level has run past its first 5 s; its
+// pop-up stands over the board, whose groups have not popped yet, and the
+// window manager's Close comes under it. The close plays the board on to its
+// end: the groups pop, the last ice goes, the location is finished without a
+// hint and the run stands at location 2's first level. The stored profile
+// holds 3 SAME, NO HINTS and the third clean level's trophy, each dated, as
+// play would have given them one pop-up after another.
+TEST_F(CloseTrophyRoad, ClosedUnderThePopUpOfALocationsLastSlideKeepsNoHints) {
+    const VKTProfile player = StoredLastLevelOfTheFirstLocation();
+    ASSERT_TRUE(StoreProfile(player));
+    WriteOpenQuestLevel("quest_04");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    Click(kMenuStart);
+    Click(kGameTypeQuest);
+    Click(kContinueGame);
+    // The board has flown in and the countdown has gone on from 30 s past
+    // the 5 s a trophy of play waits for at the start of a level.
+    CursorTo(kBesideTheBoard);
+    const Picture board = AwaitPicture(
+        "c0_quest_last_level_of_location_1",
+        [](const Picture& picture) { return CrystalsShown(picture) > 90 && CountdownShown(picture, 270.0) > 40.0; },
+        40);
+    ASSERT_GT(CrystalsShown(board), 90) << "the stored board is not shown: see c0_quest_last_level_of_location_1.png";
+    ASSERT_GT(CountdownShown(board, 270.0), 40.0) << "the countdown does not run";
+    ASSERT_FALSE(PopUpShown(board)) << "the board looks like the pop-up: the check below is blind";
+
+    Drag(kSlideFrom, kSlideTo);
+    ASSERT_TRUE(m_pGame->WaitForLog("Trophy 0 is won.", 10)) << m_pGame->Log();
+    CursorTo(kBesideTheBoard);
+    const Picture popUp = AwaitPicture("c1_quest_3_same_pop_up", PopUpShown, 10);
+    ASSERT_TRUE(PopUpShown(popUp)) << "no pop-up over the board: see c1_quest_3_same_pop_up.png (" << DarkPixels(popUp)
+                                   << " dark, " << WhitePixels(popUp) << " white pixels)";
+    EXPECT_EQ(m_pGame->Log().find("Trophy 8 is won."), std::string::npos) << "the location ended under the pop-up";
+    CloseTheWindow();
+
+    const VKTProfile closed = SavedProfile();
+    for (int trophy : {TROPHY_GROUPS_OF_ONE_KIND, TROPHY_NO_HINTS, TROPHY_CLEAN_LEVELS}) {
+        EXPECT_EQ(closed.m_Trophies[trophy].m_bEarned, 1) << "trophy " << trophy << " is lost";
+        EXPECT_NE(closed.m_Trophies[trophy].m_Date.m_Year, 0) << "trophy " << trophy << " has no date";
+    }
+    EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1);
+    EXPECT_EQ(closed.m_QuestGame.m_LevelIndex, 5) << "the run is not at location 2's first level";
+    EXPECT_EQ(closed.m_QuestProgress, 5);
+    EXPECT_EQ(closed.m_QuestGame.m_bHint, 0);
+    EXPECT_GT(closed.m_QuestScore, 0) << "the groups never popped";
+}
+
+}  // namespace
