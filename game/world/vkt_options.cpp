@@ -94,6 +94,8 @@ bool VKTOptionValues::operator==(const VKTOptionValues& other) const {
            m_RenderClassID == other.m_RenderClassID;
 }
 
+int VKTOfferedDepth(int bits) { return bits <= 16 ? 16 : 32; }
+
 bool VKTReadNumber(const char* text, int* pValue) {
     const char* pDigits = text + (*text == '+' || *text == '-');
     if (!isdigit(static_cast<unsigned char>(*pDigits))) return false;
@@ -170,5 +172,5 @@ VKTWindowRequest VKTOptions::StartRequest() const {
     const VKTRunChanges& run = m_RunChanges;
     return {run.m_Width > 0 ? run.m_Width : m_Values.m_Width, run.m_Height > 0 ? run.m_Height : m_Values.m_Height,
             run.m_FullScreen == -1 ? m_Values.m_bFullscreen != 0 : run.m_FullScreen != 0,
-            run.m_Width > 0 || run.m_Height > 0};
+            run.m_Width > 0 || run.m_Height > 0 ? VKTWindowSource::GIVEN : VKTWindowSource::STORED};
 }
