@@ -27,6 +27,16 @@ bool NameIsTerminated(const VKTScoreEntry& entry) {
     return memchr(entry.m_Name, '\0', VKT_SCORE_NAME_SIZE) != nullptr;
 }
 
+// Scores are sums of points, as the profile's: a negative one (a wrapped sum
+// or damaged bytes) is 0.
+bool KeepScore(VKTScoreEntry* pEntry, int record) {
+    if (pEntry->m_Score >= 0) return true;
+    GetLog()->Warning("VKTScores::Load() - %s, record %d: score %d out of range, reset.", VKT_SCORES_FILE, record,
+                      pEntry->m_Score);
+    pEntry->m_Score = 0;
+    return false;
+}
+
 }  // namespace
 
 bool VKTScores::Save() {
@@ -79,6 +89,7 @@ void VKTScores::Load() {
         memcpy(&m_Entries[i], bytes + i * sizeof(VKTScoreEntry), sizeof(VKTScoreEntry));
         if (!NameIsTerminated(m_Entries[i])) m_bDamagedFile = true;
         m_Entries[i].m_Name[VKT_SCORE_NAME_SIZE - 1] = '\0';
+        if (!KeepScore(&m_Entries[i], static_cast<int>(i))) m_bDamagedFile = true;
     }
     if (count < VKT_SCORE_COUNT) {
         GetLog()->Warning("VKTScores::Load() - %s holds %d of %d records, the rest are defaults.",
