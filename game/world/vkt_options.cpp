@@ -11,6 +11,7 @@
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
+#include "game/world/vkt_save_log.h"
 #include "host/fs/fs.h"
 
 namespace {
@@ -150,7 +151,7 @@ bool VKTOptions::Save(const char* path) const {
     }
     host::AtomicFile file;
     if (!file.Open(path, true)) {
-        GetLog()->Error("VKTGameWorld::Options_Save() - Can't open file %s. Reason: %s.", path, file.Reason().c_str());
+        VKTLogSaveFailure("VKTGameWorld::Options_Save()", "Can't open", path, file.Reason());
         return false;
     }
     FILE* pFile = file.Stream();
@@ -162,7 +163,7 @@ bool VKTOptions::Save(const char* path) const {
     fputs(m_Values.m_RenderClassID == ZK_CLASS_RENDER_D3D8 ? "RENDER : DX8\n" : "RENDER : OGL\n", pFile);
     fprintf(pFile, "FULLSCREEN : %d\n", m_Values.m_bFullscreen);
     if (!file.Commit()) {
-        GetLog()->Error("VKTGameWorld::Options_Save() - Can't write file %s. Reason: %s.", path, file.Reason().c_str());
+        VKTLogSaveFailure("VKTGameWorld::Options_Save()", "Can't write", path, file.Reason());
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_quest_map.h"
 #include "game/world/vkt_callbacks.h"
+#include "game/world/vkt_save_log.h"
 #include "host/fs/fs.h"
 
 namespace {
@@ -318,9 +319,10 @@ bool VKTProfiles::Save(const char* path) {
     }
     if (!KeepDamagedFile()) return false;
     ZKFilesManager* pFiles = GetFilesManager();
-    const std::unique_ptr<ZKFile> pFile(pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE) : nullptr);
+    std::string reason = "there is no files manager";
+    const std::unique_ptr<ZKFile> pFile(pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE, &reason) : nullptr);
     if (!pFile) {
-        GetLog()->Error("VKTProfiles::Save() - Can't open file %s for writing.", path);
+        VKTLogSaveFailure("VKTProfiles::Save()", "Can't open", path, reason);
         return false;
     }
     const std::string bytes = Serialize();

@@ -8,6 +8,7 @@
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "game/world/vkt_profile.h"
+#include "game/world/vkt_save_log.h"
 #include "host/fs/fs.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool VKTScores::Save() {
     }
     host::AtomicFile file;
     if (!file.Open(VKT_SCORES_FILE) || !file.Write(m_Entries, kScoresFileSize) || !file.Commit()) {
-        GetLog()->Error("Can't create file %s. Reason: %s.", VKT_SCORES_FILE, file.Reason().c_str());
+        VKTLogSaveFailure("VKTScores::Save()", "Can't create", VKT_SCORES_FILE, file.Reason());
         return false;
     }
     return true;
