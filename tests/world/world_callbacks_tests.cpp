@@ -131,8 +131,12 @@ protected:
 
 int WindowSizeTest::s_Failures = 0;
 
-const char kStored800[] =
-    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 800\nHEIGHT : 600\nBPP : 32\nRENDER : DX8\nFULLSCREEN : 0\n";
+// options.ini of an 800 x 600 window.
+std::string Stored800(int bpp, const char* render) {
+    return "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 800\nHEIGHT : 600\nBPP : " + std::to_string(bpp) +
+           "\nRENDER : " + render + "\nFULLSCREEN : 0\n";
+}
+const std::string kStored800 = Stored800(32, "DX8");
 const char kStored1600[] =
     "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1600\nHEIGHT : 1200\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
 const char kStoredHeightAtIntLimit[] =
@@ -236,16 +240,17 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "area 1366 x 768. Using 800 x 600", 1,
          "Warning: GameMakeWindow() - The window can't be made at 800 x 600, 32 bits; trying the default window, 1024 "
          "x 768, 32 bits. The settings file is left as it is."},
-        {"the command line's window cannot be made", kStored800, laptop, "-width 99999999999", "800 x 600",
+        {"the command line's window cannot be made", kStored800.c_str(), laptop, "-width 99999999999", "800 x 600",
          "GameConfigure() - The window is 800 x 600 as stored; with its frame, 802 x 629, it fits the desktop's "
          "usable area of 1366 x 768.", 1,
          "The window can't be made at 32767 x 600, 32 bits; trying the stored window, 800 x 600, 32 bits."},
-        {"neither the command line's nor the stored window can be made", kStored800, large, "-width 99999999999",
-         "1024 x 768",
+        {"neither the command line's nor the stored window can be made", kStored800.c_str(), large,
+         "-width 99999999999", "1024 x 768",
          "GameConfigure() - The window is 1024 x 768, the default; with its frame, 1026 x 797, it fits the desktop's "
          "usable area of 1280 x 1024.", 2,
          "The window can't be made at 800 x 600, 32 bits; trying the default window, 1024 x 768, 32 bits."},
-        {"the command line's full screen cannot be made", kStored800, laptop, "-fullscreen -bpp 16", "800 x 600",
+        {"the command line's full screen cannot be made", kStored800.c_str(), laptop, "-fullscreen -bpp 16",
+         "800 x 600",
          "GameConfigure() - The window is 800 x 600 as stored;", 1,
          "The window can't be made at 800 x 600, 16 bits, full screen; trying the stored window, 800 x 600, 32 "
          "bits."},
@@ -277,10 +282,9 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
 // value and what the run uses in its place. A colour depth OPTIONS does not
 // offer runs as the depth its window makes of it.
 TEST_F(WindowSizeTest, ValuesTheRunCannotUseAreNamedWithWhatItUses) {
-    const char kStored800x16[] =
-        "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 800\nHEIGHT : 600\nBPP : 16\nRENDER : DX8\nFULLSCREEN : 0\n";
-    const char kStoredDepth7[] =
-        "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 800\nHEIGHT : 600\nBPP : 7\nRENDER : OGL\nFULLSCREEN : 0\n";
+    const std::string stored16 = Stored800(16, "DX8"), storedDepth7 = Stored800(7, "OGL");
+    const char* const kStored800x16 = stored16.c_str();
+    const char* const kStoredDepth7 = storedDepth7.c_str();
     const char kStored800Fits[] = "GameConfigure() - The window is 800 x 600 as stored; with its frame, 802 x 629, it "
                                   "fits the desktop's usable area of 1366 x 768.";
     const host::WindowRoom laptop = {1366, 768, 2, 29, true};
