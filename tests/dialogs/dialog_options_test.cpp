@@ -277,6 +277,7 @@ TEST_F(OptionsDialogTest, ArrowsOfferOnlyTheSizesTheDisplayCanTake) {
         {"full screen: 1280 missing hides 1600 too", 1, 32, 1024, 768, large, laptop, "1024x768", true, false},
         {"full screen: the smallest", 1, 32, 640, 480, small, laptop, "640x480", false, true},
         {"full screen: no mode at the stored depth", 1, 16, 800, 600, large, noRoom, "800x600", false, false},
+        {"full screen: a stored depth of 24 runs as 32", 1, 24, 1024, 768, large, laptop, "1024x768", true, false},
     };
     UseDisplay(kModesWithout1280);
     for (const Case& c : cases) {
