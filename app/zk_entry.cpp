@@ -35,12 +35,12 @@ void ReleaseWindowObject() {
     g_ZKSingletons.pWindow = nullptr;
 }
 
-// A window size the display cannot give (a hand-edited settings file) must not
-// stop every start: the game's default window is tried once more.
-bool CreateWindowOrDefault(ZKStartupParams* pParams) {
+// A window size the display cannot give (a hand-edited settings file, the
+// command line's) must not stop every start: the game tries others.
+bool TryWindow(ZKStartupParams* pParams) {
     if (CreateWindowObject(pParams)) return true;
     ReleaseWindowObject();
-    return GameUseDefaultWindow(pParams) && CreateWindowObject(pParams);
+    return false;
 }
 
 bool CreateInputObject() {
@@ -99,7 +99,7 @@ int WinMain(ZKHandle hInstance, ZKHandle, const char* pCommandLine, int) {
     GameConfigure(GetApplication(), pParams, pCommandLine);
     InstallFrontEnd(g_pGameWorld);
     // A failure here ends the program at once; what was made stays until exit.
-    if (!CreateWindowOrDefault(pParams)) return CannotStart("the window could not be created");
+    if (!GameMakeWindow(pParams, TryWindow)) return CannotStart("the window could not be created");
     if (!CreateInputObject()) return CannotStart("the keyboard and mouse could not be opened");
     if (!CreateRenderObject(pParams->m_RenderClass)) return CannotStart("the renderer could not be started");
 

@@ -45,6 +45,7 @@ void ZKFile::Serialize() {
 bool ZKFile::OpenDisk(const std::string& name, int mode) {
     ReleaseStreams();
     m_Name = name;
+    m_WriteRefusal.clear();
     const bool writing = mode == ZK_FILE_WRITE;
     FILE* pStream = nullptr;
     if (writing) {
@@ -52,6 +53,7 @@ bool ZKFile::OpenDisk(const std::string& name, int mode) {
         if (m_pWriter->Open(name)) {
             pStream = m_pWriter->Stream();
         } else {
+            m_WriteRefusal = m_pWriter->Reason();
             delete m_pWriter;
             m_pWriter = nullptr;
         }

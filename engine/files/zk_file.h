@@ -46,6 +46,8 @@ public:
     // A memory file reading a block its owner keeps alive and frees itself.
     void AttachView(const void* pBlock, int size);
 
+    // Why the last OpenDisk for writing failed, in a few words.
+    const std::string& WriteRefusal() const { return m_WriteRefusal; }
     // The name the file was last opened under, search path included.
     const std::string& GetName() const { return m_Name; }
     int GetSize() const { return m_FileSize; }
@@ -69,4 +71,5 @@ private:
     bool m_LastCloseOk = true;
     bool m_bViewOnly = false;               // m_MemPtr is not ours to free
     std::string m_Name;                     // as opened, for log lines
+    std::string m_WriteRefusal;
 };

@@ -33,7 +33,7 @@ void ZKFilesManager::Serialize() {
     for (ZKArchiveCodec* pCodec : m_Codecs) pCodec->Serialize();
 }
 
-ZKFile* ZKFilesManager::OpenFile(const std::string& name, int mode) {
+ZKFile* ZKFilesManager::OpenFile(const std::string& name, int mode, std::string* pReason) {
     std::unique_ptr<ZKFile> pFile(new ZKFile);
     if (pFile->OpenDisk(m_SearchPath + name, mode)) return pFile.release();
     // A file under the search path that refuses the write (read-only, a link)
@@ -41,7 +41,10 @@ ZKFile* ZKFilesManager::OpenFile(const std::string& name, int mode) {
     // to be read at the next start.
     const bool refused = mode == ZK_FILE_WRITE && host::Exists(m_SearchPath + name);
     if (!refused && pFile->OpenDisk(name, mode)) return pFile.release();
-    if (mode == ZK_FILE_WRITE) return nullptr;
+    if (mode == ZK_FILE_WRITE) {
+        if (pReason) *pReason = pFile->WriteRefusal();
+        return nullptr;
+    }
     for (const ZKArchiveStorage& storage : m_Storages) {
         int size = 0;
         void* pBlock = storage.m_Codec->Load(storage.m_Path, name, &size);

@@ -21,8 +21,9 @@ public:
     void Release() override;
     void Serialize() override;
 
-    // A new file the caller owns (Close, then delete), or null.
-    ZKFile* OpenFile(const std::string& name, int mode);
+    // A new file the caller owns (Close, then delete), or null; pReason, when
+    // given, says why a file could not be opened for writing.
+    ZKFile* OpenFile(const std::string& name, int mode, std::string* pReason = nullptr);
     bool RegisterCodec(ZKArchiveCodec* pCodec);
     void SetSearchPath(const std::string& path, int recurse);
 

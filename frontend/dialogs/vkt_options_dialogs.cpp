@@ -37,16 +37,16 @@ int s_ResolutionIndex = 2;
 // What the open dialog showed when it opened; APPLY stores what differs.
 VKTOptionValues s_Shown;
 
-// Full screen needs a display mode of that size at the stored depth; a window
-// needs room on the desktop, its frame included. Where the display cannot
-// tell its desktop, a window takes every size of the table.
+// Full screen needs a display mode of that size at the stored depth, as a
+// start runs it; a window needs room on the desktop, its frame included. Where
+// the display cannot tell its desktop, a window takes every size of the table.
 bool IsOffered(VKTGameWorld& world, int index) {
     if (index < 0 || index >= kVKTWindowSizeCount) return false;
     const VKTOptionValues& options = world.Options().Values();
     const VKTWindowSize& entry = kVKTWindowSizes[index];
     if (world.Options().StartRequest().fullScreen) {
         const ZKDisplayModesManager* pModes = GetDisplayModesManager();
-        return pModes && pModes->HasMode(entry.width, entry.height, options.m_Bpp);
+        return pModes && pModes->HasMode(entry.width, entry.height, VKTOfferedDepth(options.m_Bpp));
     }
     ZKWindowRoom room = {};
     return !VKTReadWindowRoom(&room) || VKTWindowFits(room, entry.width, entry.height);
@@ -242,14 +242,17 @@ void AddResolutionChoice(VKTGameWorld& world, ZKGUIWindow* pDialog) {
     UpdateArrows(world);
 }
 
+// The depth and renderer this run uses, as the size: the command line's where
+// it gave them.
 void AddRendererChoice(VKTGameWorld& world, ZKGUIWindow* pDialog) {
-    const VKTOptionValues& options = world.Options().Values();
+    const ZKStartupParams& run = *GetStartupParams();
     VKTDialogWhiteText(world, pDialog, {"DLG_OPTIONS_STR_RENDERER", "RENDER MODE", 65, 219}, 28);
-    Control_CreateCheckBox(world, pDialog, k32BitId, "32 BIT", 252, 259, Dialog_Options_On32Bit, options.m_Bpp == 32);
+    Control_CreateCheckBox(world, pDialog, k32BitId, "32 BIT", 252, 259, Dialog_Options_On32Bit,
+                           VKTOfferedDepth(run.m_ColorBits) == 32);
     Control_CreateCheckBox(world, pDialog, kDirectXId, "DIRECTX", 252, 219, Dialog_Options_OnDirectX,
-                           options.m_RenderClassID == ZK_CLASS_RENDER_D3D8);
+                           run.m_RenderClass == ZK_CLASS_RENDER_D3D8);
     Control_CreateCheckBox(world, pDialog, kOpenGLId, "OPENGL", 252, 179, Dialog_Options_OnOpenGL,
-                           options.m_RenderClassID == ZK_CLASS_RENDER_GL);
+                           run.m_RenderClass == ZK_CLASS_RENDER_GL);
 }
 
 void AddNoticeText(VKTGameWorld& world, ZKGUIWindow* pDialog, VKTSettingsNotice notice) {

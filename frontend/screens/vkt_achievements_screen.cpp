@@ -65,8 +65,8 @@ void DrawOutlined(ZKIRenderSystem* pRender, ZKGUIFont* pFont, float x, float y, 
     pFont->DrawText(x, y, "%s", text);
 }
 
-// The date the trophy was won over its middle, what it was won for centred
-// low on the screen.
+// The date the trophy was won over its middle (none where the profile lost
+// it), what it was won for centred low on the screen.
 void DrawTexts(VKTGameWorld& world, ZKIRenderSystem* pRender, const ScreenRect& rect, int trophy) {
     ZKGUIFont* pFont = GetGUIFontManager()->GetFont(kFont);
     if (!pFont) return;
@@ -80,7 +80,7 @@ void DrawTexts(VKTGameWorld& world, ZKIRenderSystem* pRender, const ScreenRect& 
     pFont->SetSize(textSize);
     const float dateX = float(rect.left) + float(rect.width) * 0.5f - float(pFont->GetTextWidth(dateText)) * 0.5f;
     const float dateY = float(rect.bottom) + float(rect.height) * 0.5f - float(textSize) * 0.5f;
-    DrawOutlined(pRender, pFont, dateX, dateY, dateText);
+    if (!VKTIsUndated(date)) DrawOutlined(pRender, pFont, dateX, dateY, dateText);
     const char* description = g_TrophyText[trophy];
     const float screenWidth = float(GetStartupParams()->m_Width);
     const float descriptionX = screenWidth * 0.5f - float(pFont->GetTextWidth(description)) * 0.5f;

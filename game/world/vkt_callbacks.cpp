@@ -44,30 +44,28 @@ void InstallEngineHooks() {
     g_ZKGameHooks.pSaveAtClose = GameSaveAtClose;
 }
 
-// Sizes and colour depths of zero or less (a typo on the command line reads as
-// 0) would divide by zero in the resize and layout code.
-void KeepPositive(int* pValue, int fallback, const char* name) {
-    if (*pValue > 0) return;
-    GetLog()->Warning("GameConfigure() - %s %d is not valid, using %d.", name, *pValue, fallback);
-    *pValue = fallback;
-}
-
-// Marks what the command line leaves alone: its values never start with '-'.
+// Marks what the command line leaves alone: it refuses values below 1.
 const int kNotGiven = -1;
 
-// The command line's sizes (made valid) and window kind, for this run only.
-VKTRunChanges RunChangesOf(ZKStartupParams* pParams) {
+// The command line's sizes, colour depth and window kind, for this run only.
+VKTRunChanges RunChangesOf(const ZKStartupParams& params) {
     VKTRunChanges changes;
-    if (pParams->m_Width != kNotGiven) {
-        KeepPositive(&pParams->m_Width, 1024, "width");
-        changes.m_Width = pParams->m_Width;
-    }
-    if (pParams->m_Height != kNotGiven) {
-        KeepPositive(&pParams->m_Height, 768, "height");
-        changes.m_Height = pParams->m_Height;
-    }
-    if (pParams->m_FullScreen != kNotGiven) changes.m_FullScreen = pParams->m_FullScreen;
+    if (params.m_Width != kNotGiven) changes.m_Width = params.m_Width;
+    if (params.m_Height != kNotGiven) changes.m_Height = params.m_Height;
+    if (params.m_FullScreen != kNotGiven) changes.m_FullScreen = params.m_FullScreen;
+    if (params.m_ColorBits != kNotGiven) changes.m_Bpp = params.m_ColorBits;
     return changes;
+}
+
+// The run takes the depth its window makes of the one asked for; the settings
+// file keeps what it holds.
+void TakeStartDepth(ZKStartupParams* pParams, const VKTRunChanges& run, int storedBits) {
+    const int asked = run.m_Bpp > 0 ? run.m_Bpp : storedBits;
+    pParams->m_ColorBits = VKTOfferedDepth(asked);
+    if (pParams->m_ColorBits == asked) return;
+    GetLog()->Warning("GameConfigure() - The colour depth %d %s is not one OPTIONS offers (16 or 32); this run uses "
+                      "%d bits.",
+                      asked, run.m_Bpp > 0 ? "on the command line" : "in " VKT_OPTIONS_FILE, pParams->m_ColorBits);
 }
 
 void LogBounds(const VKTWindowRequest& request, const VKTStartWindow& start) {
@@ -79,14 +77,15 @@ void LogBounds(const VKTWindowRequest& request, const VKTStartWindow& start) {
 
 // The settings file keeps the stored size, written only by OPTIONS: on a
 // larger desktop it comes back.
-void LogFit(const VKTStartWindow& start, const ZKWindowRoom& room) {
+void LogFit(const VKTStartWindow& start, const ZKWindowRoom& room, const char* origin) {
     const char* frameNote = room.frameKnown ? "" : " (the window manager does not say how large its frame is)";
     const long long framedWidth = VKTWithFrame(start.askedWidth, room.frameWidth);
     const long long framedHeight = VKTWithFrame(start.askedHeight, room.frameHeight);
     if (start.choice == VKTWindowChoice::STORED_FITS) {
-        GetLog()->Info("GameConfigure() - The window is %d x %d as stored; with its frame, %lld x %lld, it fits the "
+        GetLog()->Info("GameConfigure() - The window is %d x %d%s; with its frame, %lld x %lld, it fits the "
                        "desktop's usable area of %d x %d%s.",
-                       start.width, start.height, framedWidth, framedHeight, room.width, room.height, frameNote);
+                       start.width, start.height, origin, framedWidth, framedHeight, room.width, room.height,
+                       frameNote);
         return;
     }
     GetLog()->Warning("GameConfigure() - The window size %d x %d does not fit the desktop: with its frame it is %lld "
@@ -101,15 +100,15 @@ void LogFit(const VKTStartWindow& start, const ZKWindowRoom& room) {
 void LogStartWindow(const VKTWindowRequest& request, const VKTStartWindow& start, const ZKWindowRoom& room) {
     LogBounds(request, start);
     if (start.choice == VKTWindowChoice::FULL_SCREEN) return;
+    const char* origin = request.source == VKTWindowSource::DEFAULT ? ", the default" : " as stored";
     if (start.choice == VKTWindowChoice::GIVEN) {
         GetLog()->Info("GameConfigure() - The window is %d x %d as the command line gives it.", start.width,
                        start.height);
     } else if (start.choice == VKTWindowChoice::DESKTOP_UNKNOWN) {
-        GetLog()->Info("GameConfigure() - The display does not say how large the desktop is; the window is %d x %d "
-                       "as stored.",
-                       start.width, start.height);
+        GetLog()->Info("GameConfigure() - The display does not say how large the desktop is; the window is %d x %d%s.",
+                       start.width, start.height, origin);
     } else {
-        LogFit(start, room);
+        LogFit(start, room, origin);
     }
 }
 
@@ -125,6 +124,48 @@ void TakeStartWindow(ZKStartupParams* pParams, const VKTWindowRequest& request) 
     pParams->m_Height = start.height;
 }
 
+// The window and depth of the stored settings with this run's command line.
+void TakeStartWindowOf(ZKStartupParams* pParams, const VKTOptions& options) {
+    TakeStartDepth(pParams, options.RunChanges(), options.Values().m_Bpp);
+    const VKTWindowRequest request = options.StartRequest();
+    pParams->m_FullScreen = request.fullScreen;
+    TakeStartWindow(pParams, request);
+}
+
+void LogCannotMake(const ZKStartupParams& params, const char* next, const VKTOptionValues& window) {
+    GetLog()->Warning("GameMakeWindow() - The window can't be made at %d x %d, %d bits%s; trying the %s window, %d x "
+                      "%d, %d bits%s. The settings file is left as it is.",
+                      params.m_Width, params.m_Height, params.m_ColorBits, params.m_FullScreen ? ", full screen" : "",
+                      next, window.m_Width, window.m_Height, window.m_Bpp, window.m_bFullscreen ? ", full screen" : "");
+}
+
+// A window the command line changed that cannot be made gives way to the
+// stored one, as a start without those keys takes it. False when the command
+// line changed nothing of the window.
+bool UseStoredWindow(ZKStartupParams* pParams) {
+    if (!g_pGameWorld || !g_pGameWorld->Options().RunChanges().ChangesWindow()) return false;
+    VKTOptions& options = g_pGameWorld->Options();
+    LogCannotMake(*pParams, "stored", options.Values());
+    options.SetRunChanges(VKTRunChanges());
+    TakeStartWindowOf(pParams, options);
+    return true;
+}
+
+// The last try: the game's default window. False when the run's already was.
+bool UseDefaultWindow(ZKStartupParams* pParams) {
+    const VKTOptionValues defaults;
+    if (pParams->m_Width == defaults.m_Width && pParams->m_Height == defaults.m_Height &&
+        pParams->m_ColorBits == defaults.m_Bpp && pParams->m_FullScreen == defaults.m_bFullscreen) {
+        return false;
+    }
+    LogCannotMake(*pParams, "default", defaults);
+    pParams->m_ColorBits = defaults.m_Bpp;
+    pParams->m_FullScreen = defaults.m_bFullscreen;
+    TakeStartWindow(pParams,
+                    {defaults.m_Width, defaults.m_Height, defaults.m_bFullscreen != 0, VKTWindowSource::DEFAULT});
+    return true;
+}
+
 }  // namespace
 
 void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& commandLine) {
@@ -134,40 +175,25 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
     const VKTOptionValues& values = options.Values();
 
     pParams->m_Caption = "Brindor      ";
-    pParams->m_FullScreen = pParams->m_Width = pParams->m_Height = kNotGiven;
+    pParams->m_FullScreen = pParams->m_Width = pParams->m_Height = pParams->m_ColorBits = kNotGiven;
     pParams->m_FOV = 60.0f;
     pParams->m_Near = 0.1f;
     pParams->m_Far = 50.0f;
-    pParams->m_ColorBits = values.m_Bpp;
     pParams->m_DepthBits = 24;
     pParams->m_StencilBits = 0;
     pParams->m_RenderClass = values.m_RenderClassID;
     pParams->m_ExclusiveMouse = 1;
 
     ApplyCommandLine(pParams, commandLine);
-    options.SetRunChanges(RunChangesOf(pParams));
-    const VKTWindowRequest request = options.StartRequest();
-    pParams->m_FullScreen = request.fullScreen;
-    KeepPositive(&pParams->m_ColorBits, 32, "colour bits");
-    TakeStartWindow(pParams, request);
+    options.SetRunChanges(RunChangesOf(*pParams));
+    TakeStartWindowOf(pParams, options);
     InstallEngineHooks();
 }
 
-bool GameUseDefaultWindow(ZKStartupParams* pParams) {
-    const VKTOptionValues defaults;
-    if (pParams->m_Width == defaults.m_Width && pParams->m_Height == defaults.m_Height &&
-        pParams->m_ColorBits == defaults.m_Bpp && pParams->m_FullScreen == defaults.m_bFullscreen) {
-        return false;
-    }
-    GetLog()->Warning("GameUseDefaultWindow() - The window can't be made at %d x %d, %d bits%s; trying the default "
-                      "window, %d x %d, %d bits%s. The settings file is left as it is.",
-                      pParams->m_Width, pParams->m_Height, pParams->m_ColorBits,
-                      pParams->m_FullScreen ? ", full screen" : "", defaults.m_Width, defaults.m_Height,
-                      defaults.m_Bpp, defaults.m_bFullscreen ? ", full screen" : "");
-    pParams->m_ColorBits = defaults.m_Bpp;
-    pParams->m_FullScreen = defaults.m_bFullscreen;
-    TakeStartWindow(pParams, {defaults.m_Width, defaults.m_Height, defaults.m_bFullscreen != 0, false});
-    return true;
+bool GameMakeWindow(ZKStartupParams* pParams, bool (*pTryWindow)(ZKStartupParams*)) {
+    if (pTryWindow(pParams)) return true;
+    if (UseStoredWindow(pParams) && pTryWindow(pParams)) return true;
+    return UseDefaultWindow(pParams) && pTryWindow(pParams);
 }
 
 void GameInit(ZKApplication*) {

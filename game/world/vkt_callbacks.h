@@ -30,10 +30,11 @@ void GameShutdown(ZKApplication* pApp);
 // progress as a close keeps it, and the profiles.
 void GameSaveAtClose();
 
-// For one more try when the window cannot be made with the settings of this
-// run: the engine settings take the default window (size, colour depth,
-// windowed), logged. False when they already were the defaults.
-bool GameUseDefaultWindow(ZKStartupParams* pParams);
+// Makes the window of this run's engine settings through pTryWindow, which
+// answers whether it could. Where it cannot, the settings take the stored
+// window (when the command line changed it) and then the game's default one
+// (size, colour depth, windowed), each try logged. False when none was made.
+bool GameMakeWindow(ZKStartupParams* pParams, bool (*pTryWindow)(ZKStartupParams*));
 
 // Applies "-key value" tokens to the engine settings and the two mode flags.
 void ApplyCommandLine(ZKStartupParams* pParams, const std::string& commandLine);

@@ -11,6 +11,7 @@
 #include "engine/core/zk_constants.h"
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
+#include "game/world/vkt_save_log.h"
 #include "host/fs/fs.h"
 
 namespace {
@@ -94,6 +95,8 @@ bool VKTOptionValues::operator==(const VKTOptionValues& other) const {
            m_RenderClassID == other.m_RenderClassID;
 }
 
+int VKTOfferedDepth(int bits) { return bits <= 16 ? 16 : 32; }
+
 bool VKTReadNumber(const char* text, int* pValue) {
     const char* pDigits = text + (*text == '+' || *text == '-');
     if (!isdigit(static_cast<unsigned char>(*pDigits))) return false;
@@ -148,7 +151,7 @@ bool VKTOptions::Save(const char* path) const {
     }
     host::AtomicFile file;
     if (!file.Open(path, true)) {
-        GetLog()->Error("VKTGameWorld::Options_Save() - Can't open file %s. Reason: %s.", path, file.Reason().c_str());
+        VKTLogSaveFailure("VKTGameWorld::Options_Save()", "Can't open", path, file.Reason());
         return false;
     }
     FILE* pFile = file.Stream();
@@ -160,7 +163,7 @@ bool VKTOptions::Save(const char* path) const {
     fputs(m_Values.m_RenderClassID == ZK_CLASS_RENDER_D3D8 ? "RENDER : DX8\n" : "RENDER : OGL\n", pFile);
     fprintf(pFile, "FULLSCREEN : %d\n", m_Values.m_bFullscreen);
     if (!file.Commit()) {
-        GetLog()->Error("VKTGameWorld::Options_Save() - Can't write file %s. Reason: %s.", path, file.Reason().c_str());
+        VKTLogSaveFailure("VKTGameWorld::Options_Save()", "Can't write", path, file.Reason());
         return false;
     }
     return true;
@@ -170,5 +173,5 @@ VKTWindowRequest VKTOptions::StartRequest() const {
     const VKTRunChanges& run = m_RunChanges;
     return {run.m_Width > 0 ? run.m_Width : m_Values.m_Width, run.m_Height > 0 ? run.m_Height : m_Values.m_Height,
             run.m_FullScreen == -1 ? m_Values.m_bFullscreen != 0 : run.m_FullScreen != 0,
-            run.m_Width > 0 || run.m_Height > 0};
+            run.m_Width > 0 || run.m_Height > 0 ? VKTWindowSource::GIVEN : VKTWindowSource::STORED};
 }

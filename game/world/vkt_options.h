@@ -22,10 +22,18 @@ struct VKTOptionValues {
 // was, where the text is not wholly a number.
 bool VKTReadNumber(const char* text, int* pValue);
 
+// The colour depths OPTIONS offers are 16 and 32. The window takes 16-bit
+// colour for a depth up to 16 and 32-bit colour above: any other depth runs as
+// the one of the two it makes.
+int VKTOfferedDepth(int bits);
+
 // What the command line changes of the settings, for this run only.
 struct VKTRunChanges {
     int m_Width = 0, m_Height = 0;   // a side it gives; 0 where the stored one holds
     int m_FullScreen = -1;           // 1 full screen, 0 a window; -1 as stored
+    int m_Bpp = 0;                   // a colour depth it gives; 0 where the stored one holds
+
+    bool ChangesWindow() const { return m_Width > 0 || m_Height > 0 || m_FullScreen != -1 || m_Bpp > 0; }
 };
 
 // The settings and their file. A load keeps the values of the lines it cannot
@@ -39,6 +47,7 @@ public:
     const VKTOptionValues& Values() const { return m_Values; }
     void Set(const VKTOptionValues& values) { m_Values = values; }
     void SetRunChanges(const VKTRunChanges& changes) { m_RunChanges = changes; }
+    const VKTRunChanges& RunChanges() const { return m_RunChanges; }
     // What a start with this run's command line asks of the stored settings.
     VKTWindowRequest StartRequest() const;
 

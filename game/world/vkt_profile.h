@@ -12,6 +12,9 @@
 struct VKTDateTime {
     uint16_t m_Year, m_Month, m_DayOfWeek, m_Day, m_Hour, m_Minute, m_Second, m_Milliseconds;
 };
+// All zero: a trophy earned without a date known (a profile's date was no
+// date and had to be dropped).
+bool VKTIsUndated(const VKTDateTime& date);
 
 struct VKTTrophyRecord {
     int32_t m_bEarned;

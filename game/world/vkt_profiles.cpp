@@ -12,6 +12,7 @@
 #include "game/board/vkt_game_field.h"
 #include "game/board/vkt_quest_map.h"
 #include "game/world/vkt_callbacks.h"
+#include "game/world/vkt_save_log.h"
 #include "host/fs/fs.h"
 
 namespace {
@@ -42,6 +43,7 @@ private:
 };
 
 const size_t kMinRecordSize = sizeof(int32_t) + sizeof(VKTProfileBody);
+const VKTDateTime kUndated = {};
 
 // Largest LOGIC page: the menu shows five levels a page.
 const int kLogicPages = VKT_LOGIC_LEVELS / 5;
@@ -125,6 +127,35 @@ bool KeepPlayTimes(VKTProfile* pProfile, const char* path, int index) {
     return sound;
 }
 
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+// A day of the calendar the platform's time record can hold, at a time of day.
+bool IsCalendarDate(const VKTDateTime& date) {
+    if (!InRange(date.m_Year, 1601, 30827) || !InRange(date.m_Month, 1, 12)) return false;
+    return InRange(date.m_Day, 1, DaysInMonth(date.m_Year, date.m_Month)) && date.m_DayOfWeek <= 6 &&
+           date.m_Hour <= 23 && date.m_Minute <= 59 && date.m_Second <= 59 && date.m_Milliseconds <= 999;
+}
+
+// The trophy room shows the date of an earned trophy; one that is no date is
+// dropped and the trophy kept, undated.
+bool KeepTrophyDates(VKTProfile* pProfile, const char* path, int index) {
+    bool sound = true;
+    for (int n = 0; n < TROPHY_COUNT; ++n) {
+        VKTTrophyRecord& trophy = pProfile->m_Trophies[n];
+        if (!trophy.m_bEarned || VKTIsUndated(trophy.m_Date) || IsCalendarDate(trophy.m_Date)) continue;
+        GetLog()->Warning("VKTProfiles::Load() - %s, profile %d: the date of trophy %d out of range, reset.", path,
+                          index, n);
+        trophy.m_Date = VKTDateTime();
+        sound = false;
+    }
+    return sound;
+}
+
 // Values that later index a table or size a list are brought back to their
 // defaults; counters and clocks are brought into their range. A saved game whose level or cells are bad is dropped whole; its
 // bonus counts stand apart from the board and are reset one by one. False when
@@ -143,6 +174,7 @@ bool Validate(VKTProfile* pProfile, const char* path, int index) {
     sound &= KeepBonusCounts(pProfile->m_QuestGame.m_Bonuses, path, index, "QUEST saved bonus count");
     sound &= KeepCounters(pProfile, path, index);
     sound &= KeepPlayTimes(pProfile, path, index);
+    sound &= KeepTrophyDates(pProfile, path, index);
     return sound;
 }
 
@@ -218,6 +250,8 @@ VKTSavedGame* VKTSavedGameOf(VKTProfile* pProfile, int mode) {
     return nullptr;
 }
 
+bool VKTIsUndated(const VKTDateTime& date) { return memcmp(&date, &kUndated, sizeof(date)) == 0; }
+
 float VKTBoundedSeconds(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) return 0.0f;
     return seconds > VKT_MAX_PLAY_SECONDS ? VKT_MAX_PLAY_SECONDS : seconds;
@@ -285,9 +319,10 @@ bool VKTProfiles::Save(const char* path) {
     }
     if (!KeepDamagedFile()) return false;
     ZKFilesManager* pFiles = GetFilesManager();
-    const std::unique_ptr<ZKFile> pFile(pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE) : nullptr);
+    std::string reason = "there is no files manager";
+    const std::unique_ptr<ZKFile> pFile(pFiles ? pFiles->OpenFile(path, ZK_FILE_WRITE, &reason) : nullptr);
     if (!pFile) {
-        GetLog()->Error("VKTProfiles::Save() - Can't open file %s for writing.", path);
+        VKTLogSaveFailure("VKTProfiles::Save()", "Can't open", path, reason);
         return false;
     }
     const std::string bytes = Serialize();

@@ -8,6 +8,7 @@
 #include "engine/core/zk_globals.h"
 #include "engine/core/zk_log.h"
 #include "game/world/vkt_profile.h"
+#include "game/world/vkt_save_log.h"
 #include "host/fs/fs.h"
 
 namespace {
@@ -25,6 +26,16 @@ VKTScoreEntry DefaultScore(int place) {
 // the game.
 bool NameIsTerminated(const VKTScoreEntry& entry) {
     return memchr(entry.m_Name, '\0', VKT_SCORE_NAME_SIZE) != nullptr;
+}
+
+// Scores are sums of points, as the profile's: a negative one (a wrapped sum
+// or damaged bytes) is 0.
+bool KeepScore(VKTScoreEntry* pEntry, int record) {
+    if (pEntry->m_Score >= 0) return true;
+    GetLog()->Warning("VKTScores::Load() - %s, record %d: score %d out of range, reset.", VKT_SCORES_FILE, record,
+                      pEntry->m_Score);
+    pEntry->m_Score = 0;
+    return false;
 }
 
 }  // namespace
@@ -46,7 +57,7 @@ bool VKTScores::Save() {
     }
     host::AtomicFile file;
     if (!file.Open(VKT_SCORES_FILE) || !file.Write(m_Entries, kScoresFileSize) || !file.Commit()) {
-        GetLog()->Error("Can't create file %s. Reason: %s.", VKT_SCORES_FILE, file.Reason().c_str());
+        VKTLogSaveFailure("VKTScores::Save()", "Can't create", VKT_SCORES_FILE, file.Reason());
         return false;
     }
     return true;
@@ -79,6 +90,7 @@ void VKTScores::Load() {
         memcpy(&m_Entries[i], bytes + i * sizeof(VKTScoreEntry), sizeof(VKTScoreEntry));
         if (!NameIsTerminated(m_Entries[i])) m_bDamagedFile = true;
         m_Entries[i].m_Name[VKT_SCORE_NAME_SIZE - 1] = '\0';
+        if (!KeepScore(&m_Entries[i], static_cast<int>(i))) m_bDamagedFile = true;
     }
     if (count < VKT_SCORE_COUNT) {
         GetLog()->Warning("VKTScores::Load() - %s holds %d of %d records, the rest are defaults.",

@@ -45,8 +45,8 @@ namespace {
 
 VKTStartWindow Taken(int width, int height, VKTWindowChoice choice) { return {width, height, width, height, choice}; }
 
-VKTStartWindow ChooseWindow(int width, int height, bool sizeGiven, const ZKWindowRoom* pRoom) {
-    if (sizeGiven) return Taken(width, height, VKTWindowChoice::GIVEN);
+VKTStartWindow ChooseWindow(int width, int height, VKTWindowSource source, const ZKWindowRoom* pRoom) {
+    if (source == VKTWindowSource::GIVEN) return Taken(width, height, VKTWindowChoice::GIVEN);
     if (!pRoom) return Taken(width, height, VKTWindowChoice::DESKTOP_UNKNOWN);
     if (VKTWindowFits(*pRoom, width, height)) return Taken(width, height, VKTWindowChoice::STORED_FITS);
     const VKTWindowSize& fitting = VKTLargestFittingSize(*pRoom);
@@ -60,5 +60,5 @@ VKTStartWindow VKTChooseStartWindow(const VKTWindowRequest& request, const ZKWin
     const int width = std::clamp(request.width, kVKTMinWindowWidth, kVKTMaxWindowSide);
     const int height = std::clamp(request.height, kVKTMinWindowHeight, kVKTMaxWindowSide);
     if (request.fullScreen) return Taken(width, height, VKTWindowChoice::FULL_SCREEN);
-    return ChooseWindow(width, height, request.sizeGiven, pRoom);
+    return ChooseWindow(width, height, request.source, pRoom);
 }

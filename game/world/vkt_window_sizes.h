@@ -32,19 +32,25 @@ const VKTWindowSize& VKTLargestFittingSize(const ZKWindowRoom& room);
 // frame no window manager can draw counts as unknown.
 bool VKTReadWindowRoom(ZKWindowRoom* pRoom);
 
-// What a start asks for: the stored size or the command line's.
+// Where the size a start asks for comes from.
+enum class VKTWindowSource {
+    STORED,   // the settings file's
+    GIVEN,    // the command line's: taken as given
+    DEFAULT,  // the game's own, tried when no other window could be made
+};
+
 struct VKTWindowRequest {
     int width, height;
     bool fullScreen;
-    bool sizeGiven;   // on the command line: taken as given
+    VKTWindowSource source;
 };
 
 enum class VKTWindowChoice {
     FULL_SCREEN,      // the size as asked, bounded; the display's modes decide
     GIVEN,            // as the command line gives it
-    STORED_FITS,      // as stored, and it fits the desktop
-    DESKTOP_UNKNOWN,  // as stored: the display does not say how large its desktop is
-    FITTED,           // the largest offered size that fits, in place of the stored one
+    STORED_FITS,      // as stored (or the default), and it fits the desktop
+    DESKTOP_UNKNOWN,  // as stored (or the default): the display does not say how large its desktop is
+    FITTED,           // the largest offered size that fits, in place of the one asked for
     NONE_FITS,        // the smallest offered size, though none fits
 };
 

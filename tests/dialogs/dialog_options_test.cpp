@@ -123,16 +123,16 @@ const StartedRun kFullScreen = {"-fullscreen", {0, 0, 1}, 1600, 1200, 32, ZK_CLA
 const StartedRun kRenderGL = {"-render gl", {0, 0, -1}, 1600, 1200, 32, ZK_CLASS_RENDER_GL};
 const StartedRun kBpp16 = {"-bpp 16", {0, 0, -1}, 1024, 768, 16, ZK_CLASS_RENDER_D3D8};
 
-// What OPTIONS shows for this run alone (the command line's window or size,
-// the window a start fitted) is never written back by an APPLY that changes
-// nothing, and no notice claims a change.
+// OPTIONS shows what this run uses (the command line's window, size, renderer
+// or depth, the window a start fitted); none of it is written back by an APPLY
+// that changes nothing, and no notice claims a change.
 TEST_F(OptionsApplyTest, ApplyWithNothingChangedKeepsTheFileAsItWas) {
     const struct {
         int storedFullScreen;
         StartedRun run;
     } cases[] = {
         {1, kWindowed}, {0, kWindowed}, {1, kGivenSize}, {0, kGivenSize}, {1, kFullScreen},
-        {0, kFullScreen}, {1, kRenderGL}, {0, kRenderGL}, {0, kPlain},
+        {0, kFullScreen}, {1, kRenderGL}, {0, kRenderGL}, {1, kBpp16}, {0, kBpp16}, {0, kPlain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.storedFullScreen ? "stored full screen, " : "stored window, ") + "run with \"" +
@@ -141,6 +141,9 @@ TEST_F(OptionsApplyTest, ApplyWithNothingChangedKeepsTheFileAsItWas) {
         const std::string stored = ReadOptionsFile();
         StartRun(c.run);
         Dialog_Options_Show(*m_pWorld);
+        EXPECT_EQ(Checked("DLG_OPTIONS_CHECKBOX_32BIT"), c.run.bpp == 32);
+        EXPECT_EQ(Checked("DLG_OPTIONS_CHECKBOX_DIRECTX"), c.run.renderClass == ZK_CLASS_RENDER_D3D8);
+        EXPECT_EQ(Checked("DLG_OPTIONS_CHECKBOX_OPENGL"), c.run.renderClass == ZK_CLASS_RENDER_GL);
         ClickOn("DLG_OPTIONS_BTN_OK");
         EXPECT_EQ(ReadOptionsFile(), stored);
         EXPECT_FALSE(IsOpen("DLG_INFORMATION"));
@@ -161,9 +164,11 @@ TEST_F(OptionsApplyTest, ApplyWritesOnlyWhatThePlayerChanged) {
         bool notice;
     } cases[] = {
         {"the renderer", 1, kWindowed, "DLG_OPTIONS_CHECKBOX_OPENGL", "RENDER : DX8", "RENDER : OGL", true},
-        {"the renderer this run uses", 1, kRenderGL, "DLG_OPTIONS_CHECKBOX_OPENGL", "RENDER : DX8", "RENDER : OGL",
-         false},
-        {"the depth this run uses", 0, kBpp16, "DLG_OPTIONS_CHECKBOX_32BIT", "BPP : 32", "BPP : 16", false},
+        // The dialog shows the run's renderer and depth; going back to the
+        // stored ones needs no write, only the next start.
+        {"the stored renderer over the run's", 1, kRenderGL, "DLG_OPTIONS_CHECKBOX_DIRECTX", "RENDER : DX8",
+         "RENDER : DX8", true},
+        {"the stored depth over the run's", 0, kBpp16, "DLG_OPTIONS_CHECKBOX_32BIT", "BPP : 32", "BPP : 32", true},
         {"a smaller size than the fitted window", 1, kWindowed, "DLG_OPTIONS_BTN_ARROWLEFT",
          "WIDTH : 1600\nHEIGHT : 1200", "WIDTH : 800\nHEIGHT : 600", true},
         {"a smaller size than the command line's", 0, kGivenSize, "DLG_OPTIONS_BTN_ARROWLEFT",
@@ -272,6 +277,7 @@ TEST_F(OptionsDialogTest, ArrowsOfferOnlyTheSizesTheDisplayCanTake) {
         {"full screen: 1280 missing hides 1600 too", 1, 32, 1024, 768, large, laptop, "1024x768", true, false},
         {"full screen: the smallest", 1, 32, 640, 480, small, laptop, "640x480", false, true},
         {"full screen: no mode at the stored depth", 1, 16, 800, 600, large, noRoom, "800x600", false, false},
+        {"full screen: a stored depth of 24 runs as 32", 1, 24, 1024, 768, large, laptop, "1024x768", true, false},
     };
     UseDisplay(kModesWithout1280);
     for (const Case& c : cases) {

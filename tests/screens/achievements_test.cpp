@@ -299,6 +299,17 @@ TEST_F(AchievementsDrawTest, TheTrophyUnderTheCursorGrowsAndShowsDateAndDescript
         << texts[9];
 }
 
+// A trophy whose stored date was dropped as no date shows its description
+// alone.
+TEST_F(AchievementsDrawTest, AnUndatedTrophyShowsItsDescriptionAlone) {
+    Record(TROPHY_ALL_CREATURES) = {1, VKTDateTime()};
+    Open(1024, 768);
+    const std::vector<std::string> texts = Texts(Draw({500, 500}));
+    ASSERT_EQ(texts.size(), 5u) << "the description outlined four times";
+    EXPECT_NE(texts[4].find(std::string(",100,\"") + g_TrophyText[TROPHY_ALL_CREATURES] + "\")"), std::string::npos)
+        << texts[4];
+}
+
 // Whether the cursor is on the place as it stands decides the growth: on the
 // margin of the grown picture nothing grows and no text shows.
 TEST_F(AchievementsDrawTest, TheGrownMarginDoesNotKeepTheTexts) {

@@ -41,7 +41,9 @@ TEST(CommandLine, KeysAndValues) {
         {"-windowed -fullscreen", 6, 800, 600, 32, 1, 0, 0},
         {"-editor -pseditor", 6, 800, 600, 32, 1, 1, 1},
         {"junk before -windowed", 6, 800, 600, 32, 0, 0, 0},
-        {"-width -1 -height 5", 6, 800, 5, 32, 1, 0, 0},  // a value starting with '-' is the next key
+        {"-width -1 -height 5", 6, 800, 5, 32, 1, 0, 0},  // a negative value is refused
+        {"-width -height 5", 6, 800, 5, 32, 1, 0, 0},     // a value starting with '-' and a letter is the next key
+        {"-height 0 -bpp -16", 6, 800, 600, 32, 1, 0, 0},
         {"-Render gl -WINDOWED -unknown 3", 6, 800, 600, 32, 1, 0, 0},
         {"-render   gl", 5, 800, 600, 32, 1, 0, 0},
         {"- -windowed", 6, 800, 600, 32, 0, 0, 0},
@@ -95,17 +97,6 @@ TEST_F(CallbacksTest, ConfigureWritesDefaultsAndFillsTheEngineSettings) {
     EXPECT_EQ(g_ZKGameHooks.pFrame(nullptr, nullptr), 1);
 }
 
-TEST_F(CallbacksTest, NonPositiveSizesFallBackToTheDefaults) {
-    zktest::TakeLogText();
-    ZKStartupParams params;
-    GameConfigure(nullptr, &params, "-width 0 -height 0 -bpp 0");
-    EXPECT_EQ(params.m_Width, 1024);
-    EXPECT_EQ(params.m_Height, 768);
-    EXPECT_EQ(params.m_ColorBits, 32);
-    EXPECT_NE(zktest::TakeLogText().find("Warning: GameConfigure() - width 0 is not valid, using 1024."),
-              std::string::npos);
-}
-
 // The window a start takes on a desktop whose usable area and window frame
 // the display reports: "W x H" and the log's line about it.
 class WindowSizeTest : public CallbacksTest {
@@ -120,24 +111,32 @@ protected:
         host::fake::ResetVideo();
         CallbacksTest::TearDown();
     }
-    // With fallback, the window the start takes once the first one cannot be made.
-    std::string Start(const host::WindowRoom& room, const std::string& commandLine, bool fallback = false) {
+    // The window the start makes when that many windows in a row cannot be made.
+    std::string Start(const host::WindowRoom& room, const std::string& commandLine, int failures = 0) {
         host::fake::SetWindowRoom(room);
         zktest::TakeLogText();
-        ZKStartupParams params;
-        GameConfigure(nullptr, &params, commandLine);
-        if (fallback) {
-            EXPECT_TRUE(GameUseDefaultWindow(&params));
-        }
+        GameConfigure(nullptr, &m_Params, commandLine);
+        s_Failures = failures;
+        EXPECT_TRUE(GameMakeWindow(&m_Params, [](ZKStartupParams*) { return s_Failures-- <= 0; }));
         m_Log = zktest::TakeLogText();
         GameShutdown(nullptr);
-        return std::to_string(params.m_Width) + " x " + std::to_string(params.m_Height);
+        return std::to_string(m_Params.m_Width) + " x " + std::to_string(m_Params.m_Height);
     }
+    static int s_Failures;
+    ZKStartupParams m_Params;
     ZKDisplayModesManager m_Modes;
     ZKDisplayModesManager* m_Saved = nullptr;
     std::string m_Log;
 };
 
+int WindowSizeTest::s_Failures = 0;
+
+// options.ini of an 800 x 600 window.
+std::string Stored800(int bpp, const char* render) {
+    return "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 800\nHEIGHT : 600\nBPP : " + std::to_string(bpp) +
+           "\nRENDER : " + render + "\nFULLSCREEN : 0\n";
+}
+const std::string kStored800 = Stored800(32, "DX8");
 const char kStored1600[] =
     "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1600\nHEIGHT : 1200\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
 const char kStoredHeightAtIntLimit[] =
@@ -165,7 +164,8 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
         const char* commandLine;
         const char* window;
         const char* logged;   // null: nothing of the fit
-        bool fallback = false;
+        int failures = 0;     // windows in a row that cannot be made
+        const char* alsoLogged = nullptr;
     } cases[] = {
         {"no settings, 1024 x 768 desktop", nullptr, desktop1024, "", "800 x 600",
          "Warning: GameConfigure() - The window size 1024 x 768 does not fit the desktop: with its frame it is 1026 x "
@@ -233,23 +233,121 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "Warning: GameConfigure() - -width on the command line has no value; it is ignored."},
         {"full screen beyond an int, no modes listed", kStoredFullScreenBeyondInt, laptop, "", "32767 x 32767",
          "The window size 2147483647 x 2147483647 is outside 640 x 480 to 32767 x 32767; using 32767 x 32767."},
+        // A window that cannot be made gives way to the stored one where the
+        // command line changed it, then to the default one.
         {"the fallback window", kStored1600, laptop, "", "800 x 600",
          "The window size 1024 x 768 does not fit the desktop: with its frame it is 1026 x 797, the desktop's usable "
-         "area 1366 x 768. Using 800 x 600", true},
+         "area 1366 x 768. Using 800 x 600", 1,
+         "Warning: GameMakeWindow() - The window can't be made at 800 x 600, 32 bits; trying the default window, 1024 "
+         "x 768, 32 bits. The settings file is left as it is."},
+        {"the command line's window cannot be made", kStored800.c_str(), laptop, "-width 99999999999", "800 x 600",
+         "GameConfigure() - The window is 800 x 600 as stored; with its frame, 802 x 629, it fits the desktop's "
+         "usable area of 1366 x 768.", 1,
+         "The window can't be made at 32767 x 600, 32 bits; trying the stored window, 800 x 600, 32 bits."},
+        {"neither the command line's nor the stored window can be made", kStored800.c_str(), large,
+         "-width 99999999999", "1024 x 768",
+         "GameConfigure() - The window is 1024 x 768, the default; with its frame, 1026 x 797, it fits the desktop's "
+         "usable area of 1280 x 1024.", 2,
+         "The window can't be made at 800 x 600, 32 bits; trying the default window, 1024 x 768, 32 bits."},
+        {"the command line's full screen cannot be made", kStored800.c_str(), laptop, "-fullscreen -bpp 16",
+         "800 x 600",
+         "GameConfigure() - The window is 800 x 600 as stored;", 1,
+         "The window can't be made at 800 x 600, 16 bits, full screen; trying the stored window, 800 x 600, 32 "
+         "bits."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("options.ini");
         if (c.options) zktest::WriteFile("options.ini", c.options);
         const std::string before = zktest::ReadFile("options.ini");
-        EXPECT_EQ(Start(c.room, c.commandLine, c.fallback), c.window);
+        EXPECT_EQ(Start(c.room, c.commandLine, c.failures), c.window);
         if (c.logged) {
             EXPECT_NE(m_Log.find(c.logged), std::string::npos) << m_Log;
         } else {
             EXPECT_EQ(m_Log.find("GameConfigure() - The window"), std::string::npos) << m_Log;
         }
+        if (c.alsoLogged) {
+            EXPECT_NE(m_Log.find(c.alsoLogged), std::string::npos) << m_Log;
+        }
+        if (c.failures == 0) {
+            EXPECT_EQ(m_Log.find("can't be made"), std::string::npos) << m_Log;
+        }
         if (c.options) EXPECT_EQ(zktest::ReadFile("options.ini"), before);
         else EXPECT_NE(zktest::ReadFile("options.ini").find("WIDTH : 1024\nHEIGHT : 768\n"), std::string::npos);
+    }
+}
+
+// A command-line value the run cannot use is refused one way: the stored one
+// is used, fitted as a start without that key fits it, and the log names the
+// value and what the run uses in its place. A colour depth OPTIONS does not
+// offer runs as the depth its window makes of it.
+TEST_F(WindowSizeTest, ValuesTheRunCannotUseAreNamedWithWhatItUses) {
+    const std::string stored16 = Stored800(16, "DX8"), storedDepth7 = Stored800(7, "OGL");
+    const char* const kStored800x16 = stored16.c_str();
+    const char* const kStoredDepth7 = storedDepth7.c_str();
+    const char kStored800Fits[] = "GameConfigure() - The window is 800 x 600 as stored; with its frame, 802 x 629, it "
+                                  "fits the desktop's usable area of 1366 x 768.";
+    const host::WindowRoom laptop = {1366, 768, 2, 29, true};
+    const struct {
+        const char* what;
+        const char* options;
+        const char* commandLine;
+        const char* window;
+        int bpp;
+        int render;
+        const char* logged;
+        const char* alsoLogged;
+    } cases[] = {
+        {"a negative height", kStored800x16, "-height -5", "800 x 600", 16, ZK_CLASS_RENDER_D3D8,
+         "Warning: GameConfigure() - -height -5 on the command line is not a valid height; it is ignored.",
+         kStored800Fits},
+        {"a height of 0", kStored800x16, "-height 0", "800 x 600", 16, ZK_CLASS_RENDER_D3D8,
+         "Warning: GameConfigure() - -height 0 on the command line is not a valid height; it is ignored.",
+         kStored800Fits},
+        {"a width below an int", kStored800x16, "-width -99999999999", "800 x 600", 16, ZK_CLASS_RENDER_D3D8,
+         "-width -99999999999 on the command line is not a valid width; it is ignored.", kStored800Fits},
+        {"sizes and depth of 0", kStored800x16, "-width 0 -height 0 -bpp 0", "800 x 600", 16, ZK_CLASS_RENDER_D3D8,
+         "-bpp 0 on the command line is not a valid colour depth; it is ignored.",
+         "-width 0 on the command line is not a valid width; it is ignored."},
+        {"a depth of 7", kStored800x16, "-bpp 7", "800 x 600", 16, ZK_CLASS_RENDER_D3D8,
+         "Warning: GameConfigure() - The colour depth 7 on the command line is not one OPTIONS offers (16 or 32); "
+         "this run uses 16 bits.",
+         kStored800Fits},
+        {"a depth of 24", kStored800x16, "-bpp 24", "800 x 600", 32, ZK_CLASS_RENDER_D3D8,
+         "The colour depth 24 on the command line is not one OPTIONS offers (16 or 32); this run uses 32 bits.",
+         kStored800Fits},
+        {"a depth beyond an int, full screen", kStored800x16, "-bpp 4294967328 -fullscreen", "800 x 600", 32,
+         ZK_CLASS_RENDER_D3D8,
+         "The colour depth 2147483647 on the command line is not one OPTIONS offers (16 or 32); this run uses 32 "
+         "bits.",
+         nullptr},
+        {"a depth of 7 in options.ini", kStoredDepth7, "", "800 x 600", 16, ZK_CLASS_RENDER_GL,
+         "Warning: GameConfigure() - The colour depth 7 in options.ini is not one OPTIONS offers (16 or 32); this run "
+         "uses 16 bits.",
+         kStored800Fits},
+        {"a renderer without its name", kStored800x16, "-render", "800 x 600", 16, ZK_CLASS_RENDER_D3D8,
+         "Warning: GameConfigure() - -render on the command line has no value; it is ignored.", nullptr},
+        {"a renderer followed by a key", kStoredDepth7, "-render -windowed", "800 x 600", 16, ZK_CLASS_RENDER_GL,
+         "-render on the command line has no value; it is ignored.", nullptr},
+        {"an unknown renderer", kStored800x16, "-render vulkan", "800 x 600", 16, ZK_CLASS_RENDER_D3D8,
+         "Warning: GameConfigure() - -render vulkan on the command line is neither gl nor d3d8; it is ignored.",
+         nullptr},
+        {"a renderer in capitals", kStoredDepth7, "-render GL -render D3D8", "800 x 600", 16, ZK_CLASS_RENDER_GL,
+         "-render D3D8 on the command line is neither gl nor d3d8; it is ignored.",
+         "-render GL on the command line is neither gl nor d3d8; it is ignored."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zktest::WriteFile("options.ini", c.options);
+        EXPECT_EQ(Start(laptop, c.commandLine), c.window);
+        EXPECT_EQ(m_Params.m_ColorBits, c.bpp);
+        EXPECT_EQ(m_Params.m_RenderClass, c.render);
+        EXPECT_NE(m_Log.find(c.logged), std::string::npos) << m_Log;
+        if (c.alsoLogged) {
+            EXPECT_NE(m_Log.find(c.alsoLogged), std::string::npos) << m_Log;
+        }
+        EXPECT_EQ(m_Log.find("as the command line gives it"), std::string::npos) << m_Log;
+        EXPECT_EQ(zktest::ReadFile("options.ini"), c.options);
     }
 }
 

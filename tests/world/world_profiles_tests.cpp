@@ -307,6 +307,63 @@ TEST_F(WorldTest, ClocksAndCountersAreBroughtIntoRangeWhenRead) {
     }
 }
 
+// An earned trophy's date that is no day of the calendar, or no time of day,
+// is dropped with its line and the trophy kept; the file it came from is kept
+// beside the next one saved. An unearned trophy's date is never shown.
+TEST_F(WorldTest, ATrophyDateOutOfTheCalendarIsDropped) {
+    const VKTDateTime undated = {};
+    const struct {
+        const char* what;
+        int32_t earned;
+        VKTDateTime stored;
+        bool kept;
+    } cases[] = {
+        {"month 13, day 0, year 65535, hour 25", 1, {65535, 13, 0, 0, 25, 0, 0, 0}, false},
+        {"month 13", 1, {2026, 13, 0, 1, 12, 0, 0, 0}, false},
+        {"month 0", 1, {2026, 0, 0, 1, 12, 0, 0, 0}, false},
+        {"day 0", 1, {2026, 1, 0, 0, 12, 0, 0, 0}, false},
+        {"the 31st of April", 1, {2026, 4, 0, 31, 12, 0, 0, 0}, false},
+        {"the 29th of February of 2026", 1, {2026, 2, 0, 29, 12, 0, 0, 0}, false},
+        {"hour 24", 1, {2026, 1, 0, 1, 24, 0, 0, 0}, false},
+        {"minute 60", 1, {2026, 1, 0, 1, 12, 60, 0, 0}, false},
+        {"millisecond 1000", 1, {2026, 1, 0, 1, 12, 0, 0, 1000}, false},
+        {"day of week 7", 1, {2026, 1, 7, 1, 12, 0, 0, 0}, false},
+        {"year 0 of a date", 1, {0, 1, 0, 1, 12, 0, 0, 0}, false},
+        {"the 29th of February of 2000", 1, {2000, 2, 2, 29, 23, 59, 59, 999}, true},
+        {"the first year", 1, {1601, 1, 0, 1, 0, 0, 0, 0}, true},
+        {"the last year", 1, {30827, 12, 6, 31, 0, 0, 0, 0}, true},
+        {"past the last year", 1, {30828, 1, 0, 1, 0, 0, 0, 0}, false},
+        {"undated", 1, undated, true},
+        {"not earned", 0, {65535, 13, 0, 0, 25, 0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("profiles.dat.damaged-1");
+        VKTProfile stored("Fay");
+        stored.m_Trophies[6] = {c.earned, c.stored};
+        const std::string bytes = Int(1) + Int(0) + Record("Fay", stored);
+        zktest::WriteFile("profiles.dat", bytes);
+        zktest::TakeLogText();
+        VKTProfiles profiles;
+        ASSERT_TRUE(profiles.Load("profiles.dat"));
+        const std::string log = zktest::TakeLogText();
+        const VKTTrophyRecord& loaded = profiles.At(0).m_Trophies[6];
+        EXPECT_EQ(loaded.m_bEarned, c.earned);
+        const VKTDateTime expected = c.kept ? c.stored : undated;
+        EXPECT_EQ(memcmp(&loaded.m_Date, &expected, sizeof(expected)), 0);
+        EXPECT_EQ(log.find("Warning: VKTProfiles::Load() - profiles.dat, profile 0: the date of trophy 6 out of "
+                           "range, reset.") != std::string::npos,
+                  !c.kept)
+            << log;
+        profiles.Select(0);
+        ASSERT_TRUE(profiles.Save("profiles.dat"));
+        EXPECT_EQ(std::filesystem::exists("profiles.dat.damaged-1"), !c.kept);
+        if (!c.kept) {
+            EXPECT_TRUE(zktest::ReadFile("profiles.dat.damaged-1") == bytes);
+        }
+    }
+}
+
 // What the board adds to the profile stops at the largest int instead of
 // wrapping, and is saved that way.
 TEST_F(WorldTest, AddingToAProfileCounterSaturates) {

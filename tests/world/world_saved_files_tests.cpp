@@ -116,7 +116,9 @@ TEST_P(SavedFileTest, AReadOnlyFileIsNotReplaced) {
     LoadAndSave();
     EXPECT_TRUE(zktest::ReadFile(File().path) == File().whole());
     EXPECT_EQ(ModeOf(File().path), 0444u);
-    EXPECT_NE(zktest::TakeLogText().find("Error: "), std::string::npos);
+    const std::string log = zktest::TakeLogText();
+    EXPECT_NE(log.find("Error: "), std::string::npos) << log;
+    EXPECT_NE(log.find(". Reason: it is read-only."), std::string::npos) << log;
 }
 
 TEST_P(SavedFileTest, ALinkIsNotWrittenThrough) {
@@ -126,7 +128,9 @@ TEST_P(SavedFileTest, ALinkIsNotWrittenThrough) {
     LoadAndSave();
     EXPECT_TRUE(zktest::ReadFile(elsewhere) == File().whole());
     EXPECT_TRUE(fs::is_symlink(File().path));
-    EXPECT_NE(zktest::TakeLogText().find("Error: "), std::string::npos);
+    const std::string log = zktest::TakeLogText();
+    EXPECT_NE(log.find("Error: "), std::string::npos) << log;
+    EXPECT_NE(log.find(". Reason: it is a symbolic link."), std::string::npos) << log;
 }
 
 // Root reads every file whatever its permissions: run as root, the load and

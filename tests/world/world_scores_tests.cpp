@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +88,47 @@ TEST_F(ScoresTest, DamagedFilesKeepTheDefaultsForWhatIsMissing) {
     zktest::WriteFile("Data/Scores.dat", "");
     m_Scores.Load();
     EXPECT_EQ(Scores(), (std::vector<int>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
+}
+
+// A score is a sum of points, never below 0, as the profile's reader holds
+// it: a negative one reads as 0 with its line, and the file it came from is
+// kept beside the next one written.
+TEST_F(ScoresTest, NegativeScoresReadAsZeroAndTheirFileIsKept) {
+    const struct {
+        const char* what;
+        std::vector<int> stored;
+        std::vector<int> loaded;
+        const char* logged;   // null: the file is whole
+    } cases[] = {
+        {"the lowest int and -1", {100, INT32_MIN, 300, -1, 500, 600, 700, 800, 900, 1000},
+         {0, 0, 100, 300, 500, 600, 700, 800, 900, 1000},
+         "Warning: VKTScores::Load() - Data\\Scores.dat, record 1: score -2147483648 out of range, reset."},
+        {"-1 as the best", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1}, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8},
+         "VKTScores::Load() - Data\\Scores.dat, record 9: score -1 out of range, reset."},
+        {"0 and the largest int", {0, 1, 2, 3, 4, 5, 6, 7, 8, INT32_MAX}, {0, 1, 2, 3, 4, 5, 6, 7, 8, INT32_MAX},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("Data/Scores.dat.damaged-1");
+        std::string bytes;
+        for (int score : c.stored) bytes += Int(score) + "Eve" + std::string(17, '\0');
+        zktest::WriteFile("Data/Scores.dat", bytes);
+        zktest::TakeLogText();
+        m_Scores.Load();
+        const std::string log = zktest::TakeLogText();
+        EXPECT_EQ(Scores(), c.loaded);
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+        }
+        EXPECT_TRUE(m_Scores.Add(INT32_MAX, nullptr));
+        EXPECT_EQ(std::filesystem::exists("Data/Scores.dat.damaged-1"), c.logged != nullptr);
+        if (c.logged) {
+            EXPECT_TRUE(zktest::ReadFile("Data/Scores.dat.damaged-1") == bytes);
+        }
+    }
 }
 
 TEST_F(ScoresTest, AFailedWriteKeepsTheOldFileAndIsLogged) {
