@@ -189,6 +189,7 @@ public:
     // The stages of the table play the game through these.
     using GameSessionTest::Attach;
     using GameSessionTest::Click;
+    using GameSessionTest::ClickAt;
     using GameSessionTest::CloseTheProgram;
     using GameSessionTest::Find;
     using GameSessionTest::IsLevelHole;
@@ -608,16 +609,45 @@ void SlideToTheNextPage(CloseMomentTest& t) {
     pSelector->NextPage();
     LeaveInsideThePageSlide(t, *pSelector, VKT_LOGIC_PAGE_LEVELS);
 }
-// NEXT on the solved last puzzle of the first page loads the second page's
-// first and slides there.
+// NEXT on the solved last puzzle of the first page, with the puzzles before
+// the one it finds solved: it loads that one and slides to its page (the
+// second page's first puzzle, or one after it).
+template <int kFound>
 void SolveIntoTheNextPage(CloseMomentTest& t) {
     t.Profile().m_LogicLevel = VKT_LOGIC_PAGE_LEVELS - 1;
-    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, VKT_LOGIC_PAGE_LEVELS);
+    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, kFound);
     ASSERT_NE(pSelector, nullptr);
     ASSERT_TRUE(t.IsOpen("DLG_GAMEMENULOGIC_SOLVED"));
     t.Click("DLG_GAMEMENULOGIC_SOLVED_NEXT");
-    ASSERT_EQ(t.Field().m_LevelIndex, VKT_LOGIC_PAGE_LEVELS);
-    LeaveInsideThePageSlide(t, *pSelector, VKT_LOGIC_PAGE_LEVELS);
+    ASSERT_EQ(t.Field().m_LevelIndex, kFound);
+    LeaveInsideThePageSlide(t, *pSelector, kFound);
+}
+// NEXT past two solved pages finds the third page's first puzzle: the panel
+// shows that page at once, with no slide.
+void JumpOverSolvedPages(CloseMomentTest& t) {
+    const int found = 2 * VKT_LOGIC_PAGE_LEVELS;
+    t.Profile().m_LogicLevel = VKT_LOGIC_PAGE_LEVELS - 1;
+    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, found);
+    ASSERT_NE(pSelector, nullptr);
+    ASSERT_TRUE(t.IsOpen("DLG_GAMEMENULOGIC_SOLVED"));
+    t.Click("DLG_GAMEMENULOGIC_SOLVED_NEXT");
+    ASSERT_EQ(t.Field().m_LevelIndex, found);
+    ASSERT_FALSE(pSelector->IsStepping());
+    ASSERT_EQ(pSelector->GetPage(), 2);
+    t.KeepAsItStands();
+    t.m_Kept.logicPage = 2;
+}
+// The left ball of the selector, clicked on the second page's third puzzle:
+// the first page and its first puzzle.
+void SlideBackToTheFirstPage(CloseMomentTest& t) {
+    t.Profile().m_LogicPage = 1;
+    t.Profile().m_LogicLevel = VKT_LOGIC_PAGE_LEVELS + 2;
+    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, 3);
+    ASSERT_NE(pSelector, nullptr);
+    ASSERT_EQ(pSelector->GetPage(), 1);
+    const ZKPoint at = pSelector->GetAbsolutePosition(), size = pSelector->GetSize();
+    t.ClickAt(at.x + size.x * 30 / 201, at.y + size.y * 35 / 95);
+    LeaveInsideThePageSlide(t, *pSelector, 0);
 }
 
 // OPTIONS is opened from the in-game menu and left standing 15 s: the QUEST
@@ -1079,8 +1109,18 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"LogicPageSlideClose", MODE_LOGIC, kByClose, SlideToTheNextPage, nullptr},
         CloseMoment{"LogicPageSlideDisplayLoss", MODE_LOGIC, kByDisplayLoss, SlideToTheNextPage, nullptr},
         CloseMoment{"LogicPageSlideMainMenu", MODE_LOGIC, kByMainMenu, SlideToTheNextPage, nullptr},
-        CloseMoment{"LogicNextIntoAPageSlideClose", MODE_LOGIC, kByClose, SolveIntoTheNextPage, nullptr},
-        CloseMoment{"LogicNextIntoAPageSlideDisplayLoss", MODE_LOGIC, kByDisplayLoss, SolveIntoTheNextPage, nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideClose", MODE_LOGIC, kByClose, SolveIntoTheNextPage<VKT_LOGIC_PAGE_LEVELS>,
+                    nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideDisplayLoss", MODE_LOGIC, kByDisplayLoss,
+                    SolveIntoTheNextPage<VKT_LOGIC_PAGE_LEVELS>, nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideToItsSecondClose", MODE_LOGIC, kByClose,
+                    SolveIntoTheNextPage<VKT_LOGIC_PAGE_LEVELS + 1>, nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideToItsSecondMainMenu", MODE_LOGIC, kByMainMenu,
+                    SolveIntoTheNextPage<VKT_LOGIC_PAGE_LEVELS + 1>, nullptr},
+        CloseMoment{"LogicNextOverSolvedPagesClose", MODE_LOGIC, kByClose, JumpOverSolvedPages, nullptr},
+        CloseMoment{"LogicNextOverSolvedPagesMainMenu", MODE_LOGIC, kByMainMenu, JumpOverSolvedPages, nullptr},
+        CloseMoment{"LogicPageSlideBackClose", MODE_LOGIC, kByClose, SlideBackToTheFirstPage, nullptr},
+        CloseMoment{"LogicPageSlideBackDisplayLoss", MODE_LOGIC, kByDisplayLoss, SlideBackToTheFirstPage, nullptr},
         CloseMoment{"UnderOptionsClose", MODE_QUEST, kByClose, LeaveTheGameUnderOptions, PlayOnWithTheClockKept},
         CloseMoment{"UnderOptionsDisplayLoss", MODE_QUEST, kByDisplayLoss, LeaveTheGameUnderOptions,
                     PlayOnWithTheClockKept},
