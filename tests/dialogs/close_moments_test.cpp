@@ -596,11 +596,14 @@ void LeaveInsideThePageSlide(CloseMomentTest& t, VKTButtonLogicTri& selector, in
     t.m_Kept.logicLevel = level;
     t.m_Kept.logicPage = level / VKT_LOGIC_PAGE_LEVELS;
 }
+VKTButtonLogicTri* PageSelector(CloseMomentTest& t) {
+    return dynamic_cast<VKTButtonLogicTri*>(t.Find("DLG_GAMEMENULOGIC2_BUTTONTRI"));
+}
 VKTButtonLogicTri* UnlockTheSecondPage(CloseMomentTest& t, int solved) {
     for (int level = 0; level < solved; ++level) t.Profile().m_LogicSolved[level] = 1;
     t.Continue();
     Dialog_GameMenuLogic_UpdatePages(*t.m_pWorld);
-    return dynamic_cast<VKTButtonLogicTri*>(t.Find("DLG_GAMEMENULOGIC2_BUTTONTRI"));
+    return PageSelector(t);
 }
 // The page arrow from the first puzzle: the second page and its first puzzle.
 void SlideToTheNextPage(CloseMomentTest& t) {
@@ -609,31 +612,30 @@ void SlideToTheNextPage(CloseMomentTest& t) {
     pSelector->NextPage();
     LeaveInsideThePageSlide(t, *pSelector, VKT_LOGIC_PAGE_LEVELS);
 }
-// NEXT on the solved last puzzle of the first page, with the puzzles before
-// the one it finds solved: it loads that one and slides to its page (the
-// second page's first puzzle, or one after it).
-template <int kFound>
-void SolveIntoTheNextPage(CloseMomentTest& t) {
+// NEXT on the solved last puzzle of the first page, with every puzzle before
+// the one it finds solved, loads that one.
+void NextFromTheFirstPage(CloseMomentTest& t, int found) {
     t.Profile().m_LogicLevel = VKT_LOGIC_PAGE_LEVELS - 1;
-    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, kFound);
-    ASSERT_NE(pSelector, nullptr);
+    ASSERT_NE(UnlockTheSecondPage(t, found), nullptr);
     ASSERT_TRUE(t.IsOpen("DLG_GAMEMENULOGIC_SOLVED"));
     t.Click("DLG_GAMEMENULOGIC_SOLVED_NEXT");
-    ASSERT_EQ(t.Field().m_LevelIndex, kFound);
-    LeaveInsideThePageSlide(t, *pSelector, kFound);
+    ASSERT_EQ(t.Field().m_LevelIndex, found);
+}
+// NEXT finds a puzzle of the second page (its first, or one after it) and
+// slides there.
+template <int kFound>
+void SolveIntoTheNextPage(CloseMomentTest& t) {
+    NextFromTheFirstPage(t, kFound);
+    if (::testing::Test::HasFatalFailure()) return;
+    LeaveInsideThePageSlide(t, *PageSelector(t), kFound);
 }
 // NEXT past two solved pages finds the third page's first puzzle: the panel
 // shows that page at once, with no slide.
 void JumpOverSolvedPages(CloseMomentTest& t) {
-    const int found = 2 * VKT_LOGIC_PAGE_LEVELS;
-    t.Profile().m_LogicLevel = VKT_LOGIC_PAGE_LEVELS - 1;
-    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, found);
-    ASSERT_NE(pSelector, nullptr);
-    ASSERT_TRUE(t.IsOpen("DLG_GAMEMENULOGIC_SOLVED"));
-    t.Click("DLG_GAMEMENULOGIC_SOLVED_NEXT");
-    ASSERT_EQ(t.Field().m_LevelIndex, found);
-    ASSERT_FALSE(pSelector->IsStepping());
-    ASSERT_EQ(pSelector->GetPage(), 2);
+    NextFromTheFirstPage(t, 2 * VKT_LOGIC_PAGE_LEVELS);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(PageSelector(t)->IsStepping());
+    ASSERT_EQ(PageSelector(t)->GetPage(), 2);
     t.KeepAsItStands();
     t.m_Kept.logicPage = 2;
 }
