@@ -17,9 +17,11 @@
 namespace {
 
 const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX", true, ESCAPE_CLOSES};
-const VKTDialogKind kGameSaved = {"GAMESAVED", "GAME SAVED", true, "VKTDLG_GAMESAVED_TEX", true};
+// GAME SAVED holds no play of its own: MAIN MENU's store does
+// (m_bLeftFromMenu), from the store to the leave, the fade after OK included.
+const VKTDialogKind kGameSaved = {"GAMESAVED", "GAME SAVED", true, "VKTDLG_GAMESAVED_TEX"};
 // The same dialog when the save failed, titled so in its picture.
-const VKTDialogKind kNotSaved = {"GAMESAVED", "NOT SAVED", true, "VKTDLG_NOTSAVED_TEX", true};
+const VKTDialogKind kNotSaved = {"GAMESAVED", "NOT SAVED", true, "VKTDLG_NOTSAVED_TEX"};
 const int kGameSavedTextSize = 24;
 
 const VKTButtonSpec kInGameMenuButtons[] = {

@@ -16,7 +16,10 @@
 
 namespace {
 
-const VKTDialogKind kGameMap = {"GAMEMAP", "GAME MAP", false, "VKTDLG_MAP_TEX", true};
+// The map holds no play of its own: the run's place on it does, from the
+// location's end on, before the window opens and while the trophy room has
+// closed it.
+const VKTDialogKind kGameMap = {"GAMEMAP", "GAME MAP", false, "VKTDLG_MAP_TEX"};
 
 const ZKPoint kLocationAt[VKT_MAP_LOCATIONS] = {
     {190, 365}, {145, 120}, {336, 217}, {663, 256}, {820, 120},

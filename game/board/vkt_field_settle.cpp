@@ -11,10 +11,12 @@ const float kSettleStep = 0.02f;
 // Two minutes of play: far longer than any chain with its refills.
 const int kSettleMaxSteps = 6000;
 
-// The game as play sees it, at a fixed step, with nothing shown or heard: no
-// sound, particle system, texture or window is asked for, a trophy is the
-// profile's without its pop-up, and a won bonus flies without its icon.
-// Everything the game keeps goes through to the game itself.
+// The game as play sees it, at a fixed step, with nothing new shown or heard:
+// no sound plays and no particle system, texture or window is made, while the
+// windows that stand are read and set as in play (the bonus slot a won bonus
+// flies to, the LOGIC panel's marks). A trophy is the profile's without its
+// pop-up, and a won bonus flies without its icon. Everything the game keeps
+// goes through to the game itself. Play is never held in it.
 class VKTSettleHost : public VKTBoardHost {
 public:
     explicit VKTSettleHost(VKTBoardHost& play) : m_Play(play) {}
@@ -27,7 +29,7 @@ public:
     int World_GetMode() override { return m_Play.World_GetMode(); }
     int World_IsEditorMode() override { return m_Play.World_IsEditorMode(); }
     int World_IsBonusArmed() override { return m_Play.World_IsBonusArmed(); }
-    int World_IsPlayHeld() override { return m_Play.World_IsPlayHeld(); }
+    int World_IsPlayHeld() override { return 0; }
     const std::vector<std::string>& LevelList_Get(int mode) override { return m_Play.LevelList_Get(mode); }
 
     int Profile_AddCounter(int counter, int amount) override { return m_Play.Profile_AddCounter(counter, amount); }

@@ -166,7 +166,10 @@ bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
     return m_Run.IsOnMap() || m_bLeftFromMenu || m_Trophies.IsPopupRunning();
 }
 
+// The world map is left through its own buttons: on it Escape does nothing,
+// not even to the in-game menu its MENU opened.
 VKTEscapeRule VKTGameWorld::Game_EscapeRule() const {
+    if (m_Run.IsOnMap()) return ESCAPE_IGNORED;
     const VKTEscapeRule screens = m_Run.EscapeRule();
     if (screens == ESCAPE_OPENS_MENU && Game_IsHeldWithoutScreen()) return ESCAPE_IGNORED;
     return screens;

@@ -103,8 +103,9 @@ public:
     // (Location_OpenDueScreens), so that settling a moment for a store makes
     // no window, texture or sound.
     void Location_Finish(int trophy);
-    // Waits while a screen holds play or MAIN MENU has stored the game: no
-    // screen stands over the in-game menu or under it.
+    // Waits once MAIN MENU has stored the game, under GAME SAVED and in the
+    // fade after it. Under every other screen that holds play the board
+    // stands, so no location finishes there.
     void Location_OpenDueScreens();
 
     // Stores the running QUEST or RELAX game in the current profile as it will
@@ -114,12 +115,12 @@ public:
     bool Game_Save();
     // Whether play may move, the one answer the clocks, the board and its
     // input read: it stands still on the world map, under every screen that
-    // holds it (the in-game menu and what it opens, the help, GAME SAVED, a
-    // solved LOGIC puzzle's dialog), while a trophy's pop-up runs, and once
-    // MAIN MENU has stored the game.
+    // holds it (the in-game menu and what it opens, the help, a solved LOGIC
+    // puzzle's dialog), while a trophy's pop-up runs, and once MAIN MENU has
+    // stored the game (GAME SAVED, and the fade after it).
     bool Game_IsPaused() const;
     // What Escape may do now: close the open in-game menu, open it where only
-    // screens that allow it hold play, or nothing.
+    // screens that allow it hold play, or nothing (always on the world map).
     VKTEscapeRule Game_EscapeRule() const;
     // A QUEST game that is over: it is no longer offered to continue and its
     // score goes to the table.

@@ -48,7 +48,7 @@ void ShowAchievements() {
 // a game MAIN MENU has stored stays as it was stored, under GAME SAVED and in
 // the fade after its OK. The hold is asked again after the board's frame,
 // which may have finished a location or started a trophy's pop-up; a
-// finished location's screens open then, or as soon as no screen holds play.
+// finished location's screens open then, unless MAIN MENU has stored it.
 void VKTPlayState::Update() {
     if (m_World.m_bInactive) return;
     m_World.m_Timer.Update();

@@ -15,7 +15,7 @@ bool WindowStands(const std::string& id) {
 }  // namespace
 
 void VKTRunState::ResetRun() {
-    m_Place = RUN_NO_GAME;
+    m_Place = RUN_IN_LEVEL;
     m_LogicPage = m_LogicLevel = -1;
     ClearLocationScreens();
 }

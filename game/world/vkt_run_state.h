@@ -8,9 +8,8 @@
 // open (a screen opened over the game, as the trophy room, closes or hides
 // them for a while).
 enum VKTRunPlace {
-    RUN_NO_GAME = 0,
+    RUN_IN_LEVEL = 0,        // a level, or a LOGIC puzzle, is played: where a run begins
     RUN_BEFORE_FIRST_LEVEL,  // the world map of a new QUEST game: no level has begun
-    RUN_IN_LEVEL,            // a level, or a LOGIC puzzle, is played
     RUN_BETWEEN_LOCATIONS,   // a QUEST location is finished: the map, until PLAY starts the next
 };
 
@@ -23,11 +22,9 @@ enum VKTEscapeRule {
 
 class VKTRunState {
 public:
-    // A game begins in its level with no screen due.
-    void Begin() {
-        ResetRun();
-        m_Place = RUN_IN_LEVEL;
-    }
+    // A game begins in its level with no screen due; one left leaves nothing
+    // of its run behind.
+    void Begin() { ResetRun(); }
     void End() { ResetRun(); }
 
     VKTRunPlace Place() const { return m_Place; }
@@ -80,7 +77,7 @@ private:
     // Forgets the holds whose windows are gone.
     void DropClosedScreens() const;
 
-    VKTRunPlace m_Place = RUN_NO_GAME;
+    VKTRunPlace m_Place = RUN_IN_LEVEL;
     mutable std::vector<ScreenHold> m_ScreenHolds;
     int m_LogicPage = -1;
     int m_LogicLevel = -1;

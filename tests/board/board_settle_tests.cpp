@@ -14,6 +14,14 @@ public:
     bool IsLevelComplete(const VKTGameField&) const override { return false; }
 };
 const NoGoalRules s_NoGoal;
+// QUEST on a board that is never complete and never refilled: what a cascade
+// leaves is all there is.
+class NoRefillRules : public VKTGameRulesQuest {
+public:
+    bool IsLevelComplete(const VKTGameField&) const override { return false; }
+    bool RefillFromTop() const override { return false; }
+};
+const NoRefillRules s_NoRefill;
 
 class BoardSettleTest : public BoardTest {
 protected:
@@ -80,6 +88,20 @@ TEST_F(BoardSettleTest, ACascadeThatBreaksTheLastIceStopsAtTheFlyOut) {
     EXPECT_TRUE(m_Field.Settle());
     EXPECT_TRUE(m_Field.m_bLevelComplete && m_Field.m_bFlyingOut);
     EXPECT_EQ(m_Field.m_OriginY, m_Field.Screen_ScaleY(34)) << "the board has not flown yet";
+    EXPECT_EQ(SeenOrHeard(), std::vector<std::string>{});
+}
+
+// The cascade leaves two columns in which no kind shows three times: the board
+// is out of moves, a creature pays for the shuffle, and neither the banner's
+// sound nor the shuffle's sound and effect come out of the settle.
+TEST_F(BoardSettleTest, ACascadeThatEndsWithNoMovesIsUnseenAndUnheard) {
+    Start(MODE_QUEST, &s_NoRefill);
+    Load(kCascade);
+    m_Field.m_LevelTime = 10.0f;
+
+    EXPECT_TRUE(m_Field.Settle());
+    EXPECT_EQ(m_Field.m_bNoMoves, 1) << Kinds();
+    EXPECT_EQ(m_Host.m_Calls, std::vector<std::string>{"Penguin_Release"});
     EXPECT_EQ(SeenOrHeard(), std::vector<std::string>{});
 }
 

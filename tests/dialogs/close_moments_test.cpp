@@ -262,6 +262,7 @@ public:
     // The stages of the table play the game through these.
     using GameSessionTest::Attach;
     using GameSessionTest::Click;
+    using GameSessionTest::ClickAt;
     using GameSessionTest::CloseTheProgram;
     using GameSessionTest::Find;
     using GameSessionTest::IsLevelHole;
@@ -668,11 +669,14 @@ void LeaveInsideThePageSlide(CloseMomentTest& t, VKTButtonLogicTri& selector, in
     t.m_Kept.logicLevel = level;
     t.m_Kept.logicPage = level / VKT_LOGIC_PAGE_LEVELS;
 }
+VKTButtonLogicTri* PageSelector(CloseMomentTest& t) {
+    return dynamic_cast<VKTButtonLogicTri*>(t.Find("DLG_GAMEMENULOGIC2_BUTTONTRI"));
+}
 VKTButtonLogicTri* UnlockTheSecondPage(CloseMomentTest& t, int solved) {
     for (int level = 0; level < solved; ++level) t.Profile().m_LogicSolved[level] = 1;
     t.Continue();
     Dialog_GameMenuLogic_UpdatePages(*t.m_pWorld);
-    return dynamic_cast<VKTButtonLogicTri*>(t.Find("DLG_GAMEMENULOGIC2_BUTTONTRI"));
+    return PageSelector(t);
 }
 // The page arrow from the first puzzle: the second page and its first puzzle.
 void SlideToTheNextPage(CloseMomentTest& t) {
@@ -681,16 +685,44 @@ void SlideToTheNextPage(CloseMomentTest& t) {
     pSelector->NextPage();
     LeaveInsideThePageSlide(t, *pSelector, VKT_LOGIC_PAGE_LEVELS);
 }
-// NEXT on the solved last puzzle of the first page loads the second page's
-// first and slides there.
-void SolveIntoTheNextPage(CloseMomentTest& t) {
+// NEXT on the solved last puzzle of the first page, with every puzzle before
+// the one it finds solved, loads that one.
+void NextFromTheFirstPage(CloseMomentTest& t, int found) {
     t.Profile().m_LogicLevel = VKT_LOGIC_PAGE_LEVELS - 1;
-    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, VKT_LOGIC_PAGE_LEVELS);
-    ASSERT_NE(pSelector, nullptr);
+    ASSERT_NE(UnlockTheSecondPage(t, found), nullptr);
     ASSERT_TRUE(t.IsOpen("DLG_GAMEMENULOGIC_SOLVED"));
     t.Click("DLG_GAMEMENULOGIC_SOLVED_NEXT");
-    ASSERT_EQ(t.Field().m_LevelIndex, VKT_LOGIC_PAGE_LEVELS);
-    LeaveInsideThePageSlide(t, *pSelector, VKT_LOGIC_PAGE_LEVELS);
+    ASSERT_EQ(t.Field().m_LevelIndex, found);
+}
+// NEXT finds a puzzle of the second page (its first, or one after it) and
+// slides there.
+template <int kFound>
+void SolveIntoTheNextPage(CloseMomentTest& t) {
+    NextFromTheFirstPage(t, kFound);
+    if (::testing::Test::HasFatalFailure()) return;
+    LeaveInsideThePageSlide(t, *PageSelector(t), kFound);
+}
+// NEXT past two solved pages finds the third page's first puzzle: the panel
+// shows that page at once, with no slide.
+void JumpOverSolvedPages(CloseMomentTest& t) {
+    NextFromTheFirstPage(t, 2 * VKT_LOGIC_PAGE_LEVELS);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(PageSelector(t)->IsStepping());
+    ASSERT_EQ(PageSelector(t)->GetPage(), 2);
+    t.KeepAsItStands();
+    t.m_Kept.logicPage = 2;
+}
+// The left ball of the selector, clicked on the second page's third puzzle:
+// the first page and its first puzzle.
+void SlideBackToTheFirstPage(CloseMomentTest& t) {
+    t.Profile().m_LogicPage = 1;
+    t.Profile().m_LogicLevel = VKT_LOGIC_PAGE_LEVELS + 2;
+    VKTButtonLogicTri* pSelector = UnlockTheSecondPage(t, 3);
+    ASSERT_NE(pSelector, nullptr);
+    ASSERT_EQ(pSelector->GetPage(), 1);
+    const ZKPoint at = pSelector->GetAbsolutePosition(), size = pSelector->GetSize();
+    t.ClickAt(at.x + size.x * 30 / 201, at.y + size.y * 35 / 95);
+    LeaveInsideThePageSlide(t, *pSelector, 0);
 }
 
 // OPTIONS is opened from the in-game menu and left standing 15 s: the QUEST
@@ -1266,8 +1298,18 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"LogicPageSlideClose", MODE_LOGIC, kByClose, SlideToTheNextPage, nullptr},
         CloseMoment{"LogicPageSlideDisplayLoss", MODE_LOGIC, kByDisplayLoss, SlideToTheNextPage, nullptr},
         CloseMoment{"LogicPageSlideMainMenu", MODE_LOGIC, kByMainMenu, SlideToTheNextPage, nullptr},
-        CloseMoment{"LogicNextIntoAPageSlideClose", MODE_LOGIC, kByClose, SolveIntoTheNextPage, nullptr},
-        CloseMoment{"LogicNextIntoAPageSlideDisplayLoss", MODE_LOGIC, kByDisplayLoss, SolveIntoTheNextPage, nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideClose", MODE_LOGIC, kByClose, SolveIntoTheNextPage<VKT_LOGIC_PAGE_LEVELS>,
+                    nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideDisplayLoss", MODE_LOGIC, kByDisplayLoss,
+                    SolveIntoTheNextPage<VKT_LOGIC_PAGE_LEVELS>, nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideToItsSecondClose", MODE_LOGIC, kByClose,
+                    SolveIntoTheNextPage<VKT_LOGIC_PAGE_LEVELS + 1>, nullptr},
+        CloseMoment{"LogicNextIntoAPageSlideToItsSecondMainMenu", MODE_LOGIC, kByMainMenu,
+                    SolveIntoTheNextPage<VKT_LOGIC_PAGE_LEVELS + 1>, nullptr},
+        CloseMoment{"LogicNextOverSolvedPagesClose", MODE_LOGIC, kByClose, JumpOverSolvedPages, nullptr},
+        CloseMoment{"LogicNextOverSolvedPagesMainMenu", MODE_LOGIC, kByMainMenu, JumpOverSolvedPages, nullptr},
+        CloseMoment{"LogicPageSlideBackClose", MODE_LOGIC, kByClose, SlideBackToTheFirstPage, nullptr},
+        CloseMoment{"LogicPageSlideBackDisplayLoss", MODE_LOGIC, kByDisplayLoss, SlideBackToTheFirstPage, nullptr},
         CloseMoment{"UnderOptionsClose", MODE_QUEST, kByClose, LeaveTheGameUnderOptions, PlayOnWithTheClockKept},
         CloseMoment{"UnderOptionsDisplayLoss", MODE_QUEST, kByDisplayLoss, LeaveTheGameUnderOptions,
                     PlayOnWithTheClockKept},

@@ -191,7 +191,9 @@ TEST_F(OptionsApplyTest, ApplyWritesOnlyWhatThePlayerChanged) {
 
 // Where options.ini cannot be written the player is told so in place of the
 // restart notice, and nothing APPLY was to store is kept: the file, the
-// renderer the dialog shows next time and the volume stay as they were.
+// renderer the dialog shows next time and the volume stay as they were. An
+// APPLY that changes nothing writes nothing and so says nothing, not even to
+// the log.
 TEST_F(OptionsApplyTest, ApplyThatCannotWriteTheSettingsSaysSo) {
     namespace fs = std::filesystem;
     const struct {
@@ -217,6 +219,16 @@ TEST_F(OptionsApplyTest, ApplyThatCannotWriteTheSettingsSaysSo) {
         }
         const std::string stored = ReadOptionsFile();
         StartRun(kWindowed);
+        Dialog_Options_Show(*m_pWorld);
+        zktest::TakeLogText();
+        {
+            std::optional<worldtest::FileSizeLimit> limit;
+            if (c.diskFull) limit.emplace(16);
+            ClickOn("DLG_OPTIONS_BTN_OK");
+        }
+        EXPECT_FALSE(IsOpen("DLG_INFORMATION"));
+        const std::string log = zktest::TakeLogText();
+        EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
         Dialog_Options_Show(*m_pWorld);
         ClickMusicTrackAtOneFifth();
         ClickOn("DLG_OPTIONS_CHECKBOX_OPENGL");

@@ -3,6 +3,7 @@
 #include "frontend/dialogs/vkt_world_map.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "game/board/vkt_game_field.h"
+#include "host/input/fake/fake_input.h"
 #include "tests/dialogs/maps_session.h"
 
 namespace dialogtest {
@@ -72,13 +73,19 @@ TEST_F(WorldMapTest, FirstLocationSitsAtItsPlaceOnTheScreen) {
     EXPECT_EQ(Find("DLG_GAMEMAP")->GetSize().x, 800);
 }
 
-// MENU of the map leads to the in-game menu; leaving from there closes the
-// map and enters no score.
+// MENU of the map leads to the in-game menu, which Escape does not close
+// there; leaving from it closes the map and enters no score.
 TEST_F(WorldMapTest, MenuLeavesWithoutAScore) {
     OpenMap(0);
     Profile().m_QuestScore = 4321;
     Click("DLG_GAMEMAP_BTN_MENU");
     ASSERT_TRUE(IsOpen("DLG_INGAMEMENU"));
+    PlayFor(0.3f);
+    host::fake::SetKey(1, true);  // Escape
+    PlayFor(0.05f);
+    host::fake::SetKey(1, false);
+    PlayFor(0.05f);
+    ASSERT_TRUE(IsOpen("DLG_INGAMEMENU")) << "Escape closed the menu on the map";
     Click("DLG_INGAMEMENU_BTN_MAINMENU");
     RunFade();
     EXPECT_FALSE(IsOpen("DLG_GAMEMAP"));

@@ -181,6 +181,17 @@ TEST_F(PlayTest, EscapeTogglesTheMenuOnceInAQuarterSecond) {
     Frame(300);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls.size(), 2u);
+
+    // On the world map Escape neither closes the menu its MENU opened nor
+    // opens one.
+    m_GUI.DestroyWindow("DLG_OPTIONS");
+    m_pWorld->Run().SetPlace(RUN_BETWEEN_LOCATIONS);
+    Frame(300);
+    Escape();
+    m_GUI.DestroyWindow("DLG_INGAMEMENU");
+    Frame(300);
+    Escape();
+    EXPECT_EQ(m_FrontEnd.m_Calls.size(), 2u);
 }
 
 // What holds play without a screen of its own holds both clocks, the play

@@ -1,6 +1,9 @@
 // The desktop's own record of the engine window, read from the X server at
 // the moment it is asked. Kept apart: the X headers' macros (None, Status,
 // Bool, ...) must not meet the rest of the backend.
+#include <algorithm>
+#include <climits>
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -138,16 +141,9 @@ Manager RunningManager(Display* pDisplay) {
     return redirected ? Manager::WITHOUT_CONVENTIONS : Manager::NONE;
 }
 
-// X places windows in 16-bit coordinates: no frame a manager draws is larger.
-const long long kLargestFrame = 32767;
-
-bool IsFrameSide(long long side) { return side >= 0 && side <= kLargestFrame; }
-
-// Two edges of the frame; out of range (-1) where either is, so that no sum
-// of a manager's numbers can overflow.
-long long EdgesSum(long first, long second) {
-    return IsFrameSide(first) && IsFrameSide(second) ? static_cast<long long>(first) + second : -1;
-}
+// A frame side in the engine's ints; one beyond them reads as the nearest.
+// Which sides a manager can draw is the game's to say.
+int FrameSide(long long side) { return static_cast<int>(std::clamp<long long>(side, INT_MIN, INT_MAX)); }
 
 // The frame a manager without the conventions drew: the window's top-level
 // ancestor less the window. False while the window is not yet framed.
@@ -173,18 +169,10 @@ bool ReadParentFrame(const XWindow& x, long long* pWidth, long long* pHeight) {
 bool ReadFrameExtents(const XWindow& x, long long* pWidth, long long* pHeight) {
     long items[32];
     if (ReadProperty(x, "_NET_FRAME_EXTENTS", XA_CARDINAL, items) != 4) return false;
-    *pWidth = EdgesSum(items[0], items[1]);
-    *pHeight = EdgesSum(items[2], items[3]);
+    // The items of a 32-bit property: no sum of two overflows.
+    *pWidth = static_cast<long long>(items[0]) + items[1];
+    *pHeight = static_cast<long long>(items[2]) + items[3];
     return true;
-}
-
-// A frame outside 0 .. the largest is none a window manager can draw (a
-// negative one would let any window fit): it counts as unknown, 0 by 0.
-DesktopAnswer TakeFrame(long long width, long long height, int* pWidth, int* pHeight) {
-    if (!IsFrameSide(width) || !IsFrameSide(height)) return DesktopAnswer::UNKNOWN;
-    *pWidth = int(width);
-    *pHeight = int(height);
-    return DesktopAnswer::YES;
 }
 
 // Asks the window manager to set the frame it would give the window before
@@ -215,8 +203,11 @@ DesktopAnswer FrameAround(SDL_Window* pWindow, bool bAsk, int waitMs, int* pWidt
     const uint32_t start = SDL_GetTicks();
     for (;;) {
         long long width = 0, height = 0;
-        if (conventions ? ReadFrameExtents(x, &width, &height) : ReadParentFrame(x, &width, &height))
-            return TakeFrame(width, height, pWidth, pHeight);
+        if (conventions ? ReadFrameExtents(x, &width, &height) : ReadParentFrame(x, &width, &height)) {
+            *pWidth = FrameSide(width);
+            *pHeight = FrameSide(height);
+            return DesktopAnswer::YES;
+        }
         if (SDL_TICKS_PASSED(SDL_GetTicks(), start + uint32_t(waitMs))) return DesktopAnswer::NO;
         SDL_Delay(5);
     }

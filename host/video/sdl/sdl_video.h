@@ -41,8 +41,8 @@ void ShowOnDesktop(SDL_Window* pWindow);
 // first where bAsk is set (a window not yet mapped), then waited for up to
 // waitMs. YES with the sizes (0 by 0 without a window manager); NO where no
 // answer came in time, and at once for bAsk under a manager that cannot be
-// asked; UNKNOWN where the desktop is not X11, and, 0 by 0, where the frame
-// said is outside 0 .. 32767 (none a manager can draw).
+// asked; UNKNOWN where the desktop is not X11. The sides are those the
+// manager says, in ints: which of them a manager can draw the game decides.
 DesktopAnswer FrameAround(SDL_Window* pWindow, bool bAsk, int waitMs, int* pWidth, int* pHeight);
 // The desktop's own events reach the pump (as SDL_SYSWMEVENT), in the order
 // the X server made them.
