@@ -98,7 +98,7 @@ float QuestCountdown(int levelIndex) {
 VKTDialogTimer* FindQuestTimer() { return dynamic_cast<VKTDialogTimer*>(VKTDialogFind(kTimer)); }
 
 // The panel is built before the level is loaded: the countdown takes its
-// total from the level once it is played (QuestTimer_GetTotal).
+// total from the level once it is played (QuestTimer_SetLevelTotal).
 void ShowQuestTimer(VKTGameWorld& world, ZKGUIWindow* pPanel, VKTProfile& profile) {
     Control_CreateNumberLabel(world, pPanel, "DLG_GAMEMENU_STATIC_SCORE", &profile.m_QuestScore, 218, 195, 32);
     auto* pTimer = OpenPanelWindow<VKTDialogTimer>(world, kTimer, 0);
@@ -249,7 +249,7 @@ void Dialog_GameMenu_Close(VKTGameWorld& world) {
     VKTDialogClose(world, kTimer);
 }
 
-float QuestTimer_GetTotal(VKTGameWorld& world) {
+float QuestTimer_SetLevelTotal(VKTGameWorld& world) {
     VKTDialogTimer* pTimer = FindQuestTimer();
     if (!pTimer) return 0.0f;
     if (world.m_pField) pTimer->m_TotalTime = QuestCountdown(world.m_pField->m_LevelIndex);

@@ -14,7 +14,7 @@ void Dialog_GameMenu_Close(VKTGameWorld& world);
 // board plays and is taken from the board's level each time it is read, so
 // every level begun (a new game, CONTINUE, the next level, the next location)
 // counts down from its own; 0 without a countdown.
-float QuestTimer_GetTotal(VKTGameWorld& world);
+float QuestTimer_SetLevelTotal(VKTGameWorld& world);
 void QuestTimer_SetElapsed(float seconds);
 // The icon of a won bonus flying to its slot: made hidden in the panel when
 // the board starts, shown marked with the kind's icon at a screen point,

@@ -77,7 +77,7 @@ void VKTGameFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { ::Dialog_GameMenuLog
 
 void VKTGameFrontEnd::Dialog_GameMenuLogic_UpdatePages() { ::Dialog_GameMenuLogic_UpdatePages(*m_pWorld); }
 
-float VKTGameFrontEnd::QuestTimer_GetTotal() { return ::QuestTimer_GetTotal(*m_pWorld); }
+float VKTGameFrontEnd::QuestTimer_SetLevelTotal() { return ::QuestTimer_SetLevelTotal(*m_pWorld); }
 
 void VKTGameFrontEnd::QuestTimer_SetElapsed(float seconds) { ::QuestTimer_SetElapsed(seconds); }
 

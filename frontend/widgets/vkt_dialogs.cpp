@@ -200,7 +200,7 @@ void VKTDialogTimer::Release() {
 // while play is held and under every end banner.
 void VKTDialogTimer::Update() {
     const VKTGameWorld& world = vktui::World();
-    if (world.Game_IsPaused() || (world.m_pField && world.m_pField->HasEndState())) return;
+    if (world.Game_IsPlayHeld() || (world.m_pField && world.m_pField->HasEndState())) return;
     const float remaining = m_TotalTime - m_ElapsedTime;
     if (remaining > kTimerWarnSeconds) {
         m_Phase = 1;

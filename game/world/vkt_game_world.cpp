@@ -157,10 +157,10 @@ bool VKTGameWorld::Game_Save() {
 
 void VKTGameWorld::Game_ShowSettled() {
     if (m_Mode == MODE_RELAX) FrontEnd().Dialog_RelaxRating_Update();
-    if (m_Mode == MODE_QUEST && FrontEnd().QuestTimer_GetTotal() > 0.0f) FrontEnd().QuestTimer_SetElapsed(m_PlayTime);
+    if (m_Mode == MODE_QUEST && FrontEnd().QuestTimer_SetLevelTotal() > 0.0f) FrontEnd().QuestTimer_SetElapsed(m_PlayTime);
 }
 
-bool VKTGameWorld::Game_IsPaused() const { return m_Run.IsHeldByScreen() || Game_IsHeldWithoutScreen(); }
+bool VKTGameWorld::Game_IsPlayHeld() const { return m_Run.IsHeldByScreen() || Game_IsHeldWithoutScreen(); }
 
 bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
     return m_Run.IsOnMap() || m_bLeftFromMenu || m_Trophies.IsPopupRunning();
@@ -168,10 +168,10 @@ bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
 
 // The world map is left through its own buttons: on it Escape does nothing,
 // not even to the in-game menu its MENU opened.
-VKTEscapeRule VKTGameWorld::Game_EscapeRule() const {
-    if (m_Run.IsOnMap()) return ESCAPE_IGNORED;
-    const VKTEscapeRule screens = m_Run.EscapeRule();
-    if (screens == ESCAPE_OPENS_MENU && Game_IsHeldWithoutScreen()) return ESCAPE_IGNORED;
+VKTEscapeAction VKTGameWorld::Game_EscapeAction() const {
+    if (m_Run.IsOnMap()) return ESCAPE_DOES_NOTHING;
+    const VKTEscapeAction screens = m_Run.EscapeAction();
+    if (screens == ESCAPE_OPENS_THE_MENU && Game_IsHeldWithoutScreen()) return ESCAPE_DOES_NOTHING;
     return screens;
 }
 

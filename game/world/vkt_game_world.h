@@ -118,10 +118,10 @@ public:
     // holds it (the in-game menu and what it opens, the help, a solved LOGIC
     // puzzle's dialog), while a trophy's pop-up runs, and once MAIN MENU has
     // stored the game (GAME SAVED, and the fade after it).
-    bool Game_IsPaused() const;
+    bool Game_IsPlayHeld() const;
     // What Escape may do now: close the open in-game menu, open it where only
     // screens that allow it hold play, or nothing (always on the world map).
-    VKTEscapeRule Game_EscapeRule() const;
+    VKTEscapeAction Game_EscapeAction() const;
     // A QUEST game that is over: it is no longer offered to continue and its
     // score goes to the table.
     void Game_EndLostQuest();

@@ -44,7 +44,7 @@ void ShowAchievements() {
 
 }  // namespace
 
-// Held play (Game_IsPaused) keeps both clocks and the board where they stand:
+// Held play (Game_IsPlayHeld) keeps both clocks and the board where they stand:
 // a game MAIN MENU has stored stays as it was stored, under GAME SAVED and in
 // the fade after its OK. The hold is asked again after the board's frame,
 // which may have finished a location or started a trophy's pop-up; a
@@ -55,12 +55,12 @@ void VKTPlayState::Update() {
     const float dt = m_World.m_Timer.GetDeltaSeconds();
     if (g_pParticleManager) g_pParticleManager->Update();
     if (m_World.Trophies().IsPopupRunning()) m_World.Trophy_Update();
-    if (!m_World.Game_IsPaused()) {
+    if (!m_World.Game_IsPlayHeld()) {
         UpdatePlayClock(dt);
         UpdateBoard();
     }
     m_World.Location_OpenDueScreens();
-    if (!m_World.Game_IsPaused()) UpdateQuestClock();
+    if (!m_World.Game_IsPlayHeld()) UpdateQuestClock();
     if (ZKIInput* pInput = GetInput()) {
         pInput->Update();
         m_EscapeTime += dt;
@@ -94,7 +94,7 @@ void VKTPlayState::UpdateBoard() {
 void VKTPlayState::UpdateQuestClock() {
     VKTGameField* pField = m_World.m_pField;
     if (m_World.m_Mode != MODE_QUEST || !pField || pField->HasEndState()) return;
-    const float total = m_World.FrontEnd().QuestTimer_GetTotal();
+    const float total = m_World.FrontEnd().QuestTimer_SetLevelTotal();
     if (total <= 0.0f) return;
     if (m_World.m_PlayTime < total) {
         m_World.FrontEnd().QuestTimer_SetElapsed(m_World.m_PlayTime);
@@ -111,7 +111,7 @@ void VKTPlayState::UpdateQuestClock() {
 void VKTPlayState::HandleEvent(const ZKInputEvent& event) {
     VKTGameField* pField = m_World.m_pField;
     if (!pField) return;
-    const bool bHeld = m_World.Game_IsPaused();
+    const bool bHeld = m_World.Game_IsPlayHeld();
     if (bHeld) pField->CancelDrag();
     const ZKPoint at = CursorPos();
     const bool bLeft = event.m_Code == ZK_MOUSE_LEFT, bRight = event.m_Code == ZK_MOUSE_RIGHT;
@@ -201,10 +201,10 @@ void VKTPlayState::ClickCreature(int x, int y) {
 // never in a fade, as the hold on play allows.
 void VKTPlayState::ToggleInGameMenu() {
     if (m_World.Fade().IsFading() || m_EscapeTime <= kEscapeRepeatSeconds) return;
-    const VKTEscapeRule rule = m_World.Game_EscapeRule();
-    if (rule == ESCAPE_IGNORED) return;
+    const VKTEscapeAction action = m_World.Game_EscapeAction();
+    if (action == ESCAPE_DOES_NOTHING) return;
     m_EscapeTime = 0.0f;
-    if (rule == ESCAPE_CLOSES) m_World.FrontEnd().Dialog_InGameMenu_Close();
+    if (action == ESCAPE_CLOSES_MENU) m_World.FrontEnd().Dialog_InGameMenu_Close();
     else m_World.FrontEnd().Dialog_InGameMenu_Show();
 }
 

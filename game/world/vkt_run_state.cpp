@@ -35,12 +35,12 @@ bool VKTRunState::IsHeldByScreen() const {
     return !m_ScreenHolds.empty();
 }
 
-VKTEscapeRule VKTRunState::EscapeRule() const {
+VKTEscapeAction VKTRunState::EscapeAction() const {
     DropClosedScreens();
     bool bMenuOpen = false;
     for (const ScreenHold& hold : m_ScreenHolds) {
-        if (hold.escape == ESCAPE_IGNORED) return ESCAPE_IGNORED;
+        if (hold.escape == ESCAPE_IGNORED) return ESCAPE_DOES_NOTHING;
         bMenuOpen |= hold.escape == ESCAPE_CLOSES;
     }
-    return bMenuOpen ? ESCAPE_CLOSES : ESCAPE_OPENS_MENU;
+    return bMenuOpen ? ESCAPE_CLOSES_MENU : ESCAPE_OPENS_THE_MENU;
 }

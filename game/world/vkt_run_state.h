@@ -13,11 +13,18 @@ enum VKTRunPlace {
     RUN_BETWEEN_LOCATIONS,   // a QUEST location is finished: the map, until PLAY starts the next
 };
 
-// What Escape does while a screen that holds play stands.
+// What a screen that holds play allows Escape to do while it stands.
 enum VKTEscapeRule {
     ESCAPE_IGNORED = 0,      // nothing: the screen is left through its own buttons
     ESCAPE_CLOSES,           // the in-game menu: Escape closes it
     ESCAPE_OPENS_MENU,       // the in-game menu may open over the screen
+};
+
+// What a press of Escape does now, over every screen that stands.
+enum VKTEscapeAction {
+    ESCAPE_DOES_NOTHING = 0,
+    ESCAPE_CLOSES_MENU,
+    ESCAPE_OPENS_THE_MENU,
 };
 
 class VKTRunState {
@@ -38,7 +45,7 @@ public:
     bool IsHeldByScreen() const;
     // What Escape may do over the screens that stand: close the in-game menu
     // when it is open, open it when no screen forbids it, else nothing.
-    VKTEscapeRule EscapeRule() const;
+    VKTEscapeAction EscapeAction() const;
 
     // The LOGIC page the panel shows, -1 before it shows one. The puzzle is
     // the board's level, except while a page slides in: then page and puzzle

@@ -38,7 +38,7 @@ protected:
         m_pWorld->m_pField->m_LevelIndex = levelIndex;
         m_pWorld->m_Mode = MODE_QUEST;
         Dialog_GameMenu_Show(*m_pWorld);
-        const float total = QuestTimer_GetTotal(*m_pWorld);
+        const float total = QuestTimer_SetLevelTotal(*m_pWorld);
         Dialog_GameMenu_Close(*m_pWorld);
         return total;
     }
@@ -101,7 +101,7 @@ TEST_F(GamePanelTest, QuestCountdownGrowsWithTheLevelWithinItsBounds) {
 // the game's front end reaches them, and the real world map.
 class PanelFrontEnd : public RecordingFrontEnd {
 public:
-    float QuestTimer_GetTotal() override { return ::QuestTimer_GetTotal(*g_pGameWorld); }
+    float QuestTimer_SetLevelTotal() override { return ::QuestTimer_SetLevelTotal(*g_pGameWorld); }
     void QuestTimer_SetElapsed(float seconds) override { ::QuestTimer_SetElapsed(seconds); }
     void Dialog_RelaxRating_Update() override { ::Dialog_RelaxRating_Update(*g_pGameWorld); }
     void Dialog_GameMap_Show() override { ::Dialog_GameMap_Show(*g_pGameWorld); }

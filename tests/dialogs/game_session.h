@@ -37,7 +37,7 @@ public:
         VKTLoggingFrontEnd::Penguin_Click(index);
     }
     // The QUEST countdown's total seconds; 0 is no countdown.
-    float QuestTimer_GetTotal() override { return questSeconds; }
+    float QuestTimer_SetLevelTotal() override { return questSeconds; }
     void QuestTimer_SetElapsed(float seconds) override { questElapsed = seconds; }
 
     int mapShows = 0;

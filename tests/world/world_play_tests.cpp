@@ -25,7 +25,7 @@ public:
     void Dialog_InGameMenu_Show() override { m_Calls.push_back("InGameMenu_Show"); }
     void Dialog_InGameMenu_Close() override { m_Calls.push_back("InGameMenu_Close"); }
     void Dialog_Achievements_Show() override { m_Calls.push_back("Achievements_Show"); }
-    float QuestTimer_GetTotal() override { return m_QuestTotal; }
+    float QuestTimer_SetLevelTotal() override { return m_QuestTotal; }
     void QuestTimer_SetElapsed(float seconds) override { m_Elapsed = seconds; }
     int Penguins_Count() override { return m_Standing; }
     int Penguin_Release() override { return m_Calls.push_back("Penguin_Release"), m_Standing > 1 ? --m_Standing, 1 : 0; }
