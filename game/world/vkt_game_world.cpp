@@ -134,6 +134,7 @@ void VKTGameWorld::Game_Settle() {
         m_pField->LandLocks();
         m_pField->LandBonus();
         m_pField->LandFlyOut();
+        if (m_pField->m_bTimeOut || m_pField->m_bNoMoves) m_PlayTime = 0.0f;
         Game_ShowSettled();
         Trophy_KeepCleanStreak();
     }
@@ -147,8 +148,7 @@ bool VKTGameWorld::Game_Save() {
     if (m_Run.Place() == RUN_BETWEEN_LOCATIONS) {
         if (!Game_SaveAtMap()) return false;
     } else {
-        const float playTime = m_pField->m_bTimeOut || m_pField->m_bNoMoves ? 0.0f : m_PlayTime;
-        m_Profiles.SaveGame(m_Mode, *m_pField, playTime);
+        m_Profiles.SaveGame(m_Mode, *m_pField, m_PlayTime);
     }
     VKTProfile* pProfile = m_Profiles.Current();
     if (pProfile && m_Mode == MODE_QUEST) pProfile->m_QuestCreatures = FrontEnd().Penguins_Count();

@@ -226,6 +226,20 @@ TEST_F(SettledPanelTest, GameSavedShowsTheCountdownOfTheLevelStored) {
     EXPECT_NEAR(Timer().m_TotalTime, 273.3f, 0.001f);
 }
 
+// MAIN MENU under the TIME OUT banner: its creature is spent and the clock
+// starts again, in the store and on the countdown under GAME SAVED.
+TEST_F(SettledPanelTest, GameSavedUnderTimeOutShowsTheClockStartedAgain) {
+    std::filesystem::create_directories("Data");
+    ASSERT_NO_FATAL_FAILURE(ContinueAtACascade(MODE_QUEST, false, 100.0f));
+    m_pWorld->m_pField->SetTimeOut();
+    ChooseMainMenu();
+    ASSERT_TRUE(IsOpen("DLG_GAMESAVED"));
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    EXPECT_FLOAT_EQ(stored.m_QuestGame.m_PlayTime, 0.0f);
+    EXPECT_FLOAT_EQ(Timer().m_ElapsedTime, 0.0f);
+}
+
 TEST_F(GamePanelTest, QuestCountdownStartsFromTheGamesClock) {
     Profile().m_QuestGame.m_PlayTime = 42.0f;
     StartMode(MODE_QUEST);
