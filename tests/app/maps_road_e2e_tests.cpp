@@ -54,15 +54,12 @@ TEST_F(MapsRoad, FirstLogicPuzzleByOneDragThenQuestThroughTheMap) {
     ASSERT_NO_FATAL_FAILURE(LeaveTitleForFirstProfile({"m", "a", "p", "s"}));
 
     StartMode(kGameTypeLogic, "20_logic_help");
-    const auto puzzleShown = [](const Picture& picture) { return CrystalsShown(picture) >= 25; };
-    EXPECT_TRUE(puzzleShown(AwaitPicture("21_logic_level_1", puzzleShown)))
-        << "the puzzle's five by five board is empty";
+    AwaitBoard("21_logic_level_1", 24);
     // The first puzzle is its middle row turned one cell to the right.
     SlowDrag(Cell(4, 4), Cell(3, 4));
     EXPECT_TRUE(PuzzleSolvedShown(AwaitPicture("22_logic_solved", PuzzleSolvedShown))) << "see 22_logic_solved.png";
     Click(kSolvedNext);
-    AwaitPicture("23_logic_level_2",
-                 [&](const Picture& picture) { return !PuzzleSolvedShown(picture) && puzzleShown(picture); });
+    AwaitBoard("23_logic_level_2", 24);
     Click(kLogicMenu);
     Click(kInGameMainMenu);
     EXPECT_TRUE(MainMenuShown(AwaitPicture("23_main_menu_after_logic", MainMenuShown)));
@@ -70,8 +67,7 @@ TEST_F(MapsRoad, FirstLogicPuzzleByOneDragThenQuestThroughTheMap) {
     StartMode(kGameTypeQuest, "24_quest_help_over_map");
     Screenshot("25_world_map");
     Click(kMapPlay);
-    const auto boardShown = [](const Picture& picture) { return CrystalsShown(picture) > 50; };
-    EXPECT_TRUE(boardShown(AwaitPicture("26_quest_location_1", boardShown))) << "the location's board is empty";
+    AwaitBoard("26_quest_location_1", 50);
     Key("Escape");
     Click(kInGameMainMenu);
     BackToTheMainMenu("27_main_menu_after_the_quest_save");

@@ -85,9 +85,6 @@ void WriteOpenQuestLevel(const std::string& name) {
     zktest::WriteFile("Data/Levels/" + name + ".lvl", bytes);
 }
 
-// More than 90 of the 100 cells show a crystal: a whole board has come in.
-bool FullBoardShown(const Picture& picture) { return CrystalsShown(picture) > 90; }
-
 
 // The trophy room's RETURN TO GAME is blue where the world map has a gap
 // between its MENU and PLAY, and the play screen the ground below the board.
@@ -198,15 +195,11 @@ TEST_F(QuestRoad, RunClosedOnTheMapAfterALocationGoesOnWithItsScore) {
     ASSERT_LT(RegionDifference(offered, offeredAgain, kContinueDialog), kSameRegion)
         << "the next QUEST start offers no CONTINUE: see 54_quest_continue_after_the_close.png";
     Click(kContinueGame);
-    const auto boardShown = [](const Picture& picture) { return CrystalsShown(picture) > 50; };
-    Picture continued = AwaitPicture("55_quest_continued_after_the_close", [&](const Picture& picture) {
-        return WorldMapShown(picture) || boardShown(picture);
+    Picture continued = AwaitPicture("55_quest_continued_after_the_close", [](const Picture& picture) {
+        return WorldMapShown(picture) || CrystalsShown(picture) > 50;
     });
-    if (WorldMapShown(continued)) {
-        Click(kMapPlay);
-        continued = AwaitPicture("56_quest_location_2", boardShown);
-    }
-    EXPECT_GT(CrystalsShown(continued), 50) << "no board of location 2";
+    if (WorldMapShown(continued)) Click(kMapPlay);
+    continued = AwaitBoard(WorldMapShown(continued) ? "56_quest_location_2" : "55_quest_continued_after_the_close", 50);
     EXPECT_GT(RegionDifference(atStart, finished, kPanelScore), kSameRegion) << "the panel never showed the new score";
     EXPECT_LT(RegionDifference(finished, continued, kPanelScore), kSameRegion)
         << "the panel shows another score than the run had: compare 52 and 55 or 56";
@@ -303,7 +296,7 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
     OfferContinue("60_quest_continue");
     Click(kContinueGame);
-    EXPECT_TRUE(FullBoardShown(AwaitPicture("61_quest_continued", FullBoardShown))) << "the stored board is not shown";
+    AwaitBoard("61_quest_continued", 90);
     const VKTProfile stored = SaveThroughTheMenu("62_quest_game_saved");
     ASSERT_EQ(stored.m_QuestGame.m_bSaved, 1) << m_pGame->Log();
     const float clock = stored.m_QuestGame.m_PlayTime;
@@ -321,8 +314,7 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     ASSERT_NO_FATAL_FAILURE(Restart());
     OfferContinue("64_quest_continue_after_the_close");
     Click(kContinueGame);
-    // The first shot of the board: the countdown runs on while it comes to rest.
-    const Picture continued = AwaitPicture("65_quest_continued_after_the_close", FullBoardShown);
+    const Picture continued = AwaitBoard("65_quest_continued_after_the_close", 90);
     const double shown = CountdownShown(continued, kFirstLevelSeconds);
     ASSERT_TRUE(shown > clock - 3.0 && shown < clock + 6.0)
         << "the countdown shows " << shown << " s gone, MAIN MENU stored " << clock << " s";
@@ -356,8 +348,7 @@ TEST_F(QuestRoad, TheRestartNoticeHoldsTheBoardAndTheClock) {
     ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
     OfferContinue("80_quest_continue");
     Click(kContinueGame);
-    const Picture atStart = AwaitPicture("81_quest_continued", FullBoardShown);
-    EXPECT_TRUE(FullBoardShown(atStart)) << "the stored board is not shown";
+    const Picture atStart = AwaitBoard("81_quest_continued", 90);
     Key("Escape");
     AwaitPicture("81_quest_in_game_menu", [&](const Picture& picture) {
         return RegionDifference(atStart, picture, kInGameMenu) > kSameRegion;
@@ -423,11 +414,11 @@ TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
     Click(kTrophyRoomReturn);
     EXPECT_TRUE(WorldMapShown(AwaitPicture("98_quest_map_after_the_room", WorldMapShown))) << "see 98";
     Click(kMapPlay);
-    const Picture location2 = AwaitPicture("99_quest_location_2", FullBoardShown);
-    EXPECT_GT(CrystalsShown(location2), 90) << "location 2's board is covered or missing: see 99";
-    // The share of the countdown gone: 4 s of it is over a hundredth.
+    const Picture location2 = AwaitBoard("99_quest_location_2", 90);
+    // The share of the countdown gone: three pixels of the bar, 0.015 of
+    // it, are 4 s of a level's countdown and more.
     const double gone = CountdownShown(location2, 1.0);
-    const auto clockRuns = [&](const Picture& picture) { return CountdownShown(picture, 1.0) > gone + 0.005; };
+    const auto clockRuns = [&](const Picture& picture) { return CountdownShown(picture, 1.0) > gone + 0.015; };
     EXPECT_TRUE(clockRuns(AwaitPicture("9a_quest_location_2_4_s_later", clockRuns)))
         << "location 2's clock stands: compare 99 and 9a";
 
