@@ -10,9 +10,13 @@
 // unpaced (ZK_VSYNC=0) and paced (ZK_VSYNC=1), each beside the empty frame
 // measured in the same process, with the resident memory and the texture bytes
 // in use while the scene is up, and the processor time of the main thread and
-// of the renderer's own threads in percent of a core. Every section says the
-// load average it ran under. Needs a display, xdotool and the data set:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" <build>/bench/bench_game [--runs N]
+// of the renderer's own threads in percent of a core. The display lost under
+// the main menu, both ways the desktop loses it (the game's window destroyed
+// by another program, the game's connection to the X server cut), times the
+// game's exit on both back ends; --display-loss runs that section alone. Every
+// section says the load average it ran under. Needs a display, xdotool and
+// the data set:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" <build>/bench/bench_game [--runs N] [--display-loss]
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,6 +121,45 @@ Startup TimeStartup(const char* render, bool bPressAtOnce) {
     const unsigned long long left = game.Frames();
     while (SecondsSince(start) < kStartupSeconds && game.Frames() <= left) Pause(1);
     if (game.Frames() > left && result.interactive >= 0.0) result.menu = SecondsSince(start);
+    return result;
+}
+
+// ------------------------------------------------------------ display loss
+
+struct DisplayLoss {
+    double seconds = -1.0;  // from the loss to the game's exit
+    int exitCode = -1;
+};
+
+// One start on a back end to the main menu and the display lost there: the
+// game's window destroyed (as xdotool's windowclose does) or the game's
+// connection killed by the server (as xkill does), both sent from a
+// connection of the bench's own, so the clock starts as the request leaves.
+DisplayLoss TimeDisplayLoss(const char* render, bool bKillConnection) {
+    DisplayLoss result;
+    GameProcess game(std::getenv("DISPLAY"));
+    if (!game.Spawn({"-render", render}) || !game.WaitForLog("engine started", kStartupSeconds)) return result;
+    unsigned long window = 0;
+    WaitUntil([&] { return (window = game.WindowNamed("^Brindor")) != 0; }, kStartupSeconds);
+    const bool bMenu = WaitUntil(
+        [&] {
+            game.Xdotool("mousemove --window " + std::to_string(window) + " 40 40 click 1");
+            return game.Log().find(kMainMenuLine) != std::string::npos;
+        },
+        kStartupSeconds);
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (!bMenu || !window || !pDisplay || !game.WaitForFrames(10, kStartupSeconds)) {
+        if (pDisplay) XCloseDisplay(pDisplay);
+        return result;
+    }
+    const Clock::time_point lost = Clock::now();
+    if (bKillConnection) XKillClient(pDisplay, window);
+    else XDestroyWindow(pDisplay, window);
+    XFlush(pDisplay);
+    while (game.Running() && SecondsSince(lost) < kStartupSeconds) Pause(1);
+    if (!game.Running()) result.seconds = SecondsSince(lost);
+    result.exitCode = game.WaitForExit(0);
+    XCloseDisplay(pDisplay);
     return result;
 }
 
@@ -306,6 +349,52 @@ void PrintFrames(const std::vector<FrameRow>& rows) {
     }
 }
 
+struct DisplayLossRuns {
+    std::string backEnd;
+    std::string loss;
+    std::vector<DisplayLoss> runs;
+    std::string load;
+};
+
+void PrintDisplayLoss(const std::vector<DisplayLossRuns>& entries, int count) {
+    std::printf("\nThe display lost under the main menu to the game's exit (seconds, of %d runs; paced, "
+                "a profile present):\n",
+                count);
+    std::printf("  %-10s %-34s %8s %8s %8s %12s   %s\n", "back end", "the loss", "median", "min", "max", "exit codes",
+                "load average");
+    for (const DisplayLossRuns& entry : entries) {
+        std::vector<double> seconds;
+        std::string codes;
+        for (const DisplayLoss& run : entry.runs) {
+            seconds.push_back(run.seconds);
+            codes += (codes.empty() ? "" : ",") + std::to_string(run.exitCode);
+        }
+        std::vector<double> ended;
+        for (double value : seconds)
+            if (value >= 0.0) ended.push_back(value);
+        const auto range = std::minmax_element(ended.begin(), ended.end());
+        std::printf("  %-10s %-34s %8s %8s %8s %12s   %s\n", entry.backEnd.c_str(), entry.loss.c_str(),
+                    Figure(Median(seconds), "%.3f").c_str(),
+                    Figure(ended.empty() ? -1.0 : *range.first, "%.3f").c_str(),
+                    Figure(ended.empty() ? -1.0 : *range.second, "%.3f").c_str(), codes.c_str(), entry.load.c_str());
+    }
+}
+
+std::vector<DisplayLossRuns> TimeDisplayLosses(int count) {
+    std::vector<DisplayLossRuns> entries;
+    for (const char* render : {"gl", "d3d8"}) {
+        for (bool bKillConnection : {false, true}) {
+            const std::string backEnd = render[0] == 'g' ? "OpenGL" : "Direct3D8";
+            const std::string loss =
+                bKillConnection ? "the connection killed (xkill)" : "the window destroyed (windowclose)";
+            std::fprintf(stderr, "bench_game: display loss, %s, %s\n", backEnd.c_str(), loss.c_str());
+            entries.push_back({backEnd, loss, {}, LoadAverage()});
+            for (int run = 0; run < count; ++run) entries.back().runs.push_back(TimeDisplayLoss(render, bKillConnection));
+        }
+    }
+    return entries;
+}
+
 // A folder of its own with the data set and one player, so the title leads to
 // the main menu and nothing is written into the build folder.
 bool EnterWorkFolder() {
@@ -327,8 +416,11 @@ bool EnterWorkFolder() {
 
 int main(int argc, char** argv) {
     int count = 3;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) count = std::max(1, std::atoi(argv[i + 1]));
+    bool bDisplayLossOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0) count = std::max(1, std::atoi(argv[i + 1]));
+        bDisplayLossOnly |= std::strcmp(argv[i], "--display-loss") == 0;
+    }
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "bench_game: no display (run it under X, e.g. xvfb-run -a)\n");
         return 1;
@@ -339,6 +431,10 @@ int main(int argc, char** argv) {
     }
     // A machine without a sound device still decodes the samples, as a player's does.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (bDisplayLossOnly) {
+        PrintDisplayLoss(TimeDisplayLosses(count), count);
+        return 0;
+    }
     std::vector<StartupRuns> startups;
     for (const char* render : {"gl", "d3d8"}) {
         for (bool bPressAtOnce : {false, true}) {
@@ -352,7 +448,9 @@ int main(int argc, char** argv) {
     std::vector<FrameRow> rows = TimeFrames(false);
     const std::vector<FrameRow> paced = TimeFrames(true);
     rows.insert(rows.end(), paced.begin(), paced.end());
+    const std::vector<DisplayLossRuns> losses = TimeDisplayLosses(count);
     PrintStartup(startups, count);
     PrintFrames(rows);
+    PrintDisplayLoss(losses, count);
     return 0;
 }

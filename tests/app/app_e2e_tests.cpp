@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/app/game_process.h"
 #include "tests/support/test_env.h"
 
 extern char** environ;
@@ -135,14 +136,13 @@ TEST_F(GameRunTest, AWindowLargerThanTheDesktopIsFittedToIt) {
 
 TEST_F(GameRunTest, WithoutADataFolderItSaysSoOnce) {
     std::filesystem::remove("Data");
-    const pid_t pid = Start({"-windowed"});
-    ASSERT_GT(pid, 0);
-    // The game runs on without its log; a window close ends it.
-    for (int i = 0; i < 600 && zktest::ReadFile("stderr.txt").find("cannot open") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    kill(pid, SIGTERM);
-    EXPECT_EQ(Wait(pid, 30), 0);
+    GameProcess game(std::getenv("DISPLAY"));
+    ASSERT_TRUE(game.Spawn({"-windowed"}));
+    // The game runs on without its log, drawing; a window close ends it.
+    EXPECT_TRUE(WaitUntil([] { return zktest::ReadFile("stderr.txt").find("cannot open") != std::string::npos; }));
+    EXPECT_TRUE(game.WaitForFrames(1));
+    EXPECT_TRUE(game.Signal(SIGTERM));
+    EXPECT_EQ(game.WaitForExit(kBusyMachineSeconds), 0);
     const std::string err = zktest::ReadFile("stderr.txt");
     EXPECT_NE(err.find("cannot open the log file Data/g.html"), std::string::npos) << err;
     EXPECT_EQ(err.find("cannot open", err.find("cannot open") + 1), std::string::npos);

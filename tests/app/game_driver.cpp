@@ -20,7 +20,7 @@ const int kModeW = 255, kModeH = 511;
 }  // namespace
 
 bool GameDriver::TakeWindow(int seconds) {
-    for (int i = 0; i < seconds * 20 && !m_Window; ++i, Pause(50)) m_Window = m_Game.WindowNamed("^Brindor");
+    WaitUntil([&] { return (m_Window = m_Game.WindowNamed("^Brindor")) != 0 || !m_Game.Running(); }, seconds);
     if (!m_Window) return false;
     ReadWindowSize();
     // The game takes the mouse and the keys only while its window has the focus.

@@ -37,8 +37,8 @@ public:
     explicit GameDriver(GameProcess& game) : m_Game(game) {}
 
     // Finds the game's window, learns its size and gives it the focus; false
-    // when none came up.
-    bool TakeWindow(int seconds);
+    // when none came up or the game ended first.
+    bool TakeWindow(int seconds = kBusyMachineSeconds);
     unsigned long Window() const { return m_Window; }
 
     // Lets the game draw a few frames, so that the last input has been seen;

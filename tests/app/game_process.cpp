@@ -21,6 +21,14 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 }  // namespace
 
+bool WaitUntil(const std::function<bool()>& happened, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;; Pause(50)) {
+        if (happened()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+    }
+}
+
 GameProcess::~GameProcess() {
     if (m_Pid <= 0) return;
     kill(m_Pid, SIGKILL);
@@ -62,26 +70,32 @@ bool GameProcess::Spawn(const std::vector<std::string>& arguments, const std::ve
 }
 
 int GameProcess::WaitForExit(int seconds) {
-    for (int i = 0; i <= seconds * 20; ++i, Pause(50)) {
-        int status = 0;
-        if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+    int code = -1;
+    WaitUntil(
+        [&] {
+            int status = 0;
+            if (waitpid(m_Pid, &status, WNOHANG) != m_Pid) return false;
             m_Pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        }
-    }
-    return -1;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            return true;
+        },
+        seconds);
+    return code;
 }
 
 bool GameProcess::WaitForLog(const std::string& text, int seconds) {
-    for (int i = 0; i <= seconds * 20; ++i, Pause(50))
-        if (Log().find(text) != std::string::npos) return true;
-    return false;
+    return WaitUntil([&] { return Log().find(text) != std::string::npos; }, seconds);
 }
 
 std::string GameProcess::Log() const { return zktest::ReadFile("Data/g.html"); }
 
 unsigned long long GameProcess::Frames() const {
     return std::strtoull(zktest::ReadFile("frames").c_str(), nullptr, 10);
+}
+
+bool GameProcess::WaitForFrames(int count, int seconds) {
+    const unsigned long long until = Frames() + count;
+    return WaitUntil([&] { return Frames() >= until || !Running(); }, seconds) && Frames() >= until;
 }
 
 std::string GameProcess::Xdotool(const std::string& arguments) const { return OnDisplay("xdotool " + arguments); }

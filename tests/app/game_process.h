@@ -3,8 +3,18 @@
 // its frames counted, its log read and its windows driven by xdotool.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// The ceiling of a wait for what the game is to do (end, log a line, draw,
+// write a file): long enough for a machine busy with other builds, so that
+// only what never comes reaches it.
+constexpr int kBusyMachineSeconds = 60;
+
+// Looks every 50 ms until happened() holds; false when it still did not
+// after the given seconds.
+bool WaitUntil(const std::function<bool()>& happened, int seconds = kBusyMachineSeconds);
 
 class GameProcess {
 public:
@@ -20,6 +30,9 @@ public:
     bool WaitForLog(const std::string& text, int seconds);
     std::string Log() const;
     unsigned long long Frames() const;
+    // The game has drawn that many more frames; false when it ended first or
+    // they did not come within the seconds.
+    bool WaitForFrames(int count, int seconds = kBusyMachineSeconds);
     // Every command ends within 10 s, also one that waits (--sync) for a
     // change that never comes.
     std::string Xdotool(const std::string& arguments) const;

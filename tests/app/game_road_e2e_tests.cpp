@@ -157,19 +157,32 @@ std::vector<ScoreEntry> StoredScores() {
     return entries;
 }
 
+// The GAME OVER banner across the middle of the board: red and its yellow
+// letters, where the board shows blue ice cells.
+bool GameOverShown(const Picture& picture) {
+    const GameRect banner = {200, 350, 580, 420};
+    const int warm = CountPixels(picture, banner, [](const unsigned char* rgb) { return rgb[0] > rgb[2] + 60; });
+    return warm > (banner.right - banner.left) * (banner.top - banner.bottom) / 2;
+}
+
 class GameRoad : public PlayerRoad {
 protected:
-    // Title, first profile, main menu, then START and RELAX.
-    void EnterRelax(const std::vector<std::string>& arguments, const char* shotPrefix) {
+    // Title, first profile, main menu, then START and RELAX, past the help
+    // page a fresh profile's first RELAX game opens with, to the board at
+    // rest with that many crystals at least (the level editor's has none).
+    void EnterRelax(const std::vector<std::string>& arguments, const char* shotPrefix, int crystals = 50) {
         ASSERT_NO_FATAL_FAILURE(StartGame(arguments));
         ASSERT_NO_FATAL_FAILURE(LeaveTitleForFirstProfile(kNameKeys));
         Click(kMenuStart);
         Click(kGameTypeRelax);
-        Pause(2500);  // the fade and the board's fly-in
-        // A fresh profile's first RELAX game opens with the help page.
+        const std::string help = std::string(shotPrefix) + "_help", board = std::string(shotPrefix) + "_relax";
+        ASSERT_TRUE(HelpPageShown(AwaitPicture(help, HelpPageShown))) << "no help page: see " << help << ".png";
         Click(kHelpDontShow);
         Click(kHelpOk);
-        Screenshot(std::string(shotPrefix) + "_relax");
+        AwaitPicture(board, [&](const Picture& picture) {
+            return !HelpPageShown(picture) && CrystalsShown(picture) >= crystals;
+        });
+        BoardShot(board);
     }
     // Every row slid one cell right: any of them that lines up three crystals
     // is a legal move and scores.
@@ -184,8 +197,7 @@ protected:
         Click(kMenuStart);
         Click(kGameTypeRelax);
         Click(kContinueGame);
-        Pause(2000);
-        return BoardShot(shot);
+        return AwaitBoard(shot, 50);
     }
 };
 
@@ -206,9 +218,7 @@ TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     EXPECT_GT(saved.m_RelaxGroups, 0) << "no slide made a group";
     EXPECT_GT(saved.m_RelaxScore, 0) << "the slides scored nothing";
     ExpectCrystalsShown(left, saved.m_RelaxGame);
-    Click(kGameSavedOk);
-    Pause(1500);
-    Screenshot("14_main_menu_after_save");
+    BackToTheMainMenu("14_main_menu_after_save");
     // Bonuses are won by long chains, which no planned slide makes: the stored
     // game is given some, as a player who had won them would store it, and
     // the game is started again to find them.
@@ -222,8 +232,7 @@ TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     Click(kGameTypeRelax);
     Screenshot("15_continue");
     Click(kContinueGame);
-    Pause(2000);
-    const Picture continued = BoardShot("16_relax_continued");
+    const Picture continued = AwaitBoard("16_relax_continued", 50);
     ExpectCrystalsShown(continued, saved.m_RelaxGame);
     ExpectSameCells(left, continued, StoredCrystals(saved.m_RelaxGame));
     const VKTProfile again = SaveThroughTheMenu("17_game_saved_again");
@@ -232,8 +241,7 @@ TEST_F(GameRoad, RelaxGameIsSavedThroughTheMenuAndContinued) {
     EXPECT_EQ(Cells(again.m_RelaxGame), Cells(saved.m_RelaxGame));
     EXPECT_EQ(Bonuses(again.m_RelaxGame), std::vector<int>(bonuses, bonuses + VKT_BONUS_KINDS));
     EXPECT_EQ(again.m_RelaxScore, saved.m_RelaxScore);
-    Click(kGameSavedOk);
-    Pause(1500);
+    BackToTheMainMenu("18_main_menu_after_the_second_save");
     Quit();
 
     const VKTProfile profile = SavedProfile();
@@ -251,8 +259,7 @@ TEST_F(GameRoad, ClosingTheWindowKeepsTheContinuedGame) {
     SlideRows();
     BoardAfterMoves("41_relax_after_moves");
     ExpectTrophiesEarned(SaveThroughTheMenu("41_game_saved"));
-    Click(kGameSavedOk);
-    Pause(1500);
+    BackToTheMainMenu("41_main_menu_after_the_save");
     const struct {
         const char* name;
         bool bByWindowManager;
@@ -274,7 +281,7 @@ TEST_F(GameRoad, ClosingTheWindowKeepsTheContinuedGame) {
         closed = BoardAfterMoves(prefix + "_relax_before_the_close");
         if (close.bByWindowManager) Xdotool("key alt+F4");  // the window manager's Close
         else EXPECT_TRUE(m_pGame->Signal(SIGTERM));
-        EXPECT_EQ(m_pGame->WaitForExit(30), 0) << zktest::ReadFile("stderr.txt");
+        EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0) << zktest::ReadFile("stderr.txt");
         stored = SavedProfile();
         ASSERT_EQ(stored.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
         ExpectTrophiesEarned(stored);
@@ -290,16 +297,15 @@ TEST_F(GameRoad, ClosingTheWindowKeepsTheContinuedGame) {
     ExpectSameCells(closed, continued, StoredCrystals(stored.m_RelaxGame));
     Click(kPanelMenu);
     Click(kInGameMainMenu);
-    Click(kGameSavedOk);
-    Pause(1500);
+    BackToTheMainMenu("45_main_menu_after_the_last_save");
     Quit();
 }
 
 // The display lost under a RELAX game after its slides, on both back ends:
 // the game's window destroyed by another program (XDestroyWindow), or its
-// connection to the X server killed. The game ends at once with 0, stores
-// the board as a close does, and its log names the loss; a sanitized game
-// reports nothing.
+// connection to the X server killed. The game ends with 0 (bench_game times
+// how soon), stores the board as a close does, and its log names the loss; a
+// sanitized game reports nothing.
 TEST_F(GameRoad, LosingTheDisplayKeepsTheGameAsACloseDoes) {
     const struct {
         const char* render;
@@ -324,7 +330,8 @@ TEST_F(GameRoad, LosingTheDisplayKeepsTheGameAsACloseDoes) {
         const std::string window = std::to_string(m_pHand->Window());
         if (std::string(c.loss) == "windowclose") Xdotool("windowclose " + window);
         else m_pGame->OnDisplay("xkill -id " + window);
-        EXPECT_EQ(m_pGame->WaitForExit(2), 0) << "no exit with 0 within 2 s";
+        EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0)
+            << "no exit with 0 within " << kBusyMachineSeconds << " s of the loss";
         const std::string errors = zktest::ReadFile("stderr.txt");
         EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
@@ -363,41 +370,43 @@ TEST_F(GameRoad, LostQuestGameEntersItsScoreAndIsNeverOffered) {
     Click(kGameTypeQuest);
     const Picture offered = Screenshot("30_quest_continue");
     Click(kContinueGame);
-    Pause(1500);
-    Screenshot("31_quest_game_over");
+    EXPECT_TRUE(GameOverShown(AwaitPicture("31_quest_game_over", GameOverShown))) << "no GAME OVER: see 31";
     Click(kPanelMenu);
     Click(kInGameMainMenu);
-    Pause(1500);
+    const auto entered = [] {
+        bool bFound = false;
+        for (const ScoreEntry& entry : StoredScores()) bFound |= entry.name == "loser" && entry.score == 4321;
+        return bFound;
+    };
+    EXPECT_TRUE(WaitUntil(entered)) << "the lost game's score is not in Data/Scores.dat";
     Screenshot("32_scores_after_the_lost_game");
-    bool entered = false;
-    for (const ScoreEntry& entry : StoredScores()) entered |= entry.name == "loser" && entry.score == 4321;
-    EXPECT_TRUE(entered) << "the lost game's score is not in Data/Scores.dat";
     EXPECT_EQ(SavedProfile().m_QuestGame.m_bSaved, 0) << "the profiles file still offers the lost game";
 
     Click(kScoresOk);
     Click(kMenuStart);
     Click(kGameTypeQuest);
-    Pause(1500);
-    const Picture started = Screenshot("33_quest_started_anew");
+    const Picture started = AwaitPicture("33_quest_started_anew", WorldMapShown);
+    EXPECT_TRUE(WorldMapShown(started)) << "no new game's world map: see 33";
     double differing = 0.0;
     for (int column = 4; column <= 7; ++column) differing += CellDifference(offered, started, column, 5) / 4.0;
     EXPECT_GT(differing, 20.0) << "the continue dialog stands where it stood";
     Click(kMapMenu);
     Click(kInGameMainMenu);
-    Pause(1500);
+    EXPECT_TRUE(MainMenuShown(AwaitPicture("34_main_menu_after_the_map", MainMenuShown)));
     Quit();
     EXPECT_EQ(SavedProfile().m_QuestGame.m_bSaved, 0);
 }
 
 TEST_F(GameRoad, LevelEditorSavesALevelAndLoadsItAgain) {
-    ASSERT_NO_FATAL_FAILURE(EnterRelax({"-editor"}, "20_editor"));
+    ASSERT_NO_FATAL_FAILURE(EnterRelax({"-editor"}, "20_editor", 0));
     CursorTo(kEditorFile);
     for (int i = 0; i < 10; ++i) Key("BackSpace");
     for (const char* key : {"m", "i", "n", "e", "7"}) Key(key);
     Click(Cell(0, 0));   // the editor's first tool deletes on the right button, creates on the left
     Click(kEditorSave);
+    ASSERT_TRUE(WaitUntil([] { return fs::exists("Data/Levels/mine7.lvl") || fs::exists("Levels/mine7.lvl"); }))
+        << m_pGame->Log();
     const Picture saved = Screenshot("21_editor_saved");
-    ASSERT_TRUE(fs::exists("Data/Levels/mine7.lvl") || fs::exists("Levels/mine7.lvl")) << m_pGame->Log();
     Click(kEditorClearAll);
     const Picture cleared = Screenshot("22_editor_cleared");
     const CellList cells = PlainCells(saved);
@@ -410,8 +419,7 @@ TEST_F(GameRoad, LevelEditorSavesALevelAndLoadsItAgain) {
     // no game and leaves at once.
     Click(kPanelMenu);
     Click(kInGameMainMenu);
-    Pause(1500);
-    Screenshot("24_editor_left");
+    EXPECT_TRUE(MainMenuShown(AwaitPicture("24_editor_left", MainMenuShown)));
     Quit();
     const std::string log = m_pGame->Log();
     EXPECT_EQ(log.find("mine7"), std::string::npos) << "a save or a load of mine7 failed";

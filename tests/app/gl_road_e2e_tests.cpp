@@ -16,14 +16,6 @@ const GamePoint kHelpNext = {550 + kSmallW / 2, 5 + kSmallH / 2};
 // The longest demonstration loop of a page runs 5.5 s.
 const int kWatchHelpMs = 8000;
 
-// The mean difference of the colour channels of two pictures of a window, 0 to 255.
-double MeanDifference(const Picture& a, const Picture& b) {
-    if (a.empty() || a.size() != b.size()) return 255.0;
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) sum += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
-    return sum / double(a.size());
-}
-
 class GLRoad : public PlayerRoad {};
 
 TEST_F(GLRoad, HelpPagesAndARelaxGameOnTheOpenGLBackEnd) {
@@ -35,10 +27,13 @@ TEST_F(GLRoad, HelpPagesAndARelaxGameOnTheOpenGLBackEnd) {
     // HELP opens the LOGIC page; NEXT leads to QUEST, then RELAX.
     Click(kMenuHelp);
     std::vector<Picture> pages;
+    const auto pageShown = [&](const Picture& page) {
+        return MeanDifference(page, menu) > 10.0 && (pages.empty() || MeanDifference(page, pages.back()) > 2.0);
+    };
     for (const char* shot : {"31_gl_help_logic", "32_gl_help_quest", "33_gl_help_relax"}) {
         if (!pages.empty()) Click(kHelpNext);
         Pause(kWatchHelpMs);
-        pages.push_back(Screenshot(shot));
+        pages.push_back(AwaitPicture(shot, pageShown));
     }
     for (size_t i = 0; i < pages.size(); ++i) {
         EXPECT_GT(MeanDifference(pages[i], menu), 10.0) << "help page " << i << " looks like the menu";
@@ -47,14 +42,14 @@ TEST_F(GLRoad, HelpPagesAndARelaxGameOnTheOpenGLBackEnd) {
         }
     }
     Click(kHelpOk);
-    Pause(1000);
+    EXPECT_TRUE(MainMenuShown(AwaitPicture("33_gl_main_menu_after_help", MainMenuShown)));
 
     Click(kMenuStart);
     Click(kGameTypeRelax);
-    Pause(2500);  // the fade and the board's fly-in
-    Click(kHelpOk);  // a fresh profile's first RELAX game opens with its help page
-    Pause(4000);  // the crystals fly in
-    Screenshot("34_gl_relax");
+    // A fresh profile's first RELAX game opens with its help page.
+    EXPECT_TRUE(HelpPageShown(AwaitPicture("33_gl_help_of_relax_game", HelpPageShown)));
+    Click(kHelpOk);
+    AwaitBoard("34_gl_relax", 50);
     // Each row slid one cell left: any that lines up three crystals scores.
     for (int row = 0; row < 10; ++row) {
         Drag(Cell(5, row), Cell(4, row));
@@ -68,8 +63,7 @@ TEST_F(GLRoad, HelpPagesAndARelaxGameOnTheOpenGLBackEnd) {
     EXPECT_EQ(saved.m_RelaxGame.m_bSaved, 1) << m_pGame->Log();
     EXPECT_GT(saved.m_RelaxGroups, 0) << "no slide made a group";
     ExpectTrophiesEarned(saved);
-    Click(kGameSavedOk);
-    Pause(1500);
+    BackToTheMainMenu("36_gl_main_menu_after_the_save");
     Quit();
 }
 

@@ -14,6 +14,15 @@ const GamePoint kGameTypeLogic = {114 + 255 / 2, 135 + 511 / 2};
 const GamePoint kLogicMenu = {770 + 26 + 211 / 2, 87 + 57 + 64 / 2};
 const GamePoint kSolvedNext = {165 + 230 + kSmallW / 2, 190 + 115 + kSmallH / 2};
 
+// PUZZLE SOLVED! in yellow across the dialog that stands over the board.
+bool PuzzleSolvedShown(const Picture& picture) {
+    const GameRect title = {200, 415, 590, 455};
+    const int yellow = CountPixels(picture, title, [](const unsigned char* rgb) {
+        return rgb[0] > 180 && rgb[1] > 150 && rgb[2] < 100;
+    });
+    return yellow > 1500;
+}
+
 class MapsRoad : public PlayerRoad {
 protected:
     // Through the fade into a new game of the mode; a fresh profile sees the
@@ -21,8 +30,7 @@ protected:
     void StartMode(GamePoint modeButton, const char* shot) {
         Click(kMenuStart);
         Click(modeButton);
-        Pause(2500);
-        Screenshot(shot);
+        EXPECT_TRUE(HelpPageShown(AwaitPicture(shot, HelpPageShown))) << "no help page: see " << shot << ".png";
         Click(kHelpOk);
     }
     // A drag moved in steps, as a hand moves, so the board sees the row slide.
@@ -46,28 +54,23 @@ TEST_F(MapsRoad, FirstLogicPuzzleByOneDragThenQuestThroughTheMap) {
     ASSERT_NO_FATAL_FAILURE(LeaveTitleForFirstProfile({"m", "a", "p", "s"}));
 
     StartMode(kGameTypeLogic, "20_logic_help");
-    Pause(1500);  // the board has flown in
-    EXPECT_GE(CrystalsShown(Screenshot("21_logic_level_1")), 25) << "the puzzle's five by five board is empty";
+    AwaitBoard("21_logic_level_1", 24);
     // The first puzzle is its middle row turned one cell to the right.
     SlowDrag(Cell(4, 4), Cell(3, 4));
-    Pause(1500);
-    Screenshot("22_logic_solved");
+    EXPECT_TRUE(PuzzleSolvedShown(AwaitPicture("22_logic_solved", PuzzleSolvedShown))) << "see 22_logic_solved.png";
     Click(kSolvedNext);
-    Pause(1500);
-    Screenshot("23_logic_level_2");
+    AwaitBoard("23_logic_level_2", 24);
     Click(kLogicMenu);
     Click(kInGameMainMenu);
-    Pause(1500);
+    EXPECT_TRUE(MainMenuShown(AwaitPicture("23_main_menu_after_logic", MainMenuShown)));
 
     StartMode(kGameTypeQuest, "24_quest_help_over_map");
     Screenshot("25_world_map");
     Click(kMapPlay);
-    Pause(2000);
-    EXPECT_GT(CrystalsShown(Screenshot("26_quest_location_1")), 50) << "the location's board is empty";
+    AwaitBoard("26_quest_location_1", 50);
     Key("Escape");
     Click(kInGameMainMenu);
-    Click(kGameSavedOk);
-    Pause(1500);
+    BackToTheMainMenu("27_main_menu_after_the_quest_save");
 
     Quit();
     const VKTProfile profile = SavedProfile();

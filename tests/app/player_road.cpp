@@ -135,6 +135,39 @@ void WriteOpenQuestLevel(const std::string& name) {
     zktest::WriteFile("Data/Levels/" + name + ".lvl", bytes);
 }
 
+double MeanDifference(const Picture& a, const Picture& b) {
+    if (a.empty() || a.size() != b.size()) return 255.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) sum += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+    return sum / double(a.size());
+}
+
+bool MainMenuShown(const Picture& picture) {
+    const GameRect welcomeLine = {380, 600, 650, 630};
+    const int yellow = CountPixels(picture, welcomeLine, [](const unsigned char* rgb) {
+        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
+    });
+    return yellow > 200;
+}
+
+bool HelpPageShown(const Picture& picture) {
+    const GameRect ok = {900, 15, 1000, 55};
+    const int blue = CountPixels(picture, ok, [](const unsigned char* rgb) {
+        return rgb[2] > 150 && rgb[0] < 120 && rgb[2] > rgb[1] + 40;
+    });
+    return blue > (ok.right - ok.left) * (ok.top - ok.bottom) * 3 / 5;
+}
+
+// The title's letters make some 2500 yellow pixels; the play screen there
+// has none, as no crystal is yellow.
+bool WorldMapShown(const Picture& picture) {
+    const GameRect title = {240, 726, 820, 758};
+    const int yellow = CountPixels(picture, title, [](const unsigned char* rgb) {
+        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
+    });
+    return yellow > 1500;
+}
+
 std::vector<int> Bonuses(const VKTSavedGame& game) {
     return std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS);
 }
@@ -162,6 +195,22 @@ Picture PlayerRoad::BoardShot(const std::string& shot) {
         if (bStill) break;
     }
     return last;
+}
+
+Picture PlayerRoad::AwaitPicture(const std::string& shot, const std::function<bool(const Picture&)>& shows,
+                                 int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    Picture picture = Screenshot(shot);
+    while (!shows(picture) && m_pGame->Running() && std::chrono::steady_clock::now() < until)
+        picture = Screenshot(shot);
+    return picture;
+}
+
+Picture PlayerRoad::AwaitBoard(const std::string& shot, int crystals) {
+    CursorTo(kBesideTheBoard);
+    const Picture shown = AwaitPicture(shot, [&](const Picture& picture) { return CrystalsShown(picture) > crystals; });
+    EXPECT_GT(CrystalsShown(shown), crystals) << "no board came: see " << shot << ".png";
+    return BoardShot(shot);
 }
 
 namespace {
@@ -197,14 +246,17 @@ bool TrophyRoomShown(const Picture& picture) {
 }  // namespace
 
 bool PlayerRoad::EnterTrophyRoom(const std::string& shot) {
-    for (int tries = 0; tries < 10; ++tries) {
+    bool bShown = false;
+    WaitUntil([&] {
+        bShown = TrophyRoomShown(Screenshot(shot));
+        if (bShown || !m_pGame->Running()) return true;
         // The pop-up takes a click only after it has shown for a second; the
         // fade to the room takes about one more.
-        if (TrophyRoomShown(Screenshot(shot))) return true;
         Click(kBesideTheBoard);
         Pause(2500);
-    }
-    return false;
+        return false;
+    });
+    return bShown;
 }
 
 Picture PlayerRoad::BoardAfterMoves(const std::string& shot) {
@@ -221,10 +273,11 @@ Picture PlayerRoad::BoardAfterMoves(const std::string& shot) {
     Pause(2500);  // the trophy flies onto its place on the shelf
     Screenshot(room);
     Click(kTrophyRoomReturn);
-    Pause(2000);  // the fade back to the game
-    board = BoardShot(shot);
-    EXPECT_FALSE(TrophyRoomShown(board)) << "RETURN TO GAME left the trophy room standing: see " << shot << ".png";
-    return board;
+    const Picture back = AwaitPicture(shot, [](const Picture& picture) {
+        return !TrophyRoomShown(picture) && CrystalsShown(picture) > 50;
+    });
+    EXPECT_FALSE(TrophyRoomShown(back)) << "RETURN TO GAME left the trophy room standing: see " << shot << ".png";
+    return BoardShot(shot);
 }
 
 void PlayerRoad::ExpectTrophiesEarned(const VKTProfile& profile) const {
@@ -246,6 +299,13 @@ void PlayerRoad::Restart() {
     ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
 }
 
+Picture PlayerRoad::BackToTheMainMenu(const std::string& shot) {
+    Click(kGameSavedOk);
+    const Picture menu = AwaitPicture(shot, MainMenuShown);
+    EXPECT_TRUE(MainMenuShown(menu)) << "no main menu: see " << shot << ".png";
+    return menu;
+}
+
 VKTProfile PlayerRoad::SaveThroughTheMenu(const std::string& shot) {
     Click(kPanelMenu);
     Click(kInGameMainMenu);
@@ -254,14 +314,14 @@ VKTProfile PlayerRoad::SaveThroughTheMenu(const std::string& shot) {
 }
 
 void PlayerRoad::CloseTheWindow() {
-    Xdotool("key alt+F4");
-    EXPECT_EQ(m_pGame->WaitForExit(30), 0) << zktest::ReadFile("stderr.txt");
+    Xdotool("key alt+F4");  // the window manager's Close
+    EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0) << zktest::ReadFile("stderr.txt");
 }
 
 void PlayerRoad::Quit() {
     Click(kMenuQuit);
     Click(kQuitYes);
-    EXPECT_EQ(m_pGame->WaitForExit(60), 0) << zktest::ReadFile("stderr.txt");
+    EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0) << zktest::ReadFile("stderr.txt");
 }
 
 }  // namespace playerroad

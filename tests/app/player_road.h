@@ -69,6 +69,18 @@ int CrystalsShown(const Picture& picture);
 // another crystal or none in it gives 45 and more.
 double CellDifference(const Picture& a, const Picture& b, int column, int row);
 const double kSameCellDifference = 25.0;
+// The mean difference of the colour channels of two pictures of a window of
+// any size, 0 to 255 (255 when they differ in size).
+double MeanDifference(const Picture& a, const Picture& b);
+// The main menu shows its yellow welcome line, where the play screen shows
+// the board's top row, once the fade into it has all but ended.
+bool MainMenuShown(const Picture& picture);
+// A help page shows its blue OK in the bottom-right corner, where the other
+// screens show no such blue.
+bool HelpPageShown(const Picture& picture);
+// The world map shows its yellow title, where the play screen shows the
+// board's top row.
+bool WorldMapShown(const Picture& picture);
 // A rectangle of the window in the layout's pixels, y up as for points; its
 // right and top edges are left out.
 struct GameRect {
@@ -121,7 +133,7 @@ protected:
         m_TrophiesInLog = 0;
         ASSERT_TRUE(m_pGame->Spawn(arguments));
         ASSERT_TRUE(m_pGame->WaitForLog("engine started", 30)) << m_pGame->Log();
-        ASSERT_TRUE(m_pHand->TakeWindow(5));
+        ASSERT_TRUE(m_pHand->TakeWindow());
     }
 
     // The hand on the game (see GameDriver).
@@ -165,6 +177,13 @@ protected:
     // cell looks as in the shot before (the crystals have fallen in and the
     // score popups are gone), for up to fifteen seconds on a slow build.
     Picture BoardShot(const std::string& shot);
+    // Shots until one passes the test, for up to the given seconds or until
+    // the game ends; the last one is kept under the shot's name.
+    Picture AwaitPicture(const std::string& shot, const std::function<bool(const Picture&)>& shows,
+                         int seconds = kBusyMachineSeconds);
+    // The board once it has come in (more than that many crystals shown) and
+    // stands still; a failure naming the shot when no board came.
+    Picture AwaitBoard(const std::string& shot, int crystals);
     // The board at rest after moves, as a player goes on from them. A trophy
     // the moves won (the log names it) freezes the board under its pop-up
     // until a click, which fades to the trophy room; a later move may have
@@ -172,6 +191,8 @@ protected:
     // again once it has come back. Fails when the room never shows or is
     // never left.
     Picture BoardAfterMoves(const std::string& shot);
+    // GAME SAVED's OK, and the main menu once the fade has brought it.
+    Picture BackToTheMainMenu(const std::string& shot);
     // Every trophy met on the road is earned in the stored profile.
     void ExpectTrophiesEarned(const VKTProfile& profile) const;
 

@@ -32,7 +32,8 @@ double MenuDifference(const std::vector<unsigned char>& a, const std::vector<uns
 
 TEST_F(PlayerRoad, FromTheTitleThroughTheFirstProfileAndTheMenuDialogsToQuit) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    Pause(4500);  // the logo has faded in
+    // The logo has faded in long before the load ends.
+    ASSERT_TRUE(m_pGame->WaitForLog("The resources are loaded", kBusyMachineSeconds)) << m_pGame->Log();
     Screenshot("01_title");
 
     // The first press after loading leaves the title; a first run asks for a name.

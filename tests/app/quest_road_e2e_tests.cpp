@@ -7,7 +7,6 @@
 // score and countdown, the next location, and the profiles file after each
 // step; a screenshot of every screen goes under the test output.
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
 #include "game/board/vkt_game_names.h"
@@ -23,8 +22,6 @@ const GameRect kContinueDialog = {512 - 204, 384 - 222, 512 + 204, 384 + 222};
 const GameRect kPanelScore = {870, 535, 992, 565};
 // The countdowns of the first level and of level 30: 270 s and 3.3 s a level.
 const double kFirstLevelSeconds = 270.0, kLevel30Seconds = 369.0;
-// The world map's yellow title, where the play screen shows the board's top row.
-const GameRect kMapTitle = {240, 726, 820, 758};
 
 // The two pictures show the same there: no snow falls over the dialogs and
 // the panel, and the same shot twice differs by 0; a score with one other
@@ -67,15 +64,6 @@ VKTProfile StoredQuestRun(const char* name, int level, float clock, int creature
     return player;
 }
 
-// The title's letters make some 2500 yellow pixels; the play screen
-// there has none, as no crystal is yellow.
-bool WorldMapShown(const Picture& picture) {
-    const int yellow = CountPixels(picture, kMapTitle, [](const unsigned char* rgb) {
-        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
-    });
-    return yellow > 1500;
-}
-
 // The trophy room's RETURN TO GAME is blue where the world map has a gap
 // between its MENU and PLAY, and the play screen the ground below the board.
 const GameRect kRoomButton = {485, 14, 540, 30};
@@ -84,16 +72,6 @@ bool TrophyRoomShown(const Picture& picture) {
         return rgb[2] > 150 && rgb[0] < 100 && rgb[1] < 160;
     });
     return blue > (kRoomButton.right - kRoomButton.left) * (kRoomButton.top - kRoomButton.bottom) / 2;
-}
-
-// The main menu's yellow welcome line, where the play screen shows the
-// board's top row, lit once the fade has all but ended.
-const GameRect kWelcomeLine = {380, 600, 650, 630};
-bool MainMenuShown(const Picture& picture) {
-    const int yellow = CountPixels(picture, kWelcomeLine, [](const unsigned char* rgb) {
-        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
-    });
-    return yellow > 200;
 }
 
 class QuestRoad : public PlayerRoad {
@@ -112,66 +90,43 @@ protected:
         Click(kGameTypeQuest);
         return Screenshot(shot);
     }
-    // Shots half a second apart until the world map shows, for up to twenty
-    // seconds; the last one of the play screen before it is kept as playShot.
+    // Shots until the world map shows; the last one of the play screen
+    // before it is kept as playShot.
     Picture AwaitWorldMap(const std::string& playShot, const std::string& mapShot, Picture* pLastPlay) {
         CursorTo(kBesideTheBoard);
-        Picture picture;
-        for (int tries = 0; tries < 40; ++tries) {
-            picture = Screenshot(mapShot);
-            if (WorldMapShown(picture)) break;
-            *pLastPlay = picture;
-            Pause(500);
-        }
+        const Picture picture = AwaitPicture(mapShot, [&](const Picture& shown) {
+            if (WorldMapShown(shown)) return true;
+            *pLastPlay = shown;
+            return false;
+        });
         SavePicture(playShot, 1024, 768, *pLastPlay);
         return picture;
     }
-    // Shots half a second apart until the log names the trophy won, for up
-    // to twenty seconds; the last one that shows the board is kept as shot.
+    // Shots until one taken after the log named the trophy won; the last one
+    // that shows the board is kept as shot.
     Picture AwaitTrophy(const std::string& line, const std::string& shot) {
         CursorTo(kBesideTheBoard);
         Picture board;
-        for (int tries = 0; tries < 40; ++tries) {
-            const bool bWon = m_pGame->Log().find(line) != std::string::npos;
-            const Picture picture = Screenshot(shot);
+        bool bWon = false;
+        AwaitPicture(shot, [&](const Picture& picture) {
             if (CrystalsShown(picture) > 50) board = picture;
-            if (bWon) break;
-            Pause(500);
-        }
+            if (bWon) return true;
+            bWon = m_pGame->Log().find(line) != std::string::npos;
+            return false;
+        });
         SavePicture(shot, 1024, 768, board);
         EXPECT_NE(m_pGame->Log().find(line), std::string::npos) << m_pGame->Log();
         return board;
-    }
-    // Shots until one passes the test, for up to the given seconds; the last
-    // one is kept under the shot's name.
-    Picture AwaitPicture(const std::string& shot, const std::function<bool(const Picture&)>& shows,
-                         int seconds = 20) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        Picture picture = Screenshot(shot);
-        while (!shows(picture) && std::chrono::steady_clock::now() < until) picture = Screenshot(shot);
-        return picture;
-    }
-    // The board of a continued game once it has come in and stands still.
-    Picture AwaitBoard(const std::string& shot, int crystals) {
-        CursorTo(kBesideTheBoard);
-        const Picture shown =
-            AwaitPicture(shot, [&](const Picture& picture) { return CrystalsShown(picture) > crystals; });
-        EXPECT_GT(CrystalsShown(shown), crystals) << "no board came: see " << shot << ".png";
-        return BoardShot(shot);
-    }
-    // GAME SAVED's OK, and the main menu once the fade has brought it.
-    void BackToTheMainMenu(const std::string& shot) {
-        Click(kGameSavedOk);
-        EXPECT_TRUE(MainMenuShown(AwaitPicture(shot, MainMenuShown))) << "no main menu: see " << shot << ".png";
     }
     // A click beside the board on a trophy's pop-up, until the room shows: the
     // pop-up takes a click once it has shown for a second.
     Picture ClickIntoTheTrophyRoom(const std::string& shot) {
         Picture room;
-        for (int clicks = 0; clicks < 5 && !TrophyRoomShown(room); ++clicks) {
+        WaitUntil([&] {
             Click(kBesideTheBoard);
             room = AwaitPicture(shot, TrophyRoomShown, 3);
-        }
+            return TrophyRoomShown(room) || !m_pGame->Running();
+        });
         return room;
     }
 };
@@ -186,9 +141,7 @@ TEST_F(QuestRoad, RunClosedOnTheMapAfterALocationGoesOnWithItsScore) {
     ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
     const Picture offered = OfferContinue("50_quest_continue");
     Click(kContinueGame);
-    Pause(2000);
-    const Picture atStart = Screenshot("51_quest_last_level_of_location_1");
-    EXPECT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown";
+    const Picture atStart = AwaitBoard("51_quest_last_level_of_location_1", 90);
 
     Drag(kPlantedSlideFrom, kPlantedSlideTo);
     Picture finished;
@@ -207,14 +160,11 @@ TEST_F(QuestRoad, RunClosedOnTheMapAfterALocationGoesOnWithItsScore) {
     ASSERT_LT(RegionDifference(offered, offeredAgain, kContinueDialog), kSameRegion)
         << "the next QUEST start offers no CONTINUE: see 54_quest_continue_after_the_close.png";
     Click(kContinueGame);
-    Pause(2000);
-    Picture continued = Screenshot("55_quest_continued_after_the_close");
-    if (WorldMapShown(continued)) {
-        Click(kMapPlay);
-        Pause(2500);  // the next location's board flies in
-        continued = Screenshot("56_quest_location_2");
-    }
-    EXPECT_GT(CrystalsShown(continued), 50) << "no board of location 2";
+    Picture continued = AwaitPicture("55_quest_continued_after_the_close", [](const Picture& picture) {
+        return WorldMapShown(picture) || CrystalsShown(picture) > 50;
+    });
+    if (WorldMapShown(continued)) Click(kMapPlay);
+    continued = AwaitBoard(WorldMapShown(continued) ? "56_quest_location_2" : "55_quest_continued_after_the_close", 50);
     EXPECT_GT(RegionDifference(atStart, finished, kPanelScore), kSameRegion) << "the panel never showed the new score";
     EXPECT_LT(RegionDifference(finished, continued, kPanelScore), kSameRegion)
         << "the panel shows another score than the run had: compare 52 and 55 or 56";
@@ -226,8 +176,7 @@ TEST_F(QuestRoad, RunClosedOnTheMapAfterALocationGoesOnWithItsScore) {
     EXPECT_EQ(saved.m_QuestCreatures, 2);
     EXPECT_EQ(saved.m_QuestProgress, 5);
     EXPECT_EQ(Bonuses(saved.m_QuestGame), Bonuses(player.m_QuestGame));
-    Click(kGameSavedOk);
-    Pause(1500);
+    BackToTheMainMenu("58_quest_main_menu_after_location_2");
     Quit();
 }
 
@@ -312,8 +261,7 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
     OfferContinue("60_quest_continue");
     Click(kContinueGame);
-    Pause(1500);
-    Screenshot("61_quest_continued");
+    AwaitBoard("61_quest_continued", 90);
     const VKTProfile stored = SaveThroughTheMenu("62_quest_game_saved");
     ASSERT_EQ(stored.m_QuestGame.m_bSaved, 1) << m_pGame->Log();
     const float clock = stored.m_QuestGame.m_PlayTime;
@@ -331,21 +279,21 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     ASSERT_NO_FATAL_FAILURE(Restart());
     OfferContinue("64_quest_continue_after_the_close");
     Click(kContinueGame);
-    Pause(1500);
-    const double shown = CountdownShown(Screenshot("65_quest_continued_after_the_close"), kFirstLevelSeconds);
+    const Picture continued = AwaitBoard("65_quest_continued_after_the_close", 90);
+    const double shown = CountdownShown(continued, kFirstLevelSeconds);
     ASSERT_TRUE(shown > clock - 3.0 && shown < clock + 6.0)
         << "the countdown shows " << shown << " s gone, MAIN MENU stored " << clock << " s";
     Drag(kPlantedSlideFrom, kPlantedSlideTo);
-    Pause(2000);
-    Screenshot("66_quest_played_on");
+    AwaitPicture("66_quest_played_on", [&](const Picture& picture) {
+        return RegionDifference(continued, picture, kPanelScore) > kSameRegion;
+    });
     const VKTProfile played = SaveThroughTheMenu("67_quest_game_saved_again");
     EXPECT_EQ(played.m_QuestGame.m_bSaved, 1) << "the continued game was lost";
     EXPECT_GT(played.m_QuestScore, stored.m_QuestScore) << "the slide scored nothing";
     EXPECT_GT(played.m_QuestGame.m_PlayTime, clock);
     EXPECT_LT(played.m_QuestGame.m_PlayTime, kFirstLevelSeconds);
     EXPECT_EQ(played.m_QuestCreatures, 0);
-    Click(kGameSavedOk);
-    Pause(1500);
+    BackToTheMainMenu("68_quest_main_menu_after_the_game");
     Quit();
 }
 
@@ -365,16 +313,17 @@ TEST_F(QuestRoad, TheRestartNoticeHoldsTheBoardAndTheClock) {
     ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
     OfferContinue("80_quest_continue");
     Click(kContinueGame);
-    Pause(1500);
-    const Picture atStart = Screenshot("81_quest_continued");
-    EXPECT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown";
+    const Picture atStart = AwaitBoard("81_quest_continued", 90);
     Key("Escape");
-    Pause(500);
+    AwaitPicture("81_quest_in_game_menu", [&](const Picture& picture) {
+        return RegionDifference(atStart, picture, kInGameMenu) > kSameRegion;
+    });
     Click(kInGameOptions);
     Click(kOptionsOpenGL);
     Click(kOptionsApply);
-    Pause(500);
-    const Picture notice = Screenshot("82_quest_restart_notice");
+    const Picture notice = AwaitPicture("82_quest_restart_notice", [&](const Picture& picture) {
+        return RegionDifference(atStart, picture, kRestartNotice) > kSameRegion;
+    });
     ASSERT_GT(RegionDifference(atStart, notice, kRestartNotice), kSameRegion)
         << "no restart notice: see 82_quest_restart_notice.png";
     Drag(kPlantedSlideFrom, kPlantedSlideTo);
@@ -408,15 +357,14 @@ TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
     ASSERT_FALSE(TrophyRoomShown(mainMenu)) << "the main menu looks like the room's button: the check below is blind";
     OfferContinue("91_quest_continue");
     Click(kContinueGame);
-    Pause(2000);
-    const Picture atStart = Screenshot("92_quest_last_level_of_location_1");
-    EXPECT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown";
+    const Picture atStart = AwaitBoard("92_quest_last_level_of_location_1", 90);
 
     Drag(kPlantedSlideFrom, kPlantedSlideTo);
     Pause(400);
     Key("Escape");
-    Pause(500);
-    const Picture menu = Screenshot("93_quest_menu_in_the_fly_out");
+    const Picture menu = AwaitPicture("93_quest_menu_in_the_fly_out", [&](const Picture& picture) {
+        return RegionDifference(atStart, picture, kInGameMenu) > kSameRegion;
+    });
     ASSERT_GT(RegionDifference(atStart, menu, kInGameMenu), kSameRegion) << "Escape opened no menu: see 93";
     Pause(4000);
     const Picture waited = Screenshot("94_quest_menu_4_s_later");
@@ -429,25 +377,21 @@ TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
     ASSERT_TRUE(EnterTrophyRoom("97_quest_trophy_room")) << "the pop-up never led to the trophy room";
     Pause(2500);
     Click(kTrophyRoomReturn);
-    Pause(2000);
-    EXPECT_TRUE(WorldMapShown(Screenshot("98_quest_map_after_the_room"))) << "see 98";
+    EXPECT_TRUE(WorldMapShown(AwaitPicture("98_quest_map_after_the_room", WorldMapShown))) << "see 98";
     Click(kMapPlay);
-    Pause(2500);  // the next location's board flies in
-    const Picture location2 = Screenshot("99_quest_location_2");
-    EXPECT_GT(CrystalsShown(location2), 90) << "location 2's board is covered or missing: see 99";
-    // The share of the countdown gone: 4 s of it is over a hundredth.
+    const Picture location2 = AwaitBoard("99_quest_location_2", 90);
+    // The share of the countdown gone: three pixels of the bar, 0.015 of
+    // it, are 4 s of a level's countdown and more.
     const double gone = CountdownShown(location2, 1.0);
-    Pause(4000);
-    EXPECT_GT(CountdownShown(Screenshot("9a_quest_location_2_4_s_later"), 1.0), gone + 0.005)
+    const auto clockRuns = [&](const Picture& picture) { return CountdownShown(picture, 1.0) > gone + 0.015; };
+    EXPECT_TRUE(clockRuns(AwaitPicture("9a_quest_location_2_4_s_later", clockRuns)))
         << "location 2's clock stands: compare 99 and 9a";
 
     const VKTProfile saved = SaveThroughTheMenu("9b_quest_game_saved_in_location_2");
     EXPECT_EQ(saved.m_QuestGame.m_LevelIndex, 5);
     EXPECT_GT(saved.m_QuestGame.m_PlayTime, 3.0f) << "location 2's clock did not run";
     EXPECT_EQ(saved.m_Trophies[TROPHY_NO_HINTS].m_bEarned, 1);
-    Click(kGameSavedOk);
-    Pause(1500);
-    EXPECT_FALSE(TrophyRoomShown(Screenshot("9c_main_menu_after_the_run")))
+    EXPECT_FALSE(TrophyRoomShown(BackToTheMainMenu("9c_main_menu_after_the_run")))
         << "the trophy room's RETURN TO GAME stands on the main menu: see 9c";
     Quit();
 }

@@ -77,12 +77,14 @@ TEST_P(WindowFitRoad, TheFirstWindowFitsWithItsTitleBarAndTheHelpPagesOkIsClicke
     ASSERT_NO_FATAL_FAILURE(AssertWholeWindowOnScreen());
     ASSERT_NO_FATAL_FAILURE(LeaveTitleForFirstProfile({"f", "i", "t"}));
 
+    // The window is smaller than the layout: the pictures are told apart as a whole.
+    const Picture menu = Screenshot("fit_menu_" + id);
     Click(kMenuHelp);
-    Pause(1000);
-    Screenshot("fit_help_" + id);
+    const auto helpShown = [&](const Picture& picture) { return MeanDifference(menu, picture) > 10.0; };
+    EXPECT_TRUE(helpShown(AwaitPicture("fit_help_" + id, helpShown))) << "no help page";
     ShootScreen("fit_help_screen_" + id);
     Click(kHelpOk);
-    Pause(1000);
+    AwaitPicture("fit_menu_after_help_" + id, [&](const Picture& picture) { return !helpShown(picture); });
     // QUIT lies under the full-screen help page: it is reached only once OK
     // has closed the page.
     Quit();
@@ -97,7 +99,7 @@ TEST_P(WindowFitRoad, TheFirstWindowFitsWithItsTitleBarAndTheHelpPagesOkIsClicke
     EXPECT_NE(m_pGame->Log().find(kFittingSize), std::string::npos) << m_pGame->Log();
     ASSERT_NO_FATAL_FAILURE(AssertWholeWindowOnScreen());
     EXPECT_TRUE(m_pGame->Signal(SIGTERM));
-    EXPECT_EQ(m_pGame->WaitForExit(30), 0);
+    EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0);
     EXPECT_EQ(zktest::ReadFile("options.ini"), stored);
 }
 

@@ -77,14 +77,14 @@ protected:
         m_GameWindow = 0;
         ASSERT_TRUE(m_pGame->Spawn(arguments));
         ASSERT_TRUE(m_pGame->WaitForLog("engine started", 30)) << m_pGame->Log();
-        for (int i = 0; i < 100 && !m_GameWindow; ++i, Pause(50)) m_GameWindow = m_pGame->WindowNamed("^Brindor");
+        WaitUntil([&] { return (m_GameWindow = m_pGame->WindowNamed("^Brindor")) != 0; });
         ASSERT_NE(m_GameWindow, 0ul);
         ASSERT_TRUE(BecomesActive()) << "active " << ActiveWindow() << ", game " << m_GameWindow;
     }
     // A SIGTERM takes the normal close path: the game ends with 0.
     void CloseGame() {
         EXPECT_TRUE(m_pGame->Signal(SIGTERM));
-        EXPECT_EQ(m_pGame->WaitForExit(30), 0);
+        EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0);
     }
 
     std::string Xdotool(const std::string& arguments) { return m_pGame->Xdotool(arguments); }
@@ -97,16 +97,9 @@ protected:
 
     // Frames keep coming (a slow frame, such as the title's load on a busy
     // machine, may hold the first one back a while).
-    bool Drawing() {
-        const unsigned long long before = m_pGame->Frames();
-        for (int i = 0; i < 200; ++i, Pause(50))
-            if (m_pGame->Frames() >= before + 3) return true;
-        return false;
-    }
+    bool Drawing() { return m_pGame->WaitForFrames(3); }
     bool BecomesActive() {
-        for (int i = 0; i < 100; ++i, Pause(50))
-            if (ActiveWindow() == m_GameWindow) return true;
-        return false;
+        return WaitUntil([&] { return ActiveWindow() == m_GameWindow; });
     }
 
     std::unique_ptr<GameProcess> m_pGame;
@@ -176,10 +169,17 @@ TEST_F(GameUnderWindowManager, FullScreenOpenGLDrawsNoFrameWhileMinimised) {
     ASSERT_NO_FATAL_FAILURE(StartGame(FULL_SCREEN_GL.args));
     ASSERT_TRUE(Drawing());
     ActivateOther(true);
-    Pause(1000);   // the desktop mode comes back and the late events arrive
-    const unsigned long long minimised = m_pGame->Frames();
-    Pause(2000);
-    EXPECT_EQ(m_pGame->Frames(), minimised);
+    // Once the desktop mode is back and the late events are in, no frame
+    // comes for two seconds on end.
+    unsigned long long frames = m_pGame->Frames();
+    auto drawnAt = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitUntil([&] {
+        if (m_pGame->Frames() != frames) {
+            frames = m_pGame->Frames();
+            drawnAt = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - drawnAt >= std::chrono::seconds(2);
+    })) << "the minimised game went on drawing";
     ActivateGame(true);
     EXPECT_TRUE(BecomesActive());
     EXPECT_TRUE(Drawing());
@@ -230,7 +230,7 @@ TEST_F(GameUnderWindowManager, TheTitleIsDrawnAndAKeyLeavesIt) {
         Pause(200);
         Xdotool("keyup space");
         EXPECT_TRUE(m_pGame->WaitForLog(
-            "VKTGameWorld::Title_Update() - The title screen is left for the main menu.", 10))
+            "VKTGameWorld::Title_Update() - The title screen is left for the main menu.", kBusyMachineSeconds))
             << m_pGame->Log();
         CloseGame();
     }
@@ -243,7 +243,7 @@ TEST_F(GameUnderWindowManager, HangUpAndQuitCloseTheGameCleanly) {
         ASSERT_NO_FATAL_FAILURE(StartGame(FULL_SCREEN_GL.args));
         ASSERT_NE(m_pGame->Log().find("SetDisplayMode(1280x1024x32"), std::string::npos) << m_pGame->Log();
         EXPECT_TRUE(m_pGame->Signal(signal));
-        EXPECT_EQ(m_pGame->WaitForExit(30), 0);
+        EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0);
         EXPECT_NE(m_pGame->Log().find("------------------------- engine shutdown -------------------------"),
                   std::string::npos);
         EXPECT_EQ(Xdotool("getdisplaygeometry"), desktop);
@@ -320,7 +320,7 @@ TEST_F(GameUnderWindowManager, StoredSidesAtTheIntLimitStartInAWindowThatFits) {
 TEST_F(GameUnderWindowManager, AGameThatCannotStartSaysWhyOnStandardError) {
     // No desktop at all: neither the configured window nor the default one can be made.
     ASSERT_TRUE(m_pGame->Spawn({"-windowed"}, {"SDL_VIDEODRIVER=none"}));
-    EXPECT_EQ(m_pGame->WaitForExit(30), 0);
+    EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0);
     EXPECT_NE(zktest::ReadFile("stderr.txt").find("Brindor cannot start: the window could not be created; the log "
                                                   "Data\\g.html says why."),
               std::string::npos)
@@ -346,7 +346,7 @@ TEST_F(GameUnderTwm, TheFrameIsMeasuredAndTheFirstWindowFitsWithIt) {
         << game.Log();
     EXPECT_EQ(game.Log().find("does not say how large its frame is"), std::string::npos);
     unsigned long window = 0;
-    for (int i = 0; i < 100 && !window; ++i, Pause(50)) window = game.WindowNamed("^Brindor");
+    WaitUntil([&] { return (window = game.WindowNamed("^Brindor")) != 0; });
     ScreenRect client, outer;
     ASSERT_TRUE(WindowOnScreen(s_pSession->DisplayName(), window, &client, &outer));
     EXPECT_EQ(client.width, 800);
@@ -356,7 +356,7 @@ TEST_F(GameUnderTwm, TheFrameIsMeasuredAndTheFirstWindowFitsWithIt) {
     EXPECT_LE(outer.x + outer.width, 1024);
     EXPECT_LE(outer.y + outer.height, 768);
     EXPECT_TRUE(game.Signal(SIGTERM));
-    EXPECT_EQ(game.WaitForExit(30), 0);
+    EXPECT_EQ(game.WaitForExit(kBusyMachineSeconds), 0);
 }
 
 // A manager killed leaves its check window's name on the root, naming a
@@ -380,7 +380,7 @@ TEST_F(GameAfterTheManagerExited, ItsLeftOverPropertyCountsAsNoManager) {
               std::string::npos)
         << game.Log();
     EXPECT_TRUE(game.Signal(SIGTERM));
-    EXPECT_EQ(game.WaitForExit(30), 0);
+    EXPECT_EQ(game.WaitForExit(kBusyMachineSeconds), 0);
 }
 
 }  // namespace

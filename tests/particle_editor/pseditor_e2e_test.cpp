@@ -118,15 +118,11 @@ protected:
 
     // The editor reads the keyboard as a state once a frame: a press and its
     // release seen in one frame are lost, so each event is given two frames of
-    // the editor's own (however slow a busy machine makes them), at most 10 s.
+    // the editor's own (however slow a busy machine makes them).
     void Xdo(const std::string& args) {
         Shell("timeout 10 xdotool " + args);
-        const auto sent = std::chrono::steady_clock::now();
-        const unsigned long long until = m_pGame->Frames() + 2;
         Pause(kFrameGapMs);
-        while (m_pGame->Frames() < until && m_pGame->Running() &&
-               std::chrono::steady_clock::now() - sent < std::chrono::seconds(10))
-            Pause(10);
+        m_pGame->WaitForFrames(2);
     }
 
     // The editor's cursor follows the pointer's motion, 1.1 pixels a unit,
@@ -178,12 +174,12 @@ TEST_F(EditorRunTest, BuildsAndSavesASystemThatTheGameLoads) {
     Click(5 + 5 + 10, 433 + 180 + 10);        // ENDLESS
     Type(5 + 5 + 70, 433 + 280 + 10, 4, "e2e");    // the file name
     Click(5 + 55 + 22, 433 + 255 + 10);       // SAVE
+    ASSERT_TRUE(WaitUntil([] { return fs::exists("Data/ps/e2e"); })) << zktest::ReadFile("stderr.txt");
     Pause(1500);   // the particles spread
     const std::string shot = Screenshot("pseditor_e2e.png");
     EXPECT_FALSE(shot.empty()) << "no screenshot";
     std::printf("Screenshot of the editor: %s\n", shot.c_str());
     EXPECT_EQ(Stop(), 0);
-    ASSERT_TRUE(fs::exists("Data/ps/e2e")) << zktest::ReadFile("stderr.txt");
 
     VKTParticleManager manager;
     ASSERT_EQ(manager.Load("e2e", 0), 1);

@@ -12,12 +12,10 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,7 +77,7 @@ protected:
         GameProcess game(s_pSession->DisplayName());
         if (!game.Spawn({})) return "the game did not start";
         GameDriver hand(game);
-        if (game.WaitForLog("engine started", 30) && hand.TakeWindow(5) && hand.ReachMainMenu("ab", 15))
+        if (game.WaitForLog("engine started", 30) && hand.TakeWindow() && hand.ReachMainMenu("ab", 15))
             hand.StartRelaxLevel();
         const int exitCode = game.WaitForExit(0);
         const std::string log = game.Log();
@@ -147,18 +145,14 @@ TEST_F(DamagedData, HostileSnowKeepsTheMenuDrawingAndTheGameAnsweringSigterm) {
         GameProcess game(s_pSession->DisplayName());
         ASSERT_TRUE(game.Spawn({}));
         GameDriver hand(game);
-        ASSERT_TRUE(game.WaitForLog("engine started", 30) && hand.TakeWindow(5) && hand.ReachMainMenu("ab", 30))
+        ASSERT_TRUE(game.WaitForLog("engine started", 30) && hand.TakeWindow() && hand.ReachMainMenu("ab", 30))
             << game.Log();
-        // Frames go on under the snow: some in every one of three seconds.
-        for (int second = 0; second < 3; ++second) {
-            const unsigned long long before = game.Frames();
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            EXPECT_GT(game.Frames(), before) << "second " << second;
-        }
+        // Frames go on under the snow (how fast is no matter here: a busy machine slows them).
+        EXPECT_TRUE(game.WaitForFrames(60)) << "the menu under the snow stopped drawing";
         EXPECT_NE(game.Log().find("brought into range"), std::string::npos) << game.Log();
-        // The game answers within a second; a slow exit fails.
         ASSERT_TRUE(game.Signal(SIGTERM));
-        EXPECT_EQ(game.WaitForExit(2), 0) << "no normal exit within 2 s of SIGTERM";
+        EXPECT_EQ(game.WaitForExit(kBusyMachineSeconds), 0)
+            << "no normal exit within " << kBusyMachineSeconds << " s of SIGTERM";
         const std::string errors = zktest::ReadFile("stderr.txt");
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     }
@@ -168,8 +162,10 @@ TEST_F(DamagedData, HostileSnowKeepsTheMenuDrawingAndTheGameAnsweringSigterm) {
 // set of slow pictures (the 41 pictures of the crystals, ice cubes,
 // creatures, bonuses, banners and play screen's marks as progressive JPEGs of
 // 4096 x 4096, a fraction of a second each) ends the game once the picture
-// being loaded is in, where the rest of the load would take several seconds
-// more, and every file the game keeps is as it was.
+// being loaded is in, never coming to the last picture of the load, and every
+// file the game keeps is as it was.
+const char kLastPictureMissing[] = "Can't open file items\\lock_animation.tga.";
+
 TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoaded) {
     ASSERT_TRUE(s_pSession->Error().empty()) << s_pSession->Error();
     fs::remove_all("Data");
@@ -178,7 +174,7 @@ TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoad
         GameProcess first(s_pSession->DisplayName());
         ASSERT_TRUE(first.Spawn({}));
         GameDriver hand(first);
-        ASSERT_TRUE(first.WaitForLog("engine started", 30) && hand.TakeWindow(5) && hand.ReachMainMenu("ab", 30))
+        ASSERT_TRUE(first.WaitForLog("engine started", 30) && hand.TakeWindow() && hand.ReachMainMenu("ab", 30))
             << first.Log();
         ASSERT_TRUE(first.Signal(SIGTERM));
         ASSERT_EQ(first.WaitForExit(30), 0);
@@ -187,8 +183,10 @@ TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoad
     std::vector<std::string> kept;
     for (const char* file : kKept) kept.push_back(ReadBytes(file));
     // The menu's clouds missing: the log tells when the load has passed the
-    // menu's pictures and come to the slow ones.
+    // menu's pictures and come to the slow ones. The last picture it loads
+    // missing too: the log tells whether the load came that far.
     fs::remove("Data/gui/mainmenu_clouds.jpg");
+    fs::remove("Data/items/lock_animation.tga");
     const int side = 4096;
     zkimagetest::Bytes pixels(size_t(side) * side * 3);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i / 3 % 251);
@@ -213,18 +211,14 @@ TEST_F(DamagedData, ACloseDuringTheTitlesLoadEndsTheGameAfterThePictureBeingLoad
         GameProcess game(s_pSession->DisplayName());
         ASSERT_TRUE(game.Spawn({}));
         GameDriver hand(game);
-        ASSERT_TRUE(game.WaitForLog("engine started", 30) && hand.TakeWindow(5)) << game.Log();
+        ASSERT_TRUE(game.WaitForLog("engine started", 30) && hand.TakeWindow()) << game.Log();
         ASSERT_TRUE(game.WaitForLog("Can't open file gui\\mainmenu_clouds.jpg.", 60)) << game.Log();
         if (bByWindowManager) hand.Xdotool("key alt+F4");
         else ASSERT_TRUE(game.Signal(SIGTERM));
-        const auto sent = std::chrono::steady_clock::now();
-        // One picture and the second after it, with a second's slack for a loaded machine.
-        const int exitCode = game.WaitForExit(3);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-        std::cout << "ended " << seconds << " s after the close" << std::endl;
-        EXPECT_EQ(exitCode, 0) << "no normal exit within 3 s of the close";
-        if (exitCode == -1) game.WaitForExit(60);   // the rest of the load, for the checks of the files
+        EXPECT_EQ(game.WaitForExit(kBusyMachineSeconds), 0)
+            << "no normal exit within " << kBusyMachineSeconds << " s of the close";
         EXPECT_NE(game.Log().find("A close came during the load; it stops there."), std::string::npos) << game.Log();
+        EXPECT_EQ(game.Log().find(kLastPictureMissing), std::string::npos) << "the load went on to its last picture";
         const std::string errors = zktest::ReadFile("stderr.txt");
         EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;

@@ -192,7 +192,7 @@ void LeaveTitle(GameProcess& game, GameDriver& hand) {
 // the title's own clock. A press stays down over frames, as the game sees a
 // key that is down when it looks. A kill may come before the window does.
 void PressFromTheStart(GameProcess& game, GameDriver& hand) {
-    const Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(kBusyMachineSeconds);
     while (!hand.TakeWindow(1))
         if (!game.Running() || Clock::now() >= limit) return;
     while (!fs::exists(kScores) && game.Running() && Clock::now() < limit)
@@ -269,7 +269,7 @@ void PlayAFirstRun(const std::string& display) {
     GameDriver hand(game);
     ASSERT_TRUE(game.Spawn({}));
     ASSERT_TRUE(game.WaitForLog("engine started", 30)) << game.Log();
-    ASSERT_TRUE(hand.TakeWindow(10));
+    ASSERT_TRUE(hand.TakeWindow());
     ASSERT_NO_FATAL_FAILURE(LeaveTitleForTheFirstPlayer(game, hand));
     ASSERT_TRUE(game.Signal(SIGTERM));
     ASSERT_EQ(game.WaitForExit(30), 0) << game.Log();
@@ -318,7 +318,7 @@ protected:
         if (!trigger) return started;
         if (prepare) {
             EXPECT_TRUE(game.WaitForLog("engine started", 30)) << game.Log();
-            EXPECT_TRUE(hand.TakeWindow(10));
+            EXPECT_TRUE(hand.TakeWindow());
             prepare(game, hand);
         }
         // The step runs beside the clock: xdotool may still be ending when
@@ -345,16 +345,17 @@ protected:
     // The save run to its end, which is when every file it writes has
     // changed: a busy machine may write the next one long after the first.
     // The files as it leaves them, and how long after the trigger the first
-    // of them changed (10 s and more when none did).
+    // of them changed (the ceiling and more when none did).
     Clock::duration SaveToTheEnd(const Step& prepare, const Step& trigger, const std::vector<std::string>& arguments,
                                  const std::vector<std::string>& written, std::map<std::string, Version>* pVersions) {
         GameProcess game(m_Session.DisplayName());
         GameDriver hand(game);
         const Clock::time_point triggered = Begin(prepare, trigger, arguments, game, hand);
-        while (!AnyChanged() && Clock::now() - triggered < std::chrono::seconds(10))
+        while (!AnyChanged() && Clock::now() - triggered < std::chrono::seconds(kBusyMachineSeconds))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const Clock::duration took = Clock::now() - triggered;
-        while (!AllChanged(written) && Clock::now() - triggered < std::chrono::seconds(30)) Pause(10);
+        while (!AllChanged(written) && Clock::now() - triggered < std::chrono::seconds(kBusyMachineSeconds))
+            Pause(10);
         EndTrigger();
         if (game.WaitForExit(0) == -1) {
             game.Signal(SIGKILL);
@@ -423,7 +424,7 @@ TEST_P(SaveKills, EveryFileIsItsOldOrItsNewVersion) {
               << " ms" << (changes ? "" : "; it writes the old bytes again") << "; it wrote";
     for (const std::string& file : m_Saved) std::cout << " " << file;
     std::cout << std::endl;
-    ASSERT_LT(saveTime, std::chrono::seconds(10)) << "the save never happened";
+    ASSERT_LT(saveTime, std::chrono::seconds(kBusyMachineSeconds)) << "the save never happened";
 
     std::mt19937 random(std::random_device{}());
     // The game may answer slower on a busy machine than it did once: a kill

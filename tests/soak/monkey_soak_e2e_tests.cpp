@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(m_pGame->Spawn({}));
         ASSERT_TRUE(m_pGame->WaitForLog("engine started", 30)) << m_pGame->Log();
         m_pHand.reset(new GameDriver(*m_pGame));
-        ASSERT_TRUE(m_pHand->TakeWindow(5));
+        ASSERT_TRUE(m_pHand->TakeWindow());
         ASSERT_TRUE(m_pHand->ReachMainMenu(playerName, 20)) << m_pGame->Log();
         // A first run logs the settings and profiles it did not find; only
         // what the input brings about counts.
