@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "host/video/sdl/sdl_video.h"
@@ -63,6 +64,10 @@ void CatchDisplayErrors() {
     if (!pDriver || SDL_strcmp(pDriver, "x11") != 0) return;
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
+    // A request written to a connection the server has cut would end the
+    // process by SIGPIPE before Xlib saw the loss; ignored, the write fails
+    // and the loss comes to OnXIOError, which keeps the game.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace sdl_video
