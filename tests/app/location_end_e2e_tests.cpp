@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 // it crosses the board at the height of rows 4 and 5.
 const GameRect kRibbonEnds[2] = {{178, 335, 232, 435}, {540, 335, 596, 435}};
 // The cube stands at (770, 60), 256 pixels a side; its white rim runs down
-// its left edge 6 pixels in, over whatever lies behind it.
+// its left edge 6 pixels in, over whatever lies behind it, and the
+// background shows left of the cube.
 const GameRect kCubeRim = {775, 90, 778, 290};
 const GameRect kBesideTheRim = {766, 90, 772, 290};
 
@@ -43,11 +44,19 @@ bool BannerShown(const Picture& picture) {
     return green > area * 3 / 5;
 }
 
-// Near white along most of the rim, and not beside it.
+double MeanBrightness(const Picture& picture, GameRect rect) {
+    double sum = 0.0;
+    const int pixels = CountPixels(picture, rect, [&](const unsigned char* rgb) {
+        sum += rgb[0] + rgb[1] + rgb[2];
+        return true;
+    });
+    return pixels > 0 ? sum / (3.0 * pixels) : 0.0;
+}
+
+// The rim stands out from what lies beside it by a hundred levels and more;
+// without the cube both show the same background.
 bool CubeShown(const Picture& picture) {
-    const auto white = [](const unsigned char* rgb) { return rgb[0] > 215 && rgb[1] > 225 && rgb[2] > 225; };
-    return CountPixels(picture, kCubeRim, white) > Area(kCubeRim) / 2 &&
-           CountPixels(picture, kBesideTheRim, white) < Area(kBesideTheRim) / 10;
+    return MeanBrightness(picture, kCubeRim) - MeanBrightness(picture, kBesideTheRim) > 50.0;
 }
 
 // A board without a group and one slide from a group of four over the one
@@ -61,8 +70,8 @@ void PlantBoard(VKTSavedGame* pGame) {
 }
 const GamePoint kSlideFrom = Cell(4, 5), kSlideTo = Cell(5, 5);
 
-// A run stored at location 1's last level, its trophy for the level won. With
-// a hint taken in the location no trophy is due at its end; without, NO HINTS.
+// A run stored at location 1's last level. With a hint taken in the location
+// (and the level's trophy given) no trophy is due at its end; without, NO HINTS.
 VKTProfile StoredRunAtTheLastLevel(const char* name, bool bHintTaken) {
     VKTProfile player(name);
     player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
@@ -81,53 +90,22 @@ VKTProfile StoredRunAtTheLastLevel(const char* name, bool bHintTaken) {
     return player;
 }
 
-// Level 4 as the whole board without ice, crystals or locks, for the stored
-// board to lie on.
-void WriteOpenLastLevel() {
-    std::string bytes;
-    auto append = [&](int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
-    append(MODE_QUEST);
-    append(0);  // lock sensitivity: never a lock
-    for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
-        bytes.push_back(1);
-        append(0);
-        append(VKT_KIND_EMPTY);
-    }
-    for (int layout = 0; layout < 2 * VKT_BOARD_CELLS; ++layout) append(VKT_KIND_EMPTY);
-    zktest::WriteFile("Data/Levels/quest_04.lvl", bytes);
-}
-
-// The yellow of the map's title, where the play screen shows the board's top row.
-bool WorldMapShown(const Picture& picture) {
-    const int yellow = CountPixels(picture, {240, 726, 820, 758}, [](const unsigned char* rgb) {
-        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
-    });
-    return yellow > 1500;
-}
-
-// The yellow of the main menu's welcome line, once its fade has all but ended.
-bool MainMenuShown(const Picture& picture) {
-    const int yellow = CountPixels(picture, {380, 600, 650, 630}, [](const unsigned char* rgb) {
-        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
-    });
-    return yellow > 200;
-}
-
 class LocationEnd : public PlayerRoad {
 protected:
     // The run stored, the game started past its title, CONTINUE, and location
     // 1's last level once its board shows, its creature in the cube.
     void ContinueTheLastLevel(const VKTProfile& player, const std::string& shot) {
         ASSERT_TRUE(StoreProfile(player));
-        WriteOpenLastLevel();
+        WriteOpenQuestLevel("quest_04");
         ASSERT_NO_FATAL_FAILURE(StartGame());
         ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
         ContinueTheRun();
-        m_AtStart = AwaitPicture(shot, [](const Picture& picture) { return CrystalsShown(picture) > 90; });
-        ASSERT_GT(CrystalsShown(m_AtStart), 90) << "the stored board is not shown: see " << shot << ".png";
-        ASSERT_TRUE(CubeShown(m_AtStart)) << "no cube beside location 1's board, the checks below are blind: see "
-                                          << shot << ".png";
-        ASSERT_FALSE(BannerShown(m_AtStart)) << "the board alone looks like a banner: see " << shot << ".png";
+        const Picture atStart =
+            AwaitPicture(shot, [](const Picture& picture) { return CrystalsShown(picture) > 90; });
+        ASSERT_GT(CrystalsShown(atStart), 90) << "the stored board is not shown: see " << shot << ".png";
+        ASSERT_TRUE(CubeShown(atStart)) << "no cube beside location 1's board, the checks below are blind: see "
+                                        << shot << ".png";
+        ASSERT_FALSE(BannerShown(atStart)) << "the board alone looks like a banner: see " << shot << ".png";
     }
     // START GAME, QUEST and CONTINUE GAME.
     void ContinueTheRun() {
@@ -158,41 +136,46 @@ protected:
         Click(kGameSavedOk);
         ASSERT_TRUE(MainMenuShown(AwaitPicture(shot, MainMenuShown))) << "no main menu: see " << shot << ".png";
     }
-    // Shots from here on until location 2's board has come in, and for three
-    // seconds more: none shows the banner, and from the board's arrival on
-    // every one shows the creature in its cube. The first shot that shows
-    // the banner and the first without the cube are kept.
+    // Shots from here on until location 2's board has come in, and for four
+    // seconds more: none shows the banner, and from a second after the
+    // board's arrival (the fade that brings it is over, as is the cube's
+    // slide) every one shows the creature in its cube. The first shot that
+    // shows the banner and the first without the cube are kept.
     void ExpectACleanStart(const std::string& shot) {
         CursorTo(kBesideTheBoard);
         const auto ceiling = Clock::now() + std::chrono::seconds(30);
         bool bArrived = false, bBanner = false, bCubeMissing = false;
         Clock::time_point arrival;
-        while (Clock::now() < ceiling && (!bArrived || Clock::now() - arrival < std::chrono::seconds(3))) {
+        while (Clock::now() < ceiling && (!bArrived || Clock::now() - arrival < std::chrono::seconds(4))) {
             const Picture picture = Screenshot(shot);
-            if (BannerShown(picture) && !bBanner) SavePicture(shot + "_banner", 1024, 768, picture);
-            bBanner |= BannerShown(picture);
+            if (BannerShown(picture) && !bBanner) {
+                SavePicture(shot + "_banner", 1024, 768, picture);
+                bBanner = true;
+            }
             if (!bArrived && CrystalsShown(picture) > 90) {
                 bArrived = true;
                 arrival = Clock::now();
             }
-            if (bArrived && !CubeShown(picture) && !bCubeMissing) SavePicture(shot + "_no_cube", 1024, 768, picture);
-            bCubeMissing |= bArrived && !CubeShown(picture);
+            const bool bSettled = bArrived && Clock::now() - arrival > std::chrono::seconds(1);
+            if (bSettled && !CubeShown(picture) && !bCubeMissing) {
+                SavePicture(shot + "_no_cube", 1024, 768, picture);
+                bCubeMissing = true;
+            }
         }
         EXPECT_TRUE(bArrived) << "location 2's board never came: see " << shot << ".png";
         EXPECT_FALSE(bBanner) << "the banner stands over location 2: see " << shot << "_banner.png";
         EXPECT_FALSE(bCubeMissing) << "location 2's creature is not in its cube: see " << shot << "_no_cube.png";
     }
     // The run stored at location 2's first level, location 1 counted once,
-    // the creatures and the score the finished location left.
-    void ExpectStoredAtLocation2(const VKTProfile& saved) {
+    // the creatures, the score and the trophy the finished location left.
+    void ExpectStoredAtLocation2(const VKTProfile& saved, bool bTrophy) {
+        EXPECT_EQ(saved.m_Trophies[TROPHY_NO_HINTS].m_bEarned, bTrophy ? 1 : 0);
         EXPECT_EQ(saved.m_QuestGame.m_bSaved, 1);
         EXPECT_EQ(saved.m_QuestGame.m_LevelIndex, 5);
         EXPECT_EQ(saved.m_QuestProgress, 5);
         EXPECT_EQ(saved.m_QuestCreatures, 2);
         EXPECT_GT(saved.m_QuestScore, 4321) << "the slide scored nothing";
     }
-
-    Picture m_AtStart;
 };
 
 // No trophy is due at the end (a hint was taken): the map opens at once, and
@@ -202,9 +185,7 @@ TEST_F(LocationEnd, PlayAfterALocationWithNoTrophyStartsTheNextCleanly) {
     ASSERT_NO_FATAL_FAILURE(FinishTheLocation("11_world_map"));
     Click(kMapPlay);
     ExpectACleanStart("12_location_2_after_play");
-    const VKTProfile saved = SaveThroughTheMenu("13_location_2_game_saved");
-    ExpectStoredAtLocation2(saved);
-    EXPECT_EQ(saved.m_Trophies[TROPHY_NO_HINTS].m_bEarned, 0);
+    ExpectStoredAtLocation2(SaveThroughTheMenu("13_location_2_game_saved"), false);
 }
 
 // Without a hint NO HINTS is won: its pop-up over the map leads to the trophy
@@ -222,9 +203,7 @@ TEST_F(LocationEnd, PlayAfterALocationTrophyStartsTheNextCleanly) {
     ASSERT_TRUE(WorldMapShown(map)) << "RETURN TO GAME led to no map: see 22_world_map_after_the_room.png";
     Click(kMapPlay);
     ExpectACleanStart("23_location_2_after_play");
-    const VKTProfile saved = SaveThroughTheMenu("24_location_2_game_saved");
-    ExpectStoredAtLocation2(saved);
-    EXPECT_EQ(saved.m_Trophies[TROPHY_NO_HINTS].m_bEarned, 1);
+    ExpectStoredAtLocation2(SaveThroughTheMenu("24_location_2_game_saved"), true);
 }
 
 // The map's MENU, MAIN MENU and OK, and CONTINUE in the same run: location 2
@@ -234,7 +213,7 @@ TEST_F(LocationEnd, ContinueAfterTheMapsMenuStartsTheNextCleanly) {
     ASSERT_NO_FATAL_FAILURE(FinishTheLocation("31_world_map"));
     Click(kMapMenu);
     ASSERT_NO_FATAL_FAILURE(SaveAndLeave("32_main_menu"));
-    ExpectStoredAtLocation2(SavedProfile());
+    ExpectStoredAtLocation2(SavedProfile(), false);
     ContinueTheRun();
     ExpectACleanStart("33_location_2_continued");
 }
@@ -254,7 +233,7 @@ TEST_F(LocationEnd, ContinueAfterEscapeInTheFlyOutStartsTheNextCleanly) {
     ASSERT_FALSE(WorldMapShown(Screenshot("42_menu_in_the_fly_out")))
         << "Escape came after the fly-out: see 42_menu_in_the_fly_out.png";
     ASSERT_NO_FATAL_FAILURE(SaveAndLeave("43_main_menu"));
-    ExpectStoredAtLocation2(SavedProfile());
+    ExpectStoredAtLocation2(SavedProfile(), false);
     ContinueTheRun();
     ExpectACleanStart("44_location_2_continued");
 }

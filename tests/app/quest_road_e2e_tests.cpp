@@ -23,8 +23,6 @@ const GameRect kContinueDialog = {512 - 204, 384 - 222, 512 + 204, 384 + 222};
 const GameRect kPanelScore = {870, 535, 992, 565};
 // The countdowns of the first level and of level 30: 270 s and 3.3 s a level.
 const double kFirstLevelSeconds = 270.0, kLevel30Seconds = 369.0;
-// The world map's yellow title, where the play screen shows the board's top row.
-const GameRect kMapTitle = {240, 726, 820, 758};
 
 // The two pictures show the same there: no snow falls over the dialogs and
 // the panel, and the same shot twice differs by 0; a score with one other
@@ -67,15 +65,6 @@ VKTProfile StoredQuestRun(const char* name, int level, float clock, int creature
     return player;
 }
 
-// The title's letters make some 2500 yellow pixels; the play screen
-// there has none, as no crystal is yellow.
-bool WorldMapShown(const Picture& picture) {
-    const int yellow = CountPixels(picture, kMapTitle, [](const unsigned char* rgb) {
-        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
-    });
-    return yellow > 1500;
-}
-
 // The trophy room's RETURN TO GAME is blue where the world map has a gap
 // between its MENU and PLAY, and the play screen the ground below the board.
 const GameRect kRoomButton = {485, 14, 540, 30};
@@ -84,16 +73,6 @@ bool TrophyRoomShown(const Picture& picture) {
         return rgb[2] > 150 && rgb[0] < 100 && rgb[1] < 160;
     });
     return blue > (kRoomButton.right - kRoomButton.left) * (kRoomButton.top - kRoomButton.bottom) / 2;
-}
-
-// The main menu's yellow welcome line, where the play screen shows the
-// board's top row, lit once the fade has all but ended.
-const GameRect kWelcomeLine = {380, 600, 650, 630};
-bool MainMenuShown(const Picture& picture) {
-    const int yellow = CountPixels(picture, kWelcomeLine, [](const unsigned char* rgb) {
-        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
-    });
-    return yellow > 200;
 }
 
 class QuestRoad : public PlayerRoad {

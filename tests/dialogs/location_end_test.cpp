@@ -44,7 +44,7 @@ public:
 enum WayOn {
     kPlay,                   // the map's PLAY; with a trophy, after its pop-up and the trophy room
     kMapMenuThenContinue,    // the map's MENU, MAIN MENU, OK, and CONTINUE in the same run
-    kFlyOutMenuThenContinue, // Escape in the last fly-out, MAIN MENU, OK, and CONTINUE in the same run
+    kFlyOutMenuThenContinue, // the in-game menu in the last fly-out, MAIN MENU, OK, and CONTINUE in the same run
     kCloseThenContinue,      // the window closed on the map (or in the trophy room), CONTINUE at the next start
     kMainMenuCloseContinue,  // the map's MENU, MAIN MENU, OK, the window closed, CONTINUE at the next start
 };
@@ -53,7 +53,7 @@ enum WayOn {
 // creatures celebrating; the case adds the rest.
 struct LocationEnd {
     const char* name;
-    bool bTrophy;  // no hint taken in the location: NO HINTS is won, its pop-up shows on the map
+    bool bTrophy;  // no hint taken in the location: NO HINTS is won, its pop-up covers the map
     bool bBonus;   // a won bonus still flies to the panel when the board has flown out
     WayOn way;
 };
@@ -121,9 +121,8 @@ protected:
         for (int frame = 0; frame < 60 && !IsOpen("DLG_GAMEMAP"); ++frame) PlayFor(0.05f);
         ASSERT_TRUE(IsOpen("DLG_GAMEMAP"));
     }
-    // A click on the pop-up once it has shown for a second, and RETURN TO GAME
-    // of the trophy room: the map again.
-    void PassTheTrophyRoom() {
+    // A click on the pop-up once it has shown for a second: the trophy room.
+    void EnterTheTrophyRoom() {
         PlayFor(1.8f);
         ASSERT_TRUE(m_pWorld->Trophies().IsPopupShowing());
         MoveTo(512, 384);
@@ -133,6 +132,9 @@ protected:
         PlayFor(0.05f);
         RunFade();
         ASSERT_EQ(m_pWorld->m_State, STATE_ACHIEVEMENTS);
+    }
+    // RETURN TO GAME of the trophy room: the map again.
+    void ReturnToTheMap() {
         Click("DLG_ACHIEVEMENTS_BTN_CLOSE");
         RunFade();
         ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
@@ -159,14 +161,14 @@ protected:
             return;
         }
         AwaitTheMap();
+        if (Case().bTrophy) EnterTheTrophyRoom();
         if (way == kCloseThenContinue) {
-            if (Case().bTrophy) PassTheTrophyRoom();
             CloseAndStartAgain();
             Continue();
             return;
         }
+        if (Case().bTrophy) ReturnToTheMap();
         if (way == kPlay) {
-            if (Case().bTrophy) PassTheTrophyRoom();
             Click("DLG_GAMEMAP_BTN_CONTINUE");
             return;
         }
@@ -236,9 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LocationEnd>& info) { return std::string(info.param.name); });
 
 // MAIN MENU while the last level of a location flies out, NO HINTS due: the
-// store finishes the location, yet neither the map nor the trophy's pop-up
-// opens under GAME SAVED, nor in the fade after its OK, which leaves to the
-// main menu with the trophy kept.
+// store finishes the location, and GAME SAVED stands over a play screen with
+// nothing of the level left (no board, banner or cube). Neither the map nor
+// the trophy's pop-up opens under it, nor in the fade after its OK, which
+// leaves to the main menu with the trophy kept.
 class LocationLeftInTheFlyOut : public LocationEndSession {
 protected:
     const LocationEnd& Case() const override {
@@ -253,6 +256,8 @@ TEST_F(LocationLeftInTheFlyOut, OpensNoMapAndNoPopupInTheFade) {
     Click("DLG_INGAMEMENU_BTN_MAINMENU");
     ASSERT_TRUE(IsOpen("DLG_GAMESAVED_BTN_OK"));
     PlayFor(1.0f);
+    EXPECT_FALSE(Field().HasEndState()) << "the banner stands under GAME SAVED";
+    EXPECT_EQ(m_pWorld->IceCube().X(), m_pWorld->Layout().ScreenScaleX(1024)) << "the cube stands under GAME SAVED";
     Click("DLG_GAMESAVED_BTN_OK");
     ASSERT_TRUE(m_pWorld->Fade().IsFading());
     int shown = 0;

@@ -41,10 +41,10 @@ TEST_F(WorldTest, IceCubeSlidesOnlyInQuest) {
     cube.Update(0.5f, layout);
     cube.SetEffect(new VKTParticleSystem);
     cube.PutAway(layout);
+    EXPECT_EQ(cube.Effect(), nullptr);
     cube.Update(0.5f, layout);
     EXPECT_FALSE(cube.IsSlidingIn());
     EXPECT_EQ(cube.X(), 800);
-    EXPECT_EQ(cube.Effect(), nullptr);
 }
 
 }  // namespace
