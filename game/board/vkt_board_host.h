@@ -78,7 +78,6 @@ public:
     virtual int Penguin_Release() = 0;                 // 1 when a creature was released
     virtual void Penguins_Celebrate() = 0;
     virtual void IceCube_Break() = 0;
-    virtual void IceCube_SlideOut() = 0;
     virtual void Background_Change() = 0;
     virtual void Bonus_Award(int kind, int x, int y) = 0;
     // The fade to black that ends the game.

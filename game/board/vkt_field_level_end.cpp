@@ -7,7 +7,6 @@
 namespace {
 
 const float kBannerSeconds = 4.0f;
-const float kBannerAfterLocation = 4.5f;
 
 }  // namespace
 
@@ -133,11 +132,22 @@ int VKTGameField::NextLevelIndex() const {
 // The world map starts the next location; the level index stays. The world
 // opens the map and the trophy's pop-up once the board's frame is over.
 void VKTGameField::FinishLocation() {
-    m_pHost->IceCube_SlideOut();
+    ClearLevelInFlight();
     int trophy = -1;
     if (m_LevelIndex == VKT_HALF_GAME_LEVEL) trophy = TROPHY_HALF_GAME;
     else if (m_LevelIndex == VKT_LAST_QUEST_LEVEL) trophy = TROPHY_ALL_CREATURES;
     else if (!m_pHost->SavedGame_IsQuestHintUsed()) trophy = TROPHY_NO_HINTS;
     m_pHost->Location_Finish(trophy);
-    if (trophy >= 0) m_BannerTime = kBannerAfterLocation;
+}
+
+// The map covers the board at once and play stands under it, so whatever the
+// finished level still runs would stand there and come back over the next
+// location: its banner ends, its pops and their points go, and a bonus on
+// its way to the panel lands, counted.
+void VKTGameField::ClearLevelInFlight() {
+    LandBonus();
+    m_bLevelComplete = 0;
+    m_BannerTime = 0.0f;
+    m_ScorePopups.clear();
+    ClearEffects();
 }

@@ -53,7 +53,6 @@ public:
     int Penguin_Release() override { return m_Play.Penguin_Release(); }
     void Penguins_Celebrate() override { m_Play.Penguins_Celebrate(); }
     void IceCube_Break() override {}
-    void IceCube_SlideOut() override { m_Play.IceCube_SlideOut(); }
     void Background_Change() override {}
     void Bonus_Award(int kind, int x, int y) override { m_Play.Bonus_Award(kind, x, y); }
     void Game_LeaveWithFade() override { m_Play.Game_LeaveWithFade(); }

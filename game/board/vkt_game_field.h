@@ -280,6 +280,7 @@ private:
     void UpdateBanners(float dt);
     int NextLevelIndex() const;
     void FinishLocation();
+    void ClearLevelInFlight();
     void FinishBonus(int kind);
     int RestoreSavedGame();
 

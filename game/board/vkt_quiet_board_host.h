@@ -40,7 +40,6 @@ public:
     int Penguin_Release() override { return 1; }
     void Penguins_Celebrate() override {}
     void IceCube_Break() override {}
-    void IceCube_SlideOut() override {}
     void Background_Change() override {}
     void Bonus_Award(int, int, int) override {}
     void Game_LeaveWithFade() override {}

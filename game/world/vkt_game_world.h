@@ -101,7 +101,8 @@ public:
     // locations and the location's trophy (-1 none) is granted now; the world
     // map and the trophy's pop-up follow in the next frame of play
     // (Location_OpenDueScreens), so that settling a moment for a store makes
-    // no window, texture or sound.
+    // no window, texture or sound. The location's cube and its creatures are
+    // at rest at once, as a start leaves them.
     void Location_Finish(int trophy);
     // Waits once MAIN MENU has stored the game, under GAME SAVED and in the
     // fade after it. Under every other screen that holds play the board

@@ -32,10 +32,11 @@ void VKTIceCube::SlideIn() {
     m_Clock = 0.0f;
 }
 
-void VKTIceCube::SlideOut() {
+void VKTIceCube::PutAway(const VKTLayout& layout) {
     if (!InQuest()) return;
-    m_bSlidingOut = true;
-    m_Clock = 0.0f;
+    m_bSlidingIn = false;
+    m_X = layout.ScreenScaleX(1024);
+    Release();
 }
 
 void VKTIceCube::SetEffect(VKTParticleSystem* pSystem) {
@@ -63,14 +64,6 @@ void VKTIceCube::Update(float deltaSeconds, const VKTLayout& layout) {
             m_X = layout.ScreenScaleX(kRestX);
             m_Y = layout.ScreenScaleY(kRestY);
             m_bSlidingIn = false;
-        }
-    }
-    if (m_bSlidingOut) {
-        m_Clock += deltaSeconds;
-        m_X = static_cast<int>(kRestX + m_Clock * kSlideSpeed) * width / 1024;
-        if (m_Clock >= 1.0f) {
-            m_X = layout.ScreenScaleX(1024);
-            m_bSlidingOut = false;
         }
     }
 }

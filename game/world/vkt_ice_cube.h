@@ -4,8 +4,8 @@ class VKTLayout;
 class VKTParticleSystem;
 
 // The QUEST ice cube holding the location's creature: its crack stage, its
-// slide onto and off the screen and the ice-break effect it owns. Outside
-// QUEST every operation does nothing.
+// slide onto the screen, its going at a location's end and the ice-break
+// effect it owns. Outside QUEST every operation does nothing.
 class VKTIceCube {
 public:
     // The cube follows the mode of the world that holds it.
@@ -16,7 +16,8 @@ public:
 
     void Set(int stage, int creature);
     void SlideIn();
-    void SlideOut();
+    // Off the right edge at once, its slide and its break effect over.
+    void PutAway(const VKTLayout& layout);
     // Puts the cube at a place at once, in any mode.
     void PlaceAt(int x, int y) {
         m_X = x;
@@ -33,7 +34,6 @@ public:
     int X() const { return m_X; }
     int Y() const { return m_Y; }
     bool IsSlidingIn() const { return m_bSlidingIn; }
-    bool IsSlidingOut() const { return m_bSlidingOut; }
     VKTParticleSystem* Effect() const { return m_pEffect; }
 
 private:
@@ -47,6 +47,5 @@ private:
     int m_Y = 60;
     float m_Clock = 0.0f;
     bool m_bSlidingIn = false;
-    bool m_bSlidingOut = false;
     VKTParticleSystem* m_pEffect = nullptr;
 };

@@ -161,7 +161,6 @@ void VKTWorldBoardHost::Trophy_GetQuietly(int trophy) { m_World.Trophy_GetQuietl
 int VKTWorldBoardHost::Penguin_Release() { return m_World.FrontEnd().Penguin_Release(); }
 void VKTWorldBoardHost::Penguins_Celebrate() { m_World.FrontEnd().Penguins_Celebrate(); }
 void VKTWorldBoardHost::IceCube_Break() { m_World.FrontEnd().IceCube_Break(); }
-void VKTWorldBoardHost::IceCube_SlideOut() { m_World.IceCube().SlideOut(); }
 void VKTWorldBoardHost::Background_Change() { m_World.Background_Change(); }
 
 void VKTWorldBoardHost::Bonus_Award(int kind, int x, int y) {

@@ -45,7 +45,6 @@ public:
     int Penguin_Release() override;
     void Penguins_Celebrate() override;
     void IceCube_Break() override;
-    void IceCube_SlideOut() override;
     void Background_Change() override;
     void Bonus_Award(int kind, int x, int y) override;
     void Game_LeaveWithFade() override;

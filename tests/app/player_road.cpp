@@ -113,6 +113,23 @@ int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(
     return count;
 }
 
+namespace {
+
+bool ShowsYellow(const Picture& picture, GameRect rect, int pixels) {
+    const int yellow = CountPixels(picture, rect, [](const unsigned char* rgb) {
+        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
+    });
+    return yellow > pixels;
+}
+
+}  // namespace
+
+// The title's letters make some 2500 yellow pixels; the play screen there
+// has none, as no crystal is yellow.
+bool WorldMapShown(const Picture& picture) { return ShowsYellow(picture, {240, 726, 820, 758}, 1500); }
+
+bool MainMenuShown(const Picture& picture) { return ShowsYellow(picture, {380, 600, 650, 630}, 200); }
+
 double CountdownShown(const Picture& picture, double total) {
     const int left = 780, right = 978;
     const int lit = CountPixels(picture, {left, 28, right - 1, 29}, [](const unsigned char* rgb) {

@@ -43,7 +43,6 @@ public:
     int Penguin_Release() override { m_Calls.push_back("Penguin_Release"); return m_bPenguinLeft; }
     void Penguins_Celebrate() override { m_Calls.push_back("Penguins_Celebrate"); }
     void IceCube_Break() override { m_Calls.push_back("IceCube_Break"); }
-    void IceCube_SlideOut() override { m_Calls.push_back("IceCube_SlideOut"); }
     void Background_Change() override { m_Calls.push_back("Background_Change"); }
     void Bonus_Award(int kind, int x, int y) override;
     void Game_LeaveWithFade() override { m_Calls.push_back("Game_LeaveWithFade"); }

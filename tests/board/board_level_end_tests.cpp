@@ -134,6 +134,7 @@ TEST_F(BoardLevelEndTest, QuestLevelChangeAndLocations) {
     for (const Case& c : cases) {
         StartPlay(MODE_QUEST);
         m_Field.m_LevelIndex = c.index;
+        m_Field.m_bLevelComplete = 1;
         m_Field.m_BannerTime = 1.0f;
         m_Host.m_QuestProgress = c.index;
         m_Host.m_bQuestHintUsed = c.hintUsed;
@@ -144,8 +145,10 @@ TEST_F(BoardLevelEndTest, QuestLevelChangeAndLocations) {
         EXPECT_EQ(m_Host.m_QuestProgress, c.index + 1) << c.index;
         EXPECT_EQ(m_Host.m_PlayTime, 0.0f);
         EXPECT_EQ(m_Host.m_Trophies, c.trophy < 0 ? std::vector<int>{} : std::vector<int>{c.trophy}) << c.index;
-        EXPECT_EQ(m_Field.m_BannerTime, c.trophy < 0 ? 1.0f : 4.5f) << c.index;
-        const std::vector<std::string> map = {"IceCube_SlideOut", "Location_Finish"};
+        // A location's end leaves no banner for the next location.
+        EXPECT_EQ(m_Field.m_bLevelComplete, c.bMap ? 0 : 1) << c.index;
+        EXPECT_EQ(m_Field.m_BannerTime, c.bMap ? 0.0f : 1.0f) << c.index;
+        const std::vector<std::string> map = {"Location_Finish"};
         EXPECT_EQ(m_Host.m_Calls, c.bMap ? map : std::vector<std::string>{}) << c.index;
         if (!c.bMap) {
             EXPECT_EQ(LoadedKind(), c.nextIndex % 8);

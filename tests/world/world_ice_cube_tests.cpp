@@ -35,9 +35,15 @@ TEST_F(WorldTest, IceCubeSlidesOnlyInQuest) {
     cube.Update(0.0f, layout);
     EXPECT_EQ(cube.Effect(), nullptr);
 
-    cube.SlideOut();
-    cube.Update(1.0f, layout);
-    EXPECT_FALSE(cube.IsSlidingOut());
+    // Put away inside a slide, it is off the screen at once and stays there,
+    // its break effect gone.
+    cube.SlideIn();
+    cube.Update(0.5f, layout);
+    cube.SetEffect(new VKTParticleSystem);
+    cube.PutAway(layout);
+    EXPECT_EQ(cube.Effect(), nullptr);
+    cube.Update(0.5f, layout);
+    EXPECT_FALSE(cube.IsSlidingIn());
     EXPECT_EQ(cube.X(), 800);
 }
 
