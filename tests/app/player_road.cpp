@@ -159,30 +159,12 @@ double MeanDifference(const Picture& a, const Picture& b) {
     return sum / double(a.size());
 }
 
-bool MainMenuShown(const Picture& picture) {
-    const GameRect welcomeLine = {380, 600, 650, 630};
-    const int yellow = CountPixels(picture, welcomeLine, [](const unsigned char* rgb) {
-        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
-    });
-    return yellow > 200;
-}
-
 bool HelpPageShown(const Picture& picture) {
     const GameRect ok = {900, 15, 1000, 55};
     const int blue = CountPixels(picture, ok, [](const unsigned char* rgb) {
         return rgb[2] > 150 && rgb[0] < 120 && rgb[2] > rgb[1] + 40;
     });
     return blue > (ok.right - ok.left) * (ok.top - ok.bottom) * 3 / 5;
-}
-
-// The title's letters make some 2500 yellow pixels; the play screen there
-// has none, as no crystal is yellow.
-bool WorldMapShown(const Picture& picture) {
-    const GameRect title = {240, 726, 820, 758};
-    const int yellow = CountPixels(picture, title, [](const unsigned char* rgb) {
-        return rgb[0] > 180 && rgb[1] > 180 && rgb[2] < 100;
-    });
-    return yellow > 1500;
 }
 
 std::vector<int> Bonuses(const VKTSavedGame& game) {

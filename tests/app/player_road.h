@@ -98,11 +98,6 @@ int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(
 // column), and blinks in another colour in its last half minute, bright
 // either way. It is read along one line.
 double CountdownShown(const Picture& picture, double total);
-// The world map's yellow title, where the play screen shows the board's top row.
-bool WorldMapShown(const Picture& picture);
-// The main menu's yellow welcome line, where the play screen shows the
-// board's top row, lit once the fade has all but ended.
-bool MainMenuShown(const Picture& picture);
 
 // A QUEST level of the whole board without ice, crystals or locks, in the
 // data folder under the level's name, for a stored game to lay its board
