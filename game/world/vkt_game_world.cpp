@@ -166,13 +166,11 @@ bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
     return m_Run.IsOnMap() || m_bLeftFromMenu || m_Trophies.IsPopupRunning();
 }
 
-// The world map is left through its own buttons: on it Escape does nothing,
-// not even to the in-game menu its MENU opened.
+// What holds play without a screen is left by its own way (the world map's
+// buttons, GAME SAVED's OK, a click on the pop-up): Escape does nothing under
+// it, not even to the in-game menu the map's MENU opened.
 VKTEscapeAction VKTGameWorld::Game_EscapeAction() const {
-    if (m_Run.IsOnMap()) return ESCAPE_DOES_NOTHING;
-    const VKTEscapeAction screens = m_Run.EscapeAction();
-    if (screens == ESCAPE_OPENS_THE_MENU && Game_IsHeldWithoutScreen()) return ESCAPE_DOES_NOTHING;
-    return screens;
+    return Game_IsHeldWithoutScreen() ? ESCAPE_DOES_NOTHING : m_Run.EscapeAction();
 }
 
 // Between two locations the run goes on where the map's PLAY takes it: the
