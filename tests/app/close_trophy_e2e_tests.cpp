@@ -36,19 +36,10 @@ void PlantThreeGroupsOfOneKind(VKTSavedGame* pGame) {
 // behind it without a wrong move; the held bonuses keep the board from
 // running out of moves.
 VKTProfile StoredLastLevelOfTheFirstLocation() {
-    VKTProfile player("closer");
-    player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
-    player.m_QuestCreatures = 2;
-    player.m_QuestProgress = 4;
+    VKTProfile player = StoredQuestPlayer("closer", 4, 30.0f, 2);
     VKTSavedGame& game = player.m_QuestGame;
-    game.m_bSaved = 1;
-    game.m_LevelIndex = 4;
-    game.m_PlayTime = 30.0f;
     game.m_bHint = 0;
     game.m_CleanLevels = 2;
-    const int bonuses[VKT_BONUS_KINDS] = {1, 0, 2, 0, 1};
-    std::copy(bonuses, bonuses + VKT_BONUS_KINDS, player.m_Bonuses);
-    std::copy(bonuses, bonuses + VKT_BONUS_KINDS, game.m_Bonuses);
     PlantThreeGroupsOfOneKind(&game);
     return player;
 }

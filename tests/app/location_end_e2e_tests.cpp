@@ -27,8 +27,6 @@ const GameRect kRibbonEnds[2] = {{178, 335, 232, 435}, {540, 335, 596, 435}};
 const GameRect kCubeRim = {775, 90, 778, 290};
 const GameRect kBesideTheRim = {766, 90, 772, 290};
 
-const int kBonuses[VKT_BONUS_KINDS] = {1, 0, 2, 0, 1};
-
 int Area(const GameRect& rect) { return (rect.right - rect.left) * (rect.top - rect.bottom); }
 
 // The ribbon's green fills three fifths of both ends; the green crystals of
@@ -73,19 +71,11 @@ const GamePoint kSlideFrom = Cell(4, 5), kSlideTo = Cell(5, 5);
 // A run stored at location 1's last level. With a hint taken in the location
 // (and the level's trophy given) no trophy is due at its end; without, NO HINTS.
 VKTProfile StoredRunAtTheLastLevel(const char* name, bool bHintTaken) {
-    VKTProfile player(name);
-    player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
-    player.m_QuestCreatures = 2;
-    player.m_QuestProgress = 4;
+    VKTProfile player = StoredQuestPlayer(name, 4, 30.0f, 2);
     player.m_QuestScore = 4321;
     VKTSavedGame& game = player.m_QuestGame;
-    game.m_bSaved = 1;
-    game.m_LevelIndex = 4;
-    game.m_PlayTime = 30.0f;
     game.m_bHint = bHintTaken ? 1 : 0;
     game.m_bTrophyAwarded = bHintTaken ? 1 : 0;
-    std::copy(kBonuses, kBonuses + VKT_BONUS_KINDS, player.m_Bonuses);
-    std::copy(kBonuses, kBonuses + VKT_BONUS_KINDS, game.m_Bonuses);
     PlantBoard(&game);
     return player;
 }

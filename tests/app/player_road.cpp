@@ -167,6 +167,21 @@ bool HelpPageShown(const Picture& picture) {
     return blue > (ok.right - ok.left) * (ok.top - ok.bottom) * 3 / 5;
 }
 
+VKTProfile StoredQuestPlayer(const char* name, int level, float clock, int creatures) {
+    static const int kHeldBonuses[VKT_BONUS_KINDS] = {1, 0, 2, 0, 1};
+    VKTProfile player(name);
+    player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
+    player.m_QuestCreatures = creatures;
+    player.m_QuestProgress = level;
+    VKTSavedGame& game = player.m_QuestGame;
+    game.m_bSaved = 1;
+    game.m_LevelIndex = level;
+    game.m_PlayTime = clock;
+    std::copy(kHeldBonuses, kHeldBonuses + VKT_BONUS_KINDS, player.m_Bonuses);
+    std::copy(kHeldBonuses, kHeldBonuses + VKT_BONUS_KINDS, game.m_Bonuses);
+    return player;
+}
+
 std::vector<int> Bonuses(const VKTSavedGame& game) {
     return std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS);
 }

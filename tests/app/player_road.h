@@ -104,6 +104,12 @@ double CountdownShown(const Picture& picture, double total);
 // over: every cell of the stored board is there.
 void WriteOpenQuestLevel(const std::string& name);
 
+// A player with no help page to show and a QUEST game stored at the level,
+// its clock at the seconds given, the progress there, and the bonuses held
+// that keep a planted board from running out of moves. The caller plants its
+// board and says whether a hint was taken.
+VKTProfile StoredQuestPlayer(const char* name, int level, float clock, int creatures);
+
 // The place of a cell in a saved board.
 inline int SavedPlace(int column, int row) { return column + (9 - row) * 10; }
 // Cells of the board as (column, row).

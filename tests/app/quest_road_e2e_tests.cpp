@@ -28,8 +28,6 @@ const double kFirstLevelSeconds = 270.0, kLevel30Seconds = 369.0;
 // digit differs by about 12.
 const double kSameRegion = 4.0;
 
-const int kBonuses[VKT_BONUS_KINDS] = {1, 0, 2, 0, 1};
-
 // A board without a group and one slide from a group of four: row 5 moved
 // one place right brings a crystal of kind 6 into column 5 between the two
 // planted there, and the lower one has a 6 beside it. No other crystal is
@@ -48,18 +46,10 @@ const GamePoint kPlantedSlideFrom = Cell(4, 5), kPlantedSlideTo = Cell(5, 5);
 // board from running out of moves, a hint was taken (no trophy for the
 // location) and the level's trophy is already won, so no pop-up stops the road.
 VKTProfile StoredQuestRun(const char* name, int level, float clock, int creatures, const CellList& iced) {
-    VKTProfile player(name);
-    player.m_bLogicHelp = player.m_bQuestHelp = player.m_bRelaxHelp = 0;
-    player.m_QuestCreatures = creatures;
-    player.m_QuestProgress = level;
+    VKTProfile player = StoredQuestPlayer(name, level, clock, creatures);
     VKTSavedGame& game = player.m_QuestGame;
-    game.m_bSaved = 1;
-    game.m_LevelIndex = level;
-    game.m_PlayTime = clock;
     game.m_bHint = 1;
     game.m_bTrophyAwarded = 1;
-    std::copy(kBonuses, kBonuses + VKT_BONUS_KINDS, player.m_Bonuses);
-    std::copy(kBonuses, kBonuses + VKT_BONUS_KINDS, game.m_Bonuses);
     PlantBoard(&game, iced);
     return player;
 }
