@@ -196,11 +196,9 @@ void VKTDialogTimer::Release() {
     ResetTimer();
 }
 
-// The tick counts the seconds of the countdown: it stands with the countdown
-// while play is held and under every end banner.
+// The tick counts the seconds of the countdown and stands with it.
 void VKTDialogTimer::Update() {
-    const VKTGameWorld& world = vktui::World();
-    if (world.Game_IsPlayHeld() || (world.m_pField && world.m_pField->HasEndState())) return;
+    if (!vktui::World().Game_IsCountdownRunning()) return;
     const float remaining = m_TotalTime - m_ElapsedTime;
     if (remaining > kTimerWarnSeconds) {
         m_Phase = 1;

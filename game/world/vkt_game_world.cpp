@@ -162,6 +162,10 @@ void VKTGameWorld::Game_ShowSettled() {
 
 bool VKTGameWorld::Game_IsPlayHeld() const { return m_Run.IsHeldByScreen() || Game_IsHeldWithoutScreen(); }
 
+bool VKTGameWorld::Game_IsCountdownRunning() const {
+    return !Game_IsPlayHeld() && !(m_pField && m_pField->HasEndState());
+}
+
 bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
     return m_Run.IsOnMap() || m_bLeftFromMenu || m_Trophies.IsPopupRunning();
 }

@@ -120,6 +120,9 @@ public:
     // puzzle's dialog), while a trophy's pop-up runs, and once MAIN MENU has
     // stored the game (GAME SAVED, and the fade after it).
     bool Game_IsPlayHeld() const;
+    // Whether the QUEST countdown runs, read by the clock and by its ticks:
+    // play moves and no end banner stands.
+    bool Game_IsCountdownRunning() const;
     // What Escape may do now: close the open in-game menu, open it where only
     // screens that allow it hold play, or nothing (always on the world map).
     VKTEscapeAction Game_EscapeAction() const;

@@ -60,7 +60,7 @@ void VKTPlayState::Update() {
         UpdateBoard();
     }
     m_World.Location_OpenDueScreens();
-    if (!m_World.Game_IsPlayHeld()) UpdateQuestClock();
+    if (m_World.Game_IsCountdownRunning()) UpdateQuestClock();
     if (ZKIInput* pInput = GetInput()) {
         pInput->Update();
         m_EscapeTime += dt;
@@ -90,10 +90,9 @@ void VKTPlayState::UpdateBoard() {
     if (m_World.m_Mode == MODE_RELAX) m_World.FrontEnd().Dialog_RelaxRating_Update();
 }
 
-// The countdown also stands still under every end banner.
 void VKTPlayState::UpdateQuestClock() {
     VKTGameField* pField = m_World.m_pField;
-    if (m_World.m_Mode != MODE_QUEST || !pField || pField->HasEndState()) return;
+    if (m_World.m_Mode != MODE_QUEST || !pField) return;
     const float total = m_World.FrontEnd().QuestTimer_SetLevelTotal();
     if (total <= 0.0f) return;
     if (m_World.m_PlayTime < total) {
