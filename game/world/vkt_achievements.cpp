@@ -48,25 +48,6 @@ void VKTGameWorld::Trophy_Keep() {
     if (m_Run.DueTrophy() >= 0) VKTTrophies::Record(pProfile, m_Run.DueTrophy());
 }
 
-// The map covers the cube and the creatures at once and holds play: a slide
-// or a celebration left running would stand under it and go on over the next
-// location. The cube is off the screen until the next location slides it in,
-// and the creatures stand as a start spawns them.
-void VKTGameWorld::Location_Finish(int trophy) {
-    m_IceCube.PutAway(m_Layout);
-    FrontEnd().Penguins_Spawn(FrontEnd().Penguins_Count());
-    m_Run.SetPlace(RUN_BETWEEN_LOCATIONS);
-    m_Run.SetLocationScreensDue(trophy >= 0 && Trophy_Grant(trophy) ? trophy : -1);
-}
-
-void VKTGameWorld::Location_OpenDueScreens() {
-    if (!m_Run.AreLocationScreensDue() || m_bLeftFromMenu) return;
-    const int trophy = m_Run.DueTrophy();
-    m_Run.ClearLocationScreens();
-    FrontEnd().Dialog_GameMap_Show();
-    if (trophy >= 0) m_Trophies.StartPopup(trophy, m_Textures, FrontEnd());
-}
-
 // Opened from a game through the pop-up, the screen flies the comet onto the
 // trophy's place; opened from the menu it only shows the shelf.
 void VKTGameWorld::Achievements_Update() {
