@@ -16,7 +16,7 @@
 
 namespace {
 
-const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX", true, ESCAPE_CLOSES};
+const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX", true, ESCAPE_RULE_CLOSES};
 // GAME SAVED holds no play of its own: MAIN MENU's store does
 // (m_bLeftFromMenu), from the store to the leave, the fade after OK included.
 const VKTDialogKind kGameSaved = {"GAMESAVED", "GAME SAVED", true, "VKTDLG_GAMESAVED_TEX"};

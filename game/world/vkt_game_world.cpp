@@ -174,7 +174,7 @@ bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
 // buttons, GAME SAVED's OK, a click on the pop-up): Escape does nothing under
 // it, not even to the in-game menu the map's MENU opened.
 VKTEscapeAction VKTGameWorld::Game_EscapeAction() const {
-    return Game_IsHeldWithoutScreen() ? ESCAPE_DOES_NOTHING : m_Run.EscapeAction();
+    return Game_IsHeldWithoutScreen() ? ESCAPE_ACTION_NONE : m_Run.EscapeAction();
 }
 
 // Between two locations the run goes on where the map's PLAY takes it: the

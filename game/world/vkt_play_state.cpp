@@ -201,9 +201,9 @@ void VKTPlayState::ClickCreature(int x, int y) {
 void VKTPlayState::ToggleInGameMenu() {
     if (m_World.Fade().IsFading() || m_EscapeTime <= kEscapeRepeatSeconds) return;
     const VKTEscapeAction action = m_World.Game_EscapeAction();
-    if (action == ESCAPE_DOES_NOTHING) return;
+    if (action == ESCAPE_ACTION_NONE) return;
     m_EscapeTime = 0.0f;
-    if (action == ESCAPE_CLOSES_MENU) m_World.FrontEnd().Dialog_InGameMenu_Close();
+    if (action == ESCAPE_ACTION_CLOSE_MENU) m_World.FrontEnd().Dialog_InGameMenu_Close();
     else m_World.FrontEnd().Dialog_InGameMenu_Show();
 }
 

@@ -39,8 +39,8 @@ VKTEscapeAction VKTRunState::EscapeAction() const {
     DropClosedScreens();
     bool bMenuOpen = false;
     for (const ScreenHold& hold : m_ScreenHolds) {
-        if (hold.escape == ESCAPE_IGNORED) return ESCAPE_DOES_NOTHING;
-        bMenuOpen |= hold.escape == ESCAPE_CLOSES;
+        if (hold.escape == ESCAPE_RULE_IGNORED) return ESCAPE_ACTION_NONE;
+        bMenuOpen |= hold.escape == ESCAPE_RULE_CLOSES;
     }
-    return bMenuOpen ? ESCAPE_CLOSES_MENU : ESCAPE_OPENS_THE_MENU;
+    return bMenuOpen ? ESCAPE_ACTION_CLOSE_MENU : ESCAPE_ACTION_OPEN_MENU;
 }

@@ -15,16 +15,16 @@ enum VKTRunPlace {
 
 // What a screen that holds play allows Escape to do while it stands.
 enum VKTEscapeRule {
-    ESCAPE_IGNORED = 0,      // nothing: the screen is left through its own buttons
-    ESCAPE_CLOSES,           // the in-game menu: Escape closes it
-    ESCAPE_OPENS_MENU,       // the in-game menu may open over the screen
+    ESCAPE_RULE_IGNORED = 0,   // nothing: the screen is left through its own buttons
+    ESCAPE_RULE_CLOSES,        // the in-game menu: Escape closes it
+    ESCAPE_RULE_OPENS_MENU,    // the in-game menu may open over the screen
 };
 
 // What a press of Escape does now, over every screen that stands.
 enum VKTEscapeAction {
-    ESCAPE_DOES_NOTHING = 0,
-    ESCAPE_CLOSES_MENU,
-    ESCAPE_OPENS_THE_MENU,
+    ESCAPE_ACTION_NONE = 0,
+    ESCAPE_ACTION_CLOSE_MENU,
+    ESCAPE_ACTION_OPEN_MENU,
 };
 
 class VKTRunState {

@@ -46,16 +46,13 @@ int MotifKind(int place) {
 
 class PlayHoldTest;
 
-// What Escape does while the screen stands.
-enum EscapeDoes { ESCAPE_DOES_NOTHING, ESCAPE_CLOSES_IT, ESCAPE_OPENS_THE_MENU_OVER_IT };
-
 struct HoldCase {
     const char* name;
     int mode;
     const char* window;                // stands while play is held; null: a trophy's pop-up runs
     void (*open)(PlayHoldTest& t);     // from a level in play
     void (*close)(PlayHoldTest& t);    // back to the level, or out of the game
-    EscapeDoes escape;
+    VKTEscapeAction escape;            // what Escape does while the screen stands
     bool bLeavesTheGame;
 };
 
@@ -209,15 +206,15 @@ public:
         m_FrontEnd.questElapsed = -1.0f;
         const int beeps = Plays("SND_TIMER"), creatureClicks = m_FrontEnd.creatureClicks;
         Escape();
-        EXPECT_EQ(Stands(), c.escape != ESCAPE_CLOSES_IT) << "Escape";
-        EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) << "Escape";
-        if (c.escape == ESCAPE_CLOSES_IT) {
+        EXPECT_EQ(Stands(), c.escape != ESCAPE_ACTION_CLOSE_MENU) << "Escape";
+        EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), c.escape == ESCAPE_ACTION_OPEN_MENU) << "Escape";
+        if (c.escape == ESCAPE_ACTION_CLOSE_MENU) {
             c.open(*this);
             ASSERT_TRUE(Stands());
             clock = m_pWorld->m_PlayTime;
             m_FrontEnd.questElapsed = -1.0f;
         }
-        if (c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) {
+        if (c.escape == ESCAPE_ACTION_OPEN_MENU) {
             Escape();
             EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
             EXPECT_TRUE(Stands());
@@ -349,21 +346,21 @@ TEST_P(PlayHoldTest, AScreenHoldsPlayForExactlyAsLongAsItStands) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, PlayHoldTest,
     ::testing::Values(
-        HoldCase{"InGameMenuByBackToGame", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu, BackToGame, ESCAPE_CLOSES_IT,
-                 false},
+        HoldCase{"InGameMenuByBackToGame", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu, BackToGame,
+                 ESCAPE_ACTION_CLOSE_MENU, false},
         HoldCase{"InGameMenuByEscape", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu,
-                 [](PlayHoldTest& t) { t.Escape(); }, ESCAPE_CLOSES_IT, false},
-        HoldCase{"Options", MODE_QUEST, "DLG_OPTIONS", OpenOptions, CancelOptions, ESCAPE_DOES_NOTHING, false},
+                 [](PlayHoldTest& t) { t.Escape(); }, ESCAPE_ACTION_CLOSE_MENU, false},
+        HoldCase{"Options", MODE_QUEST, "DLG_OPTIONS", OpenOptions, CancelOptions, ESCAPE_ACTION_NONE, false},
         HoldCase{"RestartNotice", MODE_QUEST, "DLG_INFORMATION", OpenTheRestartNotice, CloseTheRestartNotice,
-                 ESCAPE_DOES_NOTHING, false},
-        HoldCase{"QuestHelp", MODE_QUEST, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
-        HoldCase{"RelaxHelp", MODE_RELAX, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
-        HoldCase{"LogicHelp", MODE_LOGIC, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
+                 ESCAPE_ACTION_NONE, false},
+        HoldCase{"QuestHelp", MODE_QUEST, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_ACTION_NONE, false},
+        HoldCase{"RelaxHelp", MODE_RELAX, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_ACTION_NONE, false},
+        HoldCase{"LogicHelp", MODE_LOGIC, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_ACTION_NONE, false},
         HoldCase{"LogicSolved", MODE_LOGIC, "DLG_GAMEMENULOGIC_SOLVED", ChooseASolvedPuzzle, PlayItAgain,
-                 ESCAPE_OPENS_THE_MENU_OVER_IT, false},
-        HoldCase{"TrophyPopUp", MODE_QUEST, nullptr, EarnATrophy, ReturnFromTheTrophyRoom, ESCAPE_DOES_NOTHING,
+                 ESCAPE_ACTION_OPEN_MENU, false},
+        HoldCase{"TrophyPopUp", MODE_QUEST, nullptr, EarnATrophy, ReturnFromTheTrophyRoom, ESCAPE_ACTION_NONE,
                  false},
-        HoldCase{"GameSaved", MODE_QUEST, "DLG_GAMESAVED", OpenGameSaved, LeaveFromGameSaved, ESCAPE_DOES_NOTHING,
+        HoldCase{"GameSaved", MODE_QUEST, "DLG_GAMESAVED", OpenGameSaved, LeaveFromGameSaved, ESCAPE_ACTION_NONE,
                  true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 

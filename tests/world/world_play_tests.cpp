@@ -147,7 +147,7 @@ TEST_F(PlayTest, AnArmedBonusIsAppliedByThePressAndNeverStartsADrag) {
         m_pWorld->m_bBonusArmed = 1;
         m_pWorld->m_BonusType = BONUS_ONEREMOVE;
         m_GUI.ShowCursor(false);
-        if (c.shade) OpenScreen(c.shade, ESCAPE_CLOSES);
+        if (c.shade) OpenScreen(c.shade, ESCAPE_RULE_CLOSES);
         MoveTo(CentreX(c.column), CentreY(0));
         Button(ZK_MOUSE_LEFT, true);
         Frame();
@@ -173,11 +173,11 @@ TEST_F(PlayTest, EscapeTogglesTheMenuOnceInAQuarterSecond) {
     Frame(100);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls, std::vector<std::string>{"InGameMenu_Show"});
-    OpenScreen("DLG_INGAMEMENU", ESCAPE_CLOSES);
+    OpenScreen("DLG_INGAMEMENU", ESCAPE_RULE_CLOSES);
     Frame(300);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls, (std::vector<std::string>{"InGameMenu_Show", "InGameMenu_Close"}));
-    OpenScreen("DLG_OPTIONS", ESCAPE_IGNORED);
+    OpenScreen("DLG_OPTIONS", ESCAPE_RULE_IGNORED);
     Frame(300);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls.size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(PlayTest, APausedGameHoldsItsClocks) {
     float clock = 0.5f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.screen) OpenScreen(c.screen, ESCAPE_IGNORED);
+        if (c.screen) OpenScreen(c.screen, ESCAPE_RULE_IGNORED);
         m_pWorld->Run().SetPlace(c.place);
         m_pWorld->m_bLeftFromMenu = c.bLeftFromMenu;
         m_FrontEnd.m_Elapsed = -1.0f;
