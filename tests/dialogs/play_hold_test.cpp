@@ -44,21 +44,9 @@ int MotifKind(int place) {
     return (column + 3 * row) % 7;
 }
 
-class PlayHoldTest;
-
-struct HoldCase {
-    const char* name;
-    int mode;
-    const char* window;                // stands while play is held; null: a trophy's pop-up runs
-    void (*open)(PlayHoldTest& t);     // from a level in play
-    void (*close)(PlayHoldTest& t);    // back to the level, or out of the game
-    VKTEscapeAction escape;            // what Escape does while the screen stands
-    bool bLeavesTheGame;
-};
-
-void PrintTo(const HoldCase& c, std::ostream* pOut) { *pOut << c.name; }
-
-class PlayHoldTest : public GameSessionTest, public ::testing::WithParamInterface<HoldCase> {
+// A game on the motif with the player's hands: the mouse and Escape as the
+// play state reads them, the winning slide, and a level of each mode in play.
+class PlayHoldSession : public GameSessionTest {
 public:
     using GameSessionTest::Click;
     using GameSessionTest::IsOpen;
@@ -88,14 +76,6 @@ public:
         std::vector<int> kinds;
         for (const VKTFieldItem* pCell : Field().m_Cells) kinds.push_back(pCell ? pCell->m_Kind : VKT_KIND_EMPTY);
         return kinds;
-    }
-    int Score() {
-        const int mode = GetParam().mode;
-        return mode == MODE_QUEST ? Profile().m_QuestScore : mode == MODE_RELAX ? Profile().m_RelaxScore : 0;
-    }
-    bool Stands() {
-        const HoldCase& c = GetParam();
-        return c.window ? IsOpen(c.window) : m_pWorld->Trophies().IsPopupRunning();
     }
 
     // The mouse as the play state reads it, a frame for each step.
@@ -195,6 +175,30 @@ public:
         StartGame(MODE_LOGIC, false);
         RunFade();
     }
+};
+
+struct HoldCase {
+    const char* name;
+    int mode;
+    const char* window;                   // stands while play is held; null: a trophy's pop-up runs
+    void (*open)(PlayHoldSession& t);     // from a level in play
+    void (*close)(PlayHoldSession& t);    // back to the level, or out of the game
+    VKTEscapeAction escape;               // what Escape does while the screen stands
+    bool bLeavesTheGame;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* pOut) { *pOut << c.name; }
+
+class PlayHoldTest : public PlayHoldSession, public ::testing::WithParamInterface<HoldCase> {
+public:
+    int Score() {
+        const int mode = GetParam().mode;
+        return mode == MODE_QUEST ? Profile().m_QuestScore : mode == MODE_RELAX ? Profile().m_RelaxScore : 0;
+    }
+    bool Stands() {
+        const HoldCase& c = GetParam();
+        return c.window ? IsOpen(c.window) : m_pWorld->Trophies().IsPopupRunning();
+    }
 
     // Held play from the moment the screen opens (a pop-up's half-second wait
     // too): Escape does what the screen allows, neither the board nor a
@@ -232,53 +236,53 @@ public:
     }
 };
 
-void OpenTheMenu(PlayHoldTest& t) { t.Escape(); }
-void BackToGame(PlayHoldTest& t) { t.Click("DLG_INGAMEMENU_BTN_RETURN"); }
-void OpenOptions(PlayHoldTest& t) {
+void OpenTheMenu(PlayHoldSession& t) { t.Escape(); }
+void BackToGame(PlayHoldSession& t) { t.Click("DLG_INGAMEMENU_BTN_RETURN"); }
+void OpenOptions(PlayHoldSession& t) {
     t.Escape();
     t.Click("DLG_INGAMEMENU_BTN_OPTIONS");
 }
-void CancelOptions(PlayHoldTest& t) {
+void CancelOptions(PlayHoldSession& t) {
     t.Click("DLG_OPTIONS_BTN_CANCEL");
     BackToGame(t);
 }
 // Each time from the settings the game started on, so that OPENGL is a change.
-void OpenTheRestartNotice(PlayHoldTest& t) {
+void OpenTheRestartNotice(PlayHoldSession& t) {
     t.m_pWorld->Options().Set(VKTOptionValues());
     OpenOptions(t);
     t.Click("DLG_OPTIONS_CHECKBOX_OPENGL");
     t.Click("DLG_OPTIONS_BTN_OK");
 }
-void CloseTheRestartNotice(PlayHoldTest& t) {
+void CloseTheRestartNotice(PlayHoldSession& t) {
     t.Click("DLG_INFORMATION_BTN_OK");
     BackToGame(t);
 }
-void OpenHelp(PlayHoldTest& t) {
+void OpenHelp(PlayHoldSession& t) {
     t.Escape();
     t.Click("DLG_INGAMEMENU_BTN_HELP");
 }
-void CloseHelp(PlayHoldTest& t) { t.Click("DLG_HELP_BTN_OK"); }
-void OpenGameSaved(PlayHoldTest& t) {
+void CloseHelp(PlayHoldSession& t) { t.Click("DLG_HELP_BTN_OK"); }
+void OpenGameSaved(PlayHoldSession& t) {
     t.Escape();
     t.Click("DLG_INGAMEMENU_BTN_MAINMENU");
 }
-void LeaveFromGameSaved(PlayHoldTest& t) {
+void LeaveFromGameSaved(PlayHoldSession& t) {
     t.Click("DLG_GAMESAVED_BTN_OK");
     t.RunFade();
 }
 // The second puzzle, solved before, is chosen on the panel.
-void ChooseASolvedPuzzle(PlayHoldTest& t) {
+void ChooseASolvedPuzzle(PlayHoldSession& t) {
     t.Profile().m_LogicSolved[1] = 1;
     t.Click("DLG_GAMEMENULOGIC_SMALLBTN2");
 }
-void PlayItAgain(PlayHoldTest& t) { t.Click("DLG_GAMEMENULOGIC_SOLVED_AGAIN"); }
+void PlayItAgain(PlayHoldSession& t) { t.Click("DLG_GAMEMENULOGIC_SOLVED_AGAIN"); }
 // The pop-up of a trophy the level has just earned, from its half-second wait.
-void EarnATrophy(PlayHoldTest& t) {
+void EarnATrophy(PlayHoldSession& t) {
     t.m_pWorld->Trophies().StartPopup(TROPHY_THREE_GROUPS, t.m_pWorld->Textures(), t.m_pWorld->FrontEnd());
 }
 // Clicked once it has shown for a second, the pop-up leads into the trophy
 // room, whose RETURN TO GAME comes back to the level.
-void ReturnFromTheTrophyRoom(PlayHoldTest& t) {
+void ReturnFromTheTrophyRoom(PlayHoldSession& t) {
     for (int frame = 0; frame < 60 && t.m_pWorld->Trophies().PopupTime() <= 1.0f; ++frame) t.PlayFor(0.05f);
     t.LeftClickAt(512, 384);
     t.RunFade();
@@ -349,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"InGameMenuByBackToGame", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu, BackToGame,
                  ESCAPE_ACTION_CLOSE_MENU, false},
         HoldCase{"InGameMenuByEscape", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu,
-                 [](PlayHoldTest& t) { t.Escape(); }, ESCAPE_ACTION_CLOSE_MENU, false},
+                 [](PlayHoldSession& t) { t.Escape(); }, ESCAPE_ACTION_CLOSE_MENU, false},
         HoldCase{"Options", MODE_QUEST, "DLG_OPTIONS", OpenOptions, CancelOptions, ESCAPE_ACTION_NONE, false},
         HoldCase{"RestartNotice", MODE_QUEST, "DLG_INFORMATION", OpenTheRestartNotice, CloseTheRestartNotice,
                  ESCAPE_ACTION_NONE, false},
@@ -369,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
 // fly-out opens the in-game menu, and nothing opens over it or under it: the
 // board waits, the map and the location's trophy come once the menu is
 // closed, and location 2 is played with its clock running.
-class RunHoldTest : public PlayHoldTest {};
+class RunHoldTest : public PlayHoldSession {};
 
 TEST_F(RunHoldTest, ALocationsScreensWaitForTheInGameMenu) {
     const int last = 4;
