@@ -114,11 +114,13 @@ public:
     // be stored (the next level or location's level cannot be loaded, or the
     // cascade in progress loses the game).
     bool Game_Save();
-    // Whether play may move, the one answer the clocks, the board and its
-    // input read: it stands still on the world map, under every screen that
-    // holds it (the in-game menu and what it opens, the help, a solved LOGIC
-    // puzzle's dialog), while a trophy's pop-up runs, and once MAIN MENU has
-    // stored the game (GAME SAVED, and the fade after it).
+    // Whether play may move in a frame of the play screen, the one answer the
+    // clocks, the board and its input read: it stands still on the world map,
+    // under every screen that holds it (the in-game menu and what it opens,
+    // the help, a solved LOGIC puzzle's dialog), while a trophy's pop-up runs,
+    // and once MAIN MENU has stored the game (GAME SAVED, and the fade after
+    // it). A game without the focus runs no frame at all, neither of play nor
+    // of its screens (m_bInactive), so that pause needs no answer here.
     bool Game_IsPlayHeld() const;
     // Whether the QUEST countdown runs, read by the clock and by its ticks:
     // play moves and no end banner stands.

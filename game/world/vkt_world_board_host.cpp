@@ -55,7 +55,6 @@ int VKTWorldBoardHost::Key_IsDown(int code) {
 int VKTWorldBoardHost::World_GetMode() { return m_World.m_Mode; }
 int VKTWorldBoardHost::World_IsEditorMode() { return g_bEditorMode; }
 int VKTWorldBoardHost::World_IsBonusArmed() { return m_World.m_bBonusArmed; }
-int VKTWorldBoardHost::World_IsPlayHeld() { return m_World.Game_IsPlayHeld() ? 1 : 0; }
 
 const std::vector<std::string>& VKTWorldBoardHost::LevelList_Get(int mode) {
     return m_World.m_LevelLists[mode >= 0 && mode < 4 ? mode : 3];
