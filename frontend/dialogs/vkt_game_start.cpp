@@ -145,7 +145,7 @@ void Game_Start() {
     SetClock(world);
     g_SoundManager.PlayMusic("MUSIC_GAME");
     world.m_bInGame = 1;
-    world.Run().Begin();
+    world.Run().Reset();
     ShowSidePanel(world);
     // After the side panel, which would otherwise cover the editor's tools
     // (the window stands over the LOGIC panel's lower part).
@@ -190,7 +190,7 @@ void Game_Leave() {
     // A game that is over is lost however it is left, GAME SAVED or not.
     if (world.m_Mode == MODE_QUEST && (!world.m_bLeftFromMenu || bGameOver)) EnterQuestScore(world);
     world.m_bLeftFromMenu = 0;
-    world.Run().End();
+    world.Run().Reset();
     if (world.m_pField) world.m_pField->m_UnloadableLevel.clear();
     if (!unloadable.empty()) Dialog_LevelError_Show(world, unloadable);
 }

@@ -13,6 +13,7 @@
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_frontend.h"
 #include "game/world/vkt_game_world.h"
+#include "game/world/vkt_run_state.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ const float kTrophyClickSeconds = 1.0f;
 
 // The creatures' click areas in layout units: x from, x to, y from, y to.
 const int kCreatureAreas[3][4] = {{866, 930, 606, 715}, {815, 865, 606, 680}, {931, 978, 606, 680}};
-
-bool WindowExists(const char* id) {
-    ZKGUIManager* pGUI = GetGUIManager();
-    return pGUI && pGUI->FindWindow(id);
-}
 
 ZKPoint CursorPos() {
     ZKGUIManager* pGUI = GetGUIManager();
@@ -218,7 +214,7 @@ void VKTPlayState::Render() {
     pRender->ClearDepthBuffer();
     ZKBegin2DFrame(pRender);
     // The world map and a help page cover the whole play screen.
-    const bool bBoardShown = !WindowExists("DLG_GAMEMAP") && !WindowExists("DLG_HELP");
+    const bool bBoardShown = !VKTWindowStands("DLG_GAMEMAP") && !VKTWindowStands("DLG_HELP");
     VKTGameField* pField = m_World.m_pField;
     if (bBoardShown) {
         // The manager's systems (the snow, the pops) lie between the

@@ -5,16 +5,12 @@
 #include "engine/core/zk_globals.h"
 #include "engine/gui/zk_gui_manager.h"
 
-namespace {
-
-bool WindowStands(const std::string& id) {
+bool VKTWindowStands(const std::string& id) {
     ZKGUIManager* pGUI = GetGUIManager();
     return pGUI && pGUI->FindWindow(id);
 }
 
-}  // namespace
-
-void VKTRunState::ResetRun() {
+void VKTRunState::Reset() {
     m_Place = RUN_IN_LEVEL;
     m_LogicPage = m_LogicLevel = -1;
     ClearLocationScreens();
@@ -26,7 +22,7 @@ void VKTRunState::HoldWhileOpen(const std::string& windowId, VKTEscapeRule escap
 }
 
 void VKTRunState::DropClosedScreens() const {
-    const auto gone = [](const ScreenHold& hold) { return !WindowStands(hold.windowId); };
+    const auto gone = [](const ScreenHold& hold) { return !VKTWindowStands(hold.windowId); };
     m_ScreenHolds.erase(std::remove_if(m_ScreenHolds.begin(), m_ScreenHolds.end(), gone), m_ScreenHolds.end());
 }
 

@@ -238,7 +238,7 @@ TEST_F(PlayTest, APausedGameHoldsItsClocksAndItsBoard) {
     };
     StartGame(MODE_QUEST, {"0123"});
     m_FrontEnd.m_QuestTotal = 100.0f;
-    m_pWorld->Run().Begin();
+    m_pWorld->Run().Reset();
     Frame(500);
     EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.5f);
     EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, 0.5f);
