@@ -42,10 +42,10 @@ void ShowAchievements() {
 
 // Without the focus nothing of the play screen runs. Held play
 // (Game_IsPlayHeld) keeps both clocks and the board where they stand: a game
-// MAIN MENU has stored stays as it was stored, under GAME SAVED and in the
-// fade after its OK. The hold is asked again after the board's frame, which
-// may have finished a location or started a trophy's pop-up; a finished
-// location's screens open then, unless MAIN MENU has stored it.
+// being left stays as it was when its leave began, a stored one as it was
+// stored. The hold is asked again after the board's frame, which may have
+// finished a location or started a trophy's pop-up; a finished location's
+// screens open then, unless the game is being left.
 void VKTPlayState::Update() {
     if (m_World.m_bInactive) return;
     m_World.m_Timer.Update();

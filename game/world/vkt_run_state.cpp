@@ -12,6 +12,7 @@ bool VKTWindowStands(const std::string& id) {
 
 void VKTRunState::Reset() {
     m_Place = RUN_IN_LEVEL;
+    m_bLeaving = false;
     m_LogicPage = m_LogicLevel = -1;
     ClearLocationScreens();
 }

@@ -33,13 +33,20 @@ bool VKTWindowStands(const std::string& id);
 
 class VKTRunState {
 public:
-    // A game starts, and one left ends, at rest: in its level, no screen due
-    // and no LOGIC page shown. Whether a game runs is the world's m_bInGame.
+    // A game starts, and one left ends, at rest: in its level, not being
+    // left, no screen due and no LOGIC page shown. Whether a game runs is the
+    // world's m_bInGame.
     void Reset();
 
     VKTRunPlace Place() const { return m_Place; }
     void SetPlace(VKTRunPlace place) { m_Place = place; }
     bool IsOnMap() const { return m_Place == RUN_BEFORE_FIRST_LEVEL || m_Place == RUN_BETWEEN_LOCATIONS; }
+
+    // The game is being left: from GAME SAVED (or NOT SAVED), whose only way
+    // on is the leave, or from the start of the fade to the main menu, until
+    // Reset.
+    void StartLeave() { m_bLeaving = true; }
+    bool IsLeaving() const { return m_bLeaving; }
 
     // A screen holds play exactly as long as its window stands: the hold
     // goes with the window, by whatever way the window goes. The screens'
@@ -87,6 +94,7 @@ private:
     void DropClosedScreens() const;
 
     VKTRunPlace m_Place = RUN_IN_LEVEL;
+    bool m_bLeaving = false;
     mutable std::vector<ScreenHold> m_ScreenHolds;
     int m_LogicPage = -1;
     int m_LogicLevel = -1;

@@ -166,7 +166,7 @@ void VKTWorldBoardHost::Bonus_Award(int kind, int x, int y) {
     if (m_World.m_pField) m_World.m_pField->AwardBonus(kind, x, y);
 }
 
-void VKTWorldBoardHost::Game_LeaveWithFade() { m_World.Fade().Start(LeaveGame); }
+void VKTWorldBoardHost::Game_LeaveWithFade() { m_World.Game_LeaveWithFade(LeaveGame); }
 
 VKTParticleSystem* VKTWorldBoardHost::Effect_Load(const char* id) { return VKTTakeParticleSystem(id); }
 

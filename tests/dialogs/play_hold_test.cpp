@@ -2,7 +2,8 @@
 // keys as a player does: while it stands the clocks stand, the countdown's
 // last seconds tick no more, the board and the creatures take no click, a
 // drag held as it opened is not taken, an armed bonus waits and Escape does
-// only what the screen allows; once it is gone play moves again.
+// only what the screen allows; once it is gone play moves again. Every way
+// out of a game holds play the same way through its fade.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -54,6 +55,8 @@ public:
     using GameSessionTest::m_pWorld;
     using GameSessionTest::PlayFor;
     using GameSessionTest::Profile;
+    using GameSessionTest::Find;
+    using GameSessionTest::StartGame;
 
     void SetUp() override {
         GameSessionTest::SetUp();
@@ -262,7 +265,7 @@ void OpenHelp(PlayHoldSession& t) {
     t.Click("DLG_INGAMEMENU_BTN_HELP");
 }
 void CloseHelp(PlayHoldSession& t) { t.Click("DLG_HELP_BTN_OK"); }
-void OpenGameSaved(PlayHoldSession& t) {
+void ChooseMainMenu(PlayHoldSession& t) {
     t.Escape();
     t.Click("DLG_INGAMEMENU_BTN_MAINMENU");
 }
@@ -364,9 +367,108 @@ INSTANTIATE_TEST_SUITE_P(
                  ESCAPE_ACTION_OPEN_MENU, false},
         HoldCase{"TrophyPopUp", MODE_QUEST, nullptr, EarnATrophy, ReturnFromTheTrophyRoom, ESCAPE_ACTION_NONE,
                  false},
-        HoldCase{"GameSaved", MODE_QUEST, "DLG_GAMESAVED", OpenGameSaved, LeaveFromGameSaved, ESCAPE_ACTION_NONE,
+        HoldCase{"GameSaved", MODE_QUEST, "DLG_GAMESAVED", ChooseMainMenu, LeaveFromGameSaved, ESCAPE_ACTION_NONE,
                  true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
+// A way out of a game: from a level in play (or the world map) to the start
+// of the fade that leaves it.
+struct LeaveCase {
+    const char* name;
+    void (*start)(PlayHoldSession& t);
+    void (*leave)(PlayHoldSession& t);
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* pOut) { *pOut << c.name; }
+
+class LeaveHoldTest : public PlayHoldSession, public ::testing::WithParamInterface<LeaveCase> {};
+
+void StartAQuestLevel(PlayHoldSession& t) { t.StartTheLevel(MODE_QUEST); }
+void StartARelaxLevel(PlayHoldSession& t) { t.StartTheLevel(MODE_RELAX); }
+void StartALogicLevel(PlayHoldSession& t) { t.StartTheLevel(MODE_LOGIC); }
+// The level editor's RELAX board, flown in.
+void StartTheEditor(PlayHoldSession& t) {
+    t.StartGame(MODE_RELAX, false, true);
+    t.PlayFor(2.0f);
+    ASSERT_EQ(t.Field().m_bFlyingIn, 0);
+}
+// The world map of a new QUEST game: no level has begun.
+void OpenTheMapOfANewGame(PlayHoldSession& t) {
+    t.StartGame(MODE_QUEST, false);
+    t.RunFade();
+    ASSERT_TRUE(t.IsOpen("DLG_GAMEMAP"));
+}
+
+void MainMenuFromTheMap(PlayHoldSession& t) {
+    t.Click("DLG_GAMEMAP_BTN_MENU");
+    t.Click("DLG_INGAMEMENU_BTN_MAINMENU");
+}
+void MainMenuAndOk(PlayHoldSession& t) {
+    ChooseMainMenu(t);
+    ASSERT_TRUE(t.IsOpen("DLG_GAMESAVED"));
+    t.Click("DLG_GAMESAVED_BTN_OK");
+}
+// The profiles file cannot be written (a folder stands in its place in the
+// data folder, where the game writes it): the dialog says NOT SAVED.
+void MainMenuNotSavedAndOk(PlayHoldSession& t) {
+    std::filesystem::create_directory("Data/" VKT_PROFILES_FILE);
+    ChooseMainMenu(t);
+    ASSERT_EQ(t.Find("DLG_GAMESAVED")->GetCaption(), "NOT SAVED");
+    t.Click("DLG_GAMESAVED_BTN_OK");
+}
+// The store finds the game lost: no dialog, the fade at once.
+void MainMenuOfALostGame(PlayHoldSession& t) {
+    t.Field().SetGameOver();
+    ChooseMainMenu(t);
+    ASSERT_FALSE(t.IsOpen("DLG_GAMESAVED"));
+}
+// The game-over banner stands its four seconds, then the board leaves.
+void TheGameOverBannerEnds(PlayHoldSession& t) {
+    t.Field().SetGameOver();
+    for (int frame = 0; frame < 120 && !t.m_pWorld->Fade().IsFading(); ++frame) t.PlayFor(0.05f);
+}
+// The second puzzle, chosen on the panel, is cut short: the game is left.
+void ChooseADamagedPuzzle(PlayHoldSession& t) {
+    const std::string whole = zktest::ReadFile("Levels/logic_1.lvl");
+    zktest::WriteFile("Levels/logic_1.lvl", whole.substr(0, whole.size() / 2));
+    t.Click("DLG_GAMEMENULOGIC_SMALLBTN2");
+    t.PlayFor(0.05f);
+}
+
+// From the start of its fade every way out holds play as a screen does, until
+// the main menu comes at full black: the board's frame, the play clock and the
+// countdown stand, and a slide played in the fade is not taken.
+TEST_P(LeaveHoldTest, PlayStandsThroughTheLeavesFade) {
+    const LeaveCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.start(*this));
+    ASSERT_NO_FATAL_FAILURE(c.leave(*this));
+    ASSERT_TRUE(m_pWorld->Fade().IsFading());
+    const std::vector<int> board = Kinds();
+    const float clock = m_pWorld->m_PlayTime, levelTime = Field().m_LevelTime;
+    m_FrontEnd.questElapsed = -1.0f;
+    HoldTheWinningDrag();
+    Button(0, false);
+    ASSERT_EQ(m_pWorld->m_State, STATE_GAME) << "the fade was at black before the slide ended";
+    EXPECT_EQ(Kinds(), board) << "the slide was taken";
+    EXPECT_EQ(Field().m_LevelTime, levelTime) << "the board's frame ran";
+    EXPECT_EQ(m_pWorld->m_PlayTime, clock) << "the play clock";
+    EXPECT_EQ(m_FrontEnd.questElapsed, -1.0f) << "the countdown";
+    RunFade();
+    EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, LeaveHoldTest,
+    ::testing::Values(LeaveCase{"QuestGameSavedsOk", StartAQuestLevel, MainMenuAndOk},
+                      LeaveCase{"RelaxGameSavedsOk", StartARelaxLevel, MainMenuAndOk},
+                      LeaveCase{"NotSavedsOk", StartARelaxLevel, MainMenuNotSavedAndOk},
+                      LeaveCase{"LogicMainMenu", StartALogicLevel, ChooseMainMenu},
+                      LeaveCase{"EditorMainMenu", StartTheEditor, ChooseMainMenu},
+                      LeaveCase{"MainMenuOnTheMapOfANewGame", OpenTheMapOfANewGame, MainMenuFromTheMap},
+                      LeaveCase{"MainMenuOfALostGame", StartAQuestLevel, MainMenuOfALostGame},
+                      LeaveCase{"GameOverBannerEnds", StartAQuestLevel, TheGameOverBannerEnds},
+                      LeaveCase{"DamagedPuzzleChosen", StartALogicLevel, ChooseADamagedPuzzle}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 // The last level of location 1, continued with ice only where the winning
 // slide's group lands: the slide finishes the location. Escape in the board's

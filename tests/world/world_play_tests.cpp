@@ -229,12 +229,12 @@ TEST_F(PlayTest, APausedGameHoldsItsClocksAndItsBoard) {
         const char* name;
         const char* screen;
         VKTRunPlace place;
-        int bLeftFromMenu;
+        bool bLeaving;
     } cases[] = {
-        {"a screen's window", "DLG_HELP", RUN_IN_LEVEL, 0},
-        {"world map of a new game", nullptr, RUN_BEFORE_FIRST_LEVEL, 0},
-        {"world map between two locations", nullptr, RUN_BETWEEN_LOCATIONS, 0},
-        {"game saved", nullptr, RUN_IN_LEVEL, 1},
+        {"a screen's window", "DLG_HELP", RUN_IN_LEVEL, false},
+        {"world map of a new game", nullptr, RUN_BEFORE_FIRST_LEVEL, false},
+        {"world map between two locations", nullptr, RUN_BETWEEN_LOCATIONS, false},
+        {"the game being left", nullptr, RUN_IN_LEVEL, true},
     };
     StartGame(MODE_QUEST, {"0123"});
     m_FrontEnd.m_QuestTotal = 100.0f;
@@ -246,7 +246,7 @@ TEST_F(PlayTest, APausedGameHoldsItsClocksAndItsBoard) {
         SCOPED_TRACE(c.name);
         if (c.screen) OpenScreen(c.screen, ESCAPE_RULE_IGNORED);
         m_pWorld->Run().SetPlace(c.place);
-        m_pWorld->m_bLeftFromMenu = c.bLeftFromMenu;
+        if (c.bLeaving) m_pWorld->Run().StartLeave();
         const float clock = m_pWorld->m_PlayTime;
         m_FrontEnd.m_Elapsed = -1.0f;
         EXPECT_FALSE(APressStartsADrag());
@@ -256,8 +256,7 @@ TEST_F(PlayTest, APausedGameHoldsItsClocksAndItsBoard) {
         EXPECT_EQ(m_FrontEnd.m_Elapsed, -1.0f);
 
         if (c.screen) m_GUI.DestroyWindow(c.screen);
-        m_pWorld->Run().SetPlace(RUN_IN_LEVEL);
-        m_pWorld->m_bLeftFromMenu = 0;
+        m_pWorld->Run().Reset();
         EXPECT_TRUE(APressStartsADrag());
         EXPECT_TRUE(TheBoardFliesIn());
         Frame(500);
