@@ -293,8 +293,8 @@ public:
         m_FrontEnd.onMapClose = [] { ::Dialog_GameMap_Close(*g_pGameWorld); };
         m_FrontEnd.onAchievements = [] { ::Dialog_Achievements_Show(*g_pGameWorld); };
         m_FrontEnd.onLogicSolved = [] { ::Dialog_LogicSolved_Show(*g_pGameWorld); };
-        for (const char* picture : {"gui\\trophy\\trophy_04", "gui\\trophy\\trophy_06", "gui\\trophy\\trophy_07", "gui\\trophy\\trophy_08",
-                                    "gui\\trophy\\trophy_13", "gui\\trophy\\trophy_newtext"}) {
+        for (const char* picture : {"gui\\trophy\\trophy_04", "gui\\trophy\\trophy_06", "gui\\trophy\\trophy_07",
+                                    "gui\\trophy\\trophy_08", "gui\\trophy\\trophy_13", "gui\\trophy\\trophy_newtext"}) {
             WriteSkin(picture);
         }
         // The LOGIC panel draws, and with it the page selector's step.
@@ -824,10 +824,12 @@ void StandUnderGameSavedAfterALocation(CloseMomentTest& t) {
 }
 
 // A good slide has won a lock; it is 0.2 s of its half second on the way to
-// its cell.
-void PlaceALock(CloseMomentTest& t) {
+// its cell. Early in the level the store's settle waits for the chain's start
+// and lands it on the way; late in the level the board is at rest at once.
+void PlaceALockAt(CloseMomentTest& t, float levelSeconds) {
     t.Continue();
     VKTGameField& field = t.Field();
+    field.m_LevelTime = levelSeconds;
     field.m_LockSensitivity = 40;
     field.PlaceQuestLock();
     ASSERT_EQ(field.m_LockAnims.size(), 1u);
@@ -837,6 +839,8 @@ void PlaceALock(CloseMomentTest& t) {
     const VKTLockAnim& lock = field.m_LockAnims[0];
     t.m_Kept.cells[3 * (lock.storageRow * 10 + lock.column) + 2] = 1;
 }
+void PlaceALock(CloseMomentTest& t) { PlaceALockAt(t, 0.0f); }
+void PlaceALockLateInTheLevel(CloseMomentTest& t) { PlaceALockAt(t, 60.0f); }
 
 // "3 SAME" is granted and its pop-up shows.
 void WinATrophy(CloseMomentTest& t) {
@@ -970,6 +974,27 @@ void RunOutOfTime(CloseMomentTest& t) {
     ASSERT_TRUE(t.Field().m_bTimeOut);
     t.KeepAsItStands();
     ASSERT_EQ(t.m_Kept.creatures, 1);
+    t.m_Kept.clock = 0.0f;
+}
+// The board at rest has no move left and no bonus to use, with two
+// creatures: one pays for it, NO MOVES shows and the board is shuffled, its
+// new crystals falling for longer than the banner stands. The store comes
+// 1.5 s into the banner; the banner's passing would start the clock again.
+void RunOutOfMoves(CloseMomentTest& t) {
+    t.m_FrontEnd.questSeconds = 270.0f;
+    t.Continue();
+    PinTheGenerator();
+    t.m_pWorld->m_PlayTime = 100.0f;
+    ASSERT_TRUE(t.m_FrontEnd.Penguin_Release());
+    t.Field().SetNoMoves();
+}
+void PlayIntoTheNoMovesBanner(CloseMomentTest& t) {
+    t.PlayFor(1.5f);
+    ASSERT_TRUE(t.Field().m_bNoMoves);
+    ASSERT_GT(t.m_pWorld->m_PlayTime, 100.0f);
+}
+void CloseUnderTheNoMovesBanner(CloseMomentTest& t) {
+    CloseBeforeTheEnd(t, RunOutOfMoves, KeepWhatTheBoardEndsWith, PlayIntoTheNoMovesBanner);
     t.m_Kept.clock = 0.0f;
 }
 void PlaysOnWithTime(CloseMomentTest& t) {
@@ -1319,6 +1344,9 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, kByMainMenu, WinABonus, nullptr},
         CloseMoment{"TimeOutBannerClose", MODE_QUEST, kByClose, RunOutOfTime, PlaysOnWithTime},
         CloseMoment{"TimeOutBannerMainMenu", MODE_QUEST, kByMainMenu, RunOutOfTime, PlaysOnWithTime},
+        CloseMoment{"NoMovesBannerClose", MODE_QUEST, kByClose, CloseUnderTheNoMovesBanner, PlayOnWithTheClockKept},
+        CloseMoment{"NoMovesBannerMainMenu", MODE_QUEST, kByMainMenu, CloseUnderTheNoMovesBanner,
+                    PlayOnWithTheClockKept},
         CloseMoment{"LevelFlyingOutClose", MODE_QUEST, kByClose, CompleteALevelInALocation, PlaysTheNextLevel},
         CloseMoment{"LevelFlyingOutMainMenu", MODE_QUEST, kByMainMenu, CompleteALevelInALocation, PlaysTheNextLevel},
         CloseMoment{"RelaxLevelFlyingOutClose", MODE_RELAX, kByClose, CompleteALevelInALocation, PlaysTheNextLevel},
@@ -1329,6 +1357,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StandUnderGameSavedAfterALocation, ShowsTheNextLocation},
         CloseMoment{"LockInFlightClose", MODE_QUEST, kByClose, PlaceALock, nullptr},
         CloseMoment{"LockInFlightMainMenu", MODE_QUEST, kByMainMenu, PlaceALock, nullptr},
+        CloseMoment{"LateLockInFlightClose", MODE_QUEST, kByClose, PlaceALockLateInTheLevel, nullptr},
+        CloseMoment{"LateLockInFlightMainMenu", MODE_QUEST, kByMainMenu, PlaceALockLateInTheLevel, nullptr},
         CloseMoment{"ContinueFadeClose", MODE_QUEST, kByClose, CloseInTheContinueFade, nullptr},
         CloseMoment{"UnloadableListOnContinueRelax", MODE_RELAX, kByClose, ContinueWithoutTheList, nullptr},
         CloseMoment{"UnloadableLevelOnNewGameQuest", MODE_QUEST, kByClose, NewGameOnADamagedLevel, nullptr},
