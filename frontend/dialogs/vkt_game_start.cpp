@@ -123,7 +123,7 @@ void EnterQuestScore(VKTGameWorld& world) {
 // The level editor's board is the designer's to mend: a level it cannot load
 // leaves it empty, and the editor stays.
 bool LevelIsUnloadable(const VKTGameWorld& world) {
-    return !g_bEditorMode && world.m_pField && !world.m_pField->m_UnloadableLevel.empty();
+    return !g_bEditorMode && world.Game_IsLevelUnloadable();
 }
 
 // A message in the look of the information dialog, its lines centred.
