@@ -254,6 +254,12 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "GameConfigure() - The window is 800 x 600 as stored;", 1,
          "The window can't be made at 800 x 600, 16 bits, full screen; trying the stored window, 800 x 600, 32 "
          "bits."},
+        // A colour depth alone changes the window too: the stored one comes
+        // before the default, here a window of another size.
+        {"the command line's colour depth cannot be made", kStored800.c_str(), large, "-bpp 16", "800 x 600",
+         "GameConfigure() - The window is 800 x 600 as stored;", 1,
+         "Warning: GameMakeWindow() - The window can't be made at 800 x 600, 16 bits; trying the stored window, 800 "
+         "x 600, 32 bits. The settings file is left as it is."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
