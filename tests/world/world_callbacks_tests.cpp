@@ -357,6 +357,29 @@ TEST_F(WindowSizeTest, ValuesTheRunCannotUseAreNamedWithWhatItUses) {
     }
 }
 
+// The renderer the command line names is this run's over the stored one; the
+// settings file keeps its own.
+TEST_F(CallbacksTest, TheCommandLinesRendererRunsOverTheStoredOne) {
+    const struct {
+        const char* stored;
+        const char* commandLine;
+        int render;
+    } cases[] = {
+        {"OGL", "-render d3d8", ZK_CLASS_RENDER_D3D8},
+        {"DX8", "-render gl", ZK_CLASS_RENDER_GL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        const std::string stored = Stored800(32, c.stored);
+        zktest::WriteFile("options.ini", stored);
+        ZKStartupParams params;
+        GameConfigure(nullptr, &params, c.commandLine);
+        EXPECT_EQ(params.m_RenderClass, c.render);
+        GameShutdown(nullptr);
+        EXPECT_EQ(zktest::ReadFile("options.ini"), stored);
+    }
+}
+
 TEST_F(CallbacksTest, ActivationHooksReachTheWorld) {
     ZKStartupParams params;
     GameConfigure(nullptr, &params, "");
