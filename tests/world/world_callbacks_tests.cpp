@@ -22,6 +22,7 @@ TEST(CommandLine, KeysAndValues) {
     const struct {
         const char* line;
         int render, width, height, bpp, fullscreen, editor, pseditor;
+        const char* logged = nullptr;  // a line the log must hold
     } cases[] = {
         {"", 6, 800, 600, 32, 1, 0, 0},
         {"     ", 6, 800, 600, 32, 1, 0, 0},
@@ -41,9 +42,13 @@ TEST(CommandLine, KeysAndValues) {
         {"-windowed -fullscreen", 6, 800, 600, 32, 1, 0, 0},
         {"-editor -pseditor", 6, 800, 600, 32, 1, 1, 1},
         {"junk before -windowed", 6, 800, 600, 32, 0, 0, 0},
-        {"-width -1 -height 5", 6, 800, 5, 32, 1, 0, 0},  // a negative value is refused
-        {"-width -height 5", 6, 800, 5, 32, 1, 0, 0},     // a value starting with '-' and a letter is the next key
-        {"-height 0 -bpp -16", 6, 800, 600, 32, 1, 0, 0},
+        // A negative value is refused as a value; a '-' before a letter starts the next key.
+        {"-width -1 -height 5", 6, 800, 5, 32, 1, 0, 0,
+         "Warning: GameConfigure() - -width -1 on the command line is not a valid width; it is ignored."},
+        {"-width -height 5", 6, 800, 5, 32, 1, 0, 0,
+         "Warning: GameConfigure() - -width on the command line has no value; it is ignored."},
+        {"-height 0 -bpp -16", 6, 800, 600, 32, 1, 0, 0,
+         "Warning: GameConfigure() - -bpp -16 on the command line is not a valid colour depth; it is ignored."},
         {"-Render gl -WINDOWED -unknown 3", 6, 800, 600, 32, 1, 0, 0},
         {"-render   gl", 5, 800, 600, 32, 1, 0, 0},
         {"- -windowed", 6, 800, 600, 32, 0, 0, 0},
@@ -51,7 +56,12 @@ TEST(CommandLine, KeysAndValues) {
     for (const auto& c : cases) {
         ZKStartupParams params;
         g_bEditorMode = g_bPSEditorMode = 0;
+        zktest::TakeLogText();
         ApplyCommandLine(&params, c.line);
+        if (c.logged) {
+            const std::string log = zktest::TakeLogText();
+            EXPECT_NE(log.find(c.logged), std::string::npos) << c.line << "\n" << log;
+        }
         EXPECT_EQ(params.m_RenderClass, c.render) << c.line;
         EXPECT_EQ(params.m_Width, c.width) << c.line;
         EXPECT_EQ(params.m_Height, c.height) << c.line;
