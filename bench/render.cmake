@@ -3,17 +3,13 @@
 #   ZK_VSYNC=0 xvfb-run -a <build>/bench/bench_render
 # Included from bench/CMakeLists.txt.
 find_package(benchmark REQUIRED)
-if(TARGET zk_render AND TARGET zk_platform)
-  add_executable(bench_render ${CMAKE_CURRENT_LIST_DIR}/render/render_bench.cpp)
-  target_link_libraries(bench_render PRIVATE zk_render zk_platform zk_image zk_core zk_host_sdl benchmark::benchmark)
-endif()
+add_executable(bench_render ${CMAKE_CURRENT_LIST_DIR}/render/render_bench.cpp)
+target_link_libraries(bench_render PRIVATE zk_render zk_platform zk_image zk_core zk_host_sdl benchmark::benchmark)
 
 # The same frame through the OpenGL and the Direct3D 8 back ends, as the ratio
 # Direct3D 8 / OpenGL (pacing is off unless ZK_VSYNC says otherwise):
 #   xvfb-run -a <build>/bench/bench_render_backends
-if(TARGET zk_render AND TARGET zk_platform)
-  add_executable(bench_render_backends ${CMAKE_CURRENT_LIST_DIR}/render/backends_bench.cpp
-                 ${CMAKE_SOURCE_DIR}/tests/render/scripted_frame.cpp)
-  target_link_libraries(bench_render_backends PRIVATE zk_bench_window zk_render zk_platform zk_image zk_core zk_host_sdl
-                        benchmark::benchmark)
-endif()
+add_executable(bench_render_backends ${CMAKE_CURRENT_LIST_DIR}/render/backends_bench.cpp
+               ${CMAKE_SOURCE_DIR}/tests/render/scripted_frame.cpp)
+target_link_libraries(bench_render_backends PRIVATE zk_bench_window zk_render zk_platform zk_image zk_core zk_host_sdl
+                      benchmark::benchmark)

@@ -4,8 +4,6 @@
 #   cd <build> && xvfb-run -a bench/bench_widgets
 # Included from bench/CMakeLists.txt.
 find_package(benchmark REQUIRED)
-if(TARGET brindor_widgets AND TARGET zk_test_render)
-  add_executable(bench_widgets ${CMAKE_CURRENT_LIST_DIR}/widgets/dialog_bench.cpp)
-  target_link_libraries(bench_widgets PRIVATE zk_bench_window brindor_widgets zk_test_render zk_render zk_platform zk_files
-                        zk_image zk_core zk_host_sdl benchmark::benchmark)
-endif()
+add_executable(bench_widgets ${CMAKE_CURRENT_LIST_DIR}/widgets/dialog_bench.cpp)
+target_link_libraries(bench_widgets PRIVATE zk_bench_window brindor_widgets zk_test_render zk_render zk_platform zk_files
+                      zk_image zk_core zk_host_sdl benchmark::benchmark)
