@@ -26,10 +26,9 @@
 namespace {
 
 const int kFreshCreatures = 3;
-// Where the QUEST ice cube rests once slid in, and its hidden x off screen.
+// Where the QUEST ice cube rests once slid in.
 const int kIceCubeRestX = 770;
 const int kIceCubeRestY = 60;
-const int kIceCubeHiddenX = 1024;
 
 // The continue dialog still open and NEW GAME not chosen: the stored game goes on.
 bool IsContinue(const VKTGameWorld& world) {
@@ -124,7 +123,7 @@ void EnterQuestScore(VKTGameWorld& world) {
 // The level editor's board is the designer's to mend: a level it cannot load
 // leaves it empty, and the editor stays.
 bool LevelIsUnloadable(const VKTGameWorld& world) {
-    return !g_bEditorMode && world.m_pField && !world.m_pField->m_UnloadableLevel.empty();
+    return !g_bEditorMode && world.Game_IsLevelUnloadable();
 }
 
 // A message in the look of the information dialog, its lines centred.
@@ -182,7 +181,7 @@ void Game_Leave() {
     g_SoundManager.PlayMusic("MUSIC_MENU");
     EndPlayScreenExtras(world);
     if (g_bEditorMode) EditorWindow_Close();
-    world.IceCube().PlaceAt(kIceCubeHiddenX, world.IceCube().Y());
+    world.IceCube().PutAway(world.Layout());
     if (world.m_pField) world.m_pField->m_bGameOver = 0;
     LoadSnow("PS_SNOW_MENU");
     if (world.m_Mode == MODE_RELAX) world.Game_AddRelaxTime();

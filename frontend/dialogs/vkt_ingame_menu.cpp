@@ -39,8 +39,7 @@ bool IsGameOver(const VKTGameWorld& world) { return world.m_pField && world.m_pF
 // No level of a new game has begun, or the level could not be loaded: there
 // is no game to store.
 bool HasNoLevel(const VKTGameWorld& world) {
-    return world.Run().Place() == RUN_BEFORE_FIRST_LEVEL ||
-           (world.m_pField && !world.m_pField->m_UnloadableLevel.empty());
+    return world.Run().Place() == RUN_BEFORE_FIRST_LEVEL || world.Game_IsLevelUnloadable();
 }
 
 }  // namespace

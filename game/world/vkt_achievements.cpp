@@ -25,14 +25,11 @@ void VKTGameWorld::Trophy_GetQuietly(int n) {
 }
 
 // Play asks for three clean levels at the first rest of the level after them,
-// which a store never reaches: the store keeps the trophy. The levels that
-// earned it are done, so a trophy their location's end gave does not refuse it.
+// which a store never reaches: the store asks for it as play does, the streak
+// taken and the trophy granted by the one rule, which refuses it when the
+// profile has it or the level already gave one (its location's).
 void VKTGameWorld::Trophy_KeepCleanStreak() {
-    VKTProfile* pProfile = m_Profiles.Current();
-    if (!m_BoardHost.SavedGame_TakeCleanStreak(m_Mode) || !pProfile) return;
-    if (pProfile->m_Trophies[TROPHY_CLEAN_LEVELS].m_bEarned) return;
-    if (VKTSavedGame* pGame = VKTSavedGameOf(pProfile, m_Mode)) pGame->m_bTrophyAwarded = 1;
-    VKTTrophies::Record(pProfile, TROPHY_CLEAN_LEVELS);
+    if (m_BoardHost.SavedGame_TakeCleanStreak(m_Mode)) Trophy_GetQuietly(TROPHY_CLEAN_LEVELS);
 }
 
 void VKTGameWorld::Trophy_Update() { m_Trophies.UpdatePopup(m_Timer.GetDeltaSeconds()); }

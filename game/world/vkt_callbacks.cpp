@@ -48,8 +48,9 @@ void InstallEngineHooks() {
 const int kNotGiven = -1;
 
 // The command line's sizes, colour depth and window kind, for this run only.
-VKTRunChanges RunChangesOf(const ZKStartupParams& params) {
+VKTRunChanges RunChangesOf(const ZKStartupParams& params, const VKTWindowTexts& texts) {
     VKTRunChanges changes;
+    changes.m_Texts = texts;
     if (params.m_Width != kNotGiven) changes.m_Width = params.m_Width;
     if (params.m_Height != kNotGiven) changes.m_Height = params.m_Height;
     if (params.m_FullScreen != kNotGiven) changes.m_FullScreen = params.m_FullScreen;
@@ -59,20 +60,32 @@ VKTRunChanges RunChangesOf(const ZKStartupParams& params) {
 
 // The run takes the depth its window makes of the one asked for; the settings
 // file keeps what it holds.
-void TakeStartDepth(ZKStartupParams* pParams, const VKTRunChanges& run, int storedBits) {
-    const int asked = run.m_Bpp > 0 ? run.m_Bpp : storedBits;
+void TakeStartDepth(ZKStartupParams* pParams, const VKTOptions& options) {
+    const VKTRunChanges& run = options.RunChanges();
+    const int asked = run.m_Bpp > 0 ? run.m_Bpp : options.Values().m_Bpp;
     pParams->m_ColorBits = VKTOfferedDepth(asked);
     if (pParams->m_ColorBits == asked) return;
-    GetLog()->Warning("GameConfigure() - The colour depth %d %s is not one OPTIONS offers (16 or 32); this run uses "
+    const char* where = run.m_Bpp > 0 ? "on the command line" : "in " VKT_OPTIONS_FILE;
+    GetLog()->Warning("GameConfigure() - The colour depth %s %s is not one OPTIONS offers (16 or 32); this run uses "
                       "%d bits.",
-                      asked, run.m_Bpp > 0 ? "on the command line" : "in " VKT_OPTIONS_FILE, pParams->m_ColorBits);
+                      options.StartTexts().m_Bpp.c_str(), where, pParams->m_ColorBits);
 }
 
-void LogBounds(const VKTWindowRequest& request, const VKTStartWindow& start) {
+void LogBounds(const VKTWindowRequest& request, const VKTWindowTexts& texts, const VKTStartWindow& start) {
     if (start.askedWidth == request.width && start.askedHeight == request.height) return;
-    GetLog()->Warning("GameConfigure() - The window size %d x %d is outside %d x %d to %d x %d; using %d x %d.",
-                      request.width, request.height, kVKTMinWindowWidth, kVKTMinWindowHeight, kVKTMaxWindowSide,
-                      kVKTMaxWindowSide, start.askedWidth, start.askedHeight);
+    GetLog()->Warning("GameConfigure() - The window size %s x %s is outside %d x %d to %d x %d; using %d x %d.",
+                      texts.m_Width.c_str(), texts.m_Height.c_str(), kVKTMinWindowWidth, kVKTMinWindowHeight,
+                      kVKTMaxWindowSide, kVKTMaxWindowSide, start.askedWidth, start.askedHeight);
+}
+
+// Where a size the command line does not give comes from, for the log.
+const char* OriginOf(VKTWindowSource source) {
+    switch (source) {
+    case VKTWindowSource::DEFAULT: return ", the default";
+    case VKTWindowSource::WIDTH_STORED: return ", the stored width with the default height";
+    case VKTWindowSource::HEIGHT_STORED: return ", the default width with the stored height";
+    default: return " as stored";
+    }
 }
 
 // The settings file keeps the stored size, written only by OPTIONS: on a
@@ -97,10 +110,11 @@ void LogFit(const VKTStartWindow& start, const ZKWindowRoom& room, const char* o
                       VKT_OPTIONS_FILE);
 }
 
-void LogStartWindow(const VKTWindowRequest& request, const VKTStartWindow& start, const ZKWindowRoom& room) {
-    LogBounds(request, start);
+void LogStartWindow(const VKTWindowRequest& request, const VKTWindowTexts& texts, const VKTStartWindow& start,
+                    const ZKWindowRoom& room) {
+    LogBounds(request, texts, start);
     if (start.choice == VKTWindowChoice::FULL_SCREEN) return;
-    const char* origin = request.source == VKTWindowSource::DEFAULT ? ", the default" : " as stored";
+    const char* origin = OriginOf(request.source);
     if (start.choice == VKTWindowChoice::GIVEN) {
         GetLog()->Info("GameConfigure() - The window is %d x %d as the command line gives it.", start.width,
                        start.height);
@@ -112,31 +126,32 @@ void LogStartWindow(const VKTWindowRequest& request, const VKTStartWindow& start
     }
 }
 
-// The engine settings take the window the request makes on this desktop. A
-// full-screen size the display lacks is the window's to replace (it takes the
-// desktop's mode).
-void TakeStartWindow(ZKStartupParams* pParams, const VKTWindowRequest& request) {
+// The engine settings take the window the request makes on this desktop; the
+// texts name its sides in the log. A full-screen size the display lacks is the
+// window's to replace (it takes the desktop's mode).
+void TakeStartWindow(ZKStartupParams* pParams, const VKTWindowRequest& request, const VKTWindowTexts& texts) {
     ZKWindowRoom room = {};
     const bool bRoomKnown = VKTReadWindowRoom(&room);
     const VKTStartWindow start = VKTChooseStartWindow(request, bRoomKnown ? &room : nullptr);
-    LogStartWindow(request, start, room);
+    LogStartWindow(request, texts, start, room);
     pParams->m_Width = start.width;
     pParams->m_Height = start.height;
 }
 
 // The window and depth of the stored settings with this run's command line.
 void TakeStartWindowOf(ZKStartupParams* pParams, const VKTOptions& options) {
-    TakeStartDepth(pParams, options.RunChanges(), options.Values().m_Bpp);
+    TakeStartDepth(pParams, options);
     const VKTWindowRequest request = options.StartRequest();
     pParams->m_FullScreen = request.fullScreen;
-    TakeStartWindow(pParams, request);
+    TakeStartWindow(pParams, request, options.StartTexts());
 }
 
-void LogCannotMake(const ZKStartupParams& params, const char* next, const VKTOptionValues& window) {
-    GetLog()->Warning("GameMakeWindow() - The window can't be made at %d x %d, %d bits%s; trying the %s window, %d x "
-                      "%d, %d bits%s. The settings file is left as it is.",
+void LogCannotMake(const ZKStartupParams& params, const char* next, const VKTWindowTexts& window, bool fullScreen) {
+    GetLog()->Warning("GameMakeWindow() - The window can't be made at %d x %d, %d bits%s; trying the %s window, %s x "
+                      "%s, %s bits%s. The settings file is left as it is.",
                       params.m_Width, params.m_Height, params.m_ColorBits, params.m_FullScreen ? ", full screen" : "",
-                      next, window.m_Width, window.m_Height, window.m_Bpp, window.m_bFullscreen ? ", full screen" : "");
+                      next, window.m_Width.c_str(), window.m_Height.c_str(), window.m_Bpp.c_str(),
+                      fullScreen ? ", full screen" : "");
 }
 
 // A window the command line changed that cannot be made gives way to the
@@ -145,7 +160,7 @@ void LogCannotMake(const ZKStartupParams& params, const char* next, const VKTOpt
 bool UseStoredWindow(ZKStartupParams* pParams) {
     if (!g_pGameWorld || !g_pGameWorld->Options().RunChanges().ChangesWindow()) return false;
     VKTOptions& options = g_pGameWorld->Options();
-    LogCannotMake(*pParams, "stored", options.Values());
+    LogCannotMake(*pParams, "stored", options.StoredTexts(), options.Values().m_bFullscreen != 0);
     options.SetRunChanges(VKTRunChanges());
     TakeStartWindowOf(pParams, options);
     return true;
@@ -158,11 +173,12 @@ bool UseDefaultWindow(ZKStartupParams* pParams) {
         pParams->m_ColorBits == defaults.m_Bpp && pParams->m_FullScreen == defaults.m_bFullscreen) {
         return false;
     }
-    LogCannotMake(*pParams, "default", defaults);
+    LogCannotMake(*pParams, "default", VKTTextsOf(defaults), defaults.m_bFullscreen != 0);
     pParams->m_ColorBits = defaults.m_Bpp;
     pParams->m_FullScreen = defaults.m_bFullscreen;
     TakeStartWindow(pParams,
-                    {defaults.m_Width, defaults.m_Height, defaults.m_bFullscreen != 0, VKTWindowSource::DEFAULT});
+                    {defaults.m_Width, defaults.m_Height, defaults.m_bFullscreen != 0, VKTWindowSource::DEFAULT},
+                    VKTTextsOf(defaults));
     return true;
 }
 
@@ -184,8 +200,9 @@ void GameConfigure(ZKApplication*, ZKStartupParams* pParams, const std::string& 
     pParams->m_RenderClass = values.m_RenderClassID;
     pParams->m_ExclusiveMouse = 1;
 
-    ApplyCommandLine(pParams, commandLine);
-    options.SetRunChanges(RunChangesOf(*pParams));
+    VKTWindowTexts givenTexts;
+    ApplyCommandLine(pParams, commandLine, &givenTexts);
+    options.SetRunChanges(RunChangesOf(*pParams, givenTexts));
     TakeStartWindowOf(pParams, options);
     InstallEngineHooks();
 }

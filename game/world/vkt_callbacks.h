@@ -6,6 +6,7 @@ class ZKIRenderSystem;
 class VKTGameWorld;
 class VKTParticleEditorApp;
 struct ZKStartupParams;
+struct VKTWindowTexts;
 
 extern VKTGameWorld* g_pGameWorld;
 extern int g_bEditorMode;
@@ -36,5 +37,6 @@ void GameSaveAtClose();
 // (size, colour depth, windowed), each try logged. False when none was made.
 bool GameMakeWindow(ZKStartupParams* pParams, bool (*pTryWindow)(ZKStartupParams*));
 
-// Applies "-key value" tokens to the engine settings and the two mode flags.
-void ApplyCommandLine(ZKStartupParams* pParams, const std::string& commandLine);
+// Applies "-key value" tokens to the engine settings and the two mode flags;
+// pTexts, when given, takes the text of each size and colour depth it takes.
+void ApplyCommandLine(ZKStartupParams* pParams, const std::string& commandLine, VKTWindowTexts* pTexts = nullptr);

@@ -16,7 +16,7 @@ namespace {
 // refused with its line and leaves the setting as it was: the stored one unless
 // an earlier key gave it.
 void ReadNumberKey(const std::string& key, const std::vector<std::string>& values, const char* what,
-                   int* pSetting) {
+                   int* pSetting, std::string* pText) {
     int value = 0;
     if (values.empty()) {
         GetLog()->Warning("GameConfigure() - -%s on the command line has no value; it is ignored.", key.c_str());
@@ -28,6 +28,7 @@ void ReadNumberKey(const std::string& key, const std::vector<std::string>& value
                           key.c_str(), values.front().c_str(), what);
     } else {
         *pSetting = value;
+        *pText = values.front();
     }
 }
 
@@ -44,15 +45,16 @@ void ReadRenderKey(const std::vector<std::string>& values, int* pRenderClass) {
     }
 }
 
-void ApplyKey(ZKStartupParams* pParams, const std::string& key, const std::vector<std::string>& values) {
+void ApplyKey(ZKStartupParams* pParams, const std::string& key, const std::vector<std::string>& values,
+              VKTWindowTexts* pTexts) {
     if (key == "render") {
         ReadRenderKey(values, &pParams->m_RenderClass);
     } else if (key == "bpp") {
-        ReadNumberKey(key, values, "colour depth", &pParams->m_ColorBits);
+        ReadNumberKey(key, values, "colour depth", &pParams->m_ColorBits, &pTexts->m_Bpp);
     } else if (key == "width") {
-        ReadNumberKey(key, values, "width", &pParams->m_Width);
+        ReadNumberKey(key, values, "width", &pParams->m_Width, &pTexts->m_Width);
     } else if (key == "height") {
-        ReadNumberKey(key, values, "height", &pParams->m_Height);
+        ReadNumberKey(key, values, "height", &pParams->m_Height, &pTexts->m_Height);
     } else if (key == "fullscreen") {
         pParams->m_FullScreen = 1;
     } else if (key == "windowed") {
@@ -79,7 +81,9 @@ std::string TakeWord(const std::string& s, size_t* pPos) {
 
 }  // namespace
 
-void ApplyCommandLine(ZKStartupParams* pParams, const std::string& s) {
+void ApplyCommandLine(ZKStartupParams* pParams, const std::string& s, VKTWindowTexts* pTexts) {
+    VKTWindowTexts unused;
+    if (!pTexts) pTexts = &unused;
     size_t pos = 0;
     while (pos < s.size()) {
         while (pos < s.size() && s[pos] != '-') ++pos;
@@ -93,6 +97,6 @@ void ApplyCommandLine(ZKStartupParams* pParams, const std::string& s) {
             const std::string value = TakeWord(s, &pos);
             if (!value.empty()) values.push_back(value);
         }
-        if (!key.empty()) ApplyKey(pParams, key, values);
+        if (!key.empty()) ApplyKey(pParams, key, values, pTexts);
     }
 }

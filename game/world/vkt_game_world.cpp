@@ -144,7 +144,7 @@ void VKTGameWorld::Game_Settle() {
 bool VKTGameWorld::Game_Save() {
     if (!m_pField) return false;
     Game_Settle();
-    if (m_pField->m_bGameOver || !m_pField->m_UnloadableLevel.empty()) return false;
+    if (m_pField->m_bGameOver || Game_IsLevelUnloadable()) return false;
     if (m_Run.Place() == RUN_BETWEEN_LOCATIONS) {
         if (!Game_SaveAtMap()) return false;
     } else {
@@ -200,6 +200,8 @@ bool VKTGameWorld::Game_SaveAtMap() {
     return true;
 }
 
+bool VKTGameWorld::Game_IsLevelUnloadable() const { return m_pField && !m_pField->m_UnloadableLevel.empty(); }
+
 void VKTGameWorld::Game_EndLostQuest() {
     VKTProfile* pProfile = m_Profiles.Current();
     if (!pProfile) return;
@@ -218,7 +220,7 @@ void VKTGameWorld::Game_AddRelaxTime() {
 void VKTGameWorld::Game_KeepLogicPlace() {
     VKTProfile* pProfile = m_Profiles.Current();
     if (!pProfile || !m_pField) return;
-    if (!m_pField->m_UnloadableLevel.empty()) {
+    if (Game_IsLevelUnloadable()) {
         pProfile->m_LogicPage = 0;
         pProfile->m_LogicLevel = 0;
         return;
@@ -231,7 +233,7 @@ void VKTGameWorld::Game_KeepAtClose() {
     if (!m_bInGame || g_bEditorMode || !m_pField) return;
     if (m_Mode == MODE_RELAX) Game_AddRelaxTime();
     if (m_Mode == MODE_LOGIC) Game_KeepLogicPlace();
-    if (m_Mode == MODE_LOGIC || m_Run.Place() == RUN_BEFORE_FIRST_LEVEL || !m_pField->m_UnloadableLevel.empty()) {
+    if (m_Mode == MODE_LOGIC || m_Run.Place() == RUN_BEFORE_FIRST_LEVEL || Game_IsLevelUnloadable()) {
         Trophy_Keep();
         return;
     }

@@ -132,6 +132,10 @@ public:
     // What Escape may do now: close the open in-game menu, open it where only
     // screens that allow it hold play, or nothing (always on the world map).
     VKTEscapeAction Game_EscapeAction() const;
+    // The level the game was to play could not be loaded, at its start or at a
+    // change of level: there is no game to play or to store, and the game is
+    // left naming that level.
+    bool Game_IsLevelUnloadable() const;
     // A QUEST game that is over: it is no longer offered to continue and its
     // score goes to the table.
     void Game_EndLostQuest();

@@ -4,8 +4,9 @@ class VKTLayout;
 class VKTParticleSystem;
 
 // The QUEST ice cube holding the location's creature: its crack stage, its
-// slide onto the screen, its going at a location's end and the ice-break
-// effect it owns. Outside QUEST every operation does nothing.
+// slide onto the screen, its going at a location's end and when the game is
+// left, and the ice-break effect it owns. Outside QUEST every operation does
+// nothing.
 class VKTIceCube {
 public:
     // The cube follows the mode of the world that holds it.

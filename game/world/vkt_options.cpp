@@ -16,38 +16,88 @@
 
 namespace {
 
+// How the log names a value: as it was read, or the value itself where it was
+// not read from any text.
+std::string NamedValue(const std::string& text, int value) { return text.empty() ? std::to_string(value) : text; }
+
 // Display sizes of zero or less would divide by zero in the layout code.
-void KeepPositive(int* pValue, int fallback, const char* key, const char* path) {
-    if (*pValue > 0) return;
-    GetLog()->Warning("VKTGameWorld::Options_Load() - %s : %d in %s is not valid, using %d.", key,
-                      *pValue, path, fallback);
+// False where the fallback takes the value's place.
+bool KeepPositive(int* pValue, const std::string& text, int fallback, const char* key, const char* path) {
+    if (*pValue > 0) return true;
+    GetLog()->Warning("VKTGameWorld::Options_Load() - %s : %s in %s is not valid, using %d.", key,
+                      NamedValue(text, *pValue).c_str(), path, fallback);
     *pValue = fallback;
+    return false;
 }
 
 // Volumes run from 0 to 100; a value beyond would reach the volume sliders and
 // be written back by APPLY.
-void KeepVolume(int* pValue, const char* key, const char* path) {
+void KeepVolume(int* pValue, const std::string& text, const char* key, const char* path) {
     const int volume = std::min(std::max(*pValue, 0), 100);
     if (volume == *pValue) return;
-    GetLog()->Warning("VKTGameWorld::Options_Load() - %s : %d in %s is out of range, using %d.", key, *pValue, path,
-                      volume);
+    GetLog()->Warning("VKTGameWorld::Options_Load() - %s : %s in %s is out of range, using %d.", key,
+                      NamedValue(text, *pValue).c_str(), path, volume);
     *pValue = volume;
+}
+
+// Only 1 asks for full screen: a damaged file changes no display mode.
+void KeepWindowKind(int* pValue, const std::string& text, const char* path) {
+    if (*pValue == 0 || *pValue == 1) return;
+    GetLog()->Warning("VKTGameWorld::Options_Load() - FULLSCREEN : %s in %s is not valid, using 0: the game runs in "
+                      "a window.",
+                      NamedValue(text, *pValue).c_str(), path);
+    *pValue = 0;
 }
 
 // Numbers are read wider than an int, so that one beyond an int is clamped to
 // its ends instead of converted without a defined result.
 int IntOf(long long value) { return int(std::min<long long>(std::max<long long>(value, INT_MIN), INT_MAX)); }
 
-// Reads one "KEY : value" line. False, with the value untouched, when the line
-// does not match or when the end of the file cuts the value off (a truncated
-// "SOUND VOLUME : 4" that was 40); only the last line may end without its line end.
-bool ScanLine(FILE* pFile, const char* format, void* pValue, bool last) {
-    if (fscanf(pFile, format, pValue) != 1) return false;
+// The longest text of a number the log shows; a longer one is cut there.
+const size_t kShownNumberLength = 40;
+
+// Reads a decimal number with an optional sign from where the stream stands,
+// as %lld reads one (a sign without a digit is taken from the stream and no
+// number): its value at the int's nearest end, and its text for the log.
+bool TakeNumber(FILE* pFile, int* pValue, std::string* pText) {
+    const long long kBeyondInt = 1LL << 32;
+    std::string text;
+    int c = fgetc(pFile);
+    if (c == '+' || c == '-') {
+        text += char(c);
+        c = fgetc(pFile);
+    }
+    long long magnitude = 0;
+    bool bDigits = false;
+    for (; c != EOF && isdigit(c); c = fgetc(pFile)) {
+        bDigits = true;
+        magnitude = std::min(magnitude * 10 + (c - '0'), kBeyondInt);
+        if (text.size() < kShownNumberLength) text += char(c);
+        else if (text.size() == kShownNumberLength) text += "...";
+    }
+    if (c != EOF) ungetc(c, pFile);
+    if (!bDigits) return false;
+    *pValue = IntOf(text[0] == '-' ? -magnitude : magnitude);
+    *pText = text;
+    return true;
+}
+
+// After a line's value: false when the end of the file cuts the value off (a
+// truncated "SOUND VOLUME : 4" that was 40); only the last line may end
+// without its line end.
+bool EndsLine(FILE* pFile, bool last) {
     const int next = fgetc(pFile);
     if (next == EOF) return last;
     ungetc(next, pFile);
     fscanf(pFile, " ");
     return true;
+}
+
+// Reads one "KEY : word" line. False, with the word untouched, when the line
+// does not match or the end of the file cuts it off.
+bool ScanLine(FILE* pFile, const char* format, void* pValue, bool last) {
+    if (fscanf(pFile, format, pValue) != 1) return false;
+    return EndsLine(pFile, last);
 }
 
 // The seven lines of the file in order; the names of those that could not be
@@ -56,13 +106,19 @@ class OptionsReader {
 public:
     explicit OptionsReader(FILE* pFile) : m_pFile(pFile) {}
 
-    void Number(const char* format, const char* key, int* pField, bool last = false) {
-        long long value = 0;
-        if (ScanLine(m_pFile, format, &value, last)) {
-            *pField = IntOf(value);
-        } else {
-            Damaged(key);
+    // keyFormat is the key and its colon, "KEY : %n". The text the value was
+    // read from, empty where the line could not be read.
+    std::string Number(const char* keyFormat, const char* key, int* pField, bool last = false) {
+        int keyEnd = -1;
+        fscanf(m_pFile, keyFormat, &keyEnd);
+        int value = 0;
+        std::string text;
+        if (keyEnd >= 0 && TakeNumber(m_pFile, &value, &text) && EndsLine(m_pFile, last)) {
+            *pField = value;
+            return text;
         }
+        Damaged(key);
+        return "";
     }
 
     // The word is read by its first three letters: OGL or DX8.
@@ -87,6 +143,43 @@ private:
     std::string m_Damaged;
 };
 
+// The text each number was read from; empty where its line could not be read.
+struct LineTexts {
+    std::string music, sound, width, height, bpp, fullScreen;
+};
+
+// Each line is scanned on from where the last one stopped; a line that does
+// not match leaves its field, and those after it, at their current values.
+LineTexts ReadLines(FILE* pFile, const char* path, VKTOptionValues* pValues) {
+    OptionsReader reader(pFile);
+    LineTexts read;
+    read.music = reader.Number("MUSIC VOLUME : %n", "MUSIC VOLUME", &pValues->m_MusicVolume);
+    read.sound = reader.Number("SOUND VOLUME : %n", "SOUND VOLUME", &pValues->m_SoundVolume);
+    read.width = reader.Number("WIDTH : %n", "WIDTH", &pValues->m_Width);
+    read.height = reader.Number("HEIGHT : %n", "HEIGHT", &pValues->m_Height);
+    read.bpp = reader.Number("BPP : %n", "BPP", &pValues->m_Bpp);
+    reader.Render(&pValues->m_RenderClassID);
+    read.fullScreen = reader.Number("FULLSCREEN : %n", "FULLSCREEN", &pValues->m_bFullscreen, true);
+    if (!reader.DamagedKeys().empty()) {
+        GetLog()->Warning("VKTOptions::Load() - %s is damaged or cut short: %s not read, kept at the current values.",
+                          path, reader.DamagedKeys().c_str());
+    }
+    return read;
+}
+
+// Brings every value the run cannot take back into range, each with its line.
+// The texts of the window's numbers the run takes as read.
+VKTWindowTexts KeepInRange(VKTOptionValues* pValues, const LineTexts& read, const char* path) {
+    VKTWindowTexts taken;
+    KeepVolume(&pValues->m_MusicVolume, read.music, "MUSIC VOLUME", path);
+    KeepVolume(&pValues->m_SoundVolume, read.sound, "SOUND VOLUME", path);
+    if (KeepPositive(&pValues->m_Width, read.width, 1024, "WIDTH", path)) taken.m_Width = read.width;
+    if (KeepPositive(&pValues->m_Height, read.height, 768, "HEIGHT", path)) taken.m_Height = read.height;
+    if (KeepPositive(&pValues->m_Bpp, read.bpp, 32, "BPP", path)) taken.m_Bpp = read.bpp;
+    KeepWindowKind(&pValues->m_bFullscreen, read.fullScreen, path);
+    return taken;
+}
+
 }  // namespace
 
 bool VKTOptionValues::operator==(const VKTOptionValues& other) const {
@@ -96,6 +189,10 @@ bool VKTOptionValues::operator==(const VKTOptionValues& other) const {
 }
 
 int VKTOfferedDepth(int bits) { return bits <= 16 ? 16 : 32; }
+
+VKTWindowTexts VKTTextsOf(const VKTOptionValues& values) {
+    return {std::to_string(values.m_Width), std::to_string(values.m_Height), std::to_string(values.m_Bpp)};
+}
 
 bool VKTReadNumber(const char* text, int* pValue) {
     const char* pDigits = text + (*text == '+' || *text == '-');
@@ -108,6 +205,7 @@ bool VKTReadNumber(const char* text, int* pValue) {
 }
 
 bool VKTOptions::Load(const char* path) {
+    m_FileTexts = VKTWindowTexts();
     std::string reason;
     FILE* pFile = host::OpenFile(path, "rt", &reason);
     m_bUnreadableFile = !pFile && host::Exists(path);
@@ -121,30 +219,13 @@ bool VKTOptions::Load(const char* path) {
         GetLog()->Error("VKTGameWorld::Options_Load() - Can't open file %s.", path);
         return false;
     }
-    // Each line is scanned on from where the last one stopped; a line that does
-    // not match leaves its field, and those after it, at their current values.
-    OptionsReader reader(pFile);
-    reader.Number("MUSIC VOLUME : %lld", "MUSIC VOLUME", &m_Values.m_MusicVolume);
-    reader.Number("SOUND VOLUME : %lld", "SOUND VOLUME", &m_Values.m_SoundVolume);
-    reader.Number("WIDTH : %lld", "WIDTH", &m_Values.m_Width);
-    reader.Number("HEIGHT : %lld", "HEIGHT", &m_Values.m_Height);
-    reader.Number("BPP : %lld", "BPP", &m_Values.m_Bpp);
-    reader.Render(&m_Values.m_RenderClassID);
-    reader.Number("FULLSCREEN : %lld", "FULLSCREEN", &m_Values.m_bFullscreen, true);
+    const LineTexts read = ReadLines(pFile, path, &m_Values);
     fclose(pFile);
-    if (!reader.DamagedKeys().empty()) {
-        GetLog()->Warning("VKTOptions::Load() - %s is damaged or cut short: %s not read, kept at the current values.",
-                          path, reader.DamagedKeys().c_str());
-    }
-    KeepVolume(&m_Values.m_MusicVolume, "MUSIC VOLUME", path);
-    KeepVolume(&m_Values.m_SoundVolume, "SOUND VOLUME", path);
-    KeepPositive(&m_Values.m_Width, 1024, "WIDTH", path);
-    KeepPositive(&m_Values.m_Height, 768, "HEIGHT", path);
-    KeepPositive(&m_Values.m_Bpp, 32, "BPP", path);
+    m_FileTexts = KeepInRange(&m_Values, read, path);
     return true;
 }
 
-bool VKTOptions::Save(const char* path) const {
+bool VKTOptions::Save(const char* path) {
     if (m_bUnreadableFile) {
         GetLog()->Error("VKTOptions::Save() - %s could not be read; it is left as it is.", path);
         return false;
@@ -166,12 +247,41 @@ bool VKTOptions::Save(const char* path) const {
         VKTLogSaveFailure("VKTGameWorld::Options_Save()", "Can't write", path, file.Reason());
         return false;
     }
+    m_FileTexts = VKTTextsOf(m_Values);
     return true;
 }
+
+namespace {
+
+// Where a size that is not the command line's comes from: the file, side by
+// side, where it holds one the run takes, else the default.
+VKTWindowSource StoredSource(const VKTWindowTexts& fileTexts) {
+    const bool bWidth = !fileTexts.m_Width.empty(), bHeight = !fileTexts.m_Height.empty();
+    if (bWidth && bHeight) return VKTWindowSource::STORED;
+    if (bWidth) return VKTWindowSource::WIDTH_STORED;
+    if (bHeight) return VKTWindowSource::HEIGHT_STORED;
+    return VKTWindowSource::DEFAULT;
+}
+
+}  // namespace
 
 VKTWindowRequest VKTOptions::StartRequest() const {
     const VKTRunChanges& run = m_RunChanges;
     return {run.m_Width > 0 ? run.m_Width : m_Values.m_Width, run.m_Height > 0 ? run.m_Height : m_Values.m_Height,
             run.m_FullScreen == -1 ? m_Values.m_bFullscreen != 0 : run.m_FullScreen != 0,
-            run.m_Width > 0 || run.m_Height > 0 ? VKTWindowSource::GIVEN : VKTWindowSource::STORED};
+            run.m_Width > 0 || run.m_Height > 0 ? VKTWindowSource::GIVEN : StoredSource(m_FileTexts)};
+}
+
+VKTWindowTexts VKTOptions::StoredTexts() const {
+    return {NamedValue(m_FileTexts.m_Width, m_Values.m_Width), NamedValue(m_FileTexts.m_Height, m_Values.m_Height),
+            NamedValue(m_FileTexts.m_Bpp, m_Values.m_Bpp)};
+}
+
+VKTWindowTexts VKTOptions::StartTexts() const {
+    const VKTRunChanges& run = m_RunChanges;
+    VKTWindowTexts texts = StoredTexts();
+    if (run.m_Width > 0) texts.m_Width = NamedValue(run.m_Texts.m_Width, run.m_Width);
+    if (run.m_Height > 0) texts.m_Height = NamedValue(run.m_Texts.m_Height, run.m_Height);
+    if (run.m_Bpp > 0) texts.m_Bpp = NamedValue(run.m_Texts.m_Bpp, run.m_Bpp);
+    return texts;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/world/vkt_window_sizes.h"
 
 #define VKT_OPTIONS_FILE "options.ini"
@@ -16,6 +18,16 @@ struct VKTOptionValues {
     bool operator==(const VKTOptionValues& other) const;
 };
 
+// The window's numbers as the log names them: the text each was read from, so
+// that a value taken at an int's end is named as the file or the command line
+// holds it.
+struct VKTWindowTexts {
+    std::string m_Width, m_Height, m_Bpp;
+};
+
+// The texts of values that were not read from any text.
+VKTWindowTexts VKTTextsOf(const VKTOptionValues& values);
+
 // Reads a number of the settings as options.ini's lines are read: decimal,
 // with an optional sign; one beyond an int is taken at the int's nearest end,
 // where the setting's own bounds then bring it in. False, with *pValue as it
@@ -32,6 +44,7 @@ struct VKTRunChanges {
     int m_Width = 0, m_Height = 0;   // a side it gives; 0 where the stored one holds
     int m_FullScreen = -1;           // 1 full screen, 0 a window; -1 as stored
     int m_Bpp = 0;                   // a colour depth it gives; 0 where the stored one holds
+    VKTWindowTexts m_Texts = {};     // the text of each number it gives
 
     bool ChangesWindow() const { return m_Width > 0 || m_Height > 0 || m_FullScreen != -1 || m_Bpp > 0; }
 };
@@ -42,7 +55,7 @@ struct VKTRunChanges {
 class VKTOptions {
 public:
     bool Load(const char* path);
-    bool Save(const char* path) const;
+    bool Save(const char* path);
 
     const VKTOptionValues& Values() const { return m_Values; }
     void Set(const VKTOptionValues& values) { m_Values = values; }
@@ -50,9 +63,17 @@ public:
     const VKTRunChanges& RunChanges() const { return m_RunChanges; }
     // What a start with this run's command line asks of the stored settings.
     VKTWindowRequest StartRequest() const;
+    // The window's numbers as the file holds them; the values in use where it
+    // holds none the run takes.
+    VKTWindowTexts StoredTexts() const;
+    // The same with the numbers this run's command line gives.
+    VKTWindowTexts StartTexts() const;
 
 private:
     VKTOptionValues m_Values;
     VKTRunChanges m_RunChanges;
+    // The window's numbers the file holds and the run takes, as written there;
+    // empty for one the file does not hold, could not be read or was refused.
+    VKTWindowTexts m_FileTexts;
     bool m_bUnreadableFile = false;  // the last load found a file it could not read
 };

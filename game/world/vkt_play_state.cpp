@@ -80,9 +80,7 @@ void VKTPlayState::UpdateBoard() {
     if (m_World.m_pField) m_World.m_pField->Update();
     // A level change (the next level, a QUEST location, a LOGIC puzzle) whose
     // level could not be loaded ends the game.
-    if (!g_bEditorMode && m_World.m_pField && !m_World.m_pField->m_UnloadableLevel.empty()) {
-        m_World.FrontEnd().Game_LeaveUnloadableLevel();
-    }
+    if (!g_bEditorMode && m_World.Game_IsLevelUnloadable()) m_World.FrontEnd().Game_LeaveUnloadableLevel();
     if (g_bEditorMode) EditorWnd_RunWaiting();
     if (m_World.m_Mode == MODE_RELAX) m_World.FrontEnd().Dialog_RelaxRating_Update();
 }

@@ -34,9 +34,11 @@ bool VKTReadWindowRoom(ZKWindowRoom* pRoom);
 
 // Where the size a start asks for comes from.
 enum class VKTWindowSource {
-    STORED,   // the settings file's
-    GIVEN,    // the command line's: taken as given
-    DEFAULT,  // the game's own, tried when no other window could be made
+    STORED,         // the settings file's
+    WIDTH_STORED,   // the file's width; the file gives no height the run takes, so the default one
+    HEIGHT_STORED,  // the file's height with the default width
+    GIVEN,          // the command line's: taken as given
+    DEFAULT,        // the game's own: the file gives neither side, or no other window could be made
 };
 
 struct VKTWindowRequest {

@@ -5,9 +5,14 @@
 // acquisition, an immediate state and buffered data. The declarations are our
 // own; names and shapes follow the calls the engine makes.
 //
-// The keyboard state is 256 bytes indexed by key code (0x80 down, 0 up). The
-// mouse keeps a FIFO of up to 256 items: a motion becomes one item per moved
-// axis, a wheel notch is 120 units, a button press has 0x80 in its data.
+// The keyboard state is 256 bytes indexed by key code (0x80 down, 0 up). Key
+// changes wait in order until a read of the state takes them, so no press is
+// lost between two reads: a read takes at least one pending change, at most
+// one change of each key and at most one press, which is the last change it
+// takes. A new acquisition of the keyboard takes what is pending at once, as
+// a state, without replaying it. The mouse keeps a FIFO of up to 256 items: a
+// motion becomes one item per moved axis, a wheel notch is 120 units, a
+// button press has 0x80 in its data.
 // Devices set to the foreground level are acquired only while the engine
 // window has the focus; losing it makes the next read answer DIERR_INPUTLOST
 // once and DIERR_NOTACQUIRED after that, and Acquire never answers

@@ -1,6 +1,6 @@
 // A window closed under a trophy's pop-up on the real game with its default
 // data: the slide that wins the trophy also finishes the location, and the
-// close keeps every trophy play would grant from there. A screenshot of each
+// close keeps the trophies play would grant from there, and no other. A screenshot of each
 // screen goes under the test output.
 #include <algorithm>
 #include <chrono>
@@ -79,8 +79,9 @@ protected:
 // window manager's Close comes under it. The close plays the board on to its
 // end: the groups pop, the last ice goes, the location is finished without a
 // hint and the run stands at location 2's first level. The stored profile
-// holds 3 SAME, NO HINTS and the third clean level's trophy, each dated, as
-// play would have given them one pop-up after another.
+// holds 3 SAME and NO HINTS, each dated, as play would have given them one
+// pop-up after another; the third clean level's trophy is refused, as play
+// refuses it in the level that gave NO HINTS, and the streak starts again.
 TEST_F(CloseTrophyRoad, ClosedUnderThePopUpOfALocationsLastSlideKeepsNoHints) {
     const VKTProfile player = StoredLastLevelOfTheFirstLocation();
     ASSERT_TRUE(StoreProfile(player));
@@ -111,10 +112,12 @@ TEST_F(CloseTrophyRoad, ClosedUnderThePopUpOfALocationsLastSlideKeepsNoHints) {
     CloseTheWindow();
 
     const VKTProfile closed = SavedProfile();
-    for (int trophy : {TROPHY_GROUPS_OF_ONE_KIND, TROPHY_NO_HINTS, TROPHY_CLEAN_LEVELS}) {
+    for (int trophy : {TROPHY_GROUPS_OF_ONE_KIND, TROPHY_NO_HINTS}) {
         EXPECT_EQ(closed.m_Trophies[trophy].m_bEarned, 1) << "trophy " << trophy << " is lost";
         EXPECT_NE(closed.m_Trophies[trophy].m_Date.m_Year, 0) << "trophy " << trophy << " has no date";
     }
+    EXPECT_EQ(closed.m_Trophies[TROPHY_CLEAN_LEVELS].m_bEarned, 0) << "CLEAN LEVELS beside the level's NO HINTS";
+    EXPECT_EQ(closed.m_QuestGame.m_CleanLevels, 0) << "the clean streak does not start again";
     EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1);
     EXPECT_EQ(closed.m_QuestGame.m_LevelIndex, 5) << "the run is not at location 2's first level";
     EXPECT_EQ(closed.m_QuestProgress, 5);

@@ -133,6 +133,19 @@ void GameDriver::Key(const std::string& name) {
     WaitFrames(3);
 }
 
+// xdotool holds each key for half the delay and waits the other half; without
+// a window it types through the server's test extension, as a keyboard does,
+// shift pressed and released around a capital.
+void GameDriver::TypeQuickly(const std::string& text) {
+    m_Doing = "typing " + text;
+    Xdotool("type --delay 12 -- '" + text + "'");
+}
+
+void GameDriver::TapQuickly(const std::string& keyNames) {
+    m_Doing = "tapping " + keyNames;
+    Xdotool("key --delay 12 " + keyNames);
+}
+
 // The first press after loading leaves the title.
 bool GameDriver::LeaveTitle(int seconds) {
     const std::string left = "The title screen is left";

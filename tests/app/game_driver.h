@@ -57,6 +57,12 @@ public:
     // Press at one point, move to the other and release there, a frame apart.
     void Drag(GamePoint from, GamePoint to);
     void Key(const std::string& name);
+    // Types the text as a quick typist does, through the X server's own input:
+    // a key every 12 ms, each held 6 ms, so that several keys, each pressed
+    // and released, fall between two frames. Neither waits for a frame.
+    void TypeQuickly(const std::string& text);
+    // Taps the keys of the list as quickly (X key names, blank-separated).
+    void TapQuickly(const std::string& keyNames);
     std::string Xdotool(const std::string& arguments) { return m_Game.Xdotool(arguments); }
 
     // Clicks until the title is left; false when it never was.

@@ -2,12 +2,13 @@
 // menu into a RELAX game, moves on the board, saved through the in-game menu
 // and continued; a continued game kept by closing the window; a QUEST game
 // lost under its game-over banner; and the level editor (-editor) saving a
-// level that it then loads again. Checked through
-// the files the game writes, its log and the screenshots of every screen
-// under the test output.
+// level that it then loads again, and saving one under a name typed faster
+// than the frames come. Checked through the files the game writes, its log
+// and the screenshots of every screen under the test output.
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <set>
 
 #include "tests/app/player_road.h"
 
@@ -22,6 +23,18 @@ const GamePoint kEditorLoad = {770 + 160 + 40, 305 + 10};
 const GamePoint kEditorClearAll = {770 + 10 + 55, 235 + 10};
 
 const std::vector<std::string> kNameKeys = {"t", "e", "s", "s", "a"};
+
+// The level files the editor's SAVE may have written: the names in both
+// places a level path may land.
+std::set<std::string> LevelFileNames() {
+    std::set<std::string> names;
+    for (const char* folder : {"Data/Levels", "Levels"}) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            if (entry.path().extension() == ".lvl") names.insert(entry.path().filename().string());
+    }
+    return names;
+}
 
 
 // The places of the stored board that hold a crystal: every cell of a board at rest.
@@ -425,6 +438,33 @@ TEST_F(GameRoad, LevelEditorSavesALevelAndLoadsItAgain) {
     EXPECT_EQ(log.find("mine7"), std::string::npos) << "a save or a load of mine7 failed";
     EXPECT_FALSE(fs::exists("Data/profiles.dat") || fs::exists("profiles.dat"))
         << "the editor wrote the player's profile";
+}
+
+// A file name typed faster than the frames come, each key released before the
+// next frame: SAVE writes the level under exactly that name.
+TEST_F(GameRoad, ALevelNameTypedQuicklyNamesTheFileTheEditorWrites) {
+    ASSERT_NO_FATAL_FAILURE(EnterRelax({"-editor"}, "25_editor_quick", 0));
+    const std::set<std::string> before = LevelFileNames();
+    CursorTo(kEditorFile);
+    std::string backspaces;
+    for (int i = 0; i < 12; ++i) backspaces += " BackSpace";   // the field holds the level's name
+    m_pHand->TapQuickly(backspaces);
+    m_pHand->TypeQuickly("mylevel");
+    // A frame takes one change of a key and one press at most: the pointer
+    // leaves the field once the name stands in it, as a player's does, after
+    // 24 frames for twelve taps of one key and 8 for the name.
+    WaitFrames(40);
+    Click(Cell(0, 0));
+    Click(kEditorSave);
+    std::set<std::string> written;
+    WaitUntil([&] {
+        written.clear();
+        for (const std::string& name : LevelFileNames())
+            if (!before.count(name)) written.insert(name);
+        return !written.empty();
+    });
+    EXPECT_EQ(written, std::set<std::string>{"mylevel.lvl"}) << m_pGame->Log();
+    CloseTheWindow();
 }
 
 }  // namespace

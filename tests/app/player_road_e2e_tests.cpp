@@ -1,7 +1,8 @@
 // A player's first evening with the real game and its default data: the
 // title, the first profile typed in, the main menu, a look at the options,
-// the scores and the quit question, then leaving. Driven with xdotool under a
-// window manager; a screenshot of every screen goes to the test output.
+// the scores and the quit question, then leaving; and a first name typed
+// faster than the frames come. Driven with xdotool under a window manager; a
+// screenshot of every screen goes to the test output.
 #include <cstdlib>
 
 #include "tests/app/player_road.h"
@@ -71,6 +72,22 @@ TEST_F(PlayerRoad, FromTheTitleThroughTheFirstProfileAndTheMenuDialogsToQuit) {
     Quit();
     EXPECT_NE(m_pGame->Log().find("engine shutdown"), std::string::npos);
     EXPECT_NE(zktest::ReadFile("Data/profiles.dat").find("tessa"), std::string::npos);
+}
+
+// A name typed faster than the frames come, each key released before the next
+// frame, and the quick Return tap after it: the profile holds the name exactly.
+TEST_F(PlayerRoad, AFirstNameTypedQuicklyIsStoredExactly) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+    Screenshot("40_new_profile_quick");
+    const std::string name = "Tessa Varnholt";
+    m_pHand->TypeQuickly(name);
+    m_pHand->TapQuickly("Return");
+    EXPECT_TRUE(MainMenuShown(AwaitPicture("41_main_menu_after_quick_name", MainMenuShown)))
+        << "the Return tap made no profile: see 41_main_menu_after_quick_name.png";
+    ASSERT_TRUE(fs::exists("Data/profiles.dat")) << "no profile was stored";
+    EXPECT_EQ(SavedProfile().m_Name, name);
+    Quit();
 }
 
 }  // namespace

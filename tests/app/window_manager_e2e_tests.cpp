@@ -225,7 +225,7 @@ TEST_F(GameUnderWindowManager, TheTitleIsDrawnAndAKeyLeavesIt) {
         for (unsigned char value : rgb) lit += value > 32;
         EXPECT_GT(lit, rgb.size() / 2) << "the logo covers the window";
         EXPECT_EQ(m_pGame->Log().find("The title screen is left"), std::string::npos);
-        // Held over several frames: the keyboard is read as a state each frame.
+        // Held over several frames, as a player's press is.
         Xdotool("keydown space");
         Pause(200);
         Xdotool("keyup space");

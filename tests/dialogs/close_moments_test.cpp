@@ -274,6 +274,7 @@ public:
     using GameSessionTest::PlayFor;
     using GameSessionTest::ReopenTheProgram;
     using GameSessionTest::RunFade;
+    using GameSessionTest::StoredProfile;
 
     void SetUp() override {
         GameSessionTest::SetUp();
@@ -292,8 +293,8 @@ public:
         m_FrontEnd.onMapClose = [] { ::Dialog_GameMap_Close(*g_pGameWorld); };
         m_FrontEnd.onAchievements = [] { ::Dialog_Achievements_Show(*g_pGameWorld); };
         m_FrontEnd.onLogicSolved = [] { ::Dialog_LogicSolved_Show(*g_pGameWorld); };
-        for (const char* picture : {"gui\\trophy\\trophy_06", "gui\\trophy\\trophy_07", "gui\\trophy\\trophy_08",
-                                    "gui\\trophy\\trophy_13", "gui\\trophy\\trophy_newtext"}) {
+        for (const char* picture : {"gui\\trophy\\trophy_04", "gui\\trophy\\trophy_06", "gui\\trophy\\trophy_07",
+                                    "gui\\trophy\\trophy_08", "gui\\trophy\\trophy_13", "gui\\trophy\\trophy_newtext"}) {
             WriteSkin(picture);
         }
         // The LOGIC panel draws, and with it the page selector's step.
@@ -823,10 +824,12 @@ void StandUnderGameSavedAfterALocation(CloseMomentTest& t) {
 }
 
 // A good slide has won a lock; it is 0.2 s of its half second on the way to
-// its cell.
-void PlaceALock(CloseMomentTest& t) {
+// its cell. Early in the level the store's settle waits for the chain's start
+// and lands it on the way; late in the level the board is at rest at once.
+void PlaceALockAt(CloseMomentTest& t, float levelSeconds) {
     t.Continue();
     VKTGameField& field = t.Field();
+    field.m_LevelTime = levelSeconds;
     field.m_LockSensitivity = 40;
     field.PlaceQuestLock();
     ASSERT_EQ(field.m_LockAnims.size(), 1u);
@@ -836,6 +839,8 @@ void PlaceALock(CloseMomentTest& t) {
     const VKTLockAnim& lock = field.m_LockAnims[0];
     t.m_Kept.cells[3 * (lock.storageRow * 10 + lock.column) + 2] = 1;
 }
+void PlaceALock(CloseMomentTest& t) { PlaceALockAt(t, 0.0f); }
+void PlaceALockLateInTheLevel(CloseMomentTest& t) { PlaceALockAt(t, 60.0f); }
 
 // "3 SAME" is granted and its pop-up shows.
 void WinATrophy(CloseMomentTest& t) {
@@ -969,6 +974,27 @@ void RunOutOfTime(CloseMomentTest& t) {
     ASSERT_TRUE(t.Field().m_bTimeOut);
     t.KeepAsItStands();
     ASSERT_EQ(t.m_Kept.creatures, 1);
+    t.m_Kept.clock = 0.0f;
+}
+// The board at rest has no move left and no bonus to use, with two
+// creatures: one pays for it, NO MOVES shows and the board is shuffled, its
+// new crystals falling for longer than the banner stands. The store comes
+// 1.5 s into the banner; the banner's passing would start the clock again.
+void RunOutOfMoves(CloseMomentTest& t) {
+    t.m_FrontEnd.questSeconds = 270.0f;
+    t.Continue();
+    PinTheGenerator();
+    t.m_pWorld->m_PlayTime = 100.0f;
+    ASSERT_TRUE(t.m_FrontEnd.Penguin_Release());
+    t.Field().SetNoMoves();
+}
+void PlayIntoTheNoMovesBanner(CloseMomentTest& t) {
+    t.PlayFor(1.5f);
+    ASSERT_TRUE(t.Field().m_bNoMoves);
+    ASSERT_GT(t.m_pWorld->m_PlayTime, 100.0f);
+}
+void CloseUnderTheNoMovesBanner(CloseMomentTest& t) {
+    CloseBeforeTheEnd(t, RunOutOfMoves, KeepWhatTheBoardEndsWith, PlayIntoTheNoMovesBanner);
     t.m_Kept.clock = 0.0f;
 }
 void PlaysOnWithTime(CloseMomentTest& t) {
@@ -1149,8 +1175,9 @@ void SlideThreeSameOnTheLastIce(CloseMomentTest& t) {
 }
 // Play's own road from there: each pop-up is seen and gone, the groups pop,
 // the last ice goes and the board flies out. MAIN MENU there stores the run
-// at the next location's first level with the location's trophy, and the
-// third clean level's, which the next level would ask for, is kept with it.
+// at the next location's first level with the location's trophy; the third
+// clean level's, which the next level would ask for, is refused, as the level
+// has given its trophy, and the streak starts again.
 template <int kLevel, int kLocationTrophy>
 void KeepWhatTheLocationEndsWith(CloseMomentTest& t) {
     KeepWhatTheBoardEndsWith(t);
@@ -1161,7 +1188,6 @@ void KeepWhatTheLocationEndsWith(CloseMomentTest& t) {
     t.m_Kept.hint = 0;
     t.m_Kept.trophyFlag = 1;
     t.m_Kept.trophies[kLocationTrophy] = 1;
-    t.m_Kept.trophies[TROPHY_CLEAN_LEVELS] = 1;
     t.m_Kept.cleanLevels = 0;
     t.m_Kept.progress = kLevel + 1;
 }
@@ -1189,6 +1215,93 @@ void ShowsTheNextLocationWithNothingDue(CloseMomentTest& t) {
     ShowsTheNextLocation(t);
     t.PlayFor(2.0f);
     EXPECT_FALSE(t.m_pWorld->Trophies().IsPopupRunning());
+}
+
+// The last level of the first location is won by a slide that completes the
+// third level in a row without a wrong move; with no hint taken in the
+// location, NO HINTS is the location's trophy, and CLEAN LEVELS may be the
+// profile's already. Play asks for CLEAN LEVELS once the next location's first
+// level is at rest; a store at the location's end asks for it at once.
+template <bool kLocationTrophy, bool kCleanEarned>
+void WinTheThirdCleanLevelEndingALocation(CloseMomentTest& t) {
+    t.Saved().m_bHint = kLocationTrophy ? 0 : 1;
+    t.Saved().m_CleanLevels = 2;
+    if (kCleanEarned) t.Profile().m_Trophies[TROPHY_CLEAN_LEVELS] = VKTTrophyRecord{1, {2024, 5, 0, 4, 10, 30, 0, 0}};
+    CompleteALevel(t, kSecondLocation - 1);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int frame = 0; frame < 60 && !t.IsOpen("DLG_GAMEMAP"); ++frame) t.PlayFor(0.05f);
+    ASSERT_TRUE(t.IsOpen("DLG_GAMEMAP"));
+    ASSERT_EQ(t.m_pWorld->Trophies().IsPopupRunning(), kLocationTrophy);
+}
+void LeaveTheTrophyRoom(CloseMomentTest& t) {
+    t.Click("DLG_ACHIEVEMENTS_BTN_CLOSE");
+    t.RunFade();
+    ASSERT_EQ(t.m_pWorld->m_State, STATE_GAME);
+    ASSERT_TRUE(t.IsOpen("DLG_GAMEMAP"));
+}
+// Where the location's end stands: under the trophy's pop-up, in the trophy
+// room it opens, or on the map (with the trophy, back from its room).
+enum LocationEndMoment { kUnderTheLocationPopUp, kInTheLocationRoom, kOnTheMap };
+template <LocationEndMoment kMoment>
+void BringTheLocationEndTo(CloseMomentTest& t) {
+    if (!t.m_pWorld->Trophies().IsPopupRunning()) {
+        ASSERT_EQ(kMoment, kOnTheMap);
+        return;
+    }
+    t.PlayFor(1.8f);
+    if (kMoment == kUnderTheLocationPopUp) return;
+    t.EnterTheTrophyRoom();
+    if (kMoment == kOnTheMap) LeaveTheTrophyRoom(t);
+}
+// Play's own road on from there: the pop-up clicked, the trophy room left,
+// the map's PLAY and 8 s of the next location, whose first level is at rest.
+void PlayIntoTheNextLocation(CloseMomentTest& t) {
+    if (t.m_pWorld->Trophies().IsPopupRunning()) {
+        t.PlayFor(1.8f);
+        t.EnterTheTrophyRoom();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    if (t.m_pWorld->m_State == STATE_ACHIEVEMENTS) LeaveTheTrophyRoom(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.Click("DLG_GAMEMAP_BTN_CONTINUE");
+    t.PlayFor(8.0f);
+    ASSERT_EQ(t.Field().m_LevelIndex, kSecondLocation);
+    ASSERT_FALSE(t.Field().m_bFlyingIn);
+}
+// Play on from the moment stores one trophy for the level: the location's,
+// and CLEAN LEVELS (the level then marked as having given it) only without
+// it and when the profile lacks it; the streak starts again either way. The
+// close at the same moment must store just that, and the run at the next
+// location's first level as the map's PLAY starts it.
+template <bool kLocationTrophy, bool kCleanEarned, LocationEndMoment kMoment>
+void CloseOnTheCleanStreakAtALocationEnd(CloseMomentTest& t) {
+    const VKTProfile before = t.Profile();
+    WinTheThirdCleanLevelEndingALocation<kLocationTrophy, kCleanEarned>(t);
+    if (!::testing::Test::HasFatalFailure()) BringTheLocationEndTo<kMoment>(t);
+    if (!::testing::Test::HasFatalFailure()) PlayIntoTheNextLocation(t);
+    if (!::testing::Test::HasFatalFailure()) t.LeaveThroughMainMenu();
+    if (::testing::Test::HasFatalFailure()) return;
+    VKTProfile played;
+    ASSERT_TRUE(t.StoredProfile(&played));
+    const VKTSavedGame& game = played.m_QuestGame;
+    EXPECT_EQ(played.m_Trophies[TROPHY_NO_HINTS].m_bEarned, kLocationTrophy ? 1 : 0) << "played on";
+    EXPECT_EQ(played.m_Trophies[TROPHY_CLEAN_LEVELS].m_bEarned, !kLocationTrophy || kCleanEarned ? 1 : 0)
+        << "played on";
+    EXPECT_EQ(game.m_bTrophyAwarded, kLocationTrophy || !kCleanEarned ? 1 : 0) << "played on";
+    EXPECT_EQ(game.m_CleanLevels, 0) << "played on";
+    t.Profile() = before;
+
+    WinTheThirdCleanLevelEndingALocation<kLocationTrophy, kCleanEarned>(t);
+    if (!::testing::Test::HasFatalFailure()) BringTheLocationEndTo<kMoment>(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.KeepAsItStands();
+    t.KeepMarkedLevel(kSecondLocation);
+    t.m_Kept.clock = 0.0f;
+    t.m_Kept.hint = 0;
+    t.m_Kept.trophies.clear();
+    for (const VKTTrophyRecord& trophy : played.m_Trophies) t.m_Kept.trophies.push_back(trophy.m_bEarned);
+    t.m_Kept.trophyFlag = game.m_bTrophyAwarded;
+    t.m_Kept.cleanLevels = game.m_CleanLevels;
 }
 
 TEST_P(CloseMomentTest, WhatIsStoredIsTheGameAsItStandsOnceTheMomentHasPassed) {
@@ -1231,6 +1344,9 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"BonusInFlightMainMenu", MODE_RELAX, kByMainMenu, WinABonus, nullptr},
         CloseMoment{"TimeOutBannerClose", MODE_QUEST, kByClose, RunOutOfTime, PlaysOnWithTime},
         CloseMoment{"TimeOutBannerMainMenu", MODE_QUEST, kByMainMenu, RunOutOfTime, PlaysOnWithTime},
+        CloseMoment{"NoMovesBannerClose", MODE_QUEST, kByClose, CloseUnderTheNoMovesBanner, PlayOnWithTheClockKept},
+        CloseMoment{"NoMovesBannerMainMenu", MODE_QUEST, kByMainMenu, CloseUnderTheNoMovesBanner,
+                    PlayOnWithTheClockKept},
         CloseMoment{"LevelFlyingOutClose", MODE_QUEST, kByClose, CompleteALevelInALocation, PlaysTheNextLevel},
         CloseMoment{"LevelFlyingOutMainMenu", MODE_QUEST, kByMainMenu, CompleteALevelInALocation, PlaysTheNextLevel},
         CloseMoment{"RelaxLevelFlyingOutClose", MODE_RELAX, kByClose, CompleteALevelInALocation, PlaysTheNextLevel},
@@ -1241,6 +1357,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StandUnderGameSavedAfterALocation, ShowsTheNextLocation},
         CloseMoment{"LockInFlightClose", MODE_QUEST, kByClose, PlaceALock, nullptr},
         CloseMoment{"LockInFlightMainMenu", MODE_QUEST, kByMainMenu, PlaceALock, nullptr},
+        CloseMoment{"LateLockInFlightClose", MODE_QUEST, kByClose, PlaceALockLateInTheLevel, nullptr},
+        CloseMoment{"LateLockInFlightMainMenu", MODE_QUEST, kByMainMenu, PlaceALockLateInTheLevel, nullptr},
         CloseMoment{"ContinueFadeClose", MODE_QUEST, kByClose, CloseInTheContinueFade, nullptr},
         CloseMoment{"UnloadableListOnContinueRelax", MODE_RELAX, kByClose, ContinueWithoutTheList, nullptr},
         CloseMoment{"UnloadableLevelOnNewGameQuest", MODE_QUEST, kByClose, NewGameOnADamagedLevel, nullptr},
@@ -1287,6 +1405,24 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"ThreeSameEndingTheLastLevelInTheTrophyRoomClose", MODE_QUEST, kByClose,
                     CloseOnThreeSameEndingALocation<VKT_LAST_QUEST_LEVEL, TROPHY_ALL_CREATURES, kInTheTrophyRoom>,
                     ShowsTheNextLocationWithNothingDue},
+        // The slide that ends a location completes a third clean level.
+        CloseMoment{"CleanStreakEndingLocation1UnderThePopUpClose", MODE_QUEST, kByClose,
+                    CloseOnTheCleanStreakAtALocationEnd<true, false, kUnderTheLocationPopUp>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"CleanStreakEndingLocation1InTheTrophyRoomClose", MODE_QUEST, kByClose,
+                    CloseOnTheCleanStreakAtALocationEnd<true, false, kInTheLocationRoom>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"CleanStreakEndingLocation1OnTheMapClose", MODE_QUEST, kByClose,
+                    CloseOnTheCleanStreakAtALocationEnd<true, false, kOnTheMap>, ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"CleanStreakEndingLocation1UnderThePopUpDisplayLoss", MODE_QUEST, kByDisplayLoss,
+                    CloseOnTheCleanStreakAtALocationEnd<true, false, kUnderTheLocationPopUp>,
+                    ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"CleanStreakEndingLocation1WithoutItsTrophyOnTheMapClose", MODE_QUEST, kByClose,
+                    CloseOnTheCleanStreakAtALocationEnd<false, false, kOnTheMap>, ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"CleanStreakEndingLocation1WithoutItsTrophyOnTheMapMainMenu", MODE_QUEST, kByMainMenu,
+                    CloseOnTheCleanStreakAtALocationEnd<false, false, kOnTheMap>, ShowsTheNextLocationWithNothingDue},
+        CloseMoment{"CleanStreakEarnedEndingLocation1WithoutItsTrophyOnTheMapClose", MODE_QUEST, kByClose,
+                    CloseOnTheCleanStreakAtALocationEnd<false, true, kOnTheMap>, ShowsTheNextLocationWithNothingDue},
         CloseMoment{"LogicTrophyPopUpClose", MODE_LOGIC, kByClose, WinALogicTrophy, nullptr},
         CloseMoment{"LogicTrophyPopUpDisplayLoss", MODE_LOGIC, kByDisplayLoss, WinALogicTrophy, nullptr},
         CloseMoment{"LogicTrophyCometClose", MODE_LOGIC, kByClose, WinALogicTrophyAndEnterTheRoom, nullptr},

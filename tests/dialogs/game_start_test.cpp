@@ -105,6 +105,20 @@ TEST_F(GameStartLeaveTest, ContinuedQuestPutsTheSavedIceCubeInPlace) {
     EXPECT_EQ(cube.Y(), m_pWorld->Layout().ScreenScaleY(60));
 }
 
+// Left through MAIN MENU, the cube goes off the right edge of the screen, also
+// in a window wider than the 1024 x 768 layout.
+TEST_F(GameStartLeaveTest, LeavingAQuestGameTakesTheCubeOffTheScreen) {
+    SetScreen(1280, 1024);
+    WriteLevels(MODE_QUEST, 8);
+    Profile().m_QuestGame.m_bSaved = 1;
+    Profile().m_QuestGame.m_LevelIndex = 7;
+    StartGame(MODE_QUEST, true);
+    ASSERT_LT(m_pWorld->IceCube().X(), 1280);
+    LeaveThroughMenu();
+    ASSERT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+    EXPECT_GE(m_pWorld->IceCube().X(), 1280) << "the cube stands on the screen";
+}
+
 // The editor window cannot be closed; its file edit names the mode's level,
 // its first tool is ticked and the crystal list holds the eight kinds.
 TEST_F(GameStartLeaveTest, EditorWindowStartsOnTheModesLevelFile) {

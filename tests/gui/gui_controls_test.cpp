@@ -196,6 +196,35 @@ TEST_F(GUIControlsTest, AnEditTakesPrintableKeysAndBackspace) {
     EXPECT_EQ(m_pEdit->GetCaption().size(), 301u);
 }
 
+// Keys typed faster than the frames reach the edit through the real input
+// object in the order typed, each letter with shift as it stood at its press.
+TEST_F(GUIControlsTest, KeysTypedBetweenTwoFramesReachAnEditInTheOrderTyped) {
+    const int A = host::DIK_A, B = host::DIK_B, SHIFT = host::DIK_LSHIFT;
+    const struct {
+        const char* what;
+        std::vector<std::vector<std::pair<int, bool>>> changesOfEachGap;
+        const char* text;
+    } rows[] = {
+        {"b, a", {{{B, true}, {B, false}, {A, true}, {A, false}}}, "ba"},
+        {"a twice", {{{A, true}, {A, false}, {A, true}, {A, false}}}, "aa"},
+        {"a, shift down while a is down, b",
+         {{{A, true}, {SHIFT, true}, {A, false}, {B, true}, {B, false}, {SHIFT, false}}}, "aB"},
+        {"shift held, then b pressed with shift released before it",
+         {{{SHIFT, true}}, {{B, true}, {SHIFT, false}, {B, false}}}, "B"},
+    };
+    MoveTo(120, 175);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_pEdit->SetCaption("");
+        for (const auto& gap : row.changesOfEachGap) {
+            for (const auto& change : gap) host::fake::SetKey(uint8_t(change.first), change.second);
+            Frame();
+        }
+        for (int frame = 0; frame < 8; ++frame) Frame();
+        EXPECT_EQ(m_pEdit->GetCaption(), row.text);
+    }
+}
+
 TEST_F(GUIControlsTest, AnEditsKeyUpCallbackCanSwallowTheChange) {
     m_pEdit->m_Callbacks[ZK_GUI_CB_KEYUP] = [](ZKGUIWindow*, int, int) { return 1; };
     MoveTo(120, 175);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,147 @@ TEST_F(InputTest, KeyEventsComeFromStateChangesInCodeOrder) {
     host::fake::SetKey(host::DIK_RETURN, true);
     m_Input.Update();
     EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_DOWN, 28, 0}, ZKInputEvent{ZK_EVENT_KEY_UP, 57, 0}));
+}
+
+struct KeyChange {
+    uint8_t code;
+    bool down;
+};
+KeyChange Pressed(uint8_t code) { return {code, true}; }
+KeyChange Released(uint8_t code) { return {code, false}; }
+ZKInputEvent KeyDown(uint8_t code) { return {ZK_EVENT_KEY_DOWN, code, 0}; }
+ZKInputEvent KeyUp(uint8_t code) { return {ZK_EVENT_KEY_UP, code, 0}; }
+
+// One Update: the key changes the host got since the last one, the events it
+// queues and the keys GetKey then reads as down (every other key reads up).
+struct KeyFrame {
+    std::vector<KeyChange> changesBefore;
+    std::vector<ZKInputEvent> events;
+    std::vector<uint8_t> keysDown;
+};
+
+// Keys typed faster than the frames come one change of a key and one press a
+// frame, in the order typed; a press is the last change of its frame, so shift
+// reads as it stood when the letter went down.
+TEST_F(InputTest, KeysChangedBetweenTwoReadsReachTheFramesInTheOrderTyped) {
+    const uint8_t A = host::DIK_A, B = host::DIK_B, SHIFT = host::DIK_LSHIFT;
+    const struct {
+        const char* what;
+        std::vector<KeyFrame> frames;
+    } rows[] = {
+        {"a press and release between two reads",
+         {{{Pressed(A), Released(A)}, {KeyDown(A)}, {A}}, {{}, {KeyUp(A)}, {}}, {{}, {}, {}}}},
+        {"b, a typed between two reads",
+         {{{Pressed(B), Released(B), Pressed(A), Released(A)}, {KeyDown(B)}, {B}},
+          {{}, {KeyDown(A), KeyUp(B)}, {A}},
+          {{}, {KeyUp(A)}, {}},
+          {{}, {}, {}}}},
+        {"press, release and press of one key between two reads",
+         {{{Pressed(A), Released(A), Pressed(A)}, {KeyDown(A)}, {A}},
+          {{}, {KeyUp(A)}, {}},
+          {{}, {KeyDown(A)}, {A}},
+          {{}, {}, {A}}}},
+        {"a key held over frames, its auto-repeats no change",
+         {{{Pressed(A)}, {KeyDown(A)}, {A}},
+          {{Pressed(A), Pressed(A), Pressed(B)}, {KeyDown(B)}, {A, B}},
+          {{}, {}, {A, B}},
+          {{Released(A), Released(B), Released(A)}, {KeyUp(A), KeyUp(B)}, {}},
+          {{}, {}, {}}}},
+        {"shift, a letter and both releases between two reads",
+         {{{Pressed(SHIFT), Pressed(B), Released(B), Released(SHIFT)}, {KeyDown(SHIFT)}, {SHIFT}},
+          {{}, {KeyDown(B)}, {SHIFT, B}},
+          {{}, {KeyUp(SHIFT), KeyUp(B)}, {}}}},
+        {"a letter pressed and shift released between two reads",
+         {{{Pressed(SHIFT)}, {KeyDown(SHIFT)}, {SHIFT}},
+          {{Pressed(B), Released(SHIFT), Released(B)}, {KeyDown(B)}, {SHIFT, B}},
+          {{}, {KeyUp(SHIFT), KeyUp(B)}, {}}}},
+        {"a letter, then shift while it is down, then a second letter",
+         {{{Pressed(A), Pressed(SHIFT), Released(A), Pressed(B), Released(B), Released(SHIFT)}, {KeyDown(A)}, {A}},
+          {{}, {KeyDown(SHIFT)}, {A, SHIFT}},
+          {{}, {KeyUp(A), KeyDown(B)}, {SHIFT, B}},
+          {{}, {KeyUp(SHIFT), KeyUp(B)}, {}}}},
+    };
+    Init();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (size_t frame = 0; frame < row.frames.size(); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame + 1));
+            const KeyFrame& expected = row.frames[frame];
+            for (const KeyChange& change : expected.changesBefore) host::fake::SetKey(change.code, change.down);
+            m_Input.Update();
+            EXPECT_EQ(Queue(), expected.events);
+            for (int code = 0; code < 256; ++code) {
+                const bool down = std::count(expected.keysDown.begin(), expected.keysDown.end(), code) > 0;
+                EXPECT_EQ(m_Input.GetKey(code), down ? 0x80 : 0) << "key " << code;
+            }
+            Drain();
+        }
+        host::fake::SetKey(A, false);   // the next row starts with every key up
+        m_Input.Update();
+        Drain();
+    }
+}
+
+// The host holds 256 changes: past that the oldest go straight into the state,
+// so the reads give the newest 128 presses in order and end with every key up.
+TEST_F(InputTest, AFloodOfTypedKeysKeepsTheNewestInOrderAndEndsWithTheKeysUp) {
+    const uint8_t letters[] = {host::DIK_A, host::DIK_S, host::DIK_D, host::DIK_F, host::DIK_G,
+                               host::DIK_H, host::DIK_J, host::DIK_K, host::DIK_L};
+    std::vector<int> typed;
+    for (int i = 0; i < 200; ++i) typed.push_back(letters[i % 9]);
+    Init();
+    for (const int code : typed) {
+        host::fake::SetKey(uint8_t(code), true);
+        host::fake::SetKey(uint8_t(code), false);
+    }
+    std::vector<int> pressesRead;
+    for (int frame = 0; frame < 1000; ++frame) {
+        m_Input.Update();
+        if (m_Input.GetEventCount() == 0) break;
+        for (const ZKInputEvent& e : Queue())
+            if (e.m_Type == ZK_EVENT_KEY_DOWN) pressesRead.push_back(e.m_Code);
+        Drain();
+    }
+    EXPECT_EQ(pressesRead, std::vector<int>(typed.end() - 128, typed.end()));
+    for (const uint8_t code : letters) EXPECT_EQ(m_Input.GetKey(code), 0) << int(code);
+}
+
+// A keyboard that lost the focus takes what it missed as a state when it is
+// acquired again: a key released meanwhile is up, a key tapped meanwhile is
+// not replayed, a key still down is down.
+TEST_F(InputTest, AKeyboardAcquiredAgainTakesWhatItMissedAsAState) {
+    void* pInterface = nullptr;
+    ASSERT_EQ(host::DirectInput8Create(nullptr, host::DIRECTINPUT_VERSION, host::IID_IDirectInput8, &pInterface,
+                                       nullptr),
+              host::DI_OK);
+    auto* pInput = static_cast<host::IDirectInput8*>(pInterface);
+    host::IDirectInputDevice8* pKeyboard = nullptr;
+    ASSERT_EQ(pInput->CreateDevice(host::GUID_SysKeyboard, &pKeyboard, nullptr), host::DI_OK);
+    ASSERT_EQ(pKeyboard->SetDataFormat(&host::c_dfDIKeyboard), host::DI_OK);
+    ASSERT_EQ(pKeyboard->SetCooperativeLevel(m_Window.GetHWND(), host::DISCL_NONEXCLUSIVE | host::DISCL_FOREGROUND),
+              host::DI_OK);
+    ASSERT_EQ(pKeyboard->Acquire(), host::DI_OK);
+    uint8_t keys[256];
+    host::fake::SetKey(host::DIK_A, true);
+    ASSERT_EQ(pKeyboard->GetDeviceState(sizeof(keys), keys), host::DI_OK);
+    ASSERT_EQ(keys[host::DIK_A], 0x80);
+
+    host::fake::SetInputFocus(false);
+    host::fake::SetKey(host::DIK_A, false);
+    host::fake::SetKey(host::DIK_B, true);
+    host::fake::SetKey(host::DIK_B, false);
+    host::fake::SetKey(host::DIK_C, true);
+    EXPECT_EQ(pKeyboard->GetDeviceState(sizeof(keys), keys), host::DIERR_INPUTLOST);
+    host::fake::SetInputFocus(true);
+    ASSERT_EQ(pKeyboard->Acquire(), host::DI_OK);
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_EQ(pKeyboard->GetDeviceState(sizeof(keys), keys), host::DI_OK);
+        EXPECT_EQ(keys[host::DIK_A], 0) << read;
+        EXPECT_EQ(keys[host::DIK_B], 0) << read;
+        EXPECT_EQ(keys[host::DIK_C], 0x80) << read;
+    }
+    pKeyboard->Release();
+    pInput->Release();
 }
 
 TEST_F(InputTest, TheQueueIsReadInTheOrderEventsHappened) {

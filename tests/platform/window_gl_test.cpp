@@ -39,6 +39,8 @@ const KeyRow kKeys[] = {
     {SDL_SCANCODE_LEFT, 0xCB},    {SDL_SCANCODE_RIGHT, 0xCD},   {SDL_SCANCODE_DOWN, 0xD0},
 };
 
+const int kFramesToReadTheKeys = 1 + int(sizeof(kKeys) / sizeof(kKeys[0]));
+
 void PushKey(SDL_Scancode scancode, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -82,7 +84,7 @@ struct Scene {
     int frames;
     int closeAtFrame;
     bool closeWithWindowEvent;
-    std::vector<ZKInputEvent> events;   // read at frame 2
+    std::vector<ZKInputEvent> events;   // read from frame 2 until the last key is down
     uint32_t clearedPixel;
 };
 Scene s_Scene;
@@ -99,11 +101,12 @@ int Frame(ZKApplication*, ZKIRenderSystem*) {
         TakeEvents(s.pInput);
         for (const KeyRow& key : kKeys) PushKey(key.scancode, true);
         PushMouseEvents();
-    }
-    if (s.frames == 2) {
+    } else if (s.frames <= kFramesToReadTheKeys) {   // a read takes one press
         s.pInput->Update();
-        s.events = TakeEvents(s.pInput);
-        for (const KeyRow& key : kKeys) PushKey(key.scancode, false);
+        const std::vector<ZKInputEvent> events = TakeEvents(s.pInput);
+        s.events.insert(s.events.end(), events.begin(), events.end());
+        if (s.frames == kFramesToReadTheKeys)
+            for (const KeyRow& key : kKeys) PushKey(key.scancode, false);
     }
     if (s.frames == s.closeAtFrame) {
         if (s.closeWithWindowEvent) {
@@ -154,21 +157,21 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
     EXPECT_EQ(params.m_Height, 240);
     EXPECT_EQ(resizes, 1);
 
-    s_Scene = {&input, 0, 4, false, {}, 0};
+    const int closeAtFrame = kFramesToReadTheKeys + 2;
+    s_Scene = {&input, 0, closeAtFrame, false, {}, 0};
     EXPECT_EQ(zktest::RunInFront(window), "");
-    EXPECT_EQ(s_Scene.frames, 4);
+    EXPECT_EQ(s_Scene.frames, closeAtFrame);
     EXPECT_EQ(s_Scene.clearedPixel, 0xFF00FF00u);   // R 0, G 255, B 0, A 255 in memory order
 
+    // The keys in the order pressed, the first read's mouse items after its key.
     std::vector<ZKInputEvent> expected;
-    for (int code = 0; code < 256; ++code)
-        for (const KeyRow& key : kKeys)
-            if (key.code == code) expected.push_back({ZK_EVENT_KEY_DOWN, code, 0});
+    for (const KeyRow& key : kKeys) expected.push_back({ZK_EVENT_KEY_DOWN, key.code, 0});
     const std::vector<ZKInputEvent> mouse = {
         {ZK_EVENT_MOUSE_MOVE, 5, 0}, {ZK_EVENT_MOUSE_MOVE, 0, -3},      {ZK_EVENT_MOUSE_WHEEL, 120, 0},
         {ZK_EVENT_MOUSE_DOWN, 1, 0}, {ZK_EVENT_MOUSE_UP, 2, 0},         {ZK_EVENT_MOUSE_DOWN, 3, 0},
         {ZK_EVENT_MOUSE_DOWN, 0, 0},
     };
-    expected.insert(expected.end(), mouse.begin(), mouse.end());
+    expected.insert(expected.begin() + 1, mouse.begin(), mouse.end());
     ASSERT_EQ(s_Scene.events.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);

@@ -189,8 +189,8 @@ void LeaveTitle(GameProcess& game, GameDriver& hand) {
 // loads by itself at four; a press before that starts the load at once. The
 // window is there before the clock starts, so presses from then on until the
 // scores are written start the load at the first frame that reads them, never
-// the title's own clock. A press stays down over frames, as the game sees a
-// key that is down when it looks. A kill may come before the window does.
+// the title's own clock. A press stays down over frames, as a player's does.
+// A kill may come before the window does.
 void PressFromTheStart(GameProcess& game, GameDriver& hand) {
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(kBusyMachineSeconds);
     while (!hand.TakeWindow(1))

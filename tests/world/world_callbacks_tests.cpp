@@ -22,6 +22,7 @@ TEST(CommandLine, KeysAndValues) {
     const struct {
         const char* line;
         int render, width, height, bpp, fullscreen, editor, pseditor;
+        const char* logged = nullptr;  // a line the log must hold
     } cases[] = {
         {"", 6, 800, 600, 32, 1, 0, 0},
         {"     ", 6, 800, 600, 32, 1, 0, 0},
@@ -41,9 +42,13 @@ TEST(CommandLine, KeysAndValues) {
         {"-windowed -fullscreen", 6, 800, 600, 32, 1, 0, 0},
         {"-editor -pseditor", 6, 800, 600, 32, 1, 1, 1},
         {"junk before -windowed", 6, 800, 600, 32, 0, 0, 0},
-        {"-width -1 -height 5", 6, 800, 5, 32, 1, 0, 0},  // a negative value is refused
-        {"-width -height 5", 6, 800, 5, 32, 1, 0, 0},     // a value starting with '-' and a letter is the next key
-        {"-height 0 -bpp -16", 6, 800, 600, 32, 1, 0, 0},
+        // A negative value is refused as a value; a '-' before a letter starts the next key.
+        {"-width -1 -height 5", 6, 800, 5, 32, 1, 0, 0,
+         "Warning: GameConfigure() - -width -1 on the command line is not a valid width; it is ignored."},
+        {"-width -height 5", 6, 800, 5, 32, 1, 0, 0,
+         "Warning: GameConfigure() - -width on the command line has no value; it is ignored."},
+        {"-height 0 -bpp -16", 6, 800, 600, 32, 1, 0, 0,
+         "Warning: GameConfigure() - -bpp -16 on the command line is not a valid colour depth; it is ignored."},
         {"-Render gl -WINDOWED -unknown 3", 6, 800, 600, 32, 1, 0, 0},
         {"-render   gl", 5, 800, 600, 32, 1, 0, 0},
         {"- -windowed", 6, 800, 600, 32, 0, 0, 0},
@@ -51,7 +56,12 @@ TEST(CommandLine, KeysAndValues) {
     for (const auto& c : cases) {
         ZKStartupParams params;
         g_bEditorMode = g_bPSEditorMode = 0;
+        zktest::TakeLogText();
         ApplyCommandLine(&params, c.line);
+        if (c.logged) {
+            const std::string log = zktest::TakeLogText();
+            EXPECT_NE(log.find(c.logged), std::string::npos) << c.line << "\n" << log;
+        }
         EXPECT_EQ(params.m_RenderClass, c.render) << c.line;
         EXPECT_EQ(params.m_Width, c.width) << c.line;
         EXPECT_EQ(params.m_Height, c.height) << c.line;
@@ -150,6 +160,16 @@ const char kStoredFullScreenBeyondInt[] = "MUSIC VOLUME : 80\nSOUND VOLUME : 100
                                           "99999999999\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 1\n";
 const char kStoredFullScreen[] =
     "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 1\n";
+// A file whose FULLSCREEN is neither 0 nor 1.
+const char kStoredFullScreen7[] =
+    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 7\n";
+// Files whose sides the run cannot take, one or both.
+const char kStoredWidthUnreadable[] =
+    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : abc\nHEIGHT : 600\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
+const char kStoredWidth0[] =
+    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 0\nHEIGHT : 600\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
+const char kStoredHeightUnreadable[] =
+    "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 800\nHEIGHT : x\nBPP : 32\nRENDER : OGL\nFULLSCREEN : 0\n";
 
 TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSizeThatDoes) {
     const host::WindowRoom desktop1024 = {1024, 768, 2, 29, true};
@@ -187,13 +207,29 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
         {"one side on the command line", kStored1600, desktop1024, "-height 1000", "1600 x 1000",
          "as the command line gives it"},
         {"full screen", kStoredFullScreen, desktop1024, "", "1024 x 768", nullptr},
+        // A damaged file changes no display mode.
+        {"full screen 7 in the file", kStoredFullScreen7, large, "", "1024 x 768",
+         "GameConfigure() - The window is 1024 x 768 as stored; with its frame, 1026 x 797, it fits the desktop's "
+         "usable area of 1280 x 1024.", 0,
+         "Warning: VKTGameWorld::Options_Load() - FULLSCREEN : 7 in options.ini is not valid, using 0: the game runs "
+         "in a window."},
+        // A side the file holds none of, or one refused, is the default's.
+        {"an unreadable width", kStoredWidthUnreadable, large, "", "1024 x 768",
+         "GameConfigure() - The window is 1024 x 768, the default; with its frame, 1026 x 797, it fits the desktop's "
+         "usable area of 1280 x 1024."},
+        {"a width of 0", kStoredWidth0, large, "", "1024 x 600",
+         "GameConfigure() - The window is 1024 x 600, the default width with the stored height; with its frame, 1026 "
+         "x 629, it fits the desktop's usable area of 1280 x 1024."},
+        {"an unreadable height", kStoredHeightUnreadable, large, "", "800 x 768",
+         "GameConfigure() - The window is 800 x 768, the stored width with the default height; with its frame, 802 x "
+         "797, it fits the desktop's usable area of 1280 x 1024."},
         {"a height at the int limit", kStoredHeightAtIntLimit, laptop, "", "800 x 600",
          "The window size 1024 x 32767 does not fit the desktop: with its frame it is 1026 x 32796, the desktop's "
          "usable area 1366 x 768. Using 800 x 600"},
         {"both sides at the int limit, under a panel", kStoredBothAtIntLimit, underPanel, "", "800 x 600",
          "with its frame it is 32769 x 32796, the desktop's usable area 1280 x 760. Using 800 x 600"},
         {"both sides beyond an int", kStoredBeyondInt, laptop, "", "800 x 600",
-         "The window size 2147483647 x 2147483647 is outside 640 x 480 to 32767 x 32767; using 32767 x 32767."},
+         "The window size 99999999999 x 99999999999 is outside 640 x 480 to 32767 x 32767; using 32767 x 32767."},
         {"both sides at the int limit on the command line", nullptr, laptop, "-width 2147483647 -height 2147483647",
          "32767 x 32767", "The window is 32767 x 32767 as the command line gives it."},
         {"a frame at the bound", nullptr, {1366, 768, 32767, 29, true}, "", "640 x 480",
@@ -214,15 +250,16 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "1280 x 1024", "usable area 1280 x 1024 (the window manager does not say how large its frame is). Using 1280 "
          "x 1024"},
         // The command line's sizes read as options.ini's: beyond an int at the
-        // int's end and then bounded; text that is no number is refused.
+        // int's end and then bounded, named as given; text that is no number
+        // is refused.
         {"a width of 2^32 - 1", nullptr, laptop, "-width 4294967295", "32767 x 768",
-         "The window size 2147483647 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
+         "The window size 4294967295 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
         {"a width beyond an int", nullptr, laptop, "-width 99999999999", "32767 x 768",
-         "The window size 2147483647 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
+         "The window size 99999999999 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
         {"a height of 2^31", nullptr, laptop, "-height 2147483648", "1024 x 32767",
-         "The window size 1024 x 2147483647 is outside 640 x 480 to 32767 x 32767; using 1024 x 32767."},
+         "The window size 1024 x 2147483648 is outside 640 x 480 to 32767 x 32767; using 1024 x 32767."},
         {"a width of 2^32 + 640", nullptr, laptop, "-width 4294967936", "32767 x 768",
-         "The window size 2147483647 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
+         "The window size 4294967936 x 768 is outside 640 x 480 to 32767 x 32767; using 32767 x 768."},
         {"sizes that are no numbers", nullptr, {800, 600, 2, 29, true}, "-width abc -height abc", "640 x 480",
          "Warning: GameConfigure() - -width abc on the command line is not a number; it is ignored."},
         {"a height that is no number", kStored1600, large, "-height 1e3", "1024 x 768",
@@ -232,7 +269,7 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
         {"a width without its value", nullptr, laptop, "-width -height 600", "1024 x 600",
          "Warning: GameConfigure() - -width on the command line has no value; it is ignored."},
         {"full screen beyond an int, no modes listed", kStoredFullScreenBeyondInt, laptop, "", "32767 x 32767",
-         "The window size 2147483647 x 2147483647 is outside 640 x 480 to 32767 x 32767; using 32767 x 32767."},
+         "The window size 99999999999 x 99999999999 is outside 640 x 480 to 32767 x 32767; using 32767 x 32767."},
         // A window that cannot be made gives way to the stored one where the
         // command line changed it, then to the default one.
         {"the fallback window", kStored1600, laptop, "", "800 x 600",
@@ -244,6 +281,10 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "GameConfigure() - The window is 800 x 600 as stored; with its frame, 802 x 629, it fits the desktop's "
          "usable area of 1366 x 768.", 1,
          "The window can't be made at 32767 x 600, 32 bits; trying the stored window, 800 x 600, 32 bits."},
+        {"the stored sides beyond an int after the command line's window", kStoredBeyondInt, laptop, "-bpp 16",
+         "800 x 600", "The window size 99999999999 x 99999999999 is outside 640 x 480 to 32767 x 32767", 1,
+         "Warning: GameMakeWindow() - The window can't be made at 800 x 600, 16 bits; trying the stored window, "
+         "99999999999 x 99999999999, 32 bits. The settings file is left as it is."},
         {"neither the command line's nor the stored window can be made", kStored800.c_str(), large,
          "-width 99999999999", "1024 x 768",
          "GameConfigure() - The window is 1024 x 768, the default; with its frame, 1026 x 797, it fits the desktop's "
@@ -254,6 +295,12 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "GameConfigure() - The window is 800 x 600 as stored;", 1,
          "The window can't be made at 800 x 600, 16 bits, full screen; trying the stored window, 800 x 600, 32 "
          "bits."},
+        // A colour depth alone changes the window too: the stored one comes
+        // before the default, here a window of another size.
+        {"the command line's colour depth cannot be made", kStored800.c_str(), large, "-bpp 16", "800 x 600",
+         "GameConfigure() - The window is 800 x 600 as stored;", 1,
+         "Warning: GameMakeWindow() - The window can't be made at 800 x 600, 16 bits; trying the stored window, 800 "
+         "x 600, 32 bits. The settings file is left as it is."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,8 +330,12 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
 // offer runs as the depth its window makes of it.
 TEST_F(WindowSizeTest, ValuesTheRunCannotUseAreNamedWithWhatItUses) {
     const std::string stored16 = Stored800(16, "DX8"), storedDepth7 = Stored800(7, "OGL");
+    const std::string storedDepthBeyondInt =
+        "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 800\nHEIGHT : 600\nBPP : 99999999999999999999\nRENDER : "
+        "OGL\nFULLSCREEN : 0\n";
     const char* const kStored800x16 = stored16.c_str();
     const char* const kStoredDepth7 = storedDepth7.c_str();
+    const char* const kStoredDepthBeyondInt = storedDepthBeyondInt.c_str();
     const char kStored800Fits[] = "GameConfigure() - The window is 800 x 600 as stored; with its frame, 802 x 629, it "
                                   "fits the desktop's usable area of 1366 x 768.";
     const host::WindowRoom laptop = {1366, 768, 2, 29, true};
@@ -318,9 +369,13 @@ TEST_F(WindowSizeTest, ValuesTheRunCannotUseAreNamedWithWhatItUses) {
          kStored800Fits},
         {"a depth beyond an int, full screen", kStored800x16, "-bpp 4294967328 -fullscreen", "800 x 600", 32,
          ZK_CLASS_RENDER_D3D8,
-         "The colour depth 2147483647 on the command line is not one OPTIONS offers (16 or 32); this run uses 32 "
+         "The colour depth 4294967328 on the command line is not one OPTIONS offers (16 or 32); this run uses 32 "
          "bits.",
          nullptr},
+        {"a depth beyond an int in options.ini", kStoredDepthBeyondInt, "", "800 x 600", 32, ZK_CLASS_RENDER_GL,
+         "Warning: GameConfigure() - The colour depth 99999999999999999999 in options.ini is not one OPTIONS offers "
+         "(16 or 32); this run uses 32 bits.",
+         kStored800Fits},
         {"a depth of 7 in options.ini", kStoredDepth7, "", "800 x 600", 16, ZK_CLASS_RENDER_GL,
          "Warning: GameConfigure() - The colour depth 7 in options.ini is not one OPTIONS offers (16 or 32); this run "
          "uses 16 bits.",
@@ -348,6 +403,29 @@ TEST_F(WindowSizeTest, ValuesTheRunCannotUseAreNamedWithWhatItUses) {
         }
         EXPECT_EQ(m_Log.find("as the command line gives it"), std::string::npos) << m_Log;
         EXPECT_EQ(zktest::ReadFile("options.ini"), c.options);
+    }
+}
+
+// The renderer the command line names is this run's over the stored one; the
+// settings file keeps its own.
+TEST_F(CallbacksTest, TheCommandLinesRendererRunsOverTheStoredOne) {
+    const struct {
+        const char* stored;
+        const char* commandLine;
+        int render;
+    } cases[] = {
+        {"OGL", "-render d3d8", ZK_CLASS_RENDER_D3D8},
+        {"DX8", "-render gl", ZK_CLASS_RENDER_GL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        const std::string stored = Stored800(32, c.stored);
+        zktest::WriteFile("options.ini", stored);
+        ZKStartupParams params;
+        GameConfigure(nullptr, &params, c.commandLine);
+        EXPECT_EQ(params.m_RenderClass, c.render);
+        GameShutdown(nullptr);
+        EXPECT_EQ(zktest::ReadFile("options.ini"), stored);
     }
 }
 

@@ -88,6 +88,9 @@ TEST_F(OptionsTest, DamagedOrCutFilesAreLoggedAndCutValuesNotTaken) {
         // Cut inside "SOUND VOLUME : 40": the 4 is not taken.
         {"MUSIC VOLUME : 80\nSOUND VOLUME : 4", "SOUND VOLUME, WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 100, 0},
         {"MUSIC VOLUME : 80\nSOUND VOLUME : 40\n", "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 40, 0},
+        // A width that is no number stops the reading there.
+        {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : abc\nHEIGHT : 480\nBPP : 16\nRENDER : OGL\nFULLSCREEN : 1\n",
+         "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 2, 0},
         {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 640\nHEIGHT : 480\nBPP : 16\nRENDER : D3D\nFULLSCREEN : 1\n",
          "RENDER", 2, 1},
         // A hand-edited file may end without the last line end.
@@ -111,6 +114,68 @@ TEST_F(OptionsTest, DamagedOrCutFilesAreLoggedAndCutValuesNotTaken) {
         } else {
             EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
         }
+    }
+}
+
+// options.ini with one line changed from the defaults.
+std::string DefaultsWith(const std::string& from, const std::string& to) {
+    std::string text = kDefaults;
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// A value the run cannot take is replaced with a line naming it as the file
+// holds it, also beyond an int, and what the run uses; the file is left as it
+// is.
+TEST_F(OptionsTest, RefusedValuesAreNamedAsReadWithWhatTheRunUses) {
+    const std::string kLongNumber(60, '9');
+    const std::string kLeadingZeros = std::string(50, '0') + "5";
+    const struct {
+        std::string text;
+        const char* logged;   // null: no warning
+        int sound, width, fullscreen;
+    } cases[] = {
+        {DefaultsWith("FULLSCREEN : 0", "FULLSCREEN : 7"),
+         "Warning: VKTGameWorld::Options_Load() - FULLSCREEN : 7 in options.ini is not valid, using 0: the game runs in "
+         "a window.",
+         100, 1024, 0},
+        {DefaultsWith("FULLSCREEN : 0", "FULLSCREEN : -3"),
+         "Warning: VKTGameWorld::Options_Load() - FULLSCREEN : -3 in options.ini is not valid, using 0: the game runs "
+         "in a window.",
+         100, 1024, 0},
+        {DefaultsWith("FULLSCREEN : 0", "FULLSCREEN : 99999999999"),
+         "FULLSCREEN : 99999999999 in options.ini is not valid, using 0: the game runs in a window.", 100, 1024, 0},
+        {DefaultsWith("FULLSCREEN : 0", "FULLSCREEN : 1"), nullptr, 100, 1024, 1},
+        {DefaultsWith("SOUND VOLUME : 100", "SOUND VOLUME : 999999999999"),
+         "Warning: VKTGameWorld::Options_Load() - SOUND VOLUME : 999999999999 in options.ini is out of range, using "
+         "100.",
+         100, 1024, 0},
+        {DefaultsWith("SOUND VOLUME : 100", "SOUND VOLUME : -99999999999"),
+         "SOUND VOLUME : -99999999999 in options.ini is out of range, using 0.", 0, 1024, 0},
+        {DefaultsWith("WIDTH : 1024", "WIDTH : -99999999999"),
+         "Warning: VKTGameWorld::Options_Load() - WIDTH : -99999999999 in options.ini is not valid, using 1024.", 100,
+         1024, 0},
+        // The log shows a long number's first 40 characters.
+        {DefaultsWith("SOUND VOLUME : 100", "SOUND VOLUME : " + kLongNumber),
+         "SOUND VOLUME : 9999999999999999999999999999999999999999... in options.ini is out of range, using 100.", 100,
+         1024, 0},
+        {DefaultsWith("WIDTH : 1024", "WIDTH : " + kLeadingZeros), nullptr, 100, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        zktest::WriteFile("options.ini", c.text);
+        zktest::TakeLogText();
+        VKTOptions options;
+        EXPECT_TRUE(options.Load("options.ini"));
+        EXPECT_EQ(options.Values().m_SoundVolume, c.sound);
+        EXPECT_EQ(options.Values().m_Width, c.width);
+        EXPECT_EQ(options.Values().m_bFullscreen, c.fullscreen);
+        const std::string log = zktest::TakeLogText();
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+        }
+        EXPECT_EQ(zktest::ReadFile("options.ini"), c.text);
     }
 }
 

@@ -329,6 +329,9 @@ TEST_F(WorldTest, ATrophyDateOutOfTheCalendarIsDropped) {
         {"millisecond 1000", 1, {2026, 1, 0, 1, 12, 0, 0, 1000}, false},
         {"day of week 7", 1, {2026, 1, 7, 1, 12, 0, 0, 0}, false},
         {"year 0 of a date", 1, {0, 1, 0, 1, 12, 0, 0, 0}, false},
+        // A century year is a leap year only when 400 divides it.
+        {"the 29th of February of 1900", 1, {1900, 2, 4, 29, 12, 0, 0, 0}, false},
+        {"the 29th of February of 2100", 1, {2100, 2, 1, 29, 12, 0, 0, 0}, false},
         {"the 29th of February of 2000", 1, {2000, 2, 2, 29, 23, 59, 59, 999}, true},
         {"the first year", 1, {1601, 1, 0, 1, 0, 0, 0, 0}, true},
         {"the last year", 1, {30827, 12, 6, 31, 0, 0, 0, 0}, true},

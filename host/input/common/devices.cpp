@@ -27,8 +27,15 @@ namespace {
 
 class Device;
 
+struct KeyTransition {
+    uint8_t code;
+    bool down;
+};
+
 struct SharedState {
-    uint8_t keys[256] = {};
+    uint8_t reportedKeys[256] = {};     // what the last keyboard read gave
+    uint8_t latestKeys[256] = {};       // the reported keys with every pending transition applied
+    std::deque<KeyTransition> pendingKeys;
     std::deque<DIDEVICEOBJECTDATA> fifo;
     bool overflow = false;
     bool focused = false;
@@ -39,6 +46,39 @@ struct SharedState {
     int liveObjects = 0;
 };
 SharedState s_State;
+
+uint8_t KeyByte(bool down) { return down ? 0x80 : 0; }
+
+// The oldest pending transition becomes part of the reported state.
+void ApplyOldestPendingKey() {
+    const KeyTransition transition = s_State.pendingKeys.front();
+    s_State.pendingKeys.pop_front();
+    s_State.reportedKeys[transition.code] = KeyByte(transition.down);
+}
+
+// A reader compares whole states, so a read carries one change of a key at
+// most; and a reader that asks for a modifier after handling the read's
+// changes must find it as it was at the press, so a press is the read's last
+// change. What comes after waits for the next read. The first pending
+// transition always goes, so every read makes progress.
+void ApplyPendingKeysOfOneRead() {
+    bool changedThisRead[256] = {};
+    bool pressedThisRead = false;
+    while (!s_State.pendingKeys.empty()) {
+        const KeyTransition& next = s_State.pendingKeys.front();
+        if (changedThisRead[next.code] || pressedThisRead) break;
+        changedThisRead[next.code] = true;
+        pressedThisRead = next.down;
+        ApplyOldestPendingKey();
+    }
+}
+
+// What happened while the keyboard was not read is taken as it stands now,
+// not replayed key by key.
+void FoldPendingKeys() {
+    s_State.pendingKeys.clear();
+    std::memcpy(s_State.reportedKeys, s_State.latestKeys, sizeof(s_State.reportedKeys));
+}
 
 bool Intercept(const char* device, const char* call, HRESULT* pResult) {
     char name[64];
@@ -106,7 +146,9 @@ public:
         if ((m_Flags & DISCL_FOREGROUND) && !s_State.focused) return DIERR_OTHERAPPHASPRIO;
         m_bAcquired = true;
         m_bLost = false;
-        if (m_bMouse) {
+        if (!m_bMouse) {
+            FoldPendingKeys();
+        } else {
             s_State.fifo.clear();
             s_State.overflow = false;
             if (IsExclusive()) input_backend::SetRelativeMouse(true);
@@ -136,8 +178,9 @@ public:
             std::memcpy(pData, &state, sizeof(state));
             return DI_OK;
         }
-        if (size != sizeof(s_State.keys)) return DIERR_INVALIDPARAM;
-        std::memcpy(pData, s_State.keys, sizeof(s_State.keys));
+        if (size != sizeof(s_State.reportedKeys)) return DIERR_INVALIDPARAM;
+        ApplyPendingKeysOfOneRead();
+        std::memcpy(pData, s_State.reportedKeys, sizeof(s_State.reportedKeys));
         return DI_OK;
     }
 
@@ -248,9 +291,20 @@ void SetFocus(bool focused) {
 
 bool HasFocus() { return s_State.focused; }
 
-void SetKey(uint8_t code, bool down) { s_State.keys[code] = down ? 0x80 : 0; }
+// A repeat of the state the key already heads to (an auto-repeat, a second
+// release) is no transition. A full queue hands its oldest transition to the
+// reported state, so order holds and memory stays bounded.
+void SetKey(uint8_t code, bool down) {
+    if (s_State.latestKeys[code] == KeyByte(down)) return;
+    s_State.latestKeys[code] = KeyByte(down);
+    if (s_State.pendingKeys.size() >= input_core::kPendingKeyChanges) ApplyOldestPendingKey();
+    s_State.pendingKeys.push_back({code, down});
+}
 
-void SetKeyboardState(const uint8_t state[256]) { std::memcpy(s_State.keys, state, sizeof(s_State.keys)); }
+void SetKeyboardState(const uint8_t state[256]) {
+    std::memcpy(s_State.latestKeys, state, sizeof(s_State.latestKeys));
+    FoldPendingKeys();
+}
 
 bool PushMouseItem(DWORD offset, DWORD data, DWORD timeStamp) {
     if (offset >= DIMOFS_BUTTON0 && offset <= DIMOFS_BUTTON3)
@@ -266,7 +320,8 @@ bool PushMouseItem(DWORD offset, DWORD data, DWORD timeStamp) {
 }
 
 void Reset() {
-    std::memset(s_State.keys, 0, sizeof(s_State.keys));
+    std::memset(s_State.latestKeys, 0, sizeof(s_State.latestKeys));
+    FoldPendingKeys();
     std::memset(s_State.mouseButtons, 0, sizeof(s_State.mouseButtons));
     s_State.fifo.clear();
     s_State.overflow = false;

@@ -1,27 +1,32 @@
 #pragma once
-// What the input devices share between backends: the keyboard's key state, the
-// mouse FIFO and the window focus. The window layer and the backends feed it;
-// the devices of input.h read it. Internal to host/.
+// What the input devices share between backends: the keyboard's key state and
+// its pending changes, the mouse FIFO and the window focus. The window layer
+// and the backends feed it; the devices of input.h read it. Internal to host/.
 #include <cstdint>
 #include "host/input/input.h"
 
 namespace host::input_core {
 
 constexpr DWORD kMouseFifoItems = 256;
+constexpr DWORD kPendingKeyChanges = 256;
 
 // The engine window gained or lost the focus: foreground devices lose their
 // acquisition, an exclusive mouse leaves or re-enters relative mode.
 void SetFocus(bool focused);
 bool HasFocus();
 
+// Queues a key's change for the keyboard reads, in the order they come. A
+// change to the state the key already heads to is dropped (auto-repeat); when
+// kPendingKeyChanges wait, the oldest goes straight into the state.
 void SetKey(uint8_t code, bool down);
+// The whole state at once: replaces the keys and drops what is pending.
 void SetKeyboardState(const uint8_t state[256]);
 
 // Queues one mouse item while a mouse is acquired; false when it was dropped
 // (no acquired mouse, or the FIFO is full and the overflow is now flagged).
 bool PushMouseItem(DWORD offset, DWORD data, DWORD timeStamp);
 
-// Forgets keys, items and focus (tests start from here).
+// Forgets keys, pending key changes, items and focus (tests start from here).
 void Reset();
 int LiveObjects();
 

@@ -14,7 +14,9 @@ namespace host::fake {
 void ResetInput();
 void SetInputFocus(bool focused);
 
+// A whole keyboard state at once, for the next read; pending key changes go.
 void SetKeyboardState(const uint8_t state[256]);
+// One key change, queued as a real key event is: the reads take it in turn.
 void SetKey(uint8_t code, bool down);
 // Queues one mouse item; false when no acquired mouse took it or the FIFO is full.
 bool PushMouseItem(DWORD offset, DWORD data);
