@@ -25,7 +25,7 @@ struct VKTDialogKind {
     // A dialog that holds play stops the clocks, the board and its input for
     // exactly as long as its window stands; Escape then does what escape says.
     bool holdsPlay = false;
-    VKTEscapeRule escape = ESCAPE_IGNORED;
+    VKTEscapeRule escape = ESCAPE_RULE_IGNORED;
 };
 
 std::string VKTDialogId(const VKTDialogKind& kind);

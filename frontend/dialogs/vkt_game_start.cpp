@@ -144,7 +144,7 @@ void Game_Start() {
     SetClock(world);
     g_SoundManager.PlayMusic("MUSIC_GAME");
     world.m_bInGame = 1;
-    world.Run().Begin();
+    world.Run().Reset();
     ShowSidePanel(world);
     // After the side panel, which would otherwise cover the editor's tools
     // (the window stands over the LOGIC panel's lower part).
@@ -155,7 +155,6 @@ void Game_Start() {
     SpawnCreatures(world);
     Dialog_Continue_Close(world, true);
     if (LevelIsUnloadable(world)) {
-        world.m_bLeftFromMenu = 1;
         Game_Leave();
         return;
     }
@@ -186,21 +185,21 @@ void Game_Leave() {
     if (world.m_pField) world.m_pField->m_bGameOver = 0;
     LoadSnow("PS_SNOW_MENU");
     if (world.m_Mode == MODE_RELAX) world.Game_AddRelaxTime();
-    // A game that is over is lost however it is left, GAME SAVED or not.
-    if (world.m_Mode == MODE_QUEST && (!world.m_bLeftFromMenu || bGameOver)) EnterQuestScore(world);
-    world.m_bLeftFromMenu = 0;
-    world.Run().End();
+    // Only a lost game enters its score, however it is left, GAME SAVED or
+    // not: every other leave has stored the game, had no level to score (the
+    // world map of a new game, a level that could not be loaded) or leaves
+    // the level editor's board.
+    if (world.m_Mode == MODE_QUEST && bGameOver) EnterQuestScore(world);
+    world.Run().Reset();
     if (world.m_pField) world.m_pField->m_UnloadableLevel.clear();
     if (!unloadable.empty()) Dialog_LevelError_Show(world, unloadable);
 }
 
 void Game_LeaveUnloadableLevel() {
     VKTGameWorld& world = *g_pGameWorld;
-    if (!LevelIsUnloadable(world) || world.Fade().IsFading()) return;
-    world.m_bLeftFromMenu = 1;
+    if (!LevelIsUnloadable(world) || !world.Game_LeaveWithFade(Game_Leave)) return;
     Dialog_InGameMenu_Close(world);
     VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false);
-    world.Fade().Start(Game_Leave);
 }
 
 void Dialog_LevelError_Show(VKTGameWorld& world, const std::string& level) {

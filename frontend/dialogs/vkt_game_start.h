@@ -11,9 +11,8 @@ class VKTGameWorld;
 // the level editor its tool window.
 void Game_Start();
 // Game_Leave: the running game is torn down and the main menu comes back;
-// a QUEST game that is over, or was neither saved nor left from the world
-// map, enters its score and shows the table. A level that could not be
-// loaded is named in a message over the main menu.
+// a QUEST game that is over enters its score and shows the table. A level
+// that could not be loaded is named in a message over the main menu.
 void Game_Leave();
 // A level of the running game could not be loaded: the game is left through
 // the fade, storing nothing and entering no score. Nothing happens while a

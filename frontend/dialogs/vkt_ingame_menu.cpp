@@ -16,9 +16,9 @@
 
 namespace {
 
-const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX", true, ESCAPE_CLOSES};
-// GAME SAVED holds no play of its own: MAIN MENU's store does
-// (m_bLeftFromMenu), from the store to the leave, the fade after OK included.
+const VKTDialogKind kInGameMenu = {"INGAMEMENU", "MENU", true, "VKTDLG_INGAMEMENU_TEX", true, ESCAPE_RULE_CLOSES};
+// GAME SAVED holds no play of its own: the leave its opening starts does,
+// from the store to the main menu, the fade after OK included.
 const VKTDialogKind kGameSaved = {"GAMESAVED", "GAME SAVED", true, "VKTDLG_GAMESAVED_TEX"};
 // The same dialog when the save failed, titled so in its picture.
 const VKTDialogKind kNotSaved = {"GAMESAVED", "NOT SAVED", true, "VKTDLG_NOTSAVED_TEX"};
@@ -66,7 +66,7 @@ void Dialog_GameSaved_Show(VKTGameWorld& world) {
     // is left as a lost game is, its score to the table, nothing stored.
     if (IsGameOver(world)) {
         DisablePanelButtons();
-        world.Fade().Start(Game_Leave);
+        world.Game_LeaveWithFade(Game_Leave);
         return;
     }
     ZKGUIWindow* pDialog = bSaved ? static_cast<ZKGUIWindow*>(VKTDialogOpen<VKTDialogGameSaved>(world, kGameSaved))
@@ -84,7 +84,8 @@ void Dialog_GameSaved_Show(VKTGameWorld& world) {
     }
     VKTDialogSmallButtons(world, pDialog, {{"DLG_GAMESAVED_BTN_OK", "OK", 135, 87, Dialog_GameSaved_OnOk}});
     world.Layout().DialogCenter(pDialog);
-    world.m_bLeftFromMenu = 1;
+    // OK is the dialog's only way on: the game is being left.
+    world.Run().StartLeave();
 }
 
 void Dialog_GameSaved_Close(VKTGameWorld& world) { VKTDialogClose(world, kGameSaved); }
@@ -121,13 +122,9 @@ int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
     if (world.m_Mode == MODE_LOGIC) {
         Dialog_LogicSolved_Close(world);
         DisablePanelButtons();
-        world.Fade().Start(Game_Leave);
-    } else if (g_bEditorMode) {
-        world.m_bLeftFromMenu = 1;
-        world.Fade().Start(Game_Leave);
-    } else if (HasNoLevel(world)) {
-        world.m_bLeftFromMenu = 1;
-        world.Fade().Start(Game_Leave);
+        world.Game_LeaveWithFade(Game_Leave);
+    } else if (g_bEditorMode || HasNoLevel(world)) {
+        world.Game_LeaveWithFade(Game_Leave);
     } else {
         Dialog_GameSaved_Show(world);
     }
@@ -139,6 +136,6 @@ int Dialog_GameSaved_OnOk(ZKGUIWindow*, int, int) {
     if (world.Fade().IsFading()) return 1;
     Dialog_GameSaved_Close(world);
     DisablePanelButtons();
-    world.Fade().Start(Game_Leave);
+    world.Game_LeaveWithFade(Game_Leave);
     return 1;
 }

@@ -27,7 +27,7 @@ const VKTDialogKind kLogicMenu = {"GAMEMENULOGIC", "GAME MENU LOGIC", false, "VK
 // A solved puzzle is played no further until AGAIN, NEXT or another puzzle is
 // chosen; the in-game menu may open over it.
 const VKTDialogKind kLogicSolved = {"GAMEMENULOGIC_SOLVED", "GAME MENU LOGIC SOLVED", false,
-                                    "VKTDLG_LOGICSOLVED_TEX", true, ESCAPE_OPENS_MENU};
+                                    "VKTDLG_LOGICSOLVED_TEX", true, ESCAPE_RULE_OPENS_MENU};
 
 const char* const kPageSelectorId = "DLG_GAMEMENULOGIC2_BUTTONTRI";
 const int kPageUnlockSolved = 3;

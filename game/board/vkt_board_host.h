@@ -41,9 +41,6 @@ public:
     virtual int World_GetMode() = 0;                   // VKTGameMode
     virtual int World_IsEditorMode() = 0;
     virtual int World_IsBonusArmed() = 0;
-    // Play is held (a screen over the game, the world map, a trophy's
-    // pop-up): the board takes no drag and no fly-in.
-    virtual int World_IsPlayHeld() = 0;
     virtual const std::vector<std::string>& LevelList_Get(int mode) = 0;
 
     // Adds to a VKTProfileCounter and answers the new total.

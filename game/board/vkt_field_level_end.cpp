@@ -57,12 +57,10 @@ int VKTGameField::FlyStep(float dt) const {
     return static_cast<int>(dt * static_cast<float>(speed));
 }
 
-// While play is held (the world map, the help) the board waits above the
-// screen, its level time at 0.
+// The level's time starts when the board has come to rest.
 void VKTGameField::UpdateFlyIn(float dt) {
     if (!m_bFlyingIn) return;
     m_LevelTime = 0.0f;
-    if (m_pHost->World_IsPlayHeld()) return;
     m_OriginY -= FlyStep(dt);
     const int rest = Screen_ScaleY(m_LayoutY);
     if (m_OriginY > rest) return;

@@ -23,7 +23,7 @@ void VKTGameField::SetRunState(int column, int row, bool bRow, int state) {
 }
 
 void VKTGameField::BeginDrag(int x, int y) {
-    if (m_bFlyingIn || m_bFlyingOut || m_pHost->World_IsPlayHeld()) return;
+    if (m_bFlyingIn || m_bFlyingOut) return;
     if (GetMode() != MODE_LOGIC && (m_bLevelComplete || m_bGameOver || m_bTimeOut)) return;
     if (m_bHintShown) m_bHintFading = 1;
     if (!m_pRules || !m_pRules->CanDrag() || m_pHost->World_IsBonusArmed() || !AllCellsIdle()) return;

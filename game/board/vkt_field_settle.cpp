@@ -16,7 +16,7 @@ const int kSettleMaxSteps = 6000;
 // windows that stand are read and set as in play (the bonus slot a won bonus
 // flies to, the LOGIC panel's marks). A trophy is the profile's without its
 // pop-up, and a won bonus flies without its icon. Everything the game keeps
-// goes through to the game itself. Play is never held in it.
+// goes through to the game itself.
 class VKTSettleHost : public VKTBoardHost {
 public:
     explicit VKTSettleHost(VKTBoardHost& play) : m_Play(play) {}
@@ -29,7 +29,6 @@ public:
     int World_GetMode() override { return m_Play.World_GetMode(); }
     int World_IsEditorMode() override { return m_Play.World_IsEditorMode(); }
     int World_IsBonusArmed() override { return m_Play.World_IsBonusArmed(); }
-    int World_IsPlayHeld() override { return 0; }
     const std::vector<std::string>& LevelList_Get(int mode) override { return m_Play.LevelList_Get(mode); }
 
     int Profile_AddCounter(int counter, int amount) override { return m_Play.Profile_AddCounter(counter, amount); }

@@ -18,7 +18,6 @@ public:
     int World_GetMode() override { return m_Mode; }
     int World_IsEditorMode() override { return 0; }
     int World_IsBonusArmed() override { return 0; }
-    int World_IsPlayHeld() override { return 0; }
     const std::vector<std::string>& LevelList_Get(int) override { return m_Levels; }
     int Profile_AddCounter(int, int amount) override { return amount; }
     int Profile_GetBonusCount(int) override { return 0; }

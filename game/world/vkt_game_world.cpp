@@ -167,14 +167,22 @@ bool VKTGameWorld::Game_IsCountdownRunning() const {
 }
 
 bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
-    return m_Run.IsOnMap() || m_bLeftFromMenu || m_Trophies.IsPopupRunning();
+    return m_Run.IsOnMap() || m_Run.IsLeaving() || m_Trophies.IsPopupRunning();
+}
+
+bool VKTGameWorld::Game_LeaveWithFade(VKTFadeCallback leave) {
+    if (m_Fade.IsFading()) return false;
+    m_Run.StartLeave();
+    m_Fade.Start(leave);
+    return true;
 }
 
 // What holds play without a screen is left by its own way (the world map's
-// buttons, GAME SAVED's OK, a click on the pop-up): Escape does nothing under
-// it, not even to the in-game menu the map's MENU opened.
+// buttons, GAME SAVED's OK and the leave's fade, a click on the pop-up):
+// Escape does nothing under it, not even to the in-game menu the map's MENU
+// opened.
 VKTEscapeAction VKTGameWorld::Game_EscapeAction() const {
-    return Game_IsHeldWithoutScreen() ? ESCAPE_DOES_NOTHING : m_Run.EscapeAction();
+    return Game_IsHeldWithoutScreen() ? ESCAPE_ACTION_NONE : m_Run.EscapeAction();
 }
 
 // Between two locations the run goes on where the map's PLAY takes it: the

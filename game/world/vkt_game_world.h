@@ -104,9 +104,9 @@ public:
     // no window, texture or sound. The location's cube and its creatures are
     // at rest at once, as a start leaves them.
     void Location_Finish(int trophy);
-    // Waits once MAIN MENU has stored the game, under GAME SAVED and in the
-    // fade after it. Under every other screen that holds play the board
-    // stands, so no location finishes there.
+    // Waits while the game is being left: a store that GAME SAVED runs may
+    // finish the location, and the leave opens no screen. Under every other
+    // screen that holds play the board stands, so no location finishes there.
     void Location_OpenDueScreens();
 
     // Stores the running QUEST or RELAX game in the current profile as it will
@@ -114,15 +114,21 @@ public:
     // be stored (the next level or location's level cannot be loaded, or the
     // cascade in progress loses the game).
     bool Game_Save();
-    // Whether play may move, the one answer the clocks, the board and its
-    // input read: it stands still on the world map, under every screen that
-    // holds it (the in-game menu and what it opens, the help, a solved LOGIC
-    // puzzle's dialog), while a trophy's pop-up runs, and once MAIN MENU has
-    // stored the game (GAME SAVED, and the fade after it).
+    // Whether play may move in a frame of the play screen, the one answer the
+    // clocks, the board and its input read: it stands still on the world map,
+    // under every screen that holds it (the in-game menu and what it opens,
+    // the help, a solved LOGIC puzzle's dialog), while a trophy's pop-up runs,
+    // and while the game is being left (GAME SAVED and every leave's fade). A
+    // game without the focus runs no frame at all, neither of play nor of its
+    // screens (m_bInactive), so that pause needs no answer here.
     bool Game_IsPlayHeld() const;
     // Whether the QUEST countdown runs, read by the clock and by its ticks:
     // play moves and no end banner stands.
     bool Game_IsCountdownRunning() const;
+    // Starts the fade that leaves the game, leave running at its darkest: the
+    // game is being left from now on. False, and nothing changes, while
+    // another fade runs.
+    bool Game_LeaveWithFade(VKTFadeCallback leave);
     // What Escape may do now: close the open in-game menu, open it where only
     // screens that allow it hold play, or nothing (always on the world map).
     VKTEscapeAction Game_EscapeAction() const;
@@ -186,7 +192,6 @@ public:
     std::vector<std::string> m_LevelLists[4];
     int m_bInactive = 0;
     int m_bInGame = 0;
-    int m_bLeftFromMenu = 0;
     int m_bNewGame = 0;
     int m_bLogicPagesRefresh = 0;
     int m_bBonusArmed = 0;
@@ -219,8 +224,8 @@ private:
     // The side panel shows the game a settle has left: its counters and the
     // countdown of the level it stands at, though play stays held.
     void Game_ShowSettled();
-    // Play is held by the run itself: on the world map, once MAIN MENU has
-    // stored the game, while a trophy's pop-up runs.
+    // Play is held by the run itself: on the world map, while the game is
+    // being left, while a trophy's pop-up runs.
     bool Game_IsHeldWithoutScreen() const;
     bool Trophy_Grant(int n);
     void Trophy_KeepCleanStreak();

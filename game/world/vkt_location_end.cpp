@@ -16,7 +16,7 @@ void VKTGameWorld::Location_Finish(int trophy) {
 }
 
 void VKTGameWorld::Location_OpenDueScreens() {
-    if (!m_Run.AreLocationScreensDue() || m_bLeftFromMenu) return;
+    if (!m_Run.AreLocationScreensDue() || m_Run.IsLeaving()) return;
     const int trophy = m_Run.DueTrophy();
     m_Run.ClearLocationScreens();
     FrontEnd().Dialog_GameMap_Show();

@@ -13,6 +13,7 @@
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_frontend.h"
 #include "game/world/vkt_game_world.h"
+#include "game/world/vkt_run_state.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ const float kTrophyClickSeconds = 1.0f;
 
 // The creatures' click areas in layout units: x from, x to, y from, y to.
 const int kCreatureAreas[3][4] = {{866, 930, 606, 715}, {815, 865, 606, 680}, {931, 978, 606, 680}};
-
-bool WindowExists(const char* id) {
-    ZKGUIManager* pGUI = GetGUIManager();
-    return pGUI && pGUI->FindWindow(id);
-}
 
 ZKPoint CursorPos() {
     ZKGUIManager* pGUI = GetGUIManager();
@@ -44,11 +40,12 @@ void ShowAchievements() {
 
 }  // namespace
 
-// Held play (Game_IsPlayHeld) keeps both clocks and the board where they stand:
-// a game MAIN MENU has stored stays as it was stored, under GAME SAVED and in
-// the fade after its OK. The hold is asked again after the board's frame,
-// which may have finished a location or started a trophy's pop-up; a
-// finished location's screens open then, unless MAIN MENU has stored it.
+// Without the focus nothing of the play screen runs. Held play
+// (Game_IsPlayHeld) keeps both clocks and the board where they stand: a game
+// being left stays as it was when its leave began, a stored one as it was
+// stored. The hold is asked again after the board's frame, which may have
+// finished a location or started a trophy's pop-up; a finished location's
+// screens open then, unless the game is being left.
 void VKTPlayState::Update() {
     if (m_World.m_bInactive) return;
     m_World.m_Timer.Update();
@@ -199,9 +196,9 @@ void VKTPlayState::ClickCreature(int x, int y) {
 void VKTPlayState::ToggleInGameMenu() {
     if (m_World.Fade().IsFading() || m_EscapeTime <= kEscapeRepeatSeconds) return;
     const VKTEscapeAction action = m_World.Game_EscapeAction();
-    if (action == ESCAPE_DOES_NOTHING) return;
+    if (action == ESCAPE_ACTION_NONE) return;
     m_EscapeTime = 0.0f;
-    if (action == ESCAPE_CLOSES_MENU) m_World.FrontEnd().Dialog_InGameMenu_Close();
+    if (action == ESCAPE_ACTION_CLOSE_MENU) m_World.FrontEnd().Dialog_InGameMenu_Close();
     else m_World.FrontEnd().Dialog_InGameMenu_Show();
 }
 
@@ -215,7 +212,7 @@ void VKTPlayState::Render() {
     pRender->ClearDepthBuffer();
     ZKBegin2DFrame(pRender);
     // The world map and a help page cover the whole play screen.
-    const bool bBoardShown = !WindowExists("DLG_GAMEMAP") && !WindowExists("DLG_HELP");
+    const bool bBoardShown = !VKTWindowStands("DLG_GAMEMAP") && !VKTWindowStands("DLG_HELP");
     VKTGameField* pField = m_World.m_pField;
     if (bBoardShown) {
         // The manager's systems (the snow, the pops) lie between the

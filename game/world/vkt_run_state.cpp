@@ -5,17 +5,14 @@
 #include "engine/core/zk_globals.h"
 #include "engine/gui/zk_gui_manager.h"
 
-namespace {
-
-bool WindowStands(const std::string& id) {
+bool VKTWindowStands(const std::string& id) {
     ZKGUIManager* pGUI = GetGUIManager();
     return pGUI && pGUI->FindWindow(id);
 }
 
-}  // namespace
-
-void VKTRunState::ResetRun() {
+void VKTRunState::Reset() {
     m_Place = RUN_IN_LEVEL;
+    m_bLeaving = false;
     m_LogicPage = m_LogicLevel = -1;
     ClearLocationScreens();
 }
@@ -26,7 +23,7 @@ void VKTRunState::HoldWhileOpen(const std::string& windowId, VKTEscapeRule escap
 }
 
 void VKTRunState::DropClosedScreens() const {
-    const auto gone = [](const ScreenHold& hold) { return !WindowStands(hold.windowId); };
+    const auto gone = [](const ScreenHold& hold) { return !VKTWindowStands(hold.windowId); };
     m_ScreenHolds.erase(std::remove_if(m_ScreenHolds.begin(), m_ScreenHolds.end(), gone), m_ScreenHolds.end());
 }
 
@@ -39,8 +36,8 @@ VKTEscapeAction VKTRunState::EscapeAction() const {
     DropClosedScreens();
     bool bMenuOpen = false;
     for (const ScreenHold& hold : m_ScreenHolds) {
-        if (hold.escape == ESCAPE_IGNORED) return ESCAPE_DOES_NOTHING;
-        bMenuOpen |= hold.escape == ESCAPE_CLOSES;
+        if (hold.escape == ESCAPE_RULE_IGNORED) return ESCAPE_ACTION_NONE;
+        bMenuOpen |= hold.escape == ESCAPE_RULE_CLOSES;
     }
-    return bMenuOpen ? ESCAPE_CLOSES_MENU : ESCAPE_OPENS_THE_MENU;
+    return bMenuOpen ? ESCAPE_ACTION_CLOSE_MENU : ESCAPE_ACTION_OPEN_MENU;
 }

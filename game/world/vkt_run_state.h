@@ -3,44 +3,54 @@
 #include <vector>
 
 // Where the running game stands. The board, the world map and the screens set
-// it as the player moves on; what a store keeps, whether the clocks run and
-// what a close keeps are read from it, never from which windows happen to be
-// open (a screen opened over the game, as the trophy room, closes or hides
-// them for a while).
+// it as the player moves on; what a store keeps and what a close keeps are
+// read from its place, never from which windows happen to be open (a screen
+// opened over the game, as the trophy room, closes or hides them for a
+// while). Only the screens' holds on play go with their windows.
 enum VKTRunPlace {
-    RUN_IN_LEVEL = 0,        // a level, or a LOGIC puzzle, is played: where a run begins
+    RUN_IN_LEVEL = 0,        // a level, or a LOGIC puzzle, is played; also the place when no game runs
     RUN_BEFORE_FIRST_LEVEL,  // the world map of a new QUEST game: no level has begun
     RUN_BETWEEN_LOCATIONS,   // a QUEST location is finished: the map, until PLAY starts the next
 };
 
 // What a screen that holds play allows Escape to do while it stands.
 enum VKTEscapeRule {
-    ESCAPE_IGNORED = 0,      // nothing: the screen is left through its own buttons
-    ESCAPE_CLOSES,           // the in-game menu: Escape closes it
-    ESCAPE_OPENS_MENU,       // the in-game menu may open over the screen
+    ESCAPE_RULE_IGNORED = 0,   // nothing: the screen is left through its own buttons
+    ESCAPE_RULE_CLOSES,        // the in-game menu: Escape closes it
+    ESCAPE_RULE_OPENS_MENU,    // the in-game menu may open over the screen
 };
 
 // What a press of Escape does now, over every screen that stands.
 enum VKTEscapeAction {
-    ESCAPE_DOES_NOTHING = 0,
-    ESCAPE_CLOSES_MENU,
-    ESCAPE_OPENS_THE_MENU,
+    ESCAPE_ACTION_NONE = 0,
+    ESCAPE_ACTION_CLOSE_MENU,
+    ESCAPE_ACTION_OPEN_MENU,
 };
+
+// Whether the GUI holds the window of that id now (the screens' holds on play
+// and what covers the play screen are read so).
+bool VKTWindowStands(const std::string& id);
 
 class VKTRunState {
 public:
-    // A game begins in its level with no screen due; one left leaves nothing
-    // of its run behind.
-    void Begin() { ResetRun(); }
-    void End() { ResetRun(); }
+    // A game starts, and one left ends, at rest: in its level, not being
+    // left, no screen due and no LOGIC page shown. Whether a game runs is the
+    // world's m_bInGame.
+    void Reset();
 
     VKTRunPlace Place() const { return m_Place; }
     void SetPlace(VKTRunPlace place) { m_Place = place; }
     bool IsOnMap() const { return m_Place == RUN_BEFORE_FIRST_LEVEL || m_Place == RUN_BETWEEN_LOCATIONS; }
 
+    // The game is being left: from GAME SAVED (or NOT SAVED), whose only way
+    // on is the leave, or from the start of the fade to the main menu, until
+    // Reset.
+    void StartLeave() { m_bLeaving = true; }
+    bool IsLeaving() const { return m_bLeaving; }
+
     // A screen holds play exactly as long as its window stands: the hold
     // goes with the window, by whatever way the window goes. The screens'
-    // holds outlive Begin and End, as their windows do.
+    // holds outlive Reset, as their windows do.
     void HoldWhileOpen(const std::string& windowId, VKTEscapeRule escape);
     bool IsHeldByScreen() const;
     // What Escape may do over the screens that stand: close the in-game menu
@@ -80,11 +90,11 @@ private:
         std::string windowId;
         VKTEscapeRule escape;
     };
-    void ResetRun();
     // Forgets the holds whose windows are gone.
     void DropClosedScreens() const;
 
     VKTRunPlace m_Place = RUN_IN_LEVEL;
+    bool m_bLeaving = false;
     mutable std::vector<ScreenHold> m_ScreenHolds;
     int m_LogicPage = -1;
     int m_LogicLevel = -1;

@@ -55,7 +55,6 @@ int VKTWorldBoardHost::Key_IsDown(int code) {
 int VKTWorldBoardHost::World_GetMode() { return m_World.m_Mode; }
 int VKTWorldBoardHost::World_IsEditorMode() { return g_bEditorMode; }
 int VKTWorldBoardHost::World_IsBonusArmed() { return m_World.m_bBonusArmed; }
-int VKTWorldBoardHost::World_IsPlayHeld() { return m_World.Game_IsPlayHeld() ? 1 : 0; }
 
 const std::vector<std::string>& VKTWorldBoardHost::LevelList_Get(int mode) {
     return m_World.m_LevelLists[mode >= 0 && mode < 4 ? mode : 3];
@@ -167,7 +166,7 @@ void VKTWorldBoardHost::Bonus_Award(int kind, int x, int y) {
     if (m_World.m_pField) m_World.m_pField->AwardBonus(kind, x, y);
 }
 
-void VKTWorldBoardHost::Game_LeaveWithFade() { m_World.Fade().Start(LeaveGame); }
+void VKTWorldBoardHost::Game_LeaveWithFade() { m_World.Game_LeaveWithFade(LeaveGame); }
 
 VKTParticleSystem* VKTWorldBoardHost::Effect_Load(const char* id) { return VKTTakeParticleSystem(id); }
 

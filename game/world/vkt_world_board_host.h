@@ -21,7 +21,6 @@ public:
     int World_GetMode() override;
     int World_IsEditorMode() override;
     int World_IsBonusArmed() override;
-    int World_IsPlayHeld() override;
     const std::vector<std::string>& LevelList_Get(int mode) override;
 
     int Profile_AddCounter(int counter, int amount) override;

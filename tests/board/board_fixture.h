@@ -21,7 +21,6 @@ public:
     int World_GetMode() override { return m_Mode; }
     int World_IsEditorMode() override { return m_bEditor; }
     int World_IsBonusArmed() override { return m_bBonusArmed; }
-    int World_IsPlayHeld() override { return m_bPlayHeld; }
     const std::vector<std::string>& LevelList_Get(int mode) override { return m_Lists[mode]; }
     int Profile_AddCounter(int counter, int amount) override { return m_Counters[counter] += amount; }
     int Profile_GetBonusCount(int kind) override { return m_Bonuses[kind]; }
@@ -83,7 +82,7 @@ public:
     int m_CursorX = -1000, m_CursorY = -1000;
     std::set<int> m_Keys;
     int m_Mode = MODE_QUEST;
-    int m_bEditor = 0, m_bBonusArmed = 0, m_bPlayHeld = 0, m_bPenguinLeft = 1;
+    int m_bEditor = 0, m_bBonusArmed = 0, m_bPenguinLeft = 1;
     std::vector<std::string> m_Lists[4];
     std::map<int, int> m_Counters;
     int m_Bonuses[5] = {0, 0, 0, 0, 0};

@@ -102,14 +102,6 @@ TEST_F(BoardLevelEndTest, TheBoardFliesOutChangesLevelAndFliesIn) {
     EXPECT_EQ(m_Host.m_LevelsDone, std::vector<int>{MODE_RELAX});
     ASSERT_EQ(m_Field.m_bFlyingIn, 1);
     EXPECT_EQ(m_Field.m_OriginY, 768 + 50);
-
-    // While play is held (the world map, the help) the board waits above the screen.
-    m_Host.m_bPlayHeld = 1;
-    m_Field.m_LevelTime = 0.0f;
-    Step(5, 0.1f);
-    EXPECT_EQ(m_Field.m_OriginY, 768 + 50);
-    EXPECT_EQ(m_Field.m_LevelTime, 0.0f);
-    m_Host.m_bPlayHeld = 0;
     for (frames = 0; m_Field.m_bFlyingIn && frames < 100; ++frames) m_Field.Update();
     EXPECT_EQ(frames, 14);
     EXPECT_EQ(m_Field.m_OriginY, rest);

@@ -203,8 +203,6 @@ TEST_F(BoardMovesTest, DragStartIsRefused) {
     struct Case { const char* name; int mode; void (*setUp)(VKTGameField&, FakeBoardHost&); bool bStarts; };
     const Case cases[] = {
         {"plain", MODE_RELAX, [](VKTGameField&, FakeBoardHost&) {}, true},
-        {"heldRelax", MODE_RELAX, [](VKTGameField&, FakeBoardHost& h) { h.m_bPlayHeld = 1; }, false},
-        {"heldLogic", MODE_LOGIC, [](VKTGameField&, FakeBoardHost& h) { h.m_bPlayHeld = 1; }, false},
         {"flying", MODE_RELAX, [](VKTGameField& f, FakeBoardHost&) { f.m_bFlyingOut = 1; }, false},
         {"complete", MODE_QUEST, [](VKTGameField& f, FakeBoardHost&) { f.m_bLevelComplete = 1; }, false},
         {"timeout", MODE_QUEST, [](VKTGameField& f, FakeBoardHost&) { f.m_bTimeOut = 1; }, false},

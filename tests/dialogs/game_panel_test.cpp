@@ -436,7 +436,7 @@ TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
             const VKTProfile& stored = onDisk.At(onDisk.CurrentIndex());
             EXPECT_EQ((c.mode == MODE_QUEST ? stored.m_QuestGame : stored.m_RelaxGame).m_bSaved, 1) << c.mode;
         }
-        EXPECT_EQ(m_pWorld->m_bLeftFromMenu, c.mode == MODE_LOGIC ? 0 : 1) << c.mode;
+        EXPECT_TRUE(m_pWorld->Run().IsLeaving()) << c.mode;
         if (c.saves) {
             EXPECT_EQ(Find("DLG_GAMESAVED_STR2")->GetCaption(), "CAN CHOOSE TO CONTINUE");
             Click("DLG_GAMESAVED_BTN_OK");
@@ -531,13 +531,13 @@ TEST_F(GamePanelTest, MainMenuAndGameSavedOkWaitForARunningFade) {
         Profile().m_QuestGame.m_bSaved = Profile().m_RelaxGame.m_bSaved = 0;
         Dialog_InGameMenu_Show(*m_pWorld);
         if (std::string(c.dialog) == "DLG_GAMESAVED") Click("DLG_INGAMEMENU_BTN_MAINMENU");
-        const int leftFromMenu = m_pWorld->m_bLeftFromMenu;
+        const bool bLeaving = m_pWorld->Run().IsLeaving();
         const int saved = Profile().m_RelaxGame.m_bSaved;
         m_pWorld->Fade().Start(NoAction);
         Click(c.button);
         EXPECT_TRUE(IsOpen(c.dialog));
         EXPECT_FALSE(IsOpen(std::string(c.dialog) == "DLG_GAMESAVED" ? "DLG_INGAMEMENU" : "DLG_GAMESAVED"));
-        EXPECT_EQ(m_pWorld->m_bLeftFromMenu, leftFromMenu);
+        EXPECT_EQ(m_pWorld->Run().IsLeaving(), bLeaving);
         EXPECT_EQ(Profile().m_RelaxGame.m_bSaved + Profile().m_QuestGame.m_bSaved, saved);
         EXPECT_TRUE(Find("DLG_GAMEMENU_BTN_MENU")->IsEnabled());
         EXPECT_EQ(m_pWorld->Fade().Callback(), &NoAction);

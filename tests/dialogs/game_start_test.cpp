@@ -188,7 +188,7 @@ TEST_F(GameStartLeaveTest, QuestLeftFromTheMenuEntersNoScore) {
         EXPECT_FALSE(IsOpen("DLG_SCORES")) << bOnMap;
         EXPECT_FALSE(IsOpen("DLG_GAMEMAP")) << bOnMap;
         EXPECT_FALSE(HasScore(900)) << bOnMap;
-        EXPECT_EQ(m_pWorld->m_bLeftFromMenu, 0) << bOnMap;
+        EXPECT_FALSE(m_pWorld->Run().IsLeaving()) << bOnMap;
     }
 }
 

@@ -2,7 +2,8 @@
 // keys as a player does: while it stands the clocks stand, the countdown's
 // last seconds tick no more, the board and the creatures take no click, a
 // drag held as it opened is not taken, an armed bonus waits and Escape does
-// only what the screen allows; once it is gone play moves again.
+// only what the screen allows; once it is gone play moves again. Every way
+// out of a game holds play the same way through its fade.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -44,24 +45,9 @@ int MotifKind(int place) {
     return (column + 3 * row) % 7;
 }
 
-class PlayHoldTest;
-
-// What Escape does while the screen stands.
-enum EscapeDoes { ESCAPE_DOES_NOTHING, ESCAPE_CLOSES_IT, ESCAPE_OPENS_THE_MENU_OVER_IT };
-
-struct HoldCase {
-    const char* name;
-    int mode;
-    const char* window;                // stands while play is held; null: a trophy's pop-up runs
-    void (*open)(PlayHoldTest& t);     // from a level in play
-    void (*close)(PlayHoldTest& t);    // back to the level, or out of the game
-    EscapeDoes escape;
-    bool bLeavesTheGame;
-};
-
-void PrintTo(const HoldCase& c, std::ostream* pOut) { *pOut << c.name; }
-
-class PlayHoldTest : public GameSessionTest, public ::testing::WithParamInterface<HoldCase> {
+// A game on the motif with the player's hands: the mouse and Escape as the
+// play state reads them, the winning slide, and a level of each mode in play.
+class PlayHoldSession : public GameSessionTest {
 public:
     using GameSessionTest::Click;
     using GameSessionTest::IsOpen;
@@ -69,6 +55,8 @@ public:
     using GameSessionTest::m_pWorld;
     using GameSessionTest::PlayFor;
     using GameSessionTest::Profile;
+    using GameSessionTest::Find;
+    using GameSessionTest::StartGame;
 
     void SetUp() override {
         GameSessionTest::SetUp();
@@ -91,14 +79,6 @@ public:
         std::vector<int> kinds;
         for (const VKTFieldItem* pCell : Field().m_Cells) kinds.push_back(pCell ? pCell->m_Kind : VKT_KIND_EMPTY);
         return kinds;
-    }
-    int Score() {
-        const int mode = GetParam().mode;
-        return mode == MODE_QUEST ? Profile().m_QuestScore : mode == MODE_RELAX ? Profile().m_RelaxScore : 0;
-    }
-    bool Stands() {
-        const HoldCase& c = GetParam();
-        return c.window ? IsOpen(c.window) : m_pWorld->Trophies().IsPopupRunning();
     }
 
     // The mouse as the play state reads it, a frame for each step.
@@ -198,6 +178,30 @@ public:
         StartGame(MODE_LOGIC, false);
         RunFade();
     }
+};
+
+struct HoldCase {
+    const char* name;
+    int mode;
+    const char* window;                   // stands while play is held; null: a trophy's pop-up runs
+    void (*open)(PlayHoldSession& t);     // from a level in play
+    void (*close)(PlayHoldSession& t);    // back to the level, or out of the game
+    VKTEscapeAction escape;               // what Escape does while the screen stands
+    bool bLeavesTheGame;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* pOut) { *pOut << c.name; }
+
+class PlayHoldTest : public PlayHoldSession, public ::testing::WithParamInterface<HoldCase> {
+public:
+    int Score() {
+        const int mode = GetParam().mode;
+        return mode == MODE_QUEST ? Profile().m_QuestScore : mode == MODE_RELAX ? Profile().m_RelaxScore : 0;
+    }
+    bool Stands() {
+        const HoldCase& c = GetParam();
+        return c.window ? IsOpen(c.window) : m_pWorld->Trophies().IsPopupRunning();
+    }
 
     // Held play from the moment the screen opens (a pop-up's half-second wait
     // too): Escape does what the screen allows, neither the board nor a
@@ -209,15 +213,15 @@ public:
         m_FrontEnd.questElapsed = -1.0f;
         const int beeps = Plays("SND_TIMER"), creatureClicks = m_FrontEnd.creatureClicks;
         Escape();
-        EXPECT_EQ(Stands(), c.escape != ESCAPE_CLOSES_IT) << "Escape";
-        EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) << "Escape";
-        if (c.escape == ESCAPE_CLOSES_IT) {
+        EXPECT_EQ(Stands(), c.escape != ESCAPE_ACTION_CLOSE_MENU) << "Escape";
+        EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), c.escape == ESCAPE_ACTION_OPEN_MENU) << "Escape";
+        if (c.escape == ESCAPE_ACTION_CLOSE_MENU) {
             c.open(*this);
             ASSERT_TRUE(Stands());
             clock = m_pWorld->m_PlayTime;
             m_FrontEnd.questElapsed = -1.0f;
         }
-        if (c.escape == ESCAPE_OPENS_THE_MENU_OVER_IT) {
+        if (c.escape == ESCAPE_ACTION_OPEN_MENU) {
             Escape();
             EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
             EXPECT_TRUE(Stands());
@@ -235,53 +239,53 @@ public:
     }
 };
 
-void OpenTheMenu(PlayHoldTest& t) { t.Escape(); }
-void BackToGame(PlayHoldTest& t) { t.Click("DLG_INGAMEMENU_BTN_RETURN"); }
-void OpenOptions(PlayHoldTest& t) {
+void OpenTheMenu(PlayHoldSession& t) { t.Escape(); }
+void BackToGame(PlayHoldSession& t) { t.Click("DLG_INGAMEMENU_BTN_RETURN"); }
+void OpenOptions(PlayHoldSession& t) {
     t.Escape();
     t.Click("DLG_INGAMEMENU_BTN_OPTIONS");
 }
-void CancelOptions(PlayHoldTest& t) {
+void CancelOptions(PlayHoldSession& t) {
     t.Click("DLG_OPTIONS_BTN_CANCEL");
     BackToGame(t);
 }
 // Each time from the settings the game started on, so that OPENGL is a change.
-void OpenTheRestartNotice(PlayHoldTest& t) {
+void OpenTheRestartNotice(PlayHoldSession& t) {
     t.m_pWorld->Options().Set(VKTOptionValues());
     OpenOptions(t);
     t.Click("DLG_OPTIONS_CHECKBOX_OPENGL");
     t.Click("DLG_OPTIONS_BTN_OK");
 }
-void CloseTheRestartNotice(PlayHoldTest& t) {
+void CloseTheRestartNotice(PlayHoldSession& t) {
     t.Click("DLG_INFORMATION_BTN_OK");
     BackToGame(t);
 }
-void OpenHelp(PlayHoldTest& t) {
+void OpenHelp(PlayHoldSession& t) {
     t.Escape();
     t.Click("DLG_INGAMEMENU_BTN_HELP");
 }
-void CloseHelp(PlayHoldTest& t) { t.Click("DLG_HELP_BTN_OK"); }
-void OpenGameSaved(PlayHoldTest& t) {
+void CloseHelp(PlayHoldSession& t) { t.Click("DLG_HELP_BTN_OK"); }
+void ChooseMainMenu(PlayHoldSession& t) {
     t.Escape();
     t.Click("DLG_INGAMEMENU_BTN_MAINMENU");
 }
-void LeaveFromGameSaved(PlayHoldTest& t) {
+void LeaveFromGameSaved(PlayHoldSession& t) {
     t.Click("DLG_GAMESAVED_BTN_OK");
     t.RunFade();
 }
 // The second puzzle, solved before, is chosen on the panel.
-void ChooseASolvedPuzzle(PlayHoldTest& t) {
+void ChooseASolvedPuzzle(PlayHoldSession& t) {
     t.Profile().m_LogicSolved[1] = 1;
     t.Click("DLG_GAMEMENULOGIC_SMALLBTN2");
 }
-void PlayItAgain(PlayHoldTest& t) { t.Click("DLG_GAMEMENULOGIC_SOLVED_AGAIN"); }
+void PlayItAgain(PlayHoldSession& t) { t.Click("DLG_GAMEMENULOGIC_SOLVED_AGAIN"); }
 // The pop-up of a trophy the level has just earned, from its half-second wait.
-void EarnATrophy(PlayHoldTest& t) {
+void EarnATrophy(PlayHoldSession& t) {
     t.m_pWorld->Trophies().StartPopup(TROPHY_THREE_GROUPS, t.m_pWorld->Textures(), t.m_pWorld->FrontEnd());
 }
 // Clicked once it has shown for a second, the pop-up leads into the trophy
 // room, whose RETURN TO GAME comes back to the level.
-void ReturnFromTheTrophyRoom(PlayHoldTest& t) {
+void ReturnFromTheTrophyRoom(PlayHoldSession& t) {
     for (int frame = 0; frame < 60 && t.m_pWorld->Trophies().PopupTime() <= 1.0f; ++frame) t.PlayFor(0.05f);
     t.LeftClickAt(512, 384);
     t.RunFade();
@@ -349,30 +353,129 @@ TEST_P(PlayHoldTest, AScreenHoldsPlayForExactlyAsLongAsItStands) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, PlayHoldTest,
     ::testing::Values(
-        HoldCase{"InGameMenuByBackToGame", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu, BackToGame, ESCAPE_CLOSES_IT,
-                 false},
+        HoldCase{"InGameMenuByBackToGame", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu, BackToGame,
+                 ESCAPE_ACTION_CLOSE_MENU, false},
         HoldCase{"InGameMenuByEscape", MODE_QUEST, "DLG_INGAMEMENU", OpenTheMenu,
-                 [](PlayHoldTest& t) { t.Escape(); }, ESCAPE_CLOSES_IT, false},
-        HoldCase{"Options", MODE_QUEST, "DLG_OPTIONS", OpenOptions, CancelOptions, ESCAPE_DOES_NOTHING, false},
+                 [](PlayHoldSession& t) { t.Escape(); }, ESCAPE_ACTION_CLOSE_MENU, false},
+        HoldCase{"Options", MODE_QUEST, "DLG_OPTIONS", OpenOptions, CancelOptions, ESCAPE_ACTION_NONE, false},
         HoldCase{"RestartNotice", MODE_QUEST, "DLG_INFORMATION", OpenTheRestartNotice, CloseTheRestartNotice,
-                 ESCAPE_DOES_NOTHING, false},
-        HoldCase{"QuestHelp", MODE_QUEST, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
-        HoldCase{"RelaxHelp", MODE_RELAX, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
-        HoldCase{"LogicHelp", MODE_LOGIC, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_DOES_NOTHING, false},
+                 ESCAPE_ACTION_NONE, false},
+        HoldCase{"QuestHelp", MODE_QUEST, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_ACTION_NONE, false},
+        HoldCase{"RelaxHelp", MODE_RELAX, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_ACTION_NONE, false},
+        HoldCase{"LogicHelp", MODE_LOGIC, "DLG_HELP", OpenHelp, CloseHelp, ESCAPE_ACTION_NONE, false},
         HoldCase{"LogicSolved", MODE_LOGIC, "DLG_GAMEMENULOGIC_SOLVED", ChooseASolvedPuzzle, PlayItAgain,
-                 ESCAPE_OPENS_THE_MENU_OVER_IT, false},
-        HoldCase{"TrophyPopUp", MODE_QUEST, nullptr, EarnATrophy, ReturnFromTheTrophyRoom, ESCAPE_DOES_NOTHING,
+                 ESCAPE_ACTION_OPEN_MENU, false},
+        HoldCase{"TrophyPopUp", MODE_QUEST, nullptr, EarnATrophy, ReturnFromTheTrophyRoom, ESCAPE_ACTION_NONE,
                  false},
-        HoldCase{"GameSaved", MODE_QUEST, "DLG_GAMESAVED", OpenGameSaved, LeaveFromGameSaved, ESCAPE_DOES_NOTHING,
+        HoldCase{"GameSaved", MODE_QUEST, "DLG_GAMESAVED", ChooseMainMenu, LeaveFromGameSaved, ESCAPE_ACTION_NONE,
                  true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
+// A way out of a game: from a level in play (or the world map) to the start
+// of the fade that leaves it.
+struct LeaveCase {
+    const char* name;
+    void (*start)(PlayHoldSession& t);
+    void (*leave)(PlayHoldSession& t);
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* pOut) { *pOut << c.name; }
+
+class LeaveHoldTest : public PlayHoldSession, public ::testing::WithParamInterface<LeaveCase> {};
+
+void StartAQuestLevel(PlayHoldSession& t) { t.StartTheLevel(MODE_QUEST); }
+void StartARelaxLevel(PlayHoldSession& t) { t.StartTheLevel(MODE_RELAX); }
+void StartALogicLevel(PlayHoldSession& t) { t.StartTheLevel(MODE_LOGIC); }
+// The level editor's RELAX board, flown in.
+void StartTheEditor(PlayHoldSession& t) {
+    t.StartGame(MODE_RELAX, false, true);
+    t.PlayFor(2.0f);
+    ASSERT_EQ(t.Field().m_bFlyingIn, 0);
+}
+// The world map of a new QUEST game: no level has begun.
+void OpenTheMapOfANewGame(PlayHoldSession& t) {
+    t.StartGame(MODE_QUEST, false);
+    t.RunFade();
+    ASSERT_TRUE(t.IsOpen("DLG_GAMEMAP"));
+}
+
+void MainMenuFromTheMap(PlayHoldSession& t) {
+    t.Click("DLG_GAMEMAP_BTN_MENU");
+    t.Click("DLG_INGAMEMENU_BTN_MAINMENU");
+}
+void MainMenuAndOk(PlayHoldSession& t) {
+    ChooseMainMenu(t);
+    ASSERT_TRUE(t.IsOpen("DLG_GAMESAVED"));
+    t.Click("DLG_GAMESAVED_BTN_OK");
+}
+// The profiles file cannot be written (a folder stands in its place in the
+// data folder, where the game writes it): the dialog says NOT SAVED.
+void MainMenuNotSavedAndOk(PlayHoldSession& t) {
+    std::filesystem::create_directory("Data/" VKT_PROFILES_FILE);
+    ChooseMainMenu(t);
+    ASSERT_EQ(t.Find("DLG_GAMESAVED")->GetCaption(), "NOT SAVED");
+    t.Click("DLG_GAMESAVED_BTN_OK");
+}
+// The store finds the game lost: no dialog, the fade at once.
+void MainMenuOfALostGame(PlayHoldSession& t) {
+    t.Field().SetGameOver();
+    ChooseMainMenu(t);
+    ASSERT_FALSE(t.IsOpen("DLG_GAMESAVED"));
+}
+// The game-over banner stands its four seconds, then the board leaves.
+void TheGameOverBannerEnds(PlayHoldSession& t) {
+    t.Field().SetGameOver();
+    for (int frame = 0; frame < 120 && !t.m_pWorld->Fade().IsFading(); ++frame) t.PlayFor(0.05f);
+}
+// The second puzzle, chosen on the panel, is cut short: the game is left.
+void ChooseADamagedPuzzle(PlayHoldSession& t) {
+    const std::string whole = zktest::ReadFile("Levels/logic_1.lvl");
+    zktest::WriteFile("Levels/logic_1.lvl", whole.substr(0, whole.size() / 2));
+    t.Click("DLG_GAMEMENULOGIC_SMALLBTN2");
+    t.PlayFor(0.05f);
+}
+
+// From the start of its fade every way out holds play as a screen does, until
+// the main menu comes at full black: the board's frame, the play clock and the
+// countdown stand, and a slide played in the fade is not taken.
+TEST_P(LeaveHoldTest, PlayStandsThroughTheLeavesFade) {
+    const LeaveCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.start(*this));
+    ASSERT_NO_FATAL_FAILURE(c.leave(*this));
+    ASSERT_TRUE(m_pWorld->Fade().IsFading());
+    const std::vector<int> board = Kinds();
+    const float clock = m_pWorld->m_PlayTime, levelTime = Field().m_LevelTime;
+    m_FrontEnd.questElapsed = -1.0f;
+    HoldTheWinningDrag();
+    Button(0, false);
+    ASSERT_EQ(m_pWorld->m_State, STATE_GAME) << "the fade was at black before the slide ended";
+    EXPECT_EQ(Kinds(), board) << "the slide was taken";
+    EXPECT_EQ(Field().m_LevelTime, levelTime) << "the board's frame ran";
+    EXPECT_EQ(m_pWorld->m_PlayTime, clock) << "the play clock";
+    EXPECT_EQ(m_FrontEnd.questElapsed, -1.0f) << "the countdown";
+    RunFade();
+    EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, LeaveHoldTest,
+    ::testing::Values(LeaveCase{"QuestGameSavedsOk", StartAQuestLevel, MainMenuAndOk},
+                      LeaveCase{"RelaxGameSavedsOk", StartARelaxLevel, MainMenuAndOk},
+                      LeaveCase{"NotSavedsOk", StartARelaxLevel, MainMenuNotSavedAndOk},
+                      LeaveCase{"LogicMainMenu", StartALogicLevel, ChooseMainMenu},
+                      LeaveCase{"EditorMainMenu", StartTheEditor, ChooseMainMenu},
+                      LeaveCase{"MainMenuOnTheMapOfANewGame", OpenTheMapOfANewGame, MainMenuFromTheMap},
+                      LeaveCase{"MainMenuOfALostGame", StartAQuestLevel, MainMenuOfALostGame},
+                      LeaveCase{"GameOverBannerEnds", StartAQuestLevel, TheGameOverBannerEnds},
+                      LeaveCase{"DamagedPuzzleChosen", StartALogicLevel, ChooseADamagedPuzzle}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 // The last level of location 1, continued with ice only where the winning
 // slide's group lands: the slide finishes the location. Escape in the board's
 // fly-out opens the in-game menu, and nothing opens over it or under it: the
 // board waits, the map and the location's trophy come once the menu is
 // closed, and location 2 is played with its clock running.
-class RunHoldTest : public PlayHoldTest {};
+class RunHoldTest : public PlayHoldSession {};
 
 TEST_F(RunHoldTest, ALocationsScreensWaitForTheInGameMenu) {
     const int last = 4;

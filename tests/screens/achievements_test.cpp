@@ -84,7 +84,7 @@ protected:
     void StartGameWithPopup(int trophy) {
         m_pWorld->m_bInGame = 1;
         m_pWorld->m_State = STATE_GAME;
-        m_pWorld->Run().Begin();
+        m_pWorld->Run().Reset();
         m_pWorld->Run().SetPlace(RUN_BETWEEN_LOCATIONS);
         for (const char* id : {"DLG_GAMEMENU", "DLG_GAMEMAP"}) {
             ASSERT_TRUE(m_Manager.AttachGUIWindow(id, id, 0, 0, 100, 100, nullptr, 0, new VKTDialogDummy));

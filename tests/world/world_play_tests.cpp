@@ -101,6 +101,31 @@ protected:
         EXPECT_TRUE(m_GUI.AttachGUIWindow(id, id, 0, 0, 10, 10, nullptr, 0, new ZKGUIWindow));
         m_pWorld->Run().HoldWhileOpen(id, escape);
     }
+    // A press on a crystal, in a frame of 20 ms; a drag it starts is put
+    // back untaken.
+    bool APressStartsADrag() {
+        MoveTo(CentreX(0), CentreY(0));
+        Button(ZK_MOUSE_LEFT, true);
+        Frame();
+        const bool bDragging = Field().m_bDragging != 0;
+        Field().CancelDrag();
+        Button(ZK_MOUSE_LEFT, false);
+        return bDragging;
+    }
+    // Whether a board flying in from above its place comes down in a frame
+    // of 160 ms; it is put back at rest after.
+    bool TheBoardFliesIn() {
+        VKTGameField& field = Field();
+        const int rest = field.m_OriginY, above = rest + 200;
+        field.m_bFlyingIn = 1;
+        field.m_OriginY = above;
+        Frame(160);
+        const bool bCameDown = field.m_OriginY < above;
+        field.m_bFlyingIn = 0;
+        field.m_OriginY = rest;
+        field.m_LevelTime = 10.0f;
+        return bCameDown;
+    }
 
     PlayFrontEnd m_FrontEnd;
 };
@@ -147,7 +172,7 @@ TEST_F(PlayTest, AnArmedBonusIsAppliedByThePressAndNeverStartsADrag) {
         m_pWorld->m_bBonusArmed = 1;
         m_pWorld->m_BonusType = BONUS_ONEREMOVE;
         m_GUI.ShowCursor(false);
-        if (c.shade) OpenScreen(c.shade, ESCAPE_CLOSES);
+        if (c.shade) OpenScreen(c.shade, ESCAPE_RULE_CLOSES);
         MoveTo(CentreX(c.column), CentreY(0));
         Button(ZK_MOUSE_LEFT, true);
         Frame();
@@ -173,11 +198,11 @@ TEST_F(PlayTest, EscapeTogglesTheMenuOnceInAQuarterSecond) {
     Frame(100);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls, std::vector<std::string>{"InGameMenu_Show"});
-    OpenScreen("DLG_INGAMEMENU", ESCAPE_CLOSES);
+    OpenScreen("DLG_INGAMEMENU", ESCAPE_RULE_CLOSES);
     Frame(300);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls, (std::vector<std::string>{"InGameMenu_Show", "InGameMenu_Close"}));
-    OpenScreen("DLG_OPTIONS", ESCAPE_IGNORED);
+    OpenScreen("DLG_OPTIONS", ESCAPE_RULE_IGNORED);
     Frame(300);
     Escape();
     EXPECT_EQ(m_FrontEnd.m_Calls.size(), 2u);
@@ -194,45 +219,49 @@ TEST_F(PlayTest, EscapeTogglesTheMenuOnceInAQuarterSecond) {
     EXPECT_EQ(m_FrontEnd.m_Calls.size(), 2u);
 }
 
-// What holds play without a screen of its own holds both clocks, the play
-// clock and the QUEST countdown, until it is over; a screen's hold goes with
-// its window, however the window goes. (Each real screen is played through
-// its buttons in the dialog tests.)
-TEST_F(PlayTest, APausedGameHoldsItsClocks) {
+// What holds play holds both clocks, the play clock and the QUEST countdown,
+// and the board until it is over: a press starts no drag and a board flying
+// in waits above its place. A screen's hold goes with its window, however
+// the window goes. (Each real screen is played through its buttons in the
+// dialog tests.)
+TEST_F(PlayTest, APausedGameHoldsItsClocksAndItsBoard) {
     const struct {
         const char* name;
         const char* screen;
         VKTRunPlace place;
-        int bLeftFromMenu;
+        bool bLeaving;
     } cases[] = {
-        {"a screen's window", "DLG_HELP", RUN_IN_LEVEL, 0},
-        {"world map of a new game", nullptr, RUN_BEFORE_FIRST_LEVEL, 0},
-        {"world map between two locations", nullptr, RUN_BETWEEN_LOCATIONS, 0},
-        {"game saved", nullptr, RUN_IN_LEVEL, 1},
+        {"a screen's window", "DLG_HELP", RUN_IN_LEVEL, false},
+        {"world map of a new game", nullptr, RUN_BEFORE_FIRST_LEVEL, false},
+        {"world map between two locations", nullptr, RUN_BETWEEN_LOCATIONS, false},
+        {"the game being left", nullptr, RUN_IN_LEVEL, true},
     };
     StartGame(MODE_QUEST, {"0123"});
     m_FrontEnd.m_QuestTotal = 100.0f;
-    m_pWorld->Run().Begin();
+    m_pWorld->Run().Reset();
     Frame(500);
     EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.5f);
     EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, 0.5f);
-    float clock = 0.5f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.screen) OpenScreen(c.screen, ESCAPE_IGNORED);
+        if (c.screen) OpenScreen(c.screen, ESCAPE_RULE_IGNORED);
         m_pWorld->Run().SetPlace(c.place);
-        m_pWorld->m_bLeftFromMenu = c.bLeftFromMenu;
+        if (c.bLeaving) m_pWorld->Run().StartLeave();
+        const float clock = m_pWorld->m_PlayTime;
         m_FrontEnd.m_Elapsed = -1.0f;
+        EXPECT_FALSE(APressStartsADrag());
+        EXPECT_FALSE(TheBoardFliesIn());
         Frame(500);
-        EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, clock);
+        EXPECT_EQ(m_pWorld->m_PlayTime, clock);
         EXPECT_EQ(m_FrontEnd.m_Elapsed, -1.0f);
+
         if (c.screen) m_GUI.DestroyWindow(c.screen);
-        m_pWorld->Run().SetPlace(RUN_IN_LEVEL);
-        m_pWorld->m_bLeftFromMenu = 0;
+        m_pWorld->Run().Reset();
+        EXPECT_TRUE(APressStartsADrag());
+        EXPECT_TRUE(TheBoardFliesIn());
         Frame(500);
-        clock += 0.5f;
-        EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, clock);
-        EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, clock);
+        EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, clock + 0.68f);
+        EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, m_pWorld->m_PlayTime);
     }
 
     // The countdown running out during a level-complete banner times nothing out.
