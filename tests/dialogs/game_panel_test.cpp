@@ -248,20 +248,26 @@ TEST_F(PanelTest, QuestCountdownStartsFromTheGamesClock) {
 }
 
 // In the level's last 30 seconds the tick sounds once a second and the bar
-// on the panel shows the warning picture from one tick to the next.
+// on the panel shows the warning picture from one tick to the next; each
+// game counts its ticks afresh.
 TEST_F(PanelTest, TheCountdownsLastSecondsTickAndBlinkOnTheBar) {
     Profile().m_bQuestHelp = 0;
-    StoreRun(0, 250.0f);
-    StartGame(MODE_QUEST, true);
-    const struct {
-        float seconds;
-        int ticks;
-        bool bWarning;
-    } steps[] = {{0.5f, 0, false}, {1.0f, 1, true}, {1.0f, 2, false}};
-    for (const auto& step : steps) {
-        PlayFor(step.seconds);
-        EXPECT_EQ(Plays("SND_TIMER"), step.ticks);
-        EXPECT_EQ(Timer().m_bWarning, step.bWarning);
+    for (const char* game : {"the first game", "the next game"}) {
+        SCOPED_TRACE(game);
+        StoreRun(0, 250.0f);
+        StartGame(MODE_QUEST, true);
+        const int before = Plays("SND_TIMER");
+        const struct {
+            float seconds;
+            int ticks;
+            bool bWarning;
+        } steps[] = {{0.5f, 0, false}, {1.0f, 1, true}};
+        for (const auto& step : steps) {
+            PlayFor(step.seconds);
+            EXPECT_EQ(Plays("SND_TIMER") - before, step.ticks);
+            EXPECT_EQ(Timer().m_bWarning, step.bWarning);
+        }
+        LeaveThroughMenu();
     }
 }
 

@@ -274,29 +274,30 @@ TEST(QuestCountdownTotal, GrowsWithTheLevelWithinItsBounds) {
     for (const auto& c : cases) EXPECT_NEAR(VKTQuestCountdown::TotalSeconds(c.level), c.total, 0.001f) << c.level;
 }
 
-// A frame of 20 ms from the clock: the level is timed out in the frame its
-// clock reaches the level's seconds, and until then the countdown shows them
-// and the clock.
+// A frame of a quarter second from the clock: the level is timed out in the
+// frame its clock reaches the level's seconds, and until then the countdown
+// shows them and the clock.
 TEST_F(PlayTest, TheLevelTimesOutInTheFrameItsClockReachesItsCountdown) {
     const struct {
         int level;
         float clock;
         float total;
         int timedOut;
-    } cases[] = {{0, 269.97f, 270.0f, 0},   {0, 269.99f, 270.0f, 1},   {30, 368.97f, 369.0f, 0},
-                 {30, 368.99f, 369.0f, 1}, {100, 599.97f, 600.0f, 0}, {100, 599.99f, 600.0f, 1}};
+    } cases[] = {{0, 269.5f, 270.0f, 0},  {0, 269.75f, 270.0f, 1},  {30, 368.5f, 369.0f, 0},
+                 {30, 368.75f, 369.0f, 1}, {100, 599.5f, 600.0f, 0}, {100, 599.75f, 600.0f, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.clock) + " s");
         StartGame(MODE_QUEST, {"0123"});
         Field().m_LevelIndex = c.level;
         m_pWorld->m_PlayTime = c.clock;
         m_FrontEnd.m_Total = 0.0f;
+        m_FrontEnd.m_Elapsed = -1.0f;
         m_FrontEnd.m_Standing = 3;
-        Frame(20);
+        Frame(250);
         EXPECT_EQ(Field().m_bTimeOut, c.timedOut);
         if (c.timedOut) continue;
         EXPECT_NEAR(m_FrontEnd.m_Total, c.total, 0.001f);
-        EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, c.clock + 0.02f);
+        EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, c.clock + 0.25f);
     }
 }
 
