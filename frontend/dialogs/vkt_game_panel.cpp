@@ -28,11 +28,6 @@ const int kPanelX = 770;
 const int kGameMenuY = 340;
 const char* const kRatingPrefix = "DLG_GAMEMENU_RELAXRATING_";
 
-// The QUEST countdown: 270 s plus 3.3 s a level, for levels 1 to 100.
-const float kBaseCountdown = 270.0f;
-const float kCountdownPerLevel = 0.01f * 330.0f;
-const int kLastTimedLevel = 100;
-
 const int kHintPenalty = 100;
 const float kHintClockCost = 30.0f;
 const float kHintClockLimit = 265.0f;
@@ -90,20 +85,13 @@ T* OpenPanelWindow(VKTGameWorld& world, const VKTDialogKind& kind, int y) {
     return pWindow;
 }
 
-float QuestCountdown(int levelIndex) {
-    if (levelIndex < 1 || levelIndex > kLastTimedLevel) return kBaseCountdown;
-    return kBaseCountdown + levelIndex * kCountdownPerLevel;
-}
-
 VKTDialogTimer* FindQuestTimer() { return dynamic_cast<VKTDialogTimer*>(VKTDialogFind(kTimer)); }
 
-// The panel is built before the level is loaded: the countdown takes its
-// total from the level once it is played (QuestTimer_SetLevelTotal).
+// The panel is built before the level is loaded: the game gives the
+// countdown what it shows once the level has begun (QuestTimer_Show).
 void ShowQuestTimer(VKTGameWorld& world, ZKGUIWindow* pPanel, VKTProfile& profile) {
     Control_CreateNumberLabel(world, pPanel, "DLG_GAMEMENU_STATIC_SCORE", &profile.m_QuestScore, 218, 195, 32);
-    auto* pTimer = OpenPanelWindow<VKTDialogTimer>(world, kTimer, 0);
-    if (!pTimer) return;
-    pTimer->m_ElapsedTime = world.m_PlayTime;
+    OpenPanelWindow<VKTDialogTimer>(world, kTimer, 0);
 }
 
 void AddCoins(VKTGameWorld& world, ZKGUIWindow* pRating) {
@@ -249,15 +237,12 @@ void Dialog_GameMenu_Close(VKTGameWorld& world) {
     VKTDialogClose(world, kTimer);
 }
 
-float QuestTimer_SetLevelTotal(VKTGameWorld& world) {
+void QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool bWarning) {
     VKTDialogTimer* pTimer = FindQuestTimer();
-    if (!pTimer) return 0.0f;
-    if (world.m_pField) pTimer->m_TotalTime = QuestCountdown(world.m_pField->m_LevelIndex);
-    return pTimer->m_TotalTime;
-}
-
-void QuestTimer_SetElapsed(float seconds) {
-    if (VKTDialogTimer* pTimer = FindQuestTimer()) pTimer->m_ElapsedTime = seconds;
+    if (!pTimer) return;
+    pTimer->m_TotalTime = totalSeconds;
+    pTimer->m_ElapsedTime = elapsedSeconds;
+    pTimer->m_bWarning = bWarning;
 }
 
 void BonusFly_Create(VKTGameWorld& world) {

@@ -10,12 +10,9 @@ class VKTGameWorld;
 void Dialog_GameMenu_Show(VKTGameWorld& world);
 // Also closes the world map.
 void Dialog_GameMenu_Close(VKTGameWorld& world);
-// The QUEST countdown below the panel. Its total belongs to the level the
-// board plays and is taken from the board's level each time it is read, so
-// every level begun (a new game, CONTINUE, the next level, the next location)
-// counts down from its own; 0 without a countdown.
-float QuestTimer_SetLevelTotal(VKTGameWorld& world);
-void QuestTimer_SetElapsed(float seconds);
+// The QUEST countdown below the panel shows what the game gives it: the
+// seconds of the level played, those gone and the bar's picture.
+void QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool bWarning);
 // The icon of a won bonus flying to its slot: made hidden in the panel when
 // the board starts, shown marked with the kind's icon at a screen point,
 // moved along the flight and hidden on arrival.

@@ -86,7 +86,6 @@ void StartBoard(VKTGameWorld& world) {
     if (!g_bEditorMode) {
         GameType_ResetModeProgress(world.Profiles().Current(), world.m_Mode);
         SetClock(world);
-        world.FrontEnd().QuestTimer_SetElapsed(world.m_PlayTime);
     }
     if (world.m_Mode != MODE_QUEST) return;
     world.Run().SetPlace(RUN_BEFORE_FIRST_LEVEL);
@@ -160,6 +159,7 @@ void Game_Start() {
     }
     world.m_State = STATE_GAME;
     if (world.m_Mode == MODE_RELAX) world.m_PlayTime = 0.0f;
+    world.Game_StartCountdown();
     LoadSnow("PS_SNOW_GAME");
     Dialog_Help_ShowAtGameStart(world);
 }

@@ -77,9 +77,9 @@ void VKTGameFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { ::Dialog_GameMenuLog
 
 void VKTGameFrontEnd::Dialog_GameMenuLogic_UpdatePages() { ::Dialog_GameMenuLogic_UpdatePages(*m_pWorld); }
 
-float VKTGameFrontEnd::QuestTimer_SetLevelTotal() { return ::QuestTimer_SetLevelTotal(*m_pWorld); }
-
-void VKTGameFrontEnd::QuestTimer_SetElapsed(float seconds) { ::QuestTimer_SetElapsed(seconds); }
+void VKTGameFrontEnd::QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool bWarning) {
+    ::QuestTimer_Show(totalSeconds, elapsedSeconds, bWarning);
+}
 
 void VKTGameFrontEnd::PlayScreen_DrawBesideBoard() {
     m_Penguins.Render(*m_pWorld);

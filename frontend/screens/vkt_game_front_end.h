@@ -37,8 +37,7 @@ public:
     void Dialog_LogicSolved_Show() override;
     void Dialog_GameMenuLogic_UpdateLevels() override;
     void Dialog_GameMenuLogic_UpdatePages() override;
-    float QuestTimer_SetLevelTotal() override;
-    void QuestTimer_SetElapsed(float seconds) override;
+    void QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool bWarning) override;
     void PlayScreen_DrawBesideBoard() override;
     void PlayScreen_DrawOverGUI() override;
     void Penguins_Spawn(int count) override;

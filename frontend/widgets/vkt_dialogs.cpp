@@ -8,8 +8,6 @@
 #include "engine/image/zk_image_codec.h"
 #include "frontend/widgets/vkt_buttons.h"
 #include "frontend/widgets/vkt_skin.h"
-#include "game/audio/vkt_sound_manager.h"
-#include "game/board/vkt_game_field.h"
 #include "game/world/vkt_game_world.h"
 #include "game/world/vkt_owned.h"
 
@@ -41,7 +39,6 @@ const VKTDialogArt kTimer = {"VKTDLG_TIMER_TEX", "gui\\ctrl_timer", {0, 256, 512
 
 const ZKPoint kWindowDefault = {300, 150};
 const ZKTextureRect kTimerBarRows[3] = {{2, 180, 380, 252}, {2, 104, 380, 176}, {2, 28, 380, 100}};
-const float kTimerWarnSeconds = 30.0f;
 
 ZKTextureRect In512ths(const ZKTextureRect& r) {
     return ZKTextureRect{r.u1 / 512.0f, r.v1 / 512.0f, r.u2 / 512.0f, r.v2 / 512.0f};
@@ -185,10 +182,9 @@ VKTDialogTimer::VKTDialogTimer() : VKTTexturedDialog(kTimer, kTimer.designSize) 
 void VKTDialogTimer::ResetTimer() {
     m_Width = kTimer.designSize.x;
     m_Height = kTimer.designSize.y;
-    m_TotalTime = 270.0f;
+    m_TotalTime = 0.0f;
     m_ElapsedTime = 0.0f;
-    m_BeepTime = -1.0f;
-    m_Phase = 1;
+    m_bWarning = false;
 }
 
 void VKTDialogTimer::Release() {
@@ -196,25 +192,8 @@ void VKTDialogTimer::Release() {
     ResetTimer();
 }
 
-// The tick counts the seconds of the countdown and stands with it.
-void VKTDialogTimer::Update() {
-    if (!vktui::World().Game_IsCountdownRunning()) return;
-    const float remaining = m_TotalTime - m_ElapsedTime;
-    if (remaining > kTimerWarnSeconds) {
-        m_Phase = 1;
-        return;
-    }
-    if (m_BeepTime < 0.0f) m_BeepTime = 1.0f;
-    m_BeepTime -= vktui::FrameSeconds();
-    if (m_BeepTime > 0.0f) return;
-    m_BeepTime = 1.0f;
-    g_SoundManager.PlaySample("SND_TIMER");
-    m_Phase = m_Phase == 1 ? 2 : 1;
-}
-
 void VKTDialogTimer::Draw() {
     if (!IsVisible()) return;
-    Update();
     ZKRenderTexture* pTexture = AcquireArt();
     if (!pTexture) return;
     DrawArt(pTexture, m_Art.rect512);
@@ -224,7 +203,7 @@ void VKTDialogTimer::Draw() {
     // A total of zero or an elapsed time past it leaves the bar empty, never inverted.
     float fraction = m_TotalTime > 0.0f ? m_ElapsedTime / m_TotalTime : 1.0f;
     fraction = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
-    ZKTextureRect bar = In512ths(kTimerBarRows[m_Phase == 2 ? 2 : 1]);
+    ZKTextureRect bar = In512ths(kTimerBarRows[m_bWarning ? 2 : 1]);
     bar.u2 *= 1.0f - fraction;
     vktui::DrawCell(pTexture, left, bottom, left + int((right - left) * (1.0f - fraction)), top, bar);
     DrawArt(pTexture, m_Art.rect512);

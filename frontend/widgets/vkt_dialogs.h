@@ -105,19 +105,18 @@ protected:
     std::string PicturePath() override;
 };
 
-// The QUEST countdown bar. Its owner writes the elapsed time every frame; in
-// the last 30 seconds it ticks once a second and blinks.
+// The QUEST countdown bar: the share of the total left, in its own picture
+// or the warning one. The game gives all three (QuestTimer_Show); a timer it
+// has given nothing shows an empty bar.
 class VKTDialogTimer : public VKTTexturedDialog {
 public:
     VKTDialogTimer();
     void Release() override;
     void Draw() override;
-    void Update();
 
     float m_TotalTime;
     float m_ElapsedTime;
-    float m_BeepTime;
-    int m_Phase;
+    bool m_bWarning;
 
 private:
     void ResetTimer();

@@ -51,11 +51,9 @@ public:
     virtual void BonusFly_Show(int kind, int x, int y) = 0;
     virtual void BonusFly_Move(int x, int y) = 0;
     virtual void BonusFly_Hide() = 0;
-    // The QUEST countdown of the side panel: sets its total to the seconds of
-    // the board's level and returns them (0 when there is no countdown); and
-    // the seconds gone.
-    virtual float QuestTimer_SetLevelTotal() = 0;
-    virtual void QuestTimer_SetElapsed(float seconds) = 0;
+    // The QUEST countdown of the side panel shows the seconds of the level
+    // played, those gone, and the bar's warning picture or its own.
+    virtual void QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool bWarning) = 0;
 
     // The creatures standing beside the board.
     // At most three stand; a count below 1 changes nothing.

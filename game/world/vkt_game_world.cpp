@@ -157,13 +157,24 @@ bool VKTGameWorld::Game_Save() {
 
 void VKTGameWorld::Game_ShowSettled() {
     if (m_Mode == MODE_RELAX) FrontEnd().Dialog_RelaxRating_Update();
-    if (m_Mode == MODE_QUEST && FrontEnd().QuestTimer_SetLevelTotal() > 0.0f) FrontEnd().QuestTimer_SetElapsed(m_PlayTime);
+    Game_ShowCountdown();
 }
 
 bool VKTGameWorld::Game_IsPlayHeld() const { return m_Run.IsHeldByScreen() || Game_IsHeldWithoutScreen(); }
 
 bool VKTGameWorld::Game_IsCountdownRunning() const {
     return !Game_IsPlayHeld() && !(m_pField && m_pField->HasEndState());
+}
+
+void VKTGameWorld::Game_StartCountdown() {
+    m_QuestCountdown.Reset();
+    Game_ShowCountdown();
+}
+
+void VKTGameWorld::Game_ShowCountdown() {
+    if (m_Mode != MODE_QUEST || !m_pField) return;
+    const float total = VKTQuestCountdown::TotalSeconds(m_pField->m_LevelIndex);
+    FrontEnd().QuestTimer_Show(total, m_PlayTime, m_QuestCountdown.IsWarning());
 }
 
 bool VKTGameWorld::Game_IsHeldWithoutScreen() const {

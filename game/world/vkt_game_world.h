@@ -12,6 +12,7 @@
 #include "game/world/vkt_options.h"
 #include "game/world/vkt_play_state.h"
 #include "game/world/vkt_profiles.h"
+#include "game/world/vkt_quest_countdown.h"
 #include "game/world/vkt_run_state.h"
 #include "game/world/vkt_scores.h"
 #include "game/world/vkt_texture_maps.h"
@@ -129,6 +130,12 @@ public:
     // game is being left from now on. False, and nothing changes, while
     // another fade runs.
     bool Game_LeaveWithFade(VKTFadeCallback leave);
+    // A game begins: its countdown has not ticked yet, and the side panel
+    // shows the countdown of the QUEST level it starts at.
+    void Game_StartCountdown();
+    // The side panel shows the QUEST level's seconds, those gone and the
+    // bar's picture; nothing outside QUEST.
+    void Game_ShowCountdown();
     // What Escape may do now: close the open in-game menu, open it where only
     // screens that allow it hold play, or nothing (always on the world map).
     VKTEscapeAction Game_EscapeAction() const;
@@ -167,6 +174,7 @@ public:
     void SetFrontEnd(VKTFrontEnd* pFrontEnd) { m_pFrontEnd = pFrontEnd ? pFrontEnd : &m_LoggingFrontEnd; }
     VKTFrontEnd& FrontEnd() { return *m_pFrontEnd; }
     VKTTrophies& Trophies() { return m_Trophies; }
+    VKTQuestCountdown& QuestCountdown() { return m_QuestCountdown; }
     VKTCursor& Cursor() { return m_Cursor; }
     VKTPlayState& Play() { return m_Play; }
     VKTRunState& Run() { return m_Run; }
@@ -253,6 +261,7 @@ private:
     VKTLoggingFrontEnd m_LoggingFrontEnd;
     VKTFrontEnd* m_pFrontEnd = &m_LoggingFrontEnd;
     VKTTrophies m_Trophies;
+    VKTQuestCountdown m_QuestCountdown;
     VKTCursor m_Cursor;
     VKTPlayState m_Play{*this};
     VKTRunState m_Run;

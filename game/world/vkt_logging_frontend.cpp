@@ -45,8 +45,7 @@ void VKTLoggingFrontEnd::BonusFly_Show(int kind, int x, int y) {
 
 void VKTLoggingFrontEnd::BonusFly_Move(int, int) {}  // every frame of a flight
 void VKTLoggingFrontEnd::BonusFly_Hide() { LogCall("BonusFly_Hide"); }
-float VKTLoggingFrontEnd::QuestTimer_SetLevelTotal() { return 0.0f; }  // no countdown: no time limit
-void VKTLoggingFrontEnd::QuestTimer_SetElapsed(float) {}          // every QUEST frame
+void VKTLoggingFrontEnd::QuestTimer_Show(float, float, bool) {}  // every QUEST frame
 void VKTLoggingFrontEnd::Penguins_Spawn(int count) {
     GetLog()->Message("VKTLoggingFrontEnd::Penguins_Spawn(%d)", count);
     if (count >= 1) m_Penguins = count < 3 ? count : 3;

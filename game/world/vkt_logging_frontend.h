@@ -31,8 +31,7 @@ public:
     void BonusFly_Show(int kind, int x, int y) override;
     void BonusFly_Move(int x, int y) override;
     void BonusFly_Hide() override;
-    float QuestTimer_SetLevelTotal() override;
-    void QuestTimer_SetElapsed(float seconds) override;
+    void QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool bWarning) override;
     void Penguins_Spawn(int count) override;
     int Penguins_Count() override;
     void Penguins_Update() override;

@@ -85,13 +85,15 @@ void VKTPlayState::UpdateBoard() {
     if (m_World.m_Mode == MODE_RELAX) m_World.FrontEnd().Dialog_RelaxRating_Update();
 }
 
+// The level's countdown against the play clock: its last seconds tick, and
+// once they are gone the level is timed out, or the game is over.
 void VKTPlayState::UpdateQuestClock() {
     VKTGameField* pField = m_World.m_pField;
     if (m_World.m_Mode != MODE_QUEST || !pField) return;
-    const float total = m_World.FrontEnd().QuestTimer_SetLevelTotal();
-    if (total <= 0.0f) return;
+    const float total = VKTQuestCountdown::TotalSeconds(pField->m_LevelIndex);
     if (m_World.m_PlayTime < total) {
-        m_World.FrontEnd().QuestTimer_SetElapsed(m_World.m_PlayTime);
+        m_World.QuestCountdown().Run(total - m_World.m_PlayTime, m_World.m_Timer.GetDeltaSeconds());
+        m_World.Game_ShowCountdown();
         return;
     }
     if (m_World.FrontEnd().Penguin_Release()) pField->SetTimeOut();

@@ -20,6 +20,7 @@
 #include "game/board/vkt_quest_map.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_profiles.h"
+#include "game/world/vkt_quest_countdown.h"
 #include "host/input/fake/fake_input.h"
 #include "host/input/input.h"
 #include "host/sound/fake/fake_sound.h"
@@ -550,9 +551,9 @@ public:
     bool m_bKept = false;
 };
 
-// MAIN MENU at 251.9 s of 270 with one creature; GAME SAVED then stands 25 s.
+// MAIN MENU at 251.9 s of level 1's 273.3 with one creature; GAME SAVED then
+// stands 25 s.
 void StandUnderGameSaved(CloseMomentTest& t) {
-    t.m_FrontEnd.questSeconds = 270.0f;
     t.Profile().m_QuestCreatures = 1;
     t.Continue();
     t.m_pWorld->m_PlayTime = 251.9f;
@@ -729,7 +730,6 @@ void SlideBackToTheFirstPage(CloseMomentTest& t) {
 // OPTIONS is opened from the in-game menu and left standing 15 s: the QUEST
 // clock stands still under it.
 void LeaveTheGameUnderOptions(CloseMomentTest& t) {
-    t.m_FrontEnd.questSeconds = 270.0f;
     t.Continue();
     t.PlayFor(1.0f);
     t.KeepAsItStands();
@@ -965,9 +965,8 @@ void WinABonus(CloseMomentTest& t) {
 // The time runs out with two creatures: one is spent and TIME OUT shows for
 // 1.5 s; once it has passed, the clock starts again.
 void RunOutOfTime(CloseMomentTest& t) {
-    t.m_FrontEnd.questSeconds = 270.0f;
     t.Continue();
-    t.m_pWorld->m_PlayTime = 269.9f;
+    t.m_pWorld->m_PlayTime = VKTQuestCountdown::TotalSeconds(t.Field().m_LevelIndex) - 0.1f;
     t.PlayFor(0.2f);
     ASSERT_TRUE(t.Field().m_bTimeOut);
     t.PlayFor(1.5f);
@@ -981,7 +980,6 @@ void RunOutOfTime(CloseMomentTest& t) {
 // new crystals falling for longer than the banner stands. The store comes
 // 1.5 s into the banner; the banner's passing would start the clock again.
 void RunOutOfMoves(CloseMomentTest& t) {
-    t.m_FrontEnd.questSeconds = 270.0f;
     t.Continue();
     PinTheGenerator();
     t.m_pWorld->m_PlayTime = 100.0f;

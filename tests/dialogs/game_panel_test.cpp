@@ -33,15 +33,6 @@ protected:
         ZKGUIWindow* pText = Find(std::string("DLG_GAMEMENU_RELAXRATING_") + suffix);
         return pText ? pText->GetCaption() : "(none)";
     }
-    // The QUEST countdown of a board playing the level index.
-    float CountdownAt(int levelIndex) {
-        m_pWorld->m_pField->m_LevelIndex = levelIndex;
-        m_pWorld->m_Mode = MODE_QUEST;
-        Dialog_GameMenu_Show(*m_pWorld);
-        const float total = QuestTimer_SetLevelTotal(*m_pWorld);
-        Dialog_GameMenu_Close(*m_pWorld);
-        return total;
-    }
     void ShowTrophyPopup() {
         m_pWorld->Trophies().StartPopup(3, m_pWorld->Textures(), m_FrontEnd);
         m_pWorld->Trophies().UpdatePopup(0.6f);
@@ -89,20 +80,13 @@ protected:
     static const int kFirstGroupKind = 6, kNextGroupKind = 2;
 };
 
-TEST_F(GamePanelTest, QuestCountdownGrowsWithTheLevelWithinItsBounds) {
-    const struct {
-        int level;
-        float total;
-    } cases[] = {{-1, 270.0f}, {0, 270.0f}, {1, 273.3f}, {50, 435.0f}, {100, 600.0f}, {101, 270.0f}};
-    for (const auto& c : cases) EXPECT_NEAR(CountdownAt(c.level), c.total, 0.001f) << c.level;
-}
-
 // The panel the game runs: the countdown's timer and the rating's texts as
 // the game's front end reaches them, and the real world map.
 class PanelFrontEnd : public RecordingFrontEnd {
 public:
-    float QuestTimer_SetLevelTotal() override { return ::QuestTimer_SetLevelTotal(*g_pGameWorld); }
-    void QuestTimer_SetElapsed(float seconds) override { ::QuestTimer_SetElapsed(seconds); }
+    void QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool bWarning) override {
+        ::QuestTimer_Show(totalSeconds, elapsedSeconds, bWarning);
+    }
     void Dialog_RelaxRating_Update() override { ::Dialog_RelaxRating_Update(*g_pGameWorld); }
     void Dialog_GameMap_Show() override { ::Dialog_GameMap_Show(*g_pGameWorld); }
     void Dialog_GameMap_Close() override { ::Dialog_GameMap_Close(*g_pGameWorld); }
@@ -121,7 +105,8 @@ struct CountdownCase {
     float clockShown;
 };
 
-class QuestCountdownTest : public GamePanelTest, public ::testing::WithParamInterface<CountdownCase> {
+// A game on the panel the game runs, with QUEST levels up to 100.
+class PanelTest : public GamePanelTest {
 protected:
     void SetUp() override {
         GamePanelTest::SetUp();
@@ -149,6 +134,8 @@ protected:
 
     PanelFrontEnd m_PanelFrontEnd;
 };
+
+class QuestCountdownTest : public PanelTest, public ::testing::WithParamInterface<CountdownCase> {};
 
 // The countdown belongs to the level played, whatever level the board held
 // when the panel was built: a continued run at level 30 with 300 s gone has
@@ -186,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CountdownCase>& info) { return std::string(info.param.name); });
 
 // What GAME SAVED stands over is the game the store settled and stored.
-class SettledPanelTest : public QuestCountdownTest {};
+class SettledPanelTest : public PanelTest {};
 
 // MAIN MENU in a cascade: the store runs it to its end, and the rating under
 // GAME SAVED shows the counters and coins stored, not those of the moment
@@ -240,10 +227,48 @@ TEST_F(SettledPanelTest, GameSavedUnderTimeOutShowsTheClockStartedAgain) {
     EXPECT_FLOAT_EQ(Timer().m_ElapsedTime, 0.0f);
 }
 
-TEST_F(GamePanelTest, QuestCountdownStartsFromTheGamesClock) {
-    Profile().m_QuestGame.m_PlayTime = 42.0f;
-    StartMode(MODE_QUEST);
-    EXPECT_FLOAT_EQ(dynamic_cast<VKTDialogTimer*>(Find("DLG_GAMEMENU_TIMER"))->m_ElapsedTime, 42.0f);
+// From the game's start, before a frame of play has run (under a help page
+// shown at the start, say), the countdown shows the level begun and its
+// clock: the stored run's when it is continued, a fresh one when a new game
+// is chosen over it.
+TEST_F(PanelTest, QuestCountdownStartsFromTheGamesClock) {
+    const struct {
+        bool bContinue;
+        float total;
+        float clockShown;
+    } cases[] = {{true, 369.0f, 300.0f}, {false, 270.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bContinue ? "continued" : "a new game");
+        StoreRun(30, 300.0f);
+        StartGame(MODE_QUEST, c.bContinue);
+        EXPECT_NEAR(Timer().m_TotalTime, c.total, 0.001f);
+        EXPECT_FLOAT_EQ(Timer().m_ElapsedTime, c.clockShown);
+        LeaveThroughMenu();
+    }
+}
+
+// In the level's last 30 seconds the tick sounds once a second and the bar
+// on the panel shows the warning picture from one tick to the next; each
+// game counts its ticks afresh.
+TEST_F(PanelTest, TheCountdownsLastSecondsTickAndBlinkOnTheBar) {
+    Profile().m_bQuestHelp = 0;
+    for (const char* game : {"the first game", "the next game"}) {
+        SCOPED_TRACE(game);
+        StoreRun(0, 250.0f);
+        StartGame(MODE_QUEST, true);
+        const int before = Plays("SND_TIMER");
+        const struct {
+            float seconds;
+            int ticks;
+            bool bWarning;
+        } steps[] = {{0.5f, 0, false}, {1.0f, 1, true}};
+        for (const auto& step : steps) {
+            PlayFor(step.seconds);
+            EXPECT_EQ(Plays("SND_TIMER") - before, step.ticks);
+            EXPECT_EQ(Timer().m_bWarning, step.bWarning);
+        }
+        LeaveThroughMenu();
+    }
 }
 
 // The score in gold (10000), silver (100) and bronze coins, the counters and

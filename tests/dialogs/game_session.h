@@ -36,17 +36,19 @@ public:
         ++creatureClicks;
         VKTLoggingFrontEnd::Penguin_Click(index);
     }
-    // The QUEST countdown's total seconds; 0 is no countdown.
-    float QuestTimer_SetLevelTotal() override { return questSeconds; }
-    void QuestTimer_SetElapsed(float seconds) override { questElapsed = seconds; }
+    void QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool) override {
+        questSeconds = totalSeconds;
+        questElapsed = elapsedSeconds;
+    }
 
     int mapShows = 0;
     // Stand in for the screens (or reach the real ones) where a test needs them.
     std::function<void()> onMapShow, onMapClose, onAchievements, onLogicSolved;
     std::vector<int> spawns;
     int creatureClicks = 0;
+    // What the countdown shows: the level's seconds and those gone.
     float questSeconds = 0.0f;
-    float questElapsed = -1.0f;  // what the countdown shows
+    float questElapsed = -1.0f;
 };
 
 class GameSessionTest : public DialogTest {

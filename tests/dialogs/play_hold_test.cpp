@@ -13,12 +13,12 @@
 #include "frontend/dialogs/vkt_ingame_menu.h"
 #include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/dialogs/vkt_world_map.h"
-#include "frontend/widgets/vkt_dialogs.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_options.h"
 #include "game/world/vkt_profiles.h"
+#include "game/world/vkt_quest_countdown.h"
 #include "host/input/fake/fake_input.h"
 #include "host/input/input.h"
 #include "host/system/fake/fake_system.h"
@@ -67,7 +67,6 @@ public:
         m_FrontEnd.onMapClose = [] { ::Dialog_GameMap_Close(*g_pGameWorld); };
         m_FrontEnd.onLogicSolved = [] { ::Dialog_LogicSolved_Show(*g_pGameWorld); };
         m_FrontEnd.onAchievements = [] { ::Dialog_Achievements_Show(*g_pGameWorld); };
-        m_FrontEnd.questSeconds = 300.0f;
         VKTProfile& p = Profile();
         p.m_bLogicHelp = p.m_bQuestHelp = p.m_bRelaxHelp = 0;
     }
@@ -106,8 +105,7 @@ public:
         host::fake::SetKey(kEscapeKey, false);
         PlayFor(0.05f);
     }
-    // Frames of the whole program with the screen drawn, as the countdown
-    // ticks only when it is drawn.
+    // Frames of the whole program with the screen drawn, as the player has them.
     void PlayAndDrawFor(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 20.0f + 0.5f); ++frame) {
             PlayFor(0.05f);
@@ -148,11 +146,7 @@ public:
         RunFade();
         ASSERT_TRUE(IsOpen("DLG_GAMEMAP"));
         Click("DLG_GAMEMAP_BTN_CONTINUE");
-        // The fixture's front end records the clock the game gives the
-        // countdown, so the bar stays where it is put.
-        auto* pTimer = dynamic_cast<VKTDialogTimer*>(Find("DLG_GAMEMENU_TIMER"));
-        ASSERT_NE(pTimer, nullptr);
-        pTimer->m_ElapsedTime = pTimer->m_TotalTime - kCountdownLeft;
+        m_pWorld->m_PlayTime = VKTQuestCountdown::TotalSeconds(Field().m_LevelIndex) - kCountdownLeft;
     }
     // A RELAX level loads without its crystals: the motif comes as a stored game.
     void ContinueARelaxGame() {
@@ -211,7 +205,8 @@ public:
         const HoldCase& c = GetParam();
         float clock = m_pWorld->m_PlayTime;
         m_FrontEnd.questElapsed = -1.0f;
-        const int beeps = Plays("SND_TIMER"), creatureClicks = m_FrontEnd.creatureClicks;
+        int beeps = Plays("SND_TIMER");
+        const int creatureClicks = m_FrontEnd.creatureClicks;
         Escape();
         EXPECT_EQ(Stands(), c.escape != ESCAPE_ACTION_CLOSE_MENU) << "Escape";
         EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), c.escape == ESCAPE_ACTION_OPEN_MENU) << "Escape";
@@ -219,6 +214,7 @@ public:
             c.open(*this);
             ASSERT_TRUE(Stands());
             clock = m_pWorld->m_PlayTime;
+            beeps = Plays("SND_TIMER");
             m_FrontEnd.questElapsed = -1.0f;
         }
         if (c.escape == ESCAPE_ACTION_OPEN_MENU) {

@@ -1,7 +1,10 @@
 // The trophy shelf: its way in and out from the main menu and from a game's
 // trophy pop-up, and what it draws for the current profile's trophies.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -257,12 +260,58 @@ protected:
     static bool Has(const std::vector<std::string>& calls, const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
-    static std::vector<std::string> Texts(const std::vector<std::string>& calls) {
-        std::vector<std::string> texts;
+    // A text drawn in a font at a point, in the colour set before it.
+    struct TextDraw {
+        std::string text;
+        std::string font;
+        int size;
+        float x, y;
+        std::string colour;
+    };
+    static std::vector<TextDraw> Texts(const std::vector<std::string>& calls) {
+        std::vector<TextDraw> texts;
+        std::string colour;
         for (const std::string& call : calls) {
-            if (call.rfind("DrawText(", 0) == 0) texts.push_back(call);
+            if (call.rfind("SetColor(", 0) == 0) colour = call.substr(9, call.size() - 10);
+            char font[64] = "";
+            int size = 0, textAt = 0;
+            float x = 0.0f, y = 0.0f;
+            if (sscanf(call.c_str(), "DrawText(%63[^,],%d,%f,%f,\"%n", font, &size, &x, &y, &textAt) == 4 &&
+                textAt > 0) {
+                texts.push_back({call.substr(textAt, call.size() - textAt - 2), font, size, x, y, colour});
+            }
         }
         return texts;
+    }
+    // The texts that show, each once.
+    static std::set<std::string> Shown(const std::vector<TextDraw>& texts) {
+        std::set<std::string> shown;
+        for (const TextDraw& draw : texts) shown.insert(draw.text);
+        return shown;
+    }
+    // A text as it shows: in front, the last drawing of it; outlined when
+    // black copies a pixel off stand out of it on every side.
+    struct ShownText {
+        TextDraw front = {"", "none", 0, 0.0f, 0.0f, "none"};
+        bool bOutlined = false;
+    };
+    static ShownText Front(const std::vector<TextDraw>& texts, const std::string& text) {
+        ShownText shown;
+        for (const TextDraw& draw : texts) {
+            if (draw.text == text) shown.front = draw;
+        }
+        const TextDraw& front = shown.front;
+        bool left = false, right = false, below = false, above = false;
+        for (const TextDraw& draw : texts) {
+            const float dx = draw.x - front.x, dy = draw.y - front.y;
+            if (draw.text != text || draw.colour != "#000000FF" || std::fabs(dx) > 1.0f || std::fabs(dy) > 1.0f) continue;
+            left |= dx < 0.0f;
+            right |= dx > 0.0f;
+            below |= dy < 0.0f;
+            above |= dy > 0.0f;
+        }
+        shown.bOutlined = left && right && below && above;
+        return shown;
     }
 };
 
@@ -285,18 +334,22 @@ TEST_F(AchievementsDrawTest, TheTrophyUnderTheCursorGrowsAndShowsDateAndDescript
     const std::vector<std::string> calls = Draw({500, 500});
     EXPECT_TRUE(Has(calls, TrophyRect(TROPHY_ALL_CREATURES, 376, 395, 656, 675)));
     EXPECT_TRUE(Has(calls, TrophyRect(TROPHY_GROUPS_OF_ONE_KIND, 35, 580, 162, 707)));
-    const std::vector<std::string> texts = Texts(calls);
-    ASSERT_EQ(texts.size(), 10u) << "the date and the description, each outlined four times";
+    const std::vector<TextDraw> texts = Texts(calls);
+    const std::string description = g_TrophyText[TROPHY_ALL_CREATURES];
+    EXPECT_EQ(Shown(texts), (std::set<std::string>{"5.3.2006", description}));
     ZKGUIFont* pFont = m_Fonts.GetFont("FONT_BASE_1");
     pFont->SetSize(32);
-    const int dateWidth = pFont->GetTextWidth("5.3.2006");
-    const float dateX = 376 + 140 - dateWidth / 2.0f, dateY = 395 + 140 - 16;
-    char date[80];
-    snprintf(date, sizeof(date), "DrawText(FONT_BASE_1,32,%g,%g,\"5.3.2006\")", dateX, dateY);
-    EXPECT_EQ(texts[4], date);
-    EXPECT_NE(texts[9].find(std::string(",100,\"") + g_TrophyText[TROPHY_ALL_CREATURES] + "\")"),
-              std::string::npos)
-        << texts[9];
+    const ShownText date = Front(texts, "5.3.2006");
+    EXPECT_EQ(date.front.font, "FONT_BASE_1");
+    EXPECT_EQ(date.front.size, 32);
+    EXPECT_FLOAT_EQ(date.front.x, 376 + 140 - pFont->GetTextWidth("5.3.2006") / 2.0f);
+    EXPECT_FLOAT_EQ(date.front.y, 395 + 140 - 16);
+    EXPECT_EQ(date.front.colour, "#FFFFFFFF");
+    EXPECT_TRUE(date.bOutlined);
+    const ShownText below = Front(texts, description);
+    EXPECT_FLOAT_EQ(below.front.y, 100.0f);
+    EXPECT_EQ(below.front.colour, "#FFFFFFFF");
+    EXPECT_TRUE(below.bOutlined);
 }
 
 // A trophy whose stored date was dropped as no date shows its description
@@ -304,10 +357,13 @@ TEST_F(AchievementsDrawTest, TheTrophyUnderTheCursorGrowsAndShowsDateAndDescript
 TEST_F(AchievementsDrawTest, AnUndatedTrophyShowsItsDescriptionAlone) {
     Record(TROPHY_ALL_CREATURES) = {1, VKTDateTime()};
     Open(1024, 768);
-    const std::vector<std::string> texts = Texts(Draw({500, 500}));
-    ASSERT_EQ(texts.size(), 5u) << "the description outlined four times";
-    EXPECT_NE(texts[4].find(std::string(",100,\"") + g_TrophyText[TROPHY_ALL_CREATURES] + "\")"), std::string::npos)
-        << texts[4];
+    const std::vector<TextDraw> texts = Texts(Draw({500, 500}));
+    const std::string description = g_TrophyText[TROPHY_ALL_CREATURES];
+    EXPECT_EQ(Shown(texts), std::set<std::string>{description});
+    const ShownText below = Front(texts, description);
+    EXPECT_FLOAT_EQ(below.front.y, 100.0f);
+    EXPECT_EQ(below.front.colour, "#FFFFFFFF");
+    EXPECT_TRUE(below.bOutlined);
 }
 
 // Whether the cursor is on the place as it stands decides the growth: on the
@@ -330,7 +386,13 @@ TEST_F(AchievementsDrawTest, AMissingTrophyPictureStillShowsItsTexts) {
     Earn(TROPHY_GROUPS_OF_ONE_KIND, 2006, 3, 5);
     Open(1024, 768);
     m_pWorld->Textures().Unload(VKT_TEXTURES_DIALOG, "VKT_TROPHY_TEX_00");
-    EXPECT_EQ(Texts(Draw({100, 640})).size(), 10u);
+    const std::vector<TextDraw> texts = Texts(Draw({100, 640}));
+    const std::string description = g_TrophyText[TROPHY_GROUPS_OF_ONE_KIND];
+    EXPECT_EQ(Shown(texts), (std::set<std::string>{"5.3.2006", description}));
+    for (const std::string& text : {std::string("5.3.2006"), description}) {
+        EXPECT_EQ(Front(texts, text).front.colour, "#FFFFFFFF") << text;
+        EXPECT_TRUE(Front(texts, text).bOutlined) << text;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 #include <memory>
 
 #include "frontend/widgets/vkt_dialogs.h"
-#include "game/board/vkt_game_field.h"
-#include "game/board/vkt_quiet_board_host.h"
 #include "tests/widgets/widget_fixture.h"
 
 namespace widgettest {
@@ -156,49 +154,44 @@ protected:
     VKTDialogTimer* m_pTimer = nullptr;
 };
 
-TEST_F(TimerTest, TicksAndBlinksOnceASecondInTheLastThirtySeconds) {
-    m_pTimer->m_ElapsedTime = 240.0f;
-    Tick(0.5f);
-    DrawCalls(m_pTimer);
+// The bar shows the picture the game asks for, and the timer itself never
+// ticks, not even in the countdown's last seconds.
+TEST_F(TimerTest, DrawsTheWarningPictureTheGameAsksFor) {
+    m_pTimer->m_TotalTime = 270.0f;
+    m_pTimer->m_ElapsedTime = 250.0f;
+    const struct {
+        bool bWarning;
+        const char* row;
+    } cases[] = {{false, "[0.00390625,0.203125,"}, {true, "[0.00390625,0.0546875,"}, {false, "[0.00390625,0.203125,"}};
+    for (const auto& c : cases) {
+        m_pTimer->m_bWarning = c.bWarning;
+        Tick(1.0f);
+        EXPECT_NE(Bar().find(c.row), std::string::npos) << c.bWarning << ": " << Bar();
+    }
     EXPECT_EQ(Plays("SND_TIMER"), 0);
-    EXPECT_EQ(m_pTimer->m_Phase, 1);
-    Tick(0.5f);
-    EXPECT_NE(Bar().find("[0.00390625,0.0546875,"), std::string::npos) << "row 2 after the first tick";
-    EXPECT_EQ(Plays("SND_TIMER"), 1);
-    EXPECT_EQ(m_pTimer->m_Phase, 2);
-    Tick(1.0f);
-    DrawCalls(m_pTimer);
-    EXPECT_EQ(Plays("SND_TIMER"), 2);
-    EXPECT_EQ(m_pTimer->m_Phase, 1);
 }
 
+// The share of the total left; a timer the game has given nothing yet shows
+// no time left.
 TEST_F(TimerTest, RemainingBarShrinksWithTheElapsedTimeAndNeverInverts) {
     const int left = 780, right = 978;
+    const auto barEndsAt = [&](int x) {
+        return Bar().find("DrawTexturedRect(" + TextureLabel(VKT_TEXTURES_DIALOG, "VKTDLG_TIMER_TEX") + ",780,20," +
+                          std::to_string(x) + ",37,") == 0u;
+    };
+    EXPECT_TRUE(barEndsAt(left)) << "a new timer: " << Bar();
     const struct {
+        float total;
         float elapsed;
         int barRight;
-    } cases[] = {{0.0f, right}, {135.0f, left + 99}, {270.0f, left}, {400.0f, left}, {-10.0f, right}};
+    } cases[] = {{270.0f, 0.0f, right},   {270.0f, 135.0f, left + 99}, {270.0f, 270.0f, left},
+                 {270.0f, 400.0f, left},  {270.0f, -10.0f, right},     {600.0f, 150.0f, left + 148},
+                 {0.0f, 0.0f, left}};
     for (const auto& c : cases) {
+        m_pTimer->m_TotalTime = c.total;
         m_pTimer->m_ElapsedTime = c.elapsed;
-        EXPECT_EQ(Bar().find("DrawTexturedRect(" + TextureLabel(VKT_TEXTURES_DIALOG, "VKTDLG_TIMER_TEX") + ",780,20," + std::to_string(c.barRight) + ",37,"), 0u)
-            << c.elapsed << ": " << Bar();
+        EXPECT_TRUE(barEndsAt(c.barRight)) << c.total << ", " << c.elapsed << ": " << Bar();
     }
-}
-
-TEST_F(TimerTest, StandsStillUnderEveryEndBanner) {
-    VKTQuietBoardHost host(MODE_QUEST);
-    VKTGameField field(&host);
-    VKTGameField* pOwnField = m_pWorld->m_pField;  // the world's own board, back after the test
-    m_pWorld->m_pField = &field;
-    m_pTimer->m_ElapsedTime = 260.0f;
-    for (int* pFlag : {&field.m_bLevelComplete, &field.m_bTimeOut, &field.m_bGameOver, &field.m_bNoMoves}) {
-        *pFlag = 1;
-        Tick(1.5f);
-        DrawCalls(m_pTimer);
-        *pFlag = 0;
-    }
-    EXPECT_EQ(Plays("SND_TIMER"), 0);
-    m_pWorld->m_pField = pOwnField;
 }
 
 TEST_F(WidgetTest, ShadeSwallowsTheMouseAndFillsOnlyWithAVisibleColour) {

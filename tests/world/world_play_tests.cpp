@@ -2,15 +2,19 @@
 // bonus press, the in-game menu key; and the world as the board's host.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/zk_startup_params.h"
 #include "engine/gui/zk_gui_manager.h"
 #include "engine/gui/zk_gui_window.h"
 #include "engine/platform/zk_input.h"
 #include "game/board/vkt_game_field.h"
+#include "game/audio/vkt_sound_manager.h"
 #include "game/board/vkt_game_rules.h"
 #include "game/world/vkt_callbacks.h"
 #include "host/input/fake/fake_input.h"
 #include "host/input/input.h"
+#include "host/sound/fake/fake_sound.h"
 #include "host/system/fake/fake_system.h"
 #include "tests/world/world_fixture.h"
 
@@ -25,15 +29,20 @@ public:
     void Dialog_InGameMenu_Show() override { m_Calls.push_back("InGameMenu_Show"); }
     void Dialog_InGameMenu_Close() override { m_Calls.push_back("InGameMenu_Close"); }
     void Dialog_Achievements_Show() override { m_Calls.push_back("Achievements_Show"); }
-    float QuestTimer_SetLevelTotal() override { return m_QuestTotal; }
-    void QuestTimer_SetElapsed(float seconds) override { m_Elapsed = seconds; }
+    void QuestTimer_Show(float totalSeconds, float elapsedSeconds, bool bWarning) override {
+        m_Total = totalSeconds;
+        m_Elapsed = elapsedSeconds;
+        m_bWarning = bWarning;
+    }
     int Penguins_Count() override { return m_Standing; }
     int Penguin_Release() override { return m_Calls.push_back("Penguin_Release"), m_Standing > 1 ? --m_Standing, 1 : 0; }
     void Penguin_Click(int index) override { m_Calls.push_back("Penguin_Click " + std::to_string(index)); }
 
     std::vector<std::string> m_Calls;
-    float m_QuestTotal = 0.0f;
+    // What the countdown shows.
+    float m_Total = 0.0f;
     float m_Elapsed = -1.0f;
+    bool m_bWarning = false;
     int m_Standing = 3;
 };
 
@@ -237,7 +246,6 @@ TEST_F(PlayTest, APausedGameHoldsItsClocksAndItsBoard) {
         {"the game being left", nullptr, RUN_IN_LEVEL, true},
     };
     StartGame(MODE_QUEST, {"0123"});
-    m_FrontEnd.m_QuestTotal = 100.0f;
     m_pWorld->Run().Reset();
     Frame(500);
     EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.5f);
@@ -265,7 +273,7 @@ TEST_F(PlayTest, APausedGameHoldsItsClocksAndItsBoard) {
     }
 
     // The countdown running out during a level-complete banner times nothing out.
-    m_pWorld->m_PlayTime = 200.0f;
+    m_pWorld->m_PlayTime = 280.0f;
     Field().m_bLevelComplete = 1;
     Frame();
     EXPECT_EQ(Field().m_bTimeOut, 0);
@@ -283,6 +291,109 @@ TEST_F(PlayTest, AnInactiveGameStandsStill) {
     m_pWorld->App_Activate();
     Frame(20);
     EXPECT_FLOAT_EQ(m_pWorld->m_PlayTime, 0.02f);
+}
+
+// Each QUEST level gives its seconds: 270, and 3.3 more a level for the
+// levels 1 to 100.
+TEST(QuestCountdownTotal, GrowsWithTheLevelWithinItsBounds) {
+    const struct {
+        int level;
+        float total;
+    } cases[] = {{-1, 270.0f}, {0, 270.0f}, {1, 273.3f}, {50, 435.0f}, {100, 600.0f}, {101, 270.0f}};
+    for (const auto& c : cases) EXPECT_NEAR(VKTQuestCountdown::TotalSeconds(c.level), c.total, 0.001f) << c.level;
+}
+
+// A frame of a quarter second from the clock: the level is timed out in the
+// frame its clock reaches the level's seconds, and until then the countdown
+// shows them and the clock.
+TEST_F(PlayTest, TheLevelTimesOutInTheFrameItsClockReachesItsCountdown) {
+    const struct {
+        int level;
+        float clock;
+        float total;
+        int timedOut;
+    } cases[] = {{0, 269.5f, 270.0f, 0},  {0, 269.75f, 270.0f, 1},  {30, 368.5f, 369.0f, 0},
+                 {30, 368.75f, 369.0f, 1}, {100, 599.5f, 600.0f, 0}, {100, 599.75f, 600.0f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.clock) + " s");
+        StartGame(MODE_QUEST, {"0123"});
+        Field().m_LevelIndex = c.level;
+        m_pWorld->m_PlayTime = c.clock;
+        m_FrontEnd.m_Total = 0.0f;
+        m_FrontEnd.m_Elapsed = -1.0f;
+        m_FrontEnd.m_Standing = 3;
+        Frame(250);
+        EXPECT_EQ(Field().m_bTimeOut, c.timedOut);
+        if (c.timedOut) continue;
+        EXPECT_NEAR(m_FrontEnd.m_Total, c.total, 0.001f);
+        EXPECT_FLOAT_EQ(m_FrontEnd.m_Elapsed, c.clock + 0.25f);
+    }
+}
+
+// The countdown's last seconds, with the timer's sound loaded.
+class CountdownTickTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        g_SoundManager.Init();
+        zktest::WriteFile("20.wav", "RIFF");
+        ASSERT_TRUE(g_SoundManager.LoadSample("20.wav", "SND_TIMER"));
+    }
+    int Ticks() {
+        const VKTSoundEntry* pEntry = g_SoundManager.FindSample("SND_TIMER");
+        return pEntry ? host::fake::CountSoundCalls("Play " + std::to_string(pEntry->m_SampleId) + " ") : 0;
+    }
+    void FramesFor(unsigned ms) {
+        for (unsigned gone = 0; gone < ms; gone += 100) Frame(100);
+    }
+};
+
+// In the last 30 seconds the first tick sounds a second into them and the
+// next a second later; the bar shows the warning picture from one tick to
+// the next.
+TEST_F(CountdownTickTest, TheLastThirtySecondsTickOnceASecond) {
+    StartGame(MODE_QUEST, {"0123"});
+    m_pWorld->m_PlayTime = 239.0f;
+    const struct {
+        float left;
+        int ticks;
+        bool bWarning;
+    } frames[] = {{30.5f, 0, false}, {30.0f, 0, false}, {29.5f, 1, true}, {29.0f, 1, true}, {28.5f, 2, false}};
+    for (const auto& f : frames) {
+        Frame(500);
+        EXPECT_EQ(Ticks(), f.ticks) << f.left << " s left";
+        EXPECT_EQ(m_FrontEnd.m_bWarning, f.bWarning) << f.left << " s left";
+    }
+}
+
+// The ticks stand with the countdown: under every end banner, on the world
+// map and while the game has lost the focus; once that is over they go on.
+TEST_F(CountdownTickTest, TheTicksStandWhileTheCountdownStands) {
+    VKTGameField& field = Field();
+    const struct {
+        const char* name;
+        std::function<void()> stand, goOn;
+    } cases[] = {
+        {"level complete", [&] { field.m_bLevelComplete = 1; }, [&] { field.m_bLevelComplete = 0; }},
+        {"time out", [&] { field.m_bTimeOut = 1; }, [&] { field.m_bTimeOut = 0; }},
+        {"game over", [&] { field.m_bGameOver = 1; }, [&] { field.m_bGameOver = 0; }},
+        {"no moves", [&] { field.m_bNoMoves = 1; }, [&] { field.m_bNoMoves = 0; }},
+        {"world map", [&] { m_pWorld->Run().SetPlace(RUN_BETWEEN_LOCATIONS); },
+         [&] { m_pWorld->Run().SetPlace(RUN_IN_LEVEL); }},
+        {"focus lost", [&] { m_pWorld->App_Deactivate(); }, [&] { m_pWorld->App_Activate(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartGame(MODE_QUEST, {"0123"});
+        m_pWorld->m_PlayTime = 250.0f;
+        c.stand();
+        const int ticks = Ticks();
+        FramesFor(2000);
+        EXPECT_EQ(Ticks(), ticks);
+        c.goOn();
+        FramesFor(2000);
+        EXPECT_GT(Ticks(), ticks);
+    }
 }
 
 TEST_F(PlayTest, ClickingAStandingCreature) {

@@ -1,0 +1,25 @@
+#pragma once
+
+// The QUEST countdown: each level gives the player its seconds against the
+// play clock. In its last 30 seconds a tick sounds once a second and the bar
+// changes between its own picture and the warning one with each tick. The
+// play state runs it in the frames the countdown runs
+// (VKTGameWorld::Game_IsCountdownRunning); the side panel only shows it.
+class VKTQuestCountdown {
+public:
+    // 270 s plus 3.3 s a level for the levels 1 to 100; 270 s for any other.
+    static float TotalSeconds(int levelIndex);
+
+    // A game begins: no tick has sounded, the bar shows its own picture.
+    void Reset();
+    // One frame of the running countdown with these seconds left: in the last
+    // 30 the first tick sounds a second into them and each next one a second
+    // later, counting only the frames the countdown runs.
+    void Run(float secondsLeft, float frameSeconds);
+    // Whether the bar shows the warning picture.
+    bool IsWarning() const { return m_bWarning; }
+
+private:
+    float m_SecondsToTick = -1.0f;  // negative: no tick counted yet in this game
+    bool m_bWarning = false;
+};
