@@ -79,6 +79,22 @@ TEST_F(OptionsTest, LinesThatDoNotMatchKeepTheirDefaults) {
     }
 }
 
+// Loads text as options.ini and checks the log: it holds the line given, or
+// no warning at all where the line is empty.
+VKTOptionValues LoadExpectingInTheLog(const std::string& text, const std::string& line) {
+    zktest::WriteFile("options.ini", text);
+    zktest::TakeLogText();
+    VKTOptions options;
+    EXPECT_TRUE(options.Load("options.ini"));
+    const std::string log = zktest::TakeLogText();
+    if (!line.empty()) {
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    } else {
+        EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+    }
+    return options.Values();
+}
+
 TEST_F(OptionsTest, DamagedOrCutFilesAreLoggedAndCutValuesNotTaken) {
     const struct {
         const char* text;
@@ -99,21 +115,12 @@ TEST_F(OptionsTest, DamagedOrCutFilesAreLoggedAndCutValuesNotTaken) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        zktest::WriteFile("options.ini", c.text);
-        zktest::TakeLogText();
-        VKTOptions options;
-        EXPECT_TRUE(options.Load("options.ini"));
-        EXPECT_EQ(options.Values().m_SoundVolume, c.sound);
-        EXPECT_EQ(options.Values().m_bFullscreen, c.fullscreen);
-        const std::string log = zktest::TakeLogText();
-        if (*c.notRead) {
-            EXPECT_NE(log.find("Warning: VKTOptions::Load() - options.ini is damaged or cut short: " +
-                               std::string(c.notRead) + " not read"),
-                      std::string::npos)
-                << log;
-        } else {
-            EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
-        }
+        const std::string line = *c.notRead ? "Warning: VKTOptions::Load() - options.ini is damaged or cut short: " +
+                                                  std::string(c.notRead) + " not read"
+                                            : "";
+        const VKTOptionValues read = LoadExpectingInTheLog(c.text, line);
+        EXPECT_EQ(read.m_SoundVolume, c.sound);
+        EXPECT_EQ(read.m_bFullscreen, c.fullscreen);
     }
 }
 
@@ -162,19 +169,10 @@ TEST_F(OptionsTest, RefusedValuesAreNamedAsReadWithWhatTheRunUses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        zktest::WriteFile("options.ini", c.text);
-        zktest::TakeLogText();
-        VKTOptions options;
-        EXPECT_TRUE(options.Load("options.ini"));
-        EXPECT_EQ(options.Values().m_SoundVolume, c.sound);
-        EXPECT_EQ(options.Values().m_Width, c.width);
-        EXPECT_EQ(options.Values().m_bFullscreen, c.fullscreen);
-        const std::string log = zktest::TakeLogText();
-        if (c.logged) {
-            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-        } else {
-            EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
-        }
+        const VKTOptionValues read = LoadExpectingInTheLog(c.text, c.logged ? c.logged : "");
+        EXPECT_EQ(read.m_SoundVolume, c.sound);
+        EXPECT_EQ(read.m_Width, c.width);
+        EXPECT_EQ(read.m_bFullscreen, c.fullscreen);
         EXPECT_EQ(zktest::ReadFile("options.ini"), c.text);
     }
 }
