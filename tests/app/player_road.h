@@ -98,6 +98,8 @@ int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(
 // column), and blinks in another colour in its last half minute, bright
 // either way. It is read along one line.
 double CountdownShown(const Picture& picture, double total);
+// The seconds a QUEST level's countdown runs: 270, and 3.3 more a level.
+inline double QuestCountdownSeconds(int level) { return 270.0 + 3.3 * level; }
 
 // A QUEST level of the whole board without ice, crystals or locks, in the
 // data folder under the level's name, for a stored game to lay its board

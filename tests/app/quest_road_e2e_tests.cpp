@@ -20,8 +20,8 @@ using namespace playerroad;
 const GameRect kContinueDialog = {512 - 204, 384 - 222, 512 + 204, 384 + 222};
 // The digits of the side panel's score, right-aligned at x 988.
 const GameRect kPanelScore = {870, 535, 992, 565};
-// The countdowns of the first level and of level 30: 270 s and 3.3 s a level.
-const double kFirstLevelSeconds = 270.0, kLevel30Seconds = 369.0;
+// The countdowns of the first level and of level 30.
+const double kFirstLevelSeconds = QuestCountdownSeconds(0), kLevel30Seconds = QuestCountdownSeconds(30);
 
 // The two pictures show the same there: no snow falls over the dialogs and
 // the panel, and the same shot twice differs by 0; a score with one other
