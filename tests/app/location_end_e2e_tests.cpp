@@ -199,16 +199,22 @@ TEST_F(LocationEnd, ContinueAfterTheMapsMenuStartsTheNextCleanly) {
 // MAIN MENU, OK and CONTINUE in the same run: location 2 as a fresh start's
 // CONTINUE shows it.
 TEST_F(LocationEnd, ContinueAfterEscapeInTheFlyOutStartsTheNextCleanly) {
-    ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(StoredRunAtTheLastLevel("leaver", true), "40_last_level"));
-    Drag(kSlideFrom, kSlideTo);
-    CursorTo(kBesideTheBoard);
-    // The board is on its way down once its top rows show the sky.
-    const Picture flying =
-        AwaitPicture("41_fly_out", [](const Picture& picture) { return CrystalsShown(picture) < 85; });
-    ASSERT_LT(CrystalsShown(flying), 85) << "the board never flew out: see 41_fly_out.png";
-    Key("Escape");
-    ASSERT_FALSE(WorldMapShown(Screenshot("42_menu_in_the_fly_out")))
-        << "Escape came after the fly-out: see 42_menu_in_the_fly_out.png";
+    const VKTProfile player = StoredRunAtTheLastLevel("leaver", true);
+    Picture menu;
+    const bool bLanded = LandInTheMoment("Escape in the last level's fly-out", [&](bool* pLanded) {
+        ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(player, "40_last_level"));
+        Drag(kSlideFrom, kSlideTo);
+        CursorTo(kBesideTheBoard);
+        // The board is on its way down once its top rows show the sky.
+        const Picture flying = WatchFor([](const Picture& picture) { return CrystalsShown(picture) < 85; });
+        if (CrystalsShown(flying) < 85) Key("Escape");
+        SavePicture("41_fly_out", 1024, 768, flying);
+        ASSERT_LT(CrystalsShown(flying), 85) << "the board never flew out: see 41_fly_out.png";
+        menu = Screenshot("42_menu_in_the_fly_out");
+        *pLanded = !WorldMapShown(menu);
+    });
+    ASSERT_TRUE(bLanded) << "see 42_menu_in_the_fly_out.png";
+    ASSERT_TRUE(InGameMenuShown(menu)) << "Escape opened no menu over the fly-out: see 42_menu_in_the_fly_out.png";
     LeaveByMainMenu("43_main_menu");
     ExpectStoredAtLocation2(SavedProfile(), false);
     ContinueTheRun();
