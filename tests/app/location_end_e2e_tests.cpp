@@ -200,7 +200,6 @@ TEST_F(LocationEnd, ContinueAfterTheMapsMenuStartsTheNextCleanly) {
 // CONTINUE shows it.
 TEST_F(LocationEnd, ContinueAfterEscapeInTheFlyOutStartsTheNextCleanly) {
     const VKTProfile player = StoredRunAtTheLastLevel("leaver", true);
-    Picture menu;
     const bool bLanded = LandInTheMoment("Escape in the last level's fly-out", [&](bool* pLanded) {
         ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(player, "40_last_level"));
         Drag(kSlideFrom, kSlideTo);
@@ -210,11 +209,10 @@ TEST_F(LocationEnd, ContinueAfterEscapeInTheFlyOutStartsTheNextCleanly) {
         if (CrystalsShown(flying) < 85) Key("Escape");
         SavePicture("41_fly_out", 1024, 768, flying);
         ASSERT_LT(CrystalsShown(flying), 85) << "the board never flew out: see 41_fly_out.png";
-        menu = Screenshot("42_menu_in_the_fly_out");
-        *pLanded = !WorldMapShown(menu);
+        const Picture menu = Screenshot("42_menu_in_the_fly_out");
+        *pLanded = InGameMenuShown(menu) && !WorldMapShown(menu);
     });
     ASSERT_TRUE(bLanded) << "see 42_menu_in_the_fly_out.png";
-    ASSERT_TRUE(InGameMenuShown(menu)) << "Escape opened no menu over the fly-out: see 42_menu_in_the_fly_out.png";
     LeaveByMainMenu("43_main_menu");
     ExpectStoredAtLocation2(SavedProfile(), false);
     ContinueTheRun();
