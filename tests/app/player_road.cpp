@@ -359,7 +359,7 @@ bool PlayerRoad::LandInTheMoment(const std::string& moment, const std::function<
         tryTheMoment(&bLanded);
         if (FailuresSoFar() != failuresBefore) return false;
         if (bLanded) return true;
-        std::cout << moment << ": missed on try " << attempt << " of " << kMomentTries << ", tried again\n";
+        std::cout << moment << ": missed on try " << attempt << " of " << kMomentTries << "\n";
     }
     ADD_FAILURE() << moment << ": missed on all " << kMomentTries
                   << " tries; the machine is too busy to land the input in time, or the input does not hold the moment";

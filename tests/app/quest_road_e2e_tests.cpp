@@ -280,7 +280,7 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
     Screenshot("63_quest_game_saved_after_25_s");
     CloseTheWindow();
     const VKTProfile closed = SavedProfile();
-    EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1);
+    ASSERT_EQ(closed.m_QuestGame.m_bSaved, 1) << "the close lost the game";
     EXPECT_EQ(closed.m_QuestGame.m_PlayTime, clock) << "the clock ran on under GAME SAVED";
     EXPECT_EQ(Cells(closed.m_QuestGame), Cells(stored.m_QuestGame));
     EXPECT_EQ(closed.m_QuestScore, stored.m_QuestScore);
@@ -300,6 +300,7 @@ TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
         const Picture arrived = WatchFor([](const Picture& picture) { return CrystalsShown(picture) > 90; });
         const double readAfter = SecondsSince(continuedAt);
         SavePicture("65_quest_continued_after_the_close", 1024, 768, arrived);
+        ASSERT_GT(CrystalsShown(arrived), 90) << "no board came: see 65_quest_continued_after_the_close.png";
         shown = CountdownShown(arrived, kFirstLevelSeconds);
         const Picture continued = BoardShot("65_quest_board_at_rest_after_the_close");
         Drag(kPlantedSlideFrom, kPlantedSlideTo);
