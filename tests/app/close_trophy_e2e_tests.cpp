@@ -3,8 +3,6 @@
 // close keeps the trophies play would grant from there, and no other. A screenshot of each
 // screen goes under the test output.
 #include <algorithm>
-#include <chrono>
-#include <functional>
 
 #include "game/board/vkt_game_names.h"
 #include "tests/app/player_road.h"
@@ -62,17 +60,7 @@ bool PopUpShown(const Picture& picture) {
     return DarkPixels(picture) > corner * 9 / 10 && WhitePixels(picture) > 300;
 }
 
-class CloseTrophyRoad : public PlayerRoad {
-protected:
-    // Shots until one passes the test, for up to the given seconds; the last
-    // one is kept under the shot's name.
-    Picture AwaitPicture(const std::string& shot, const std::function<bool(const Picture&)>& shows, int seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        Picture picture = Screenshot(shot);
-        while (!shows(picture) && std::chrono::steady_clock::now() < until) picture = Screenshot(shot);
-        return picture;
-    }
-};
+using CloseTrophyRoad = PlayerRoad;
 
 // The slide wins 3 SAME once the level has run past its first 5 s; its
 // pop-up stands over the board, whose groups have not popped yet, and the
@@ -94,18 +82,18 @@ TEST_F(CloseTrophyRoad, ClosedUnderThePopUpOfALocationsLastSlideKeepsNoHints) {
     // The board has flown in and the countdown has gone on from 30 s past
     // the 5 s a trophy of play waits for at the start of a level.
     CursorTo(kBesideTheBoard);
-    const Picture board = AwaitPicture(
-        "c0_quest_last_level_of_location_1",
-        [](const Picture& picture) { return CrystalsShown(picture) > 90 && CountdownShown(picture, 270.0) > 40.0; },
-        40);
+    const double countdown = QuestCountdownSeconds(player.m_QuestGame.m_LevelIndex);
+    const Picture board = AwaitPicture("c0_quest_last_level_of_location_1", [&](const Picture& picture) {
+        return CrystalsShown(picture) > 90 && CountdownShown(picture, countdown) > 40.0;
+    });
     ASSERT_GT(CrystalsShown(board), 90) << "the stored board is not shown: see c0_quest_last_level_of_location_1.png";
-    ASSERT_GT(CountdownShown(board, 270.0), 40.0) << "the countdown does not run";
+    ASSERT_GT(CountdownShown(board, countdown), 40.0) << "the countdown does not run";
     ASSERT_FALSE(PopUpShown(board)) << "the board looks like the pop-up: the check below is blind";
 
     Drag(kSlideFrom, kSlideTo);
-    ASSERT_TRUE(m_pGame->WaitForLog("Trophy 0 is won.", 10)) << m_pGame->Log();
+    ASSERT_TRUE(m_pGame->WaitForLog("Trophy 0 is won.", kBusyMachineSeconds)) << m_pGame->Log();
     CursorTo(kBesideTheBoard);
-    const Picture popUp = AwaitPicture("c1_quest_3_same_pop_up", PopUpShown, 10);
+    const Picture popUp = AwaitPicture("c1_quest_3_same_pop_up", PopUpShown);
     ASSERT_TRUE(PopUpShown(popUp)) << "no pop-up over the board: see c1_quest_3_same_pop_up.png (" << DarkPixels(popUp)
                                    << " dark, " << WhitePixels(popUp) << " white pixels)";
     EXPECT_EQ(m_pGame->Log().find("Trophy 8 is won."), std::string::npos) << "the location ended under the pop-up";

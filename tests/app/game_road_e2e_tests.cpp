@@ -375,16 +375,25 @@ TEST_F(GameRoad, LostQuestGameEntersItsScoreAndIsNeverOffered) {
     for (int place = 0; place < VKT_BOARD_CELLS; ++place) {
         game.m_Cells[place] = {(place % 10 + 2 * (place / 10)) % 8, 1, 0};
     }
-    ASSERT_TRUE(StoreProfile(player));
-
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
-    Click(kMenuStart);
-    Click(kGameTypeQuest);
-    const Picture offered = Screenshot("30_quest_continue");
-    Click(kContinueGame);
-    EXPECT_TRUE(GameOverShown(AwaitPicture("31_quest_game_over", GameOverShown))) << "no GAME OVER: see 31";
-    Click(kPanelMenu);
+    // The banner stands four seconds, then the game leaves by itself; the
+    // in-game menu opened under it holds it.
+    Picture offered;
+    const bool bLanded = LandInTheMoment("MENU under the GAME OVER banner", [&](bool* pLanded) {
+        fs::remove("Data/Scores.dat");
+        ASSERT_TRUE(StoreProfile(player));
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+        Click(kMenuStart);
+        Click(kGameTypeQuest);
+        offered = Screenshot("30_quest_continue");
+        Click(kContinueGame);
+        const Picture gameOver = WatchFor(GameOverShown);
+        if (GameOverShown(gameOver)) Click(kPanelMenu);
+        SavePicture("31_quest_game_over", 1024, 768, gameOver);
+        ASSERT_TRUE(GameOverShown(gameOver)) << "no GAME OVER: see 31_quest_game_over.png";
+        *pLanded = InGameMenuShown(Screenshot("31_quest_menu_under_game_over"));
+    });
+    ASSERT_TRUE(bLanded) << "see 31_quest_menu_under_game_over.png";
     Click(kInGameMainMenu);
     const auto entered = [] {
         bool bFound = false;

@@ -8,7 +8,6 @@
 // output, and the profiles file is read after each store.
 #include <algorithm>
 #include <chrono>
-#include <functional>
 
 #include "game/board/vkt_game_names.h"
 #include "tests/app/player_road.h"
@@ -103,15 +102,6 @@ protected:
         Click(kGameTypeQuest);
         Click(kContinueGame);
     }
-    // Shots until one passes the test, for up to the given seconds; the last
-    // one is kept under the shot's name.
-    Picture AwaitPicture(const std::string& shot, const std::function<bool(const Picture&)>& shows,
-                         int seconds = 20) {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        Picture picture = Screenshot(shot);
-        while (!shows(picture) && Clock::now() < until) picture = Screenshot(shot);
-        return picture;
-    }
     // The slide that finishes the level, and the world map that follows.
     void FinishTheLocation(const std::string& shot) {
         Drag(kSlideFrom, kSlideTo);
@@ -119,12 +109,11 @@ protected:
         ASSERT_TRUE(WorldMapShown(AwaitPicture(shot, WorldMapShown)))
             << "the finished location never led to the world map: see " << shot << ".png";
     }
-    // MAIN MENU of the in-game menu, and GAME SAVED's OK: the main menu.
-    void SaveAndLeave(const std::string& shot) {
+    // MAIN MENU of the in-game menu that stands, GAME SAVED, and its OK.
+    void LeaveByMainMenu(const std::string& shot) {
         Click(kInGameMainMenu);
         Screenshot(shot + "_game_saved");
-        Click(kGameSavedOk);
-        ASSERT_TRUE(MainMenuShown(AwaitPicture(shot, MainMenuShown))) << "no main menu: see " << shot << ".png";
+        BackToTheMainMenu(shot);
     }
     // Shots from here on until location 2's board has come in, and for four
     // seconds more: none shows the banner, and from a second after the
@@ -133,7 +122,7 @@ protected:
     // shows the banner and the first without the cube are kept.
     void ExpectACleanStart(const std::string& shot) {
         CursorTo(kBesideTheBoard);
-        const auto ceiling = Clock::now() + std::chrono::seconds(30);
+        const auto ceiling = Clock::now() + std::chrono::seconds(kBusyMachineSeconds);
         bool bArrived = false, bBanner = false, bCubeMissing = false;
         Clock::time_point arrival;
         while (Clock::now() < ceiling && (!bArrived || Clock::now() - arrival < std::chrono::seconds(4))) {
@@ -183,13 +172,11 @@ TEST_F(LocationEnd, PlayAfterALocationWithNoTrophyStartsTheNextCleanly) {
 TEST_F(LocationEnd, PlayAfterALocationTrophyStartsTheNextCleanly) {
     ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(StoredRunAtTheLastLevel("winner", false), "20_last_level"));
     Drag(kSlideFrom, kSlideTo);
-    ASSERT_TRUE(m_pGame->WaitForLog("Trophy 8 is won.", 30)) << m_pGame->Log();
+    ASSERT_TRUE(m_pGame->WaitForLog("Trophy 8 is won.", kBusyMachineSeconds)) << m_pGame->Log();
     ASSERT_TRUE(EnterTrophyRoom("21_trophy_room")) << "the pop-up never led to the trophy room";
-    Picture map;
-    for (int clicks = 0; clicks < 5 && !WorldMapShown(map); ++clicks) {
-        Click(kTrophyRoomReturn);
-        map = AwaitPicture("22_world_map_after_the_room", WorldMapShown, 5);
-    }
+    Pause(2500);  // the trophy flies onto its place on the shelf
+    Click(kTrophyRoomReturn);
+    const Picture map = AwaitPicture("22_world_map_after_the_room", WorldMapShown);
     ASSERT_TRUE(WorldMapShown(map)) << "RETURN TO GAME led to no map: see 22_world_map_after_the_room.png";
     Click(kMapPlay);
     ExpectACleanStart("23_location_2_after_play");
@@ -202,7 +189,7 @@ TEST_F(LocationEnd, ContinueAfterTheMapsMenuStartsTheNextCleanly) {
     ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(StoredRunAtTheLastLevel("pauser", true), "30_last_level"));
     ASSERT_NO_FATAL_FAILURE(FinishTheLocation("31_world_map"));
     Click(kMapMenu);
-    ASSERT_NO_FATAL_FAILURE(SaveAndLeave("32_main_menu"));
+    LeaveByMainMenu("32_main_menu");
     ExpectStoredAtLocation2(SavedProfile(), false);
     ContinueTheRun();
     ExpectACleanStart("33_location_2_continued");
@@ -212,17 +199,21 @@ TEST_F(LocationEnd, ContinueAfterTheMapsMenuStartsTheNextCleanly) {
 // MAIN MENU, OK and CONTINUE in the same run: location 2 as a fresh start's
 // CONTINUE shows it.
 TEST_F(LocationEnd, ContinueAfterEscapeInTheFlyOutStartsTheNextCleanly) {
-    ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(StoredRunAtTheLastLevel("leaver", true), "40_last_level"));
-    Drag(kSlideFrom, kSlideTo);
-    CursorTo(kBesideTheBoard);
-    // The board is on its way down once its top rows show the sky.
-    const Picture flying =
-        AwaitPicture("41_fly_out", [](const Picture& picture) { return CrystalsShown(picture) < 85; });
-    ASSERT_LT(CrystalsShown(flying), 85) << "the board never flew out: see 41_fly_out.png";
-    Key("Escape");
-    ASSERT_FALSE(WorldMapShown(Screenshot("42_menu_in_the_fly_out")))
-        << "Escape came after the fly-out: see 42_menu_in_the_fly_out.png";
-    ASSERT_NO_FATAL_FAILURE(SaveAndLeave("43_main_menu"));
+    const VKTProfile player = StoredRunAtTheLastLevel("leaver", true);
+    const bool bLanded = LandInTheMoment("Escape in the last level's fly-out", [&](bool* pLanded) {
+        ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(player, "40_last_level"));
+        Drag(kSlideFrom, kSlideTo);
+        CursorTo(kBesideTheBoard);
+        // The board is on its way down once its top rows show the sky.
+        const Picture flying = WatchFor([](const Picture& picture) { return CrystalsShown(picture) < 85; });
+        if (CrystalsShown(flying) < 85) Key("Escape");
+        SavePicture("41_fly_out", 1024, 768, flying);
+        ASSERT_LT(CrystalsShown(flying), 85) << "the board never flew out: see 41_fly_out.png";
+        const Picture menu = Screenshot("42_menu_in_the_fly_out");
+        *pLanded = InGameMenuShown(menu) && !WorldMapShown(menu);
+    });
+    ASSERT_TRUE(bLanded) << "see 42_menu_in_the_fly_out.png";
+    LeaveByMainMenu("43_main_menu");
     ExpectStoredAtLocation2(SavedProfile(), false);
     ContinueTheRun();
     ExpectACleanStart("44_location_2_continued");

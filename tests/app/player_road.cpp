@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <iterator>
 #include <thread>
 
@@ -130,6 +131,17 @@ bool WorldMapShown(const Picture& picture) { return ShowsYellow(picture, {240, 7
 
 bool MainMenuShown(const Picture& picture) { return ShowsYellow(picture, {380, 600, 650, 630}, 200); }
 
+bool InGameMenuShown(const Picture& picture) {
+    const GameRect title = {428, 520, 598, 572};
+    const int letters = CountPixels(picture, title, [](const unsigned char* rgb) {
+        return rgb[0] > 200 && rgb[1] > 180 && rgb[2] < 200 && rgb[0] - rgb[2] > 40;
+    });
+    const int outline = CountPixels(picture, title, [](const unsigned char* rgb) {
+        return rgb[0] >= 30 && rgb[0] < 90 && rgb[1] < 40 && rgb[2] < 40;
+    });
+    return letters > 1500 && outline > 1500;
+}
+
 double CountdownShown(const Picture& picture, double total) {
     const int left = 780, right = 978;
     const int lit = CountPixels(picture, {left, 28, right - 1, 29}, [](const unsigned char* rgb) {
@@ -220,6 +232,17 @@ Picture PlayerRoad::AwaitPicture(const std::string& shot, const std::function<bo
     return picture;
 }
 
+Picture PlayerRoad::WatchFor(const std::function<bool(const Picture&)>& shows) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBusyMachineSeconds);
+    Picture picture;
+    int width = 0, height = 0;
+    do {
+        WaitFrames(1);
+        picture = CaptureWindow(s_pSession->DisplayName(), m_pHand->Window(), &width, &height);
+    } while (!shows(picture) && m_pGame->Running() && std::chrono::steady_clock::now() < until);
+    return picture;
+}
+
 Picture PlayerRoad::AwaitBoard(const std::string& shot, int crystals) {
     CursorTo(kBesideTheBoard);
     const Picture shown = AwaitPicture(shot, [&](const Picture& picture) { return CrystalsShown(picture) > crystals; });
@@ -304,13 +327,43 @@ void PlayerRoad::ExpectTrophiesEarned(const VKTProfile& profile) const {
     }
 }
 
-void PlayerRoad::Restart() {
+void PlayerRoad::ReplaceTheGame() {
     EXPECT_EQ(m_pHand->Stall(), "");
     m_pHand.reset();
     m_pGame.reset(new GameProcess(s_pSession->DisplayName()));
     m_pHand.reset(new GameDriver(*m_pGame));
+}
+
+void PlayerRoad::Restart() {
+    ReplaceTheGame();
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+}
+
+namespace {
+
+int FailuresSoFar() {
+    const testing::TestResult* pResult = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int part = 0; part < pResult->total_part_count(); ++part) failures += pResult->GetTestPartResult(part).failed();
+    return failures;
+}
+
+}  // namespace
+
+bool PlayerRoad::LandInTheMoment(const std::string& moment, const std::function<void(bool* pLanded)>& tryTheMoment) {
+    for (int attempt = 1; attempt <= kMomentTries; ++attempt) {
+        const int failuresBefore = FailuresSoFar();
+        ReplaceTheGame();
+        bool bLanded = false;
+        tryTheMoment(&bLanded);
+        if (FailuresSoFar() != failuresBefore) return false;
+        if (bLanded) return true;
+        std::cout << moment << ": missed on try " << attempt << " of " << kMomentTries << "\n";
+    }
+    ADD_FAILURE() << moment << ": missed on all " << kMomentTries
+                  << " tries; the machine is too busy to land the input in time, or the input does not hold the moment";
+    return false;
 }
 
 Picture PlayerRoad::BackToTheMainMenu(const std::string& shot) {

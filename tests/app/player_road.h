@@ -75,6 +75,11 @@ double MeanDifference(const Picture& a, const Picture& b);
 // The main menu shows its yellow welcome line, where the play screen shows
 // the board's top row, once the fade into it has all but ended.
 bool MainMenuShown(const Picture& picture);
+// The in-game menu shows its title MENU near the top of its dialog: light
+// yellow letters outlined in dark brown, some 2300 pixels of each, where the
+// play screen with its banners, the map and the screens after a game show a
+// few hundred of either at most (the continue dialog's title looks the same).
+bool InGameMenuShown(const Picture& picture);
 // A help page shows its blue OK in the bottom-right corner, where the other
 // screens show no such blue.
 bool HelpPageShown(const Picture& picture);
@@ -98,6 +103,8 @@ int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(
 // column), and blinks in another colour in its last half minute, bright
 // either way. It is read along one line.
 double CountdownShown(const Picture& picture, double total);
+// The seconds a QUEST level's countdown runs: 270, and 3.3 more a level.
+inline double QuestCountdownSeconds(int level) { return 270.0 + 3.3 * level; }
 
 // A QUEST level of the whole board without ice, crystals or locks, in the
 // data folder under the level's name, for a stored game to lay its board
@@ -187,6 +194,12 @@ protected:
     // the game ends; the last one is kept under the shot's name.
     Picture AwaitPicture(const std::string& shot, const std::function<bool(const Picture&)>& shows,
                          int seconds = kBusyMachineSeconds);
+    // Pictures as fast as the game draws them until one passes the test, for
+    // up to a busy machine's ceiling or until the game ends; the last one is
+    // returned and none saved, as writing one takes a busy machine longer
+    // than a frame. For a moment too short for the frames and the writing of
+    // AwaitPicture's shots.
+    Picture WatchFor(const std::function<bool(const Picture&)>& shows);
     // The board once it has come in (more than that many crystals shown) and
     // stands still; a failure naming the shot when no board came.
     Picture AwaitBoard(const std::string& shot, int crystals);
@@ -204,6 +217,15 @@ protected:
 
     // The game started again on the same folder, past its title to the main menu.
     void Restart();
+    // A road whose input must land inside a short moment of the game's own
+    // time (a board's fly-out of a second, a banner of four, what a countdown
+    // has left), which a busy machine may miss. tryTheMoment plays the road
+    // on a new game up to the input and tells whether it landed in time; a
+    // miss ends that game and the road is tried again, kMomentTries times in
+    // all. False, with a failure naming the moment, when no try landed; a try
+    // that fails a check ends the tries.
+    static constexpr int kMomentTries = 5;
+    bool LandInTheMoment(const std::string& moment, const std::function<void(bool* pLanded)>& tryTheMoment);
     // MENU, MAIN MENU: GAME SAVED has written the profiles file by the time it shows.
     VKTProfile SaveThroughTheMenu(const std::string& shot);
 
@@ -223,6 +245,9 @@ protected:
     std::unique_ptr<GameDriver> m_pHand;
 
 private:
+    // A new game process and hand for the next start, the last one's stall checked.
+    void ReplaceTheGame();
+
     // The trophies met so far, in the order the game's log named them; the
     // log of a game started again names them anew.
     std::vector<int> m_TrophiesMet;

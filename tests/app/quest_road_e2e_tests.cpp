@@ -7,6 +7,7 @@
 // score and countdown, the next location, and the profiles file after each
 // step; a screenshot of every screen goes under the test output.
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "game/board/vkt_game_names.h"
@@ -20,8 +21,8 @@ using namespace playerroad;
 const GameRect kContinueDialog = {512 - 204, 384 - 222, 512 + 204, 384 + 222};
 // The digits of the side panel's score, right-aligned at x 988.
 const GameRect kPanelScore = {870, 535, 992, 565};
-// The countdowns of the first level and of level 30: 270 s and 3.3 s a level.
-const double kFirstLevelSeconds = 270.0, kLevel30Seconds = 369.0;
+// The countdowns of the first level and of level 30.
+const double kFirstLevelSeconds = QuestCountdownSeconds(0), kLevel30Seconds = QuestCountdownSeconds(30);
 
 // The two pictures show the same there: no snow falls over the dialogs and
 // the panel, and the same shot twice differs by 0; a score with one other
@@ -80,31 +81,34 @@ protected:
         Click(kGameTypeQuest);
         return Screenshot(shot);
     }
-    // Shots until the world map shows; the last one of the play screen
-    // before it is kept as playShot.
+    // Pictures of every frame until the world map shows; the last one of the
+    // play screen before it, which may stand for a frame or two only, is
+    // kept as playShot.
     Picture AwaitWorldMap(const std::string& playShot, const std::string& mapShot, Picture* pLastPlay) {
         CursorTo(kBesideTheBoard);
-        const Picture picture = AwaitPicture(mapShot, [&](const Picture& shown) {
+        const Picture picture = WatchFor([&](const Picture& shown) {
             if (WorldMapShown(shown)) return true;
             *pLastPlay = shown;
             return false;
         });
+        SavePicture(mapShot, 1024, 768, picture);
         SavePicture(playShot, 1024, 768, *pLastPlay);
         return picture;
     }
-    // Shots until one taken after the log named the trophy won; the last one
-    // that shows the board is kept as shot.
+    // Pictures of every frame until one after the log named the trophy won;
+    // the last one that shows the board, which may stand for a frame or two
+    // only, is kept as shot.
     Picture AwaitTrophy(const std::string& line, const std::string& shot) {
         CursorTo(kBesideTheBoard);
         Picture board;
         bool bWon = false;
-        AwaitPicture(shot, [&](const Picture& picture) {
+        const Picture last = WatchFor([&](const Picture& picture) {
             if (CrystalsShown(picture) > 50) board = picture;
             if (bWon) return true;
             bWon = m_pGame->Log().find(line) != std::string::npos;
             return false;
         });
-        SavePicture(shot, 1024, 768, board);
+        SavePicture(shot, 1024, 768, board.empty() ? last : board);
         EXPECT_NE(m_pGame->Log().find(line), std::string::npos) << m_pGame->Log();
         return board;
     }
@@ -241,43 +245,74 @@ TEST_F(QuestRoad, ARunContinuedAtLevel30CountsDownFromItsLevelsTime) {
     Quit();
 }
 
-// MAIN MENU stores a game with 20 s left and no creature to spare; GAME SAVED
-// then stands for 20 s and the window is closed under it. The close keeps
-// what MAIN MENU stored, and CONTINUE plays on from that clock: the panel's
-// countdown shows it, a slide scores, and the game is stored again.
+// The seconds a continued game plays on before its second MAIN MENU: its
+// board's fly-in and a shot of it, the slide and its score, on a busy machine.
+const double kSecondsToPlayOn = 14.0;
+// The countdown is read within 4.5 s of CONTINUE: one that went on from the
+// stored clock shows less than 6 s more then, its bar a pixel coarse.
+const double kReadingSeconds = 4.5;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// MAIN MENU stores a game with 25 s left at most and no creature to spare;
+// GAME SAVED then stands for 25 s and the window is closed under it. The
+// close keeps what MAIN MENU stored, and CONTINUE plays on from that clock:
+// the panel's countdown shows it, a slide scores, and the game is stored again.
 TEST_F(QuestRoad, GameSavedLeftStandingKeepsTheClockMainMenuStored) {
-    VKTProfile player = StoredQuestRun("keeper", 0, 250.0f, 0, {{0, 0}});
+    VKTProfile player = StoredQuestRun("keeper", 0, 245.0f, 0, {{0, 0}});
     player.m_QuestScore = 1000;
-    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
-    OfferContinue("60_quest_continue");
-    Click(kContinueGame);
-    AwaitBoard("61_quest_continued", 90);
-    const VKTProfile stored = SaveThroughTheMenu("62_quest_game_saved");
-    ASSERT_EQ(stored.m_QuestGame.m_bSaved, 1) << m_pGame->Log();
+    VKTProfile stored;
+    const bool bStoredInTime = LandInTheMoment("MAIN MENU with time left to play on", [&](bool* pLanded) {
+        ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
+        OfferContinue("60_quest_continue");
+        Click(kContinueGame);
+        AwaitBoard("61_quest_continued", 90);
+        stored = SaveThroughTheMenu("62_quest_game_saved");
+        ASSERT_EQ(stored.m_QuestGame.m_bSaved, 1) << m_pGame->Log();
+        ASSERT_GE(stored.m_QuestGame.m_PlayTime, 245.0f);
+        *pLanded = stored.m_QuestGame.m_PlayTime < kFirstLevelSeconds - kSecondsToPlayOn;
+    });
+    ASSERT_TRUE(bStoredInTime) << "see 62_quest_game_saved.png";
     const float clock = stored.m_QuestGame.m_PlayTime;
-    ASSERT_GE(clock, 250.0f);
-    ASSERT_LT(clock, 262.0f) << "MAIN MENU came too late for the road";
-    Pause(20000);
-    Screenshot("63_quest_game_saved_after_20_s");
+    Pause(25000);
+    Screenshot("63_quest_game_saved_after_25_s");
     CloseTheWindow();
     const VKTProfile closed = SavedProfile();
-    EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1);
+    ASSERT_EQ(closed.m_QuestGame.m_bSaved, 1) << "the close lost the game";
     EXPECT_EQ(closed.m_QuestGame.m_PlayTime, clock) << "the clock ran on under GAME SAVED";
     EXPECT_EQ(Cells(closed.m_QuestGame), Cells(stored.m_QuestGame));
     EXPECT_EQ(closed.m_QuestScore, stored.m_QuestScore);
 
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    OfferContinue("64_quest_continue_after_the_close");
-    Click(kContinueGame);
-    const Picture continued = AwaitBoard("65_quest_continued_after_the_close", 90);
-    const double shown = CountdownShown(continued, kFirstLevelSeconds);
+    // Every try starts on the file the close wrote.
+    const std::string closedFile = zktest::ReadFile("Data/" VKT_PROFILES_FILE);
+    double shown = 0.0;
+    VKTProfile played;
+    const bool bPlayedInTime = LandInTheMoment("CONTINUE read and played on in time", [&](bool* pLanded) {
+        zktest::WriteFile("Data/" VKT_PROFILES_FILE, closedFile);
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+        OfferContinue("64_quest_continue_after_the_close");
+        Click(kContinueGame);
+        const auto continuedAt = std::chrono::steady_clock::now();
+        CursorTo(kBesideTheBoard);
+        const Picture arrived = WatchFor([](const Picture& picture) { return CrystalsShown(picture) > 90; });
+        const double readAfter = SecondsSince(continuedAt);
+        SavePicture("65_quest_continued_after_the_close", 1024, 768, arrived);
+        ASSERT_GT(CrystalsShown(arrived), 90) << "no board came: see 65_quest_continued_after_the_close.png";
+        shown = CountdownShown(arrived, kFirstLevelSeconds);
+        const Picture continued = BoardShot("65_quest_board_at_rest_after_the_close");
+        Drag(kPlantedSlideFrom, kPlantedSlideTo);
+        AwaitPicture("66_quest_played_on", [&](const Picture& picture) {
+            return RegionDifference(continued, picture, kPanelScore) > kSameRegion;
+        });
+        played = SaveThroughTheMenu("67_quest_game_saved_again");
+        *pLanded = readAfter < kReadingSeconds && clock + SecondsSince(continuedAt) < kFirstLevelSeconds;
+    });
+    ASSERT_TRUE(bPlayedInTime) << "see 65_quest_continued_after_the_close.png";
     ASSERT_TRUE(shown > clock - 3.0 && shown < clock + 6.0)
         << "the countdown shows " << shown << " s gone, MAIN MENU stored " << clock << " s";
-    Drag(kPlantedSlideFrom, kPlantedSlideTo);
-    AwaitPicture("66_quest_played_on", [&](const Picture& picture) {
-        return RegionDifference(continued, picture, kPanelScore) > kSameRegion;
-    });
-    const VKTProfile played = SaveThroughTheMenu("67_quest_game_saved_again");
     EXPECT_EQ(played.m_QuestGame.m_bSaved, 1) << "the continued game was lost";
     EXPECT_GT(played.m_QuestScore, stored.m_QuestScore) << "the slide scored nothing";
     EXPECT_GT(played.m_QuestGame.m_PlayTime, clock);
@@ -342,19 +377,25 @@ TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
     player.m_QuestScore = 4321;
     player.m_QuestGame.m_bHint = 0;
     player.m_QuestGame.m_bTrophyAwarded = 0;
-    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
-    const Picture mainMenu = Screenshot("90_main_menu");
-    ASSERT_FALSE(TrophyRoomShown(mainMenu)) << "the main menu looks like the room's button: the check below is blind";
-    OfferContinue("91_quest_continue");
-    Click(kContinueGame);
-    const Picture atStart = AwaitBoard("92_quest_last_level_of_location_1", 90);
+    Picture atStart, menu;
+    const bool bLanded = LandInTheMoment("Escape before the finished location's map", [&](bool* pLanded) {
+        ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
+        const Picture mainMenu = Screenshot("90_main_menu");
+        ASSERT_FALSE(TrophyRoomShown(mainMenu))
+            << "the main menu looks like the room's button: the check below is blind";
+        OfferContinue("91_quest_continue");
+        Click(kContinueGame);
+        atStart = AwaitBoard("92_quest_last_level_of_location_1", 90);
 
-    Drag(kPlantedSlideFrom, kPlantedSlideTo);
-    Pause(400);
-    Key("Escape");
-    const Picture menu = AwaitPicture("93_quest_menu_in_the_fly_out", [&](const Picture& picture) {
-        return RegionDifference(atStart, picture, kInGameMenu) > kSameRegion;
+        Drag(kPlantedSlideFrom, kPlantedSlideTo);
+        Pause(400);
+        Key("Escape");
+        menu = AwaitPicture("93_quest_menu_in_the_fly_out", [&](const Picture& picture) {
+            return RegionDifference(atStart, picture, kInGameMenu) > kSameRegion;
+        });
+        *pLanded = !WorldMapShown(menu);
     });
+    ASSERT_TRUE(bLanded) << "see 93_quest_menu_in_the_fly_out.png";
     ASSERT_GT(RegionDifference(atStart, menu, kInGameMenu), kSameRegion) << "Escape opened no menu: see 93";
     Pause(4000);
     const Picture waited = Screenshot("94_quest_menu_4_s_later");
