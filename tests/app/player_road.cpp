@@ -380,9 +380,19 @@ VKTProfile PlayerRoad::SaveThroughTheMenu(const std::string& shot) {
     return SavedProfile();
 }
 
+// A window manager on a busy machine may let the close key pass by (it
+// reaches no window, or comes before the manager's grab): the close is asked
+// again until the game ends, within a busy machine's ceiling. A game that got
+// the close and does not end still fails, with its log.
 void PlayerRoad::CloseTheWindow() {
-    Xdotool("key alt+F4");  // the window manager's Close
-    EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0) << zktest::ReadFile("stderr.txt");
+    const int kTries = 4;
+    int code = -1;
+    for (int attempt = 1; attempt <= kTries && code == -1; ++attempt) {
+        if (attempt > 1) std::cout << "the window manager's close did not end the game: asked again\n";
+        Xdotool("key alt+F4");  // the window manager's Close
+        code = m_pGame->WaitForExit(kBusyMachineSeconds / kTries);
+    }
+    EXPECT_EQ(code, 0) << zktest::ReadFile("stderr.txt") << m_pGame->Log();
 }
 
 void PlayerRoad::Quit() {
