@@ -338,6 +338,7 @@ TEST_F(QuestRoad, TheRestartNoticeHoldsTheBoardAndTheClock) {
     ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_00"));
     OfferContinue("80_quest_continue");
     Click(kContinueGame);
+    const auto continuedAt = std::chrono::steady_clock::now();
     const Picture atStart = AwaitBoard("81_quest_continued", 90);
     Key("Escape");
     AwaitPicture("81_quest_in_game_menu", [&](const Picture& picture) {
@@ -351,6 +352,9 @@ TEST_F(QuestRoad, TheRestartNoticeHoldsTheBoardAndTheClock) {
     });
     ASSERT_GT(RegionDifference(atStart, notice, kRestartNotice), kSameRegion)
         << "no restart notice: see 82_quest_restart_notice.png";
+    // The clock runs from CONTINUE until the notice stands, as long as the
+    // machine takes to get there, and not under the notice.
+    const double untilTheNotice = SecondsSince(continuedAt);
     Drag(kPlantedSlideFrom, kPlantedSlideTo);
     Pause(2000);
     const Picture afterTheSlide = Screenshot("83_quest_slide_under_the_notice");
@@ -363,7 +367,7 @@ TEST_F(QuestRoad, TheRestartNoticeHoldsTheBoardAndTheClock) {
     EXPECT_EQ(closed.m_QuestScore, 1000) << "the slide under the notice scored";
     EXPECT_EQ(Cells(closed.m_QuestGame), Cells(player.m_QuestGame)) << "the slide under the notice was taken";
     EXPECT_GE(closed.m_QuestGame.m_PlayTime, 100.0f);
-    EXPECT_LT(closed.m_QuestGame.m_PlayTime, 106.0f) << "the clock ran under the notice";
+    EXPECT_LT(closed.m_QuestGame.m_PlayTime, 100.0 + untilTheNotice + 0.5) << "the clock ran under the notice";
 }
 
 // Escape right after the slide that finishes location 1 opens the in-game
