@@ -205,10 +205,11 @@ TEST_F(LocationEnd, ContinueAfterEscapeInTheFlyOutStartsTheNextCleanly) {
         Drag(kSlideFrom, kSlideTo);
         CursorTo(kBesideTheBoard);
         // The board is on its way down once its top rows show the sky.
-        const Picture flying = WatchFor([](const Picture& picture) { return CrystalsShown(picture) < 85; });
-        if (CrystalsShown(flying) < 85) Key("Escape");
+        const auto flies = [](const Picture& picture) { return CrystalsShown(picture) < 85; };
+        const Picture flying = WatchFor(flies);
+        if (flies(flying)) Key("Escape");
         SavePicture("41_fly_out", 1024, 768, flying);
-        ASSERT_LT(CrystalsShown(flying), 85) << "the board never flew out: see 41_fly_out.png";
+        ASSERT_TRUE(flies(flying)) << "the board never flew out: see 41_fly_out.png";
         const Picture menu = Screenshot("42_menu_in_the_fly_out");
         *pLanded = InGameMenuShown(menu) && !WorldMapShown(menu);
     });
