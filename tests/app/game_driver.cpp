@@ -11,13 +11,15 @@ using Clock = std::chrono::steady_clock;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 std::string Point(GamePoint at) { return "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")"; }
 
 const int kModeW = 255, kModeH = 511;
 
 }  // namespace
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 bool GameDriver::TakeWindow(int seconds) {
     WaitUntil([&] { return (m_Window = m_Game.WindowNamed("^Brindor")) != 0 || !m_Game.Running(); }, seconds);

@@ -2,9 +2,13 @@
 // A hand on the real game: the pointer and the keys of a game window driven
 // through xdotool, in the game's own 1024 x 768 layout (origin bottom left),
 // which the game scales to its window.
+#include <chrono>
 #include <string>
 
 #include "tests/app/game_process.h"
+
+// Wall-clock seconds since start.
+double SecondsSince(std::chrono::steady_clock::time_point start);
 
 struct GamePoint {
     int x;

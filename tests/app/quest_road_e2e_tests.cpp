@@ -252,10 +252,6 @@ const double kSecondsToPlayOn = 14.0;
 // stored clock shows less than 6 s more then, its bar a pixel coarse.
 const double kReadingSeconds = 4.5;
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // MAIN MENU stores a game with 25 s left at most and no creature to spare;
 // GAME SAVED then stands for 25 s and the window is closed under it. The
 // close keeps what MAIN MENU stored, and CONTINUE plays on from that clock:
