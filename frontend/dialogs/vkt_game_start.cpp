@@ -26,9 +26,6 @@
 namespace {
 
 const int kFreshCreatures = 3;
-// Where the QUEST ice cube rests once slid in.
-const int kIceCubeRestX = 770;
-const int kIceCubeRestY = 60;
 
 // The continue dialog still open and NEW GAME not chosen: the stored game goes on.
 bool IsContinue(const VKTGameWorld& world) {
@@ -58,7 +55,7 @@ void RestoreIceCube(VKTGameWorld& world) {
     if (!pProfile) return;
     const int level = pProfile->m_QuestGame.m_LevelIndex;
     world.IceCube().Set(WorldMap_StepInLocation(level) + 1, WorldMap_LocationOf(level));
-    world.IceCube().PlaceAt(world.Layout().ScreenScaleX(kIceCubeRestX), world.Layout().ScreenScaleY(kIceCubeRestY));
+    world.IceCube().PlaceAtRest(world.Layout());
 }
 
 const char* ModeName(int mode) { return mode == MODE_QUEST ? "QUEST" : "RELAX"; }

@@ -1,20 +1,9 @@
 #include "game/world/vkt_ice_cube.h"
 
-#include "engine/core/zk_globals.h"
-#include "engine/core/zk_startup_params.h"
 #include "game/particles/vkt_particle_system.h"
 #include "game/world/vkt_game_world.h"
 #include "game/world/vkt_layout.h"
 #include "game/world/vkt_owned.h"
-
-namespace {
-
-// The cube rests at x 770 and slides 254 layout units a second.
-const int kRestX = 770;
-const int kSlideSpeed = 254;
-const int kRestY = 60;
-
-}  // namespace
 
 VKTIceCube::~VKTIceCube() { Release(); }
 
@@ -35,8 +24,13 @@ void VKTIceCube::SlideIn() {
 void VKTIceCube::PutAway(const VKTLayout& layout) {
     if (!InQuest()) return;
     m_bSlidingIn = false;
-    m_X = layout.ScreenScaleX(1024);
+    m_X = layout.ScreenScaleX(kAwayX);
     Release();
+}
+
+void VKTIceCube::PlaceAtRest(const VKTLayout& layout) {
+    m_X = layout.ScreenScaleX(kRestX);
+    m_Y = layout.ScreenScaleY(kRestY);
 }
 
 void VKTIceCube::SetEffect(VKTParticleSystem* pSystem) {
@@ -55,15 +49,11 @@ void VKTIceCube::UpdateEffect() {
 void VKTIceCube::Update(float deltaSeconds, const VKTLayout& layout) {
     if (!InQuest()) return;
     UpdateEffect();
-    const int width = GetStartupParams()->m_Width;
-    if (m_bSlidingIn) {
-        m_Clock += deltaSeconds;
-        m_Y = layout.ScreenScaleY(kRestY);
-        m_X = static_cast<int>(1024 - m_Clock * kSlideSpeed) * width / 1024;
-        if (m_Clock >= 1.0f) {
-            m_X = layout.ScreenScaleX(kRestX);
-            m_Y = layout.ScreenScaleY(kRestY);
-            m_bSlidingIn = false;
-        }
-    }
+    if (!m_bSlidingIn) return;
+    m_Clock += deltaSeconds;
+    m_X = layout.ScreenScaleX(static_cast<int>(kAwayX - m_Clock * kSlideSpeed));
+    m_Y = layout.ScreenScaleY(kRestY);
+    if (m_Clock < 1.0f) return;
+    PlaceAtRest(layout);
+    m_bSlidingIn = false;
 }

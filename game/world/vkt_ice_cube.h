@@ -19,6 +19,9 @@ public:
     void SlideIn();
     // Off the right edge at once, its slide and its break effect over.
     void PutAway(const VKTLayout& layout);
+    // Puts the cube at its place beside the board at once, in any mode (a
+    // continued game's cube, already slid in).
+    void PlaceAtRest(const VKTLayout& layout);
     // Puts the cube at a place at once, in any mode.
     void PlaceAt(int x, int y) {
         m_X = x;
@@ -38,14 +41,23 @@ public:
     VKTParticleSystem* Effect() const { return m_pEffect; }
 
 private:
+    // In layout units: the cube rests at (770, 60) and slides in from the
+    // right edge, 254 a second, and goes back there. Before its first
+    // placement no screen is known: the cube stands at those numbers in
+    // pixels, off a screen of the layout's width.
+    static constexpr int kRestX = 770;
+    static constexpr int kRestY = 60;
+    static constexpr int kAwayX = 1024;
+    static constexpr int kSlideSpeed = 254;
+
     bool InQuest() const;
     void UpdateEffect();
 
     const int* m_pMode;
     int m_Stage = 1;      // 1..5, 6 when broken
     int m_Creature = 1;   // 1..10
-    int m_X = 1024;
-    int m_Y = 60;
+    int m_X = kAwayX;
+    int m_Y = kRestY;
     float m_Clock = 0.0f;
     bool m_bSlidingIn = false;
     VKTParticleSystem* m_pEffect = nullptr;
