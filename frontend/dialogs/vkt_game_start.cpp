@@ -116,12 +116,6 @@ void EnterQuestScore(VKTGameWorld& world) {
     Dialog_Scores_Show(world);
 }
 
-// The level editor's board is the designer's to mend: a level it cannot load
-// leaves it empty, and the editor stays.
-bool LevelIsUnloadable(const VKTGameWorld& world) {
-    return !g_bEditorMode && world.Game_IsLevelUnloadable();
-}
-
 // A message in the look of the information dialog, its lines centred.
 const VKTDialogKind kLevelError = {"LEVELERROR", "LEVEL ERROR", true, "VKTDLG_INFORMATION_TEX"};
 const int kLevelErrorTextSize = 24;
@@ -150,7 +144,7 @@ void Game_Start() {
     if (world.m_pField) StartBoard(world);
     SpawnCreatures(world);
     Dialog_Continue_Close(world, true);
-    if (LevelIsUnloadable(world)) {
+    if (world.Game_MustLeaveUnloadableLevel()) {
         Game_Leave();
         return;
     }
@@ -163,8 +157,9 @@ void Game_Start() {
 
 void Game_Leave() {
     VKTGameWorld& world = *g_pGameWorld;
-    const bool bGameOver = world.m_pField && world.m_pField->m_bGameOver;
-    const std::string unloadable = LevelIsUnloadable(world) ? world.m_pField->m_UnloadableLevel : std::string();
+    const bool bLost = world.Game_IsLost();
+    const std::string unloadable =
+        world.Game_MustLeaveUnloadableLevel() ? world.m_pField->m_UnloadableLevel : std::string();
     if (world.m_pField) {
         world.m_pField->ReleaseQuadTexture();
         world.m_pField->Clear();
@@ -186,7 +181,7 @@ void Game_Leave() {
     // not: every other leave has stored the game, had no level to score (the
     // world map of a new game, a level that could not be loaded) or leaves
     // the level editor's board.
-    if (world.m_Mode == MODE_QUEST && bGameOver) EnterQuestScore(world);
+    if (world.m_Mode == MODE_QUEST && bLost) EnterQuestScore(world);
     world.Run().Reset();
     if (world.m_pField) world.m_pField->m_UnloadableLevel.clear();
     if (!unloadable.empty()) Dialog_LevelError_Show(world, unloadable);
@@ -194,7 +189,7 @@ void Game_Leave() {
 
 void Game_LeaveUnloadableLevel() {
     VKTGameWorld& world = *g_pGameWorld;
-    if (!LevelIsUnloadable(world) || !world.Game_LeaveWithFade(Game_Leave)) return;
+    if (!world.Game_MustLeaveUnloadableLevel() || !world.Game_LeaveWithFade(Game_Leave)) return;
     Dialog_InGameMenu_Close(world);
     VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false);
 }

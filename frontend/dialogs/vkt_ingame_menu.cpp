@@ -10,7 +10,6 @@
 #include "frontend/dialogs/vkt_options_dialogs.h"
 #include "frontend/widgets/vkt_controls.h"
 #include "frontend/widgets/vkt_dialogs.h"
-#include "game/board/vkt_game_field.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
 
@@ -33,8 +32,6 @@ const VKTButtonSpec kInGameMenuButtons[] = {
 
 // The side panel's buttons do nothing more once the game is being left.
 void DisablePanelButtons() { VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false); }
-
-bool IsGameOver(const VKTGameWorld& world) { return world.m_pField && world.m_pField->m_bGameOver; }
 
 // No level of a new game has begun, or the level could not be loaded: there
 // is no game to store.
@@ -64,7 +61,7 @@ void Dialog_GameSaved_Show(VKTGameWorld& world) {
     const bool bSaved = world.Game_Save() && world.Profiles().Save(VKT_PROFILES_FILE);
     // The game is lost, or the cascade the store ran to its end lost it: it
     // is left as a lost game is, its score to the table, nothing stored.
-    if (IsGameOver(world)) {
+    if (world.Game_IsLost()) {
         DisablePanelButtons();
         world.Game_LeaveWithFade(Game_Leave);
         return;

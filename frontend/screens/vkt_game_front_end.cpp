@@ -88,8 +88,7 @@ void VKTGameFrontEnd::PlayScreen_DrawBesideBoard() {
 
 // The cursor is drawn again over the pop-up.
 void VKTGameFrontEnd::PlayScreen_DrawOverGUI() {
-    ZKGUIManager* pGUI = GetGUIManager();
-    if (!pGUI->FindWindow("DLG_GAMEMAP") && !pGUI->FindWindow("DLG_HELP")) BonusIcon_Render(*m_pWorld);
+    if (!VKTPlayScreenIsCovered()) BonusIcon_Render(*m_pWorld);
     if (!m_pWorld->Trophies().IsPopupShowing()) return;
     Trophy_Render(*m_pWorld);
     Cursor_Render();

@@ -130,7 +130,7 @@ void VKTGameWorld::Background_Free() {
 // map, a trophy's pop-up) wait for the next frame of play.
 void VKTGameWorld::Game_Settle() {
     m_pField->Settle();
-    if (!m_pField->m_bGameOver) {
+    if (!Game_IsLost()) {
         m_pField->LandLocks();
         m_pField->LandBonus();
         m_pField->LandFlyOut();
@@ -144,7 +144,7 @@ void VKTGameWorld::Game_Settle() {
 bool VKTGameWorld::Game_Save() {
     if (!m_pField) return false;
     Game_Settle();
-    if (m_pField->m_bGameOver || Game_IsLevelUnloadable()) return false;
+    if (Game_IsLost() || Game_IsLevelUnloadable()) return false;
     if (m_Run.Place() == RUN_BETWEEN_LOCATIONS) {
         if (!Game_SaveAtMap()) return false;
     } else {
@@ -213,6 +213,10 @@ bool VKTGameWorld::Game_SaveAtMap() {
 
 bool VKTGameWorld::Game_IsLevelUnloadable() const { return m_pField && !m_pField->m_UnloadableLevel.empty(); }
 
+bool VKTGameWorld::Game_MustLeaveUnloadableLevel() const { return !g_bEditorMode && Game_IsLevelUnloadable(); }
+
+bool VKTGameWorld::Game_IsLost() const { return m_pField && m_pField->m_bGameOver; }
+
 void VKTGameWorld::Game_EndLostQuest() {
     VKTProfile* pProfile = m_Profiles.Current();
     if (!pProfile) return;
@@ -250,5 +254,5 @@ void VKTGameWorld::Game_KeepAtClose() {
     }
     // The store runs a cascade to its end: a QUEST game it loses enters its
     // final score.
-    if (!Game_Save() && m_pField->m_bGameOver && m_Mode == MODE_QUEST) Game_EndLostQuest();
+    if (!Game_Save() && Game_IsLost() && m_Mode == MODE_QUEST) Game_EndLostQuest();
 }

@@ -143,6 +143,13 @@ public:
     // change of level: there is no game to play or to store, and the game is
     // left naming that level.
     bool Game_IsLevelUnloadable() const;
+    // The game is to be left for a level that could not be loaded: never in
+    // the level editor, whose board is the designer's to mend (a level it
+    // cannot load leaves the board empty, and the editor stays).
+    bool Game_MustLeaveUnloadableLevel() const;
+    // The running game is lost (the QUEST game is over): it is never stored,
+    // and leaving it enters its score.
+    bool Game_IsLost() const;
     // A QUEST game that is over: it is no longer offered to continue and its
     // score goes to the table.
     void Game_EndLostQuest();

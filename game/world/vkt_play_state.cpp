@@ -40,6 +40,8 @@ void ShowAchievements() {
 
 }  // namespace
 
+bool VKTPlayScreenIsCovered() { return VKTWindowStands("DLG_GAMEMAP") || VKTWindowStands("DLG_HELP"); }
+
 // Without the focus nothing of the play screen runs. Held play
 // (Game_IsPlayHeld) keeps both clocks and the board where they stand: a game
 // being left stays as it was when its leave began, a stored one as it was
@@ -80,7 +82,7 @@ void VKTPlayState::UpdateBoard() {
     if (m_World.m_pField) m_World.m_pField->Update();
     // A level change (the next level, a QUEST location, a LOGIC puzzle) whose
     // level could not be loaded ends the game.
-    if (!g_bEditorMode && m_World.Game_IsLevelUnloadable()) m_World.FrontEnd().Game_LeaveUnloadableLevel();
+    if (m_World.Game_MustLeaveUnloadableLevel()) m_World.FrontEnd().Game_LeaveUnloadableLevel();
     if (g_bEditorMode) EditorWnd_RunWaiting();
     if (m_World.m_Mode == MODE_RELAX) m_World.FrontEnd().Dialog_RelaxRating_Update();
 }
@@ -213,8 +215,7 @@ void VKTPlayState::Render() {
     pRender->ClearColorBuffer();
     pRender->ClearDepthBuffer();
     ZKBegin2DFrame(pRender);
-    // The world map and a help page cover the whole play screen.
-    const bool bBoardShown = !VKTWindowStands("DLG_GAMEMAP") && !VKTWindowStands("DLG_HELP");
+    const bool bBoardShown = !VKTPlayScreenIsCovered();
     VKTGameField* pField = m_World.m_pField;
     if (bBoardShown) {
         // The manager's systems (the snow, the pops) lie between the

@@ -3,6 +3,11 @@
 class VKTGameWorld;
 struct ZKInputEvent;
 
+// The world map and a help page cover the whole play screen: the board, what
+// is drawn beside it and the armed bonus's icon stay hidden under them (a
+// trophy's pop-up still shows).
+bool VKTPlayScreenIsCovered();
+
 // The play state's frame: the play clock, the frozen and running parts of the
 // play screen, the QUEST time limit, and the queued input turned into board
 // actions (editor tools, drags, bonuses, creature clicks, the in-game menu
