@@ -4,7 +4,6 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -24,7 +23,7 @@ std::string NamedValue(const std::string& text, int value) { return text.empty()
 // False where the fallback takes the value's place.
 bool KeepPositive(int* pValue, const std::string& text, int fallback, const char* key, const char* path) {
     if (*pValue > 0) return true;
-    GetLog()->Warning("VKTGameWorld::Options_Load() - %s : %s in %s is not valid, using %d.", key,
+    GetLog()->Warning("VKTOptions::Load() - %s : %s in %s is not valid, using %d.", key,
                       NamedValue(text, *pValue).c_str(), path, fallback);
     *pValue = fallback;
     return false;
@@ -35,7 +34,7 @@ bool KeepPositive(int* pValue, const std::string& text, int fallback, const char
 void KeepVolume(int* pValue, const std::string& text, const char* key, const char* path) {
     const int volume = std::min(std::max(*pValue, 0), 100);
     if (volume == *pValue) return;
-    GetLog()->Warning("VKTGameWorld::Options_Load() - %s : %s in %s is out of range, using %d.", key,
+    GetLog()->Warning("VKTOptions::Load() - %s : %s in %s is out of range, using %d.", key,
                       NamedValue(text, *pValue).c_str(), path, volume);
     *pValue = volume;
 }
@@ -43,8 +42,7 @@ void KeepVolume(int* pValue, const std::string& text, const char* key, const cha
 // Only 1 asks for full screen: a damaged file changes no display mode.
 void KeepWindowKind(int* pValue, const std::string& text, const char* path) {
     if (*pValue == 0 || *pValue == 1) return;
-    GetLog()->Warning("VKTGameWorld::Options_Load() - FULLSCREEN : %s in %s is not valid, using 0: the game runs in "
-                      "a window.",
+    GetLog()->Warning("VKTOptions::Load() - FULLSCREEN : %s in %s is not valid, using 0: the game runs in a window.",
                       NamedValue(text, *pValue).c_str(), path);
     *pValue = 0;
 }
@@ -56,29 +54,55 @@ int IntOf(long long value) { return int(std::min<long long>(std::max<long long>(
 // The longest text of a number the log shows; a longer one is cut there.
 const size_t kShownNumberLength = 40;
 
-// Reads a decimal number with an optional sign from where the stream stands,
-// as %lld reads one (a sign without a digit is taken from the stream and no
-// number): its value at the int's nearest end, and its text for the log.
+// A decimal number with an optional sign, taken a character at a time as %lld
+// reads one (a sign without a digit is taken and is no number): its value at
+// the int's nearest end, and its text for the log.
+class NumberScan {
+public:
+    // True when c continues the number: a sign as its first character, then
+    // digits. c may be EOF.
+    bool Take(int c) {
+        const bool bSign = m_Taken == 0 && (c == '+' || c == '-');
+        if (!bSign && !isdigit(c)) return false;
+        if (bSign) {
+            m_bNegative = c == '-';
+        } else {
+            m_bDigits = true;
+            m_Magnitude = std::min(m_Magnitude * 10 + (c - '0'), kBeyondInt);
+        }
+        if (m_Text.size() < kShownNumberLength) m_Text += char(c);
+        else if (m_Text.size() == kShownNumberLength) m_Text += "...";
+        ++m_Taken;
+        return true;
+    }
+
+    // False, with *pValue as it was, when no digit was taken.
+    bool Result(int* pValue) const {
+        if (!m_bDigits) return false;
+        *pValue = IntOf(m_bNegative ? -m_Magnitude : m_Magnitude);
+        return true;
+    }
+
+    const std::string& Text() const { return m_Text; }
+
+private:
+    static constexpr long long kBeyondInt = 1LL << 32;
+
+    size_t m_Taken = 0;
+    bool m_bNegative = false;
+    bool m_bDigits = false;
+    long long m_Magnitude = 0;
+    std::string m_Text;
+};
+
+// Reads a number from where the stream stands, and its text for the log.
 bool TakeNumber(FILE* pFile, int* pValue, std::string* pText) {
-    const long long kBeyondInt = 1LL << 32;
-    std::string text;
+    NumberScan number;
     int c = fgetc(pFile);
-    if (c == '+' || c == '-') {
-        text += char(c);
-        c = fgetc(pFile);
-    }
-    long long magnitude = 0;
-    bool bDigits = false;
-    for (; c != EOF && isdigit(c); c = fgetc(pFile)) {
-        bDigits = true;
-        magnitude = std::min(magnitude * 10 + (c - '0'), kBeyondInt);
-        if (text.size() < kShownNumberLength) text += char(c);
-        else if (text.size() == kShownNumberLength) text += "...";
-    }
+    while (number.Take(c)) c = fgetc(pFile);
     if (c != EOF) ungetc(c, pFile);
-    if (!bDigits) return false;
-    *pValue = IntOf(text[0] == '-' ? -magnitude : magnitude);
-    *pText = text;
+    if (!number.Result(pValue)) return false;
+    *pText = number.Text();
     return true;
 }
 
@@ -170,12 +194,13 @@ LineTexts ReadLines(FILE* pFile, const char* path, VKTOptionValues* pValues) {
 // Brings every value the run cannot take back into range, each with its line.
 // The texts of the window's numbers the run takes as read.
 VKTWindowTexts KeepInRange(VKTOptionValues* pValues, const LineTexts& read, const char* path) {
+    const VKTOptionValues defaults;
     VKTWindowTexts taken;
     KeepVolume(&pValues->m_MusicVolume, read.music, "MUSIC VOLUME", path);
     KeepVolume(&pValues->m_SoundVolume, read.sound, "SOUND VOLUME", path);
-    if (KeepPositive(&pValues->m_Width, read.width, 1024, "WIDTH", path)) taken.m_Width = read.width;
-    if (KeepPositive(&pValues->m_Height, read.height, 768, "HEIGHT", path)) taken.m_Height = read.height;
-    if (KeepPositive(&pValues->m_Bpp, read.bpp, 32, "BPP", path)) taken.m_Bpp = read.bpp;
+    if (KeepPositive(&pValues->m_Width, read.width, defaults.m_Width, "WIDTH", path)) taken.m_Width = read.width;
+    if (KeepPositive(&pValues->m_Height, read.height, defaults.m_Height, "HEIGHT", path)) taken.m_Height = read.height;
+    if (KeepPositive(&pValues->m_Bpp, read.bpp, defaults.m_Bpp, "BPP", path)) taken.m_Bpp = read.bpp;
     KeepWindowKind(&pValues->m_bFullscreen, read.fullScreen, path);
     return taken;
 }
@@ -195,13 +220,10 @@ VKTWindowTexts VKTTextsOf(const VKTOptionValues& values) {
 }
 
 bool VKTReadNumber(const char* text, int* pValue) {
-    const char* pDigits = text + (*text == '+' || *text == '-');
-    if (!isdigit(static_cast<unsigned char>(*pDigits))) return false;
-    char* pEnd = nullptr;
-    const long long value = strtoll(text, &pEnd, 10);   // saturates beyond a long long
-    if (*pEnd != '\0') return false;
-    *pValue = IntOf(value);
-    return true;
+    NumberScan number;
+    const char* pAt = text;
+    while (*pAt && number.Take(static_cast<unsigned char>(*pAt))) ++pAt;
+    return *pAt == '\0' && number.Result(pValue);
 }
 
 bool VKTOptions::Load(const char* path) {
@@ -216,7 +238,7 @@ bool VKTOptions::Load(const char* path) {
         return false;
     }
     if (!pFile) {
-        GetLog()->Error("VKTGameWorld::Options_Load() - Can't open file %s.", path);
+        GetLog()->Error("VKTOptions::Load() - Can't open file %s.", path);
         return false;
     }
     const LineTexts read = ReadLines(pFile, path, &m_Values);
@@ -232,7 +254,7 @@ bool VKTOptions::Save(const char* path) {
     }
     host::AtomicFile file;
     if (!file.Open(path, true)) {
-        VKTLogSaveFailure("VKTGameWorld::Options_Save()", "Can't open", path, file.Reason());
+        VKTLogSaveFailure("VKTOptions::Save()", "Can't open", path, file.Reason());
         return false;
     }
     FILE* pFile = file.Stream();
@@ -244,7 +266,7 @@ bool VKTOptions::Save(const char* path) {
     fputs(m_Values.m_RenderClassID == ZK_CLASS_RENDER_D3D8 ? "RENDER : DX8\n" : "RENDER : OGL\n", pFile);
     fprintf(pFile, "FULLSCREEN : %d\n", m_Values.m_bFullscreen);
     if (!file.Commit()) {
-        VKTLogSaveFailure("VKTGameWorld::Options_Save()", "Can't write", path, file.Reason());
+        VKTLogSaveFailure("VKTOptions::Save()", "Can't write", path, file.Reason());
         return false;
     }
     m_FileTexts = VKTTextsOf(m_Values);

@@ -28,10 +28,10 @@ struct VKTWindowTexts {
 // The texts of values that were not read from any text.
 VKTWindowTexts VKTTextsOf(const VKTOptionValues& values);
 
-// Reads a number of the settings as options.ini's lines are read: decimal,
-// with an optional sign; one beyond an int is taken at the int's nearest end,
-// where the setting's own bounds then bring it in. False, with *pValue as it
-// was, where the text is not wholly a number.
+// Reads a text given for a setting (the command line's) as the settings file
+// reads its numbers: decimal, with an optional sign; one beyond an int is
+// taken at the int's nearest end, where the setting's own bounds then bring it
+// in. False, with *pValue as it was, where the text is not wholly a number.
 bool VKTReadNumber(const char* text, int* pValue);
 
 // The colour depths OPTIONS offers are 16 and 32. The window takes 16-bit

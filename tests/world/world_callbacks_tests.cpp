@@ -211,7 +211,7 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
         {"full screen 7 in the file", kStoredFullScreen7, large, "", "1024 x 768",
          "GameConfigure() - The window is 1024 x 768 as stored; with its frame, 1026 x 797, it fits the desktop's "
          "usable area of 1280 x 1024.", 0,
-         "Warning: VKTGameWorld::Options_Load() - FULLSCREEN : 7 in options.ini is not valid, using 0: the game runs "
+         "Warning: VKTOptions::Load() - FULLSCREEN : 7 in options.ini is not valid, using 0: the game runs "
          "in a window."},
         // A side the file holds none of, or one refused, is the default's.
         {"an unreadable width", kStoredWidthUnreadable, large, "", "1024 x 768",
@@ -264,6 +264,8 @@ TEST_F(WindowSizeTest, AWindowThatDoesNotFitWithItsFrameTakesTheLargestOfferedSi
          "Warning: GameConfigure() - -width abc on the command line is not a number; it is ignored."},
         {"a height that is no number", kStored1600, large, "-height 1e3", "1024 x 768",
          "Warning: GameConfigure() - -height 1e3 on the command line is not a number; it is ignored."},
+        {"a sign inside a width", nullptr, laptop, "-width 8-00", "800 x 600",
+         "Warning: GameConfigure() - -width 8-00 on the command line is not a number; it is ignored."},
         {"an empty width", nullptr, laptop, "-width ", "800 x 600",
          "Warning: GameConfigure() - -width on the command line has no value; it is ignored."},
         {"a width without its value", nullptr, laptop, "-width -height 600", "1024 x 600",

@@ -99,19 +99,25 @@ TEST_F(OptionsTest, DamagedOrCutFilesAreLoggedAndCutValuesNotTaken) {
     const struct {
         const char* text;
         const char* notRead;  // the keys the warning names, empty for none
-        int sound, fullscreen;
+        int sound, width, fullscreen;
     } cases[] = {
         // Cut inside "SOUND VOLUME : 40": the 4 is not taken.
-        {"MUSIC VOLUME : 80\nSOUND VOLUME : 4", "SOUND VOLUME, WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 100, 0},
-        {"MUSIC VOLUME : 80\nSOUND VOLUME : 40\n", "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 40, 0},
+        {"MUSIC VOLUME : 80\nSOUND VOLUME : 4", "SOUND VOLUME, WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 100, 1024, 0},
+        {"MUSIC VOLUME : 80\nSOUND VOLUME : 40\n", "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 40, 1024, 0},
         // A width that is no number stops the reading there.
         {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : abc\nHEIGHT : 480\nBPP : 16\nRENDER : OGL\nFULLSCREEN : 1\n",
-         "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 2, 0},
+         "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 2, 1024, 0},
+        // A key that does not match gives no number, also where the scan
+        // stops before digits: its colon missing, a digit inside the key.
+        {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH 800\nHEIGHT : 480\nBPP : 16\nRENDER : OGL\nFULLSCREEN : 1\n",
+         "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 2, 1024, 0},
+        {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nW1DTH : 800\nHEIGHT : 480\nBPP : 16\nRENDER : OGL\nFULLSCREEN : 1\n",
+         "WIDTH, HEIGHT, BPP, RENDER, FULLSCREEN", 2, 1024, 0},
         {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 640\nHEIGHT : 480\nBPP : 16\nRENDER : D3D\nFULLSCREEN : 1\n",
-         "RENDER", 2, 1},
+         "RENDER", 2, 640, 1},
         // A hand-edited file may end without the last line end.
         {"MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 640\nHEIGHT : 480\nBPP : 16\nRENDER : OGL\nFULLSCREEN : 1", "", 2,
-         1},
+         640, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -120,6 +126,7 @@ TEST_F(OptionsTest, DamagedOrCutFilesAreLoggedAndCutValuesNotTaken) {
                                             : "";
         const VKTOptionValues read = LoadExpectingInTheLog(c.text, line);
         EXPECT_EQ(read.m_SoundVolume, c.sound);
+        EXPECT_EQ(read.m_Width, c.width);
         EXPECT_EQ(read.m_bFullscreen, c.fullscreen);
     }
 }
@@ -142,24 +149,24 @@ TEST_F(OptionsTest, RefusedValuesAreNamedAsReadWithWhatTheRunUses) {
         int sound, width, fullscreen;
     } cases[] = {
         {DefaultsWith("FULLSCREEN : 0", "FULLSCREEN : 7"),
-         "Warning: VKTGameWorld::Options_Load() - FULLSCREEN : 7 in options.ini is not valid, using 0: the game runs in "
+         "Warning: VKTOptions::Load() - FULLSCREEN : 7 in options.ini is not valid, using 0: the game runs in "
          "a window.",
          100, 1024, 0},
         {DefaultsWith("FULLSCREEN : 0", "FULLSCREEN : -3"),
-         "Warning: VKTGameWorld::Options_Load() - FULLSCREEN : -3 in options.ini is not valid, using 0: the game runs "
+         "Warning: VKTOptions::Load() - FULLSCREEN : -3 in options.ini is not valid, using 0: the game runs "
          "in a window.",
          100, 1024, 0},
         {DefaultsWith("FULLSCREEN : 0", "FULLSCREEN : 99999999999"),
          "FULLSCREEN : 99999999999 in options.ini is not valid, using 0: the game runs in a window.", 100, 1024, 0},
         {DefaultsWith("FULLSCREEN : 0", "FULLSCREEN : 1"), nullptr, 100, 1024, 1},
         {DefaultsWith("SOUND VOLUME : 100", "SOUND VOLUME : 999999999999"),
-         "Warning: VKTGameWorld::Options_Load() - SOUND VOLUME : 999999999999 in options.ini is out of range, using "
+         "Warning: VKTOptions::Load() - SOUND VOLUME : 999999999999 in options.ini is out of range, using "
          "100.",
          100, 1024, 0},
         {DefaultsWith("SOUND VOLUME : 100", "SOUND VOLUME : -99999999999"),
          "SOUND VOLUME : -99999999999 in options.ini is out of range, using 0.", 0, 1024, 0},
         {DefaultsWith("WIDTH : 1024", "WIDTH : -99999999999"),
-         "Warning: VKTGameWorld::Options_Load() - WIDTH : -99999999999 in options.ini is not valid, using 1024.", 100,
+         "Warning: VKTOptions::Load() - WIDTH : -99999999999 in options.ini is not valid, using 1024.", 100,
          1024, 0},
         // The log shows a long number's first 40 characters.
         {DefaultsWith("SOUND VOLUME : 100", "SOUND VOLUME : " + kLongNumber),
@@ -181,10 +188,10 @@ TEST_F(OptionsTest, MissingFileFailsAndUnwritableFileLosesNothing) {
     zktest::TakeLogText();
     VKTOptions options;
     EXPECT_FALSE(options.Load("options.ini"));
-    EXPECT_NE(zktest::TakeLogText().find("Error: VKTGameWorld::Options_Load() - Can't open file options.ini."),
+    EXPECT_NE(zktest::TakeLogText().find("Error: VKTOptions::Load() - Can't open file options.ini."),
               std::string::npos);
     EXPECT_FALSE(options.Save("no-such-folder\\options.ini"));
-    EXPECT_NE(zktest::TakeLogText().find("Error: VKTGameWorld::Options_Save() - Can't open file no-such-folder\\options.ini."),
+    EXPECT_NE(zktest::TakeLogText().find("Error: VKTOptions::Save() - Can't open file no-such-folder\\options.ini."),
               std::string::npos);
 }
 
