@@ -8,20 +8,24 @@
 #include "game/particles/vkt_particle_manager.h"
 #include "game/world/vkt_game_world.h"
 
-bool VKTGameWorld::Trophy_Grant(int n) {
+bool VKTGameWorld::Trophy_Grant(int n, const char* grantedBy, const char* what) {
     const float levelSeconds = m_pField ? m_pField->m_LevelTime : 0.0f;
     if (!m_Trophies.Grant(n, m_Profiles.Current(), m_Mode, levelSeconds)) return false;
-    GetLog()->Message("VKTGameWorld::Trophy_GetStart() - Trophy %d is won.", n);
+    GetLog()->Message("VKTGameWorld::%s() - Trophy %d is won.%s", grantedBy, n, what);
     return true;
 }
 
 // One pop-up at a time: a request while one runs is lost.
 void VKTGameWorld::Trophy_GetStart(int n) {
-    if (!m_Trophies.IsPopupRunning() && Trophy_Grant(n)) m_Trophies.StartPopup(n, m_Textures, FrontEnd());
+    if (!m_Trophies.IsPopupRunning() && Trophy_Grant(n, "Trophy_GetStart", "")) {
+        m_Trophies.StartPopup(n, m_Textures, FrontEnd());
+    }
 }
 
 void VKTGameWorld::Trophy_GetQuietly(int n) {
-    if (Trophy_Grant(n)) VKTTrophies::Record(m_Profiles.Current(), n);
+    if (Trophy_Grant(n, "Trophy_GetQuietly", " It is the profile's at once, without a pop-up.")) {
+        VKTTrophies::Record(m_Profiles.Current(), n);
+    }
 }
 
 // Play asks for three clean levels at the first rest of the level after them,

@@ -242,7 +242,9 @@ private:
     // Play is held by the run itself: on the world map, while the game is
     // being left, while a trophy's pop-up runs.
     bool Game_IsHeldWithoutScreen() const;
-    bool Trophy_Grant(int n);
+    // Trophy n as the rules grant it, logged as won by grantedBy (a function
+    // of the world), followed by what becomes of it.
+    bool Trophy_Grant(int n, const char* grantedBy, const char* what);
     void Trophy_KeepCleanStreak();
     // The moment in progress played to its end for a store.
     void Game_Settle();

@@ -12,7 +12,8 @@ void VKTGameWorld::Location_Finish(int trophy) {
     m_IceCube.PutAway(m_Layout);
     FrontEnd().Penguins_Spawn(FrontEnd().Penguins_Count());
     m_Run.SetPlace(RUN_BETWEEN_LOCATIONS);
-    m_Run.SetLocationScreensDue(trophy >= 0 && Trophy_Grant(trophy) ? trophy : -1);
+    const bool bGranted = trophy >= 0 && Trophy_Grant(trophy, "Location_Finish", " Its pop-up is due with the map.");
+    m_Run.SetLocationScreensDue(bGranted ? trophy : -1);
 }
 
 void VKTGameWorld::Location_OpenDueScreens() {

@@ -252,7 +252,9 @@ Picture PlayerRoad::AwaitBoard(const std::string& shot, int crystals) {
 
 namespace {
 
-// The game's log line of a won trophy, before the trophy's number.
+// The game's log line of a trophy won in play, whose pop-up leads to the
+// trophy room, before the trophy's number (one granted by a store, quietly,
+// or at a location's end logs its own line).
 const std::string kTrophyWon = "VKTGameWorld::Trophy_GetStart() - Trophy ";
 
 std::vector<int> TrophiesWon(const std::string& log) {

@@ -121,6 +121,38 @@ TEST_F(TrophyTest, RequestsAreGrantedByTheRules) {
     }
 }
 
+// Each way a trophy is granted logs its own line: a road that waits for the
+// pop-up of a trophy won in play reads only Trophy_GetStart's.
+TEST_F(TrophyTest, EachGrantLogsTheWayItWasGiven) {
+    const char* const kWon = " - Trophy 8 is won.";
+    const struct {
+        const char* grantedBy;
+        std::function<void(VKTGameWorld&)> grant;
+        const char* after;
+    } cases[] = {
+        {"VKTGameWorld::Trophy_GetStart()", [](VKTGameWorld& w) { w.Trophy_GetStart(TROPHY_NO_HINTS); }, ""},
+        {"VKTGameWorld::Trophy_GetQuietly()", [](VKTGameWorld& w) { w.Trophy_GetQuietly(TROPHY_NO_HINTS); },
+         " It is the profile's at once, without a pop-up."},
+        {"VKTGameWorld::Location_Finish()", [](VKTGameWorld& w) { w.Location_Finish(TROPHY_NO_HINTS); },
+         " Its pop-up is due with the map."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grantedBy);
+        delete m_pWorld;
+        m_pWorld = new VKTGameWorld;
+        m_pWorld->Profiles().Add("ANNA");
+        m_pWorld->Profiles().Select(0);
+        zktest::TakeLogText();
+        c.grant(*m_pWorld);
+        const std::string log = zktest::TakeLogText();
+        EXPECT_NE(log.find(c.grantedBy + std::string(kWon) + c.after), std::string::npos) << log;
+        for (const auto& other : cases) {
+            if (other.grantedBy == c.grantedBy) continue;
+            EXPECT_EQ(log.find(other.grantedBy), std::string::npos) << log;
+        }
+    }
+}
+
 // QUEST grants one trophy a level: a second feat in the level is lost, the
 // next level (its flag cleared) grants again.
 TEST_F(TrophyTest, QuestGrantsOneTrophyPerLevel) {
