@@ -8,9 +8,7 @@
 
 #include <fcntl.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "tests/app/game_process.h"
 #include "tests/support/test_env.h"
@@ -47,22 +45,16 @@ protected:
 
     // Exit code, or -1 when the game did not end by itself in time.
     int Wait(pid_t pid, int seconds) {
-        for (int i = 0; i < seconds * 20; ++i) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        int status = 0;
+        if (WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds))
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return -1;
     }
 
     bool WaitForLog(const std::string& text, int seconds) {
-        for (int i = 0; i < seconds * 20; ++i) {
-            if (Log().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return WaitUntil([&] { return Log().find(text) != std::string::npos; }, seconds);
     }
 
     std::string Log() { return zktest::ReadFile("Data/g.html"); }

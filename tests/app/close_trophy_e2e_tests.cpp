@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/board/vkt_game_names.h"
+#include "game/world/vkt_quest_countdown.h"
 #include "tests/app/player_road.h"
 
 namespace {
@@ -13,16 +14,14 @@ using namespace playerroad;
 
 // Row 4 of the planted board, moved one place right, brings the crystals of
 // kind 3 at columns 0, 3 and 6 under the two of that kind stacked in columns
-// 1, 4 and 7: three groups of one kind at once. The rest of the board is
-// (column + 2 row) mod 8, where no crystal is like a neighbour before or
-// after the slide. The one iced cell is in the middle group.
+// 1, 4 and 7: three groups of one kind at once. The rest of the board is the
+// one without groups, where no crystal is like a neighbour before or after
+// the slide. The one iced cell is in the middle group.
 const int kSameKind = 3, kSlideRow = 4;
 const GamePoint kSlideFrom = Cell(2, kSlideRow), kSlideTo = Cell(3, kSlideRow);
 
 void PlantThreeGroupsOfOneKind(VKTSavedGame* pGame) {
-    for (int column = 0; column < 10; ++column) {
-        for (int row = 0; row < 10; ++row) pGame->m_Cells[SavedPlace(column, row)] = {(column + 2 * row) % 8, 0, 0};
-    }
+    PlantBoardWithoutGroups(pGame);
     for (int column : {0, 3, 6}) pGame->m_Cells[SavedPlace(column, kSlideRow)].m_Kind = kSameKind;
     for (int column : {1, 4, 7}) {
         for (int row : {kSlideRow + 1, kSlideRow + 2}) pGame->m_Cells[SavedPlace(column, row)].m_Kind = kSameKind;
@@ -72,17 +71,12 @@ using CloseTrophyRoad = PlayerRoad;
 // refuses it in the level that gave NO HINTS, and the streak starts again.
 TEST_F(CloseTrophyRoad, ClosedUnderThePopUpOfALocationsLastSlideKeepsNoHints) {
     const VKTProfile player = StoredLastLevelOfTheFirstLocation();
-    ASSERT_TRUE(StoreProfile(player));
-    WriteOpenQuestLevel("quest_04");
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
-    Click(kMenuStart);
-    Click(kGameTypeQuest);
-    Click(kContinueGame);
+    ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
+    ContinueTheRun();
     // The board has flown in and the countdown has gone on from 30 s past
     // the 5 s a trophy of play waits for at the start of a level.
     CursorTo(kBesideTheBoard);
-    const double countdown = QuestCountdownSeconds(player.m_QuestGame.m_LevelIndex);
+    const double countdown = VKTQuestCountdown::TotalSeconds(player.m_QuestGame.m_LevelIndex);
     const Picture board = AwaitPicture("c0_quest_last_level_of_location_1", [&](const Picture& picture) {
         return CrystalsShown(picture) > 90 && CountdownShown(picture, countdown) > 40.0;
     });

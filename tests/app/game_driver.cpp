@@ -3,13 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string Point(GamePoint at) { return "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")"; }
 
@@ -67,8 +64,8 @@ bool GameDriver::WaitFrames(int count) {
             bFocused = FocusedWindow() == m_Window;
             if (!bFocused) GiveFocusBack();
         }
-        if (idle >= kNoFrameSeconds) {
-            m_Stall = m_Doing + ": the game drew no frame for " + std::to_string(int(kNoFrameSeconds)) +
+        if (idle >= zktest::kNoFrameSeconds) {
+            m_Stall = m_Doing + ": the game drew no frame for " + std::to_string(int(zktest::kNoFrameSeconds)) +
                       " s; the focus is on window " + std::to_string(FocusedWindow()) + ", not on the game's " +
                       std::to_string(m_Window) + ", though the driver activated it " + std::to_string(m_Activations) +
                       " times";

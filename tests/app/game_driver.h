@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/app/game_process.h"
+#include "tests/support/window_focus.h"
 
 // Wall-clock seconds since start.
 double SecondsSince(std::chrono::steady_clock::time_point start);
@@ -48,9 +49,8 @@ public:
     // Lets the game draw a few frames, so that the last input has been seen;
     // false when they did not come. The game draws none while its window is
     // without the focus: the wait gives the focus back to it, and where that
-    // does not help for kNoFrameSeconds it records the stall and gives up,
-    // as every wait after it does at once.
-    static constexpr double kNoFrameSeconds = 5.0;
+    // does not help for zktest::kNoFrameSeconds it records the stall and
+    // gives up, as every wait after it does at once.
     bool WaitFrames(int count);
     // What the driver was doing when the game stopped drawing and what had
     // the focus; empty while the game drew whenever it was waited for.

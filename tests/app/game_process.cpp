@@ -15,11 +15,7 @@
 
 extern char** environ;
 
-namespace {
-
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-}  // namespace
 
 bool WaitUntil(const std::function<bool()>& happened, int seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

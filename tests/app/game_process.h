@@ -12,6 +12,9 @@
 // only what never comes reaches it.
 constexpr int kBusyMachineSeconds = 60;
 
+// Sleeps the given milliseconds.
+void Pause(int ms);
+
 // Looks every 50 ms until happened() holds; false when it still did not
 // after the given seconds.
 bool WaitUntil(const std::function<bool()>& happened, int seconds = kBusyMachineSeconds);

@@ -56,26 +56,16 @@ bool CubeShown(const Picture& picture) {
     return MeanBrightness(picture, kCubeRim) - MeanBrightness(picture, kBesideTheRim) > 50.0;
 }
 
-// A board without a group and one slide from a group of four over the one
-// iced cell (5, 4): row 5 moved one place right finishes the level.
-void PlantBoard(VKTSavedGame* pGame) {
-    for (int column = 0; column < 10; ++column) {
-        for (int row = 0; row < 10; ++row) pGame->m_Cells[SavedPlace(column, row)] = {(column + 2 * row) % 8, 0, 0};
-    }
-    pGame->m_Cells[SavedPlace(5, 4)] = {6, 1, 0};
-    pGame->m_Cells[SavedPlace(5, 6)].m_Kind = 6;
-}
-const GamePoint kSlideFrom = Cell(4, 5), kSlideTo = Cell(5, 5);
-
-// A run stored at location 1's last level. With a hint taken in the location
-// (and the level's trophy given) no trophy is due at its end; without, NO HINTS.
+// A run stored at location 1's last level, the planted board's one iced
+// cell under its group: the planted slide finishes the level. With a hint
+// taken in the location (and the level's trophy given) no trophy is due at
+// its end; without, NO HINTS.
 VKTProfile StoredRunAtTheLastLevel(const char* name, bool bHintTaken) {
-    VKTProfile player = StoredQuestPlayer(name, 4, 30.0f, 2);
+    VKTProfile player = StoredQuestRun(name, 4, 30.0f, 2, {{5, 4}});
     player.m_QuestScore = 4321;
     VKTSavedGame& game = player.m_QuestGame;
     game.m_bHint = bHintTaken ? 1 : 0;
     game.m_bTrophyAwarded = bHintTaken ? 1 : 0;
-    PlantBoard(&game);
     return player;
 }
 
@@ -84,10 +74,7 @@ protected:
     // The run stored, the game started past its title, CONTINUE, and location
     // 1's last level once its board shows, its creature in the cube.
     void ContinueTheLastLevel(const VKTProfile& player, const std::string& shot) {
-        ASSERT_TRUE(StoreProfile(player));
-        WriteOpenQuestLevel("quest_04");
-        ASSERT_NO_FATAL_FAILURE(StartGame());
-        ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+        ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
         ContinueTheRun();
         const Picture atStart =
             AwaitPicture(shot, [](const Picture& picture) { return CrystalsShown(picture) > 90; });
@@ -96,15 +83,9 @@ protected:
                                         << shot << ".png";
         ASSERT_FALSE(BannerShown(atStart)) << "the board alone looks like a banner: see " << shot << ".png";
     }
-    // START GAME, QUEST and CONTINUE GAME.
-    void ContinueTheRun() {
-        Click(kMenuStart);
-        Click(kGameTypeQuest);
-        Click(kContinueGame);
-    }
     // The slide that finishes the level, and the world map that follows.
     void FinishTheLocation(const std::string& shot) {
-        Drag(kSlideFrom, kSlideTo);
+        Drag(kPlantedSlideFrom, kPlantedSlideTo);
         CursorTo(kBesideTheBoard);
         ASSERT_TRUE(WorldMapShown(AwaitPicture(shot, WorldMapShown)))
             << "the finished location never led to the world map: see " << shot << ".png";
@@ -171,11 +152,10 @@ TEST_F(LocationEnd, PlayAfterALocationWithNoTrophyStartsTheNextCleanly) {
 // room, RETURN TO GAME to the map again, and PLAY to location 2 as above.
 TEST_F(LocationEnd, PlayAfterALocationTrophyStartsTheNextCleanly) {
     ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(StoredRunAtTheLastLevel("winner", false), "20_last_level"));
-    Drag(kSlideFrom, kSlideTo);
+    Drag(kPlantedSlideFrom, kPlantedSlideTo);
     ASSERT_TRUE(m_pGame->WaitForLog("Trophy 8 is won.", kBusyMachineSeconds)) << m_pGame->Log();
     ASSERT_TRUE(EnterTrophyRoom("21_trophy_room")) << "the pop-up never led to the trophy room";
-    Pause(2500);  // the trophy flies onto its place on the shelf
-    Click(kTrophyRoomReturn);
+    ASSERT_TRUE(LeaveTrophyRoom("22_world_map_after_the_room")) << "RETURN TO GAME left the trophy room standing";
     const Picture map = AwaitPicture("22_world_map_after_the_room", WorldMapShown);
     ASSERT_TRUE(WorldMapShown(map)) << "RETURN TO GAME led to no map: see 22_world_map_after_the_room.png";
     Click(kMapPlay);
@@ -202,14 +182,8 @@ TEST_F(LocationEnd, ContinueAfterEscapeInTheFlyOutStartsTheNextCleanly) {
     const VKTProfile player = StoredRunAtTheLastLevel("leaver", true);
     const bool bLanded = LandInTheMoment("Escape in the last level's fly-out", [&](bool* pLanded) {
         ASSERT_NO_FATAL_FAILURE(ContinueTheLastLevel(player, "40_last_level"));
-        Drag(kSlideFrom, kSlideTo);
-        CursorTo(kBesideTheBoard);
-        // The board is on its way down once its top rows show the sky.
-        const auto flies = [](const Picture& picture) { return CrystalsShown(picture) < 85; };
-        const Picture flying = WatchFor(flies);
-        if (flies(flying)) Key("Escape");
-        SavePicture("41_fly_out", 1024, 768, flying);
-        ASSERT_TRUE(flies(flying)) << "the board never flew out: see 41_fly_out.png";
+        Drag(kPlantedSlideFrom, kPlantedSlideTo);
+        ASSERT_NO_FATAL_FAILURE(EscapeInTheFlyOut("41_fly_out"));
         const Picture menu = Screenshot("42_menu_in_the_fly_out");
         *pLanded = InGameMenuShown(menu) && !WorldMapShown(menu);
     });

@@ -7,15 +7,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
-#include <thread>
 
 #include "engine/core/zk_globals.h"
 #include "engine/files/zk_files_manager.h"
 #include "game/board/vkt_game_names.h"
 
 namespace playerroad {
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 namespace {
 
@@ -93,6 +90,8 @@ int CrystalsShown(const Picture& picture) {
     }
     return shown;
 }
+
+bool BoardFliesOut(const Picture& picture) { return CrystalsShown(picture) < 85; }
 
 double CellDifference(const Picture& a, const Picture& b, int column, int row) {
     return RegionDifference(a, b, CellInside(column, row));
@@ -194,6 +193,28 @@ VKTProfile StoredQuestPlayer(const char* name, int level, float clock, int creat
     return player;
 }
 
+void PlantBoardWithoutGroups(VKTSavedGame* pGame) {
+    for (int column = 0; column < 10; ++column) {
+        for (int row = 0; row < 10; ++row) pGame->m_Cells[SavedPlace(column, row)] = {(column + 2 * row) % 8, 0, 0};
+    }
+}
+
+void PlantBoard(VKTSavedGame* pGame, const CellList& iced) {
+    PlantBoardWithoutGroups(pGame);
+    pGame->m_Cells[SavedPlace(5, 4)].m_Kind = 6;
+    pGame->m_Cells[SavedPlace(5, 6)].m_Kind = 6;
+    for (const auto& cell : iced) pGame->m_Cells[SavedPlace(cell.first, cell.second)].m_Ice = 1;
+}
+
+VKTProfile StoredQuestRun(const char* name, int level, float clock, int creatures, const CellList& iced) {
+    VKTProfile player = StoredQuestPlayer(name, level, clock, creatures);
+    VKTSavedGame& game = player.m_QuestGame;
+    game.m_bHint = 1;
+    game.m_bTrophyAwarded = 1;
+    PlantBoard(&game, iced);
+    return player;
+}
+
 std::vector<int> Bonuses(const VKTSavedGame& game) {
     return std::vector<int>(game.m_Bonuses, game.m_Bonuses + VKT_BONUS_KINDS);
 }
@@ -269,7 +290,7 @@ std::vector<int> TrophiesWon(const std::string& log) {
 // stood, below its side panel: there red outweighs blue by about 30 in the
 // room, blue outweighs red by about 85 in the game, whatever the board holds,
 // and the black of the fade holds neither.
-bool TrophyRoomShown(const Picture& picture) {
+bool TrophyShelfShown(const Picture& picture) {
     if (picture.size() != size_t(kWidth) * kHeight * 3) return false;
     double redOverBlue = 0.0, count = 0.0;
     for (int y = 8; y < 338; ++y) {
@@ -282,20 +303,67 @@ bool TrophyRoomShown(const Picture& picture) {
     return redOverBlue / count > 10.0;
 }
 
+// The trophy room's RETURN TO GAME is blue where the world map has a gap
+// between its MENU and PLAY, and the play screen the ground below the board.
+bool TrophyRoomButtonShown(const Picture& picture) {
+    const GameRect button = {485, 14, 540, 30};
+    const int blue = CountPixels(picture, button, [](const unsigned char* rgb) {
+        return rgb[2] > 150 && rgb[0] < 100 && rgb[1] < 160;
+    });
+    return blue > (button.right - button.left) * (button.top - button.bottom) / 2;
+}
+
+// What a click waits for to show it was taken: the room, or its leaving.
+const int kClickTakenSeconds = 3;
+
 }  // namespace
+
+bool TrophyRoomShown(const Picture& picture) { return TrophyShelfShown(picture) && TrophyRoomButtonShown(picture); }
+
+bool NothingOfTheTrophyRoomShown(const Picture& picture) {
+    return !TrophyShelfShown(picture) && !TrophyRoomButtonShown(picture);
+}
 
 bool PlayerRoad::EnterTrophyRoom(const std::string& shot) {
     bool bShown = false;
     WaitUntil([&] {
-        bShown = TrophyRoomShown(Screenshot(shot));
+        bShown = TrophyRoomShown(AwaitPicture(shot, TrophyRoomShown, kClickTakenSeconds));
         if (bShown || !m_pGame->Running()) return true;
-        // The pop-up takes a click only after it has shown for a second; the
-        // fade to the room takes about one more.
         Click(kBesideTheBoard);
-        Pause(2500);
         return false;
     });
     return bShown;
+}
+
+bool PlayerRoad::LeaveTrophyRoom(const std::string& shot) {
+    bool bLeft = false;
+    WaitUntil([&] {
+        Click(kTrophyRoomReturn);
+        bLeft = NothingOfTheTrophyRoomShown(AwaitPicture(shot, NothingOfTheTrophyRoomShown, kClickTakenSeconds));
+        return bLeft || !m_pGame->Running();
+    });
+    return bLeft;
+}
+
+void PlayerRoad::StartWithStoredRun(const VKTProfile& player, const std::string& level) {
+    ASSERT_TRUE(StoreProfile(player));
+    WriteOpenQuestLevel(level);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+}
+
+void PlayerRoad::ContinueTheRun() {
+    Click(kMenuStart);
+    Click(kGameTypeQuest);
+    Click(kContinueGame);
+}
+
+void PlayerRoad::EscapeInTheFlyOut(const std::string& shot) {
+    CursorTo(kBesideTheBoard);
+    const Picture flying = WatchFor(BoardFliesOut);
+    if (BoardFliesOut(flying)) Key("Escape");
+    SavePicture(shot, 1024, 768, flying);
+    ASSERT_TRUE(BoardFliesOut(flying)) << "the board never flew out: see " << shot << ".png";
 }
 
 Picture PlayerRoad::BoardAfterMoves(const std::string& shot) {
@@ -309,13 +377,15 @@ Picture PlayerRoad::BoardAfterMoves(const std::string& shot) {
         ADD_FAILURE() << "a trophy was won, but its room never showed: see " << room << ".png";
         return board;
     }
-    Pause(2500);  // the trophy flies onto its place on the shelf
-    Screenshot(room);
-    Click(kTrophyRoomReturn);
+    if (!LeaveTrophyRoom(room + "_left")) {
+        ADD_FAILURE() << "RETURN TO GAME left the trophy room standing: see " << room << "_left.png";
+        return board;
+    }
     const Picture back = AwaitPicture(shot, [](const Picture& picture) {
-        return !TrophyRoomShown(picture) && CrystalsShown(picture) > 50;
+        return NothingOfTheTrophyRoomShown(picture) && CrystalsShown(picture) > 50;
     });
-    EXPECT_FALSE(TrophyRoomShown(back)) << "RETURN TO GAME left the trophy room standing: see " << shot << ".png";
+    EXPECT_TRUE(NothingOfTheTrophyRoomShown(back))
+        << "RETURN TO GAME left the trophy room standing: see " << shot << ".png";
     return BoardShot(shot);
 }
 

@@ -23,8 +23,6 @@ namespace playerroad {
 namespace fs = std::filesystem;
 using namespace gamelayout;
 
-void Pause(int ms);
-
 // A help page: its check box in the bottom-left corner, OK in the bottom-right.
 const GamePoint kHelpDontShow = {10 + 16, 15 + 16};
 const GamePoint kHelpOk = {1024 - 5 - kSmallW / 2, 5 + kSmallH / 2};
@@ -64,6 +62,8 @@ const double kCrystalSpread = 30.0;
 const double kPlainCellSpread = 20.0;
 // The cells of the picture that show a crystal.
 int CrystalsShown(const Picture& picture);
+// The board of a finished level is on its way down: its top rows show the sky.
+bool BoardFliesOut(const Picture& picture);
 // The mean difference of a colour channel inside a board cell, 0 to 255. The
 // same cell drawn twice differs by the falling snow alone, up to about 16;
 // another crystal or none in it gives 45 and more.
@@ -83,6 +83,11 @@ bool InGameMenuShown(const Picture& picture);
 // A help page shows its blue OK in the bottom-right corner, where the other
 // screens show no such blue.
 bool HelpPageShown(const Picture& picture);
+// The trophy room shows its brown shelf and its blue RETURN TO GAME.
+bool TrophyRoomShown(const Picture& picture);
+// Neither the room's shelf nor its button shows: another screen stands, or
+// the fade out of the room has begun.
+bool NothingOfTheTrophyRoomShown(const Picture& picture);
 // The world map shows its yellow title, where the play screen shows the
 // board's top row.
 bool WorldMapShown(const Picture& picture);
@@ -103,8 +108,6 @@ int CountPixels(const Picture& picture, GameRect rect, const std::function<bool(
 // column), and blinks in another colour in its last half minute, bright
 // either way. It is read along one line.
 double CountdownShown(const Picture& picture, double total);
-// The seconds a QUEST level's countdown runs: 270, and 3.3 more a level.
-inline double QuestCountdownSeconds(int level) { return 270.0 + 3.3 * level; }
 
 // A QUEST level of the whole board without ice, crystals or locks, in the
 // data folder under the level's name, for a stored game to lay its board
@@ -121,6 +124,21 @@ VKTProfile StoredQuestPlayer(const char* name, int level, float clock, int creat
 inline int SavedPlace(int column, int row) { return column + (9 - row) * 10; }
 // Cells of the board as (column, row).
 typedef std::vector<std::pair<int, int>> CellList;
+
+// A board without a group, before or after a slide of one place: each cell
+// holds the kind (column + 2 row) mod 8.
+void PlantBoardWithoutGroups(VKTSavedGame* pGame);
+// That board one slide from a group of four: row 5 moved one place right
+// brings a crystal of kind 6 into column 5 between the two planted there, and
+// the lower one has a 6 beside it. No other crystal is like a neighbour
+// before or after the slide. Ice only on the given cells.
+void PlantBoard(VKTSavedGame* pGame, const CellList& iced);
+const GamePoint kPlantedSlideFrom = Cell(4, 5), kPlantedSlideTo = Cell(5, 5);
+
+// A stored QUEST game as a player leaves one, on the planted board: the held
+// bonuses keep it from running out of moves, a hint was taken (no trophy for
+// the location) and the level's trophy is already won, so no pop-up stops the road.
+VKTProfile StoredQuestRun(const char* name, int level, float clock, int creatures, const CellList& iced);
 
 // A saved game's bonus counts, and its cells as kind, ice and lock of each place.
 std::vector<int> Bonuses(const VKTSavedGame& game);
@@ -238,8 +256,23 @@ protected:
     // Quits through the main menu's QUIT; the game ends cleanly, which a
     // sanitizer build of it tells by its exit code.
     void Quit();
-    // Clicks beside the board until the trophy room shows; false when it never does.
+    // Clicks beside the board until the trophy room shows; false when it
+    // never does. The pop-up takes a click only once it has shown for a
+    // second, and the fade to the room takes about one more.
     bool EnterTrophyRoom(const std::string& shot);
+    // Clicks RETURN TO GAME until nothing of the trophy room shows; false
+    // when it still stands. A click during the fade that brought the room
+    // is not taken.
+    bool LeaveTrophyRoom(const std::string& shot);
+    // The player's profile stored over its stored game's level, that level
+    // laid open, and the game started past its title.
+    void StartWithStoredRun(const VKTProfile& player, const std::string& level);
+    // START GAME, QUEST and CONTINUE GAME.
+    void ContinueTheRun();
+    // Pictures of every frame until the finished level's board flies out,
+    // and Escape then; the last one is kept under the shot's name. Fails
+    // when the board never flew out.
+    void EscapeInTheFlyOut(const std::string& shot);
 
     std::unique_ptr<GameProcess> m_pGame;
     std::unique_ptr<GameDriver> m_pHand;

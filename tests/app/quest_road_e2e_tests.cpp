@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "game/board/vkt_game_names.h"
+#include "game/world/vkt_quest_countdown.h"
 #include "tests/app/player_road.h"
 
 namespace {
@@ -22,59 +23,16 @@ const GameRect kContinueDialog = {512 - 204, 384 - 222, 512 + 204, 384 + 222};
 // The digits of the side panel's score, right-aligned at x 988.
 const GameRect kPanelScore = {870, 535, 992, 565};
 // The countdowns of the first level and of level 30.
-const double kFirstLevelSeconds = QuestCountdownSeconds(0), kLevel30Seconds = QuestCountdownSeconds(30);
+const double kFirstLevelSeconds = VKTQuestCountdown::TotalSeconds(0);
+const double kLevel30Seconds = VKTQuestCountdown::TotalSeconds(30);
 
 // The two pictures show the same there: no snow falls over the dialogs and
 // the panel, and the same shot twice differs by 0; a score with one other
 // digit differs by about 12.
 const double kSameRegion = 4.0;
 
-// A board without a group and one slide from a group of four: row 5 moved
-// one place right brings a crystal of kind 6 into column 5 between the two
-// planted there, and the lower one has a 6 beside it. No other crystal is
-// like a neighbour before or after the slide. Ice only on the given cells.
-void PlantBoard(VKTSavedGame* pGame, const CellList& iced) {
-    for (int column = 0; column < 10; ++column) {
-        for (int row = 0; row < 10; ++row) pGame->m_Cells[SavedPlace(column, row)] = {(column + 2 * row) % 8, 0, 0};
-    }
-    pGame->m_Cells[SavedPlace(5, 4)].m_Kind = 6;
-    pGame->m_Cells[SavedPlace(5, 6)].m_Kind = 6;
-    for (const auto& cell : iced) pGame->m_Cells[SavedPlace(cell.first, cell.second)].m_Ice = 1;
-}
-const GamePoint kPlantedSlideFrom = Cell(4, 5), kPlantedSlideTo = Cell(5, 5);
-
-// A stored QUEST game as a player leaves one: the held bonuses keep the
-// board from running out of moves, a hint was taken (no trophy for the
-// location) and the level's trophy is already won, so no pop-up stops the road.
-VKTProfile StoredQuestRun(const char* name, int level, float clock, int creatures, const CellList& iced) {
-    VKTProfile player = StoredQuestPlayer(name, level, clock, creatures);
-    VKTSavedGame& game = player.m_QuestGame;
-    game.m_bHint = 1;
-    game.m_bTrophyAwarded = 1;
-    PlantBoard(&game, iced);
-    return player;
-}
-
-// The trophy room's RETURN TO GAME is blue where the world map has a gap
-// between its MENU and PLAY, and the play screen the ground below the board.
-const GameRect kRoomButton = {485, 14, 540, 30};
-bool TrophyRoomShown(const Picture& picture) {
-    const int blue = CountPixels(picture, kRoomButton, [](const unsigned char* rgb) {
-        return rgb[2] > 150 && rgb[0] < 100 && rgb[1] < 160;
-    });
-    return blue > (kRoomButton.right - kRoomButton.left) * (kRoomButton.top - kRoomButton.bottom) / 2;
-}
-
 class QuestRoad : public PlayerRoad {
 protected:
-    // The player's profile stored over the stored game's level, laid open, and
-    // the game started past its title.
-    void StartWithStoredRun(const VKTProfile& player, const std::string& level) {
-        ASSERT_TRUE(StoreProfile(player));
-        WriteOpenQuestLevel(level);
-        ASSERT_NO_FATAL_FAILURE(StartGame());
-        ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
-    }
     // START GAME and QUEST with a stored game: the continue dialog.
     Picture OfferContinue(const std::string& shot) {
         Click(kMenuStart);
@@ -111,17 +69,6 @@ protected:
         SavePicture(shot, 1024, 768, board.empty() ? last : board);
         EXPECT_NE(m_pGame->Log().find(line), std::string::npos) << m_pGame->Log();
         return board;
-    }
-    // A click beside the board on a trophy's pop-up, until the room shows: the
-    // pop-up takes a click once it has shown for a second.
-    Picture ClickIntoTheTrophyRoom(const std::string& shot) {
-        Picture room;
-        WaitUntil([&] {
-            Click(kBesideTheBoard);
-            room = AwaitPicture(shot, TrophyRoomShown, 3);
-            return TrophyRoomShown(room) || !m_pGame->Running();
-        });
-        return room;
     }
 };
 
@@ -192,8 +139,8 @@ TEST_F(QuestRoad, RunClosedInTheTrophyRoomOfTheMapGoesOnAtTheNextLocation) {
     Drag(kPlantedSlideFrom, kPlantedSlideTo);
     const Picture finished = AwaitTrophy("Trophy 8 is won.", "72_quest_location_1_finished");
     Screenshot("73_quest_map_with_the_trophy");
-    const Picture room = ClickIntoTheTrophyRoom("74_quest_trophy_room");
-    EXPECT_TRUE(TrophyRoomShown(room)) << "the trophy room never opened: see 74_quest_trophy_room.png";
+    EXPECT_TRUE(EnterTrophyRoom("74_quest_trophy_room"))
+        << "the trophy room never opened: see 74_quest_trophy_room.png";
     CloseTheWindow();
     const VKTProfile closed = SavedProfile();
     EXPECT_EQ(closed.m_QuestGame.m_bSaved, 1);
@@ -381,15 +328,14 @@ TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
     const bool bLanded = LandInTheMoment("Escape before the finished location's map", [&](bool* pLanded) {
         ASSERT_NO_FATAL_FAILURE(StartWithStoredRun(player, "quest_04"));
         const Picture mainMenu = Screenshot("90_main_menu");
-        ASSERT_FALSE(TrophyRoomShown(mainMenu))
-            << "the main menu looks like the room's button: the check below is blind";
+        ASSERT_TRUE(NothingOfTheTrophyRoomShown(mainMenu))
+            << "the main menu looks like the trophy room: the check below is blind";
         OfferContinue("91_quest_continue");
         Click(kContinueGame);
         atStart = AwaitBoard("92_quest_last_level_of_location_1", 90);
 
         Drag(kPlantedSlideFrom, kPlantedSlideTo);
-        Pause(400);
-        Key("Escape");
+        ASSERT_NO_FATAL_FAILURE(EscapeInTheFlyOut("93_quest_fly_out"));
         menu = AwaitPicture("93_quest_menu_in_the_fly_out", [&](const Picture& picture) {
             return RegionDifference(atStart, picture, kInGameMenu) > kSameRegion;
         });
@@ -406,8 +352,7 @@ TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
     AwaitTrophy("Trophy 8 is won.", "95_quest_location_1_finished");
     Screenshot("96_quest_map_with_the_trophy");  // the pop-up dims the map: no check sees it under there
     ASSERT_TRUE(EnterTrophyRoom("97_quest_trophy_room")) << "the pop-up never led to the trophy room";
-    Pause(2500);
-    Click(kTrophyRoomReturn);
+    ASSERT_TRUE(LeaveTrophyRoom("98_quest_map_after_the_room")) << "RETURN TO GAME left the trophy room standing";
     EXPECT_TRUE(WorldMapShown(AwaitPicture("98_quest_map_after_the_room", WorldMapShown))) << "see 98";
     Click(kMapPlay);
     const Picture location2 = AwaitBoard("99_quest_location_2", 90);
@@ -422,8 +367,8 @@ TEST_F(QuestRoad, TheScreensOfALocationWaitForTheMenuOpenedInItsFlyOut) {
     EXPECT_EQ(saved.m_QuestGame.m_LevelIndex, 5);
     EXPECT_GT(saved.m_QuestGame.m_PlayTime, 3.0f) << "location 2's clock did not run";
     EXPECT_EQ(saved.m_Trophies[TROPHY_NO_HINTS].m_bEarned, 1);
-    EXPECT_FALSE(TrophyRoomShown(BackToTheMainMenu("9c_main_menu_after_the_run")))
-        << "the trophy room's RETURN TO GAME stands on the main menu: see 9c";
+    EXPECT_TRUE(NothingOfTheTrophyRoomShown(BackToTheMainMenu("9c_main_menu_after_the_run")))
+        << "the trophy room's RETURN TO GAME or its shelf stands on the main menu: see 9c";
     Quit();
 }
 

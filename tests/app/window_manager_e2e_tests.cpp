@@ -17,7 +17,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/app/game_process.h"
@@ -26,8 +25,6 @@
 #include "tests/support/test_env.h"
 
 namespace {
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 struct GameSetup {
     const char* id;
