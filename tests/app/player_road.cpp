@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +17,23 @@
 namespace playerroad {
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+SlowedGame::SlowedGame(const GameProcess& game, int runMs, int periodMs) : m_Game(game) {
+    m_Thread = std::thread([this, runMs, periodMs] {
+        while (!m_bDone) {
+            m_Game.Signal(SIGSTOP);
+            Pause(periodMs - runMs);
+            m_Game.Signal(SIGCONT);
+            Pause(runMs);
+        }
+    });
+}
+
+SlowedGame::~SlowedGame() {
+    m_bDone = true;
+    m_Thread.join();
+    m_Game.Signal(SIGCONT);
+}
 
 namespace {
 
