@@ -476,7 +476,7 @@ TEST_F(GameRoad, ALevelNameTypedQuicklyNamesTheFileTheEditorWrites) {
     CloseTheWindow();
 }
 
-// The file field cleared, "mylevel" typed a key every 60 ms on a game held to
+// The file field cleared, "mylevel" typed a key every 40 ms on a game held to
 // a few frames a second, and SAVE clicked 0.5 s later, while keys of the name
 // still wait to be read: they reach the field the pointer was on when they
 // were typed, and the click waits for them. The name takes 8 frames, its last
@@ -495,7 +495,7 @@ TEST_F(GameRoad, ALevelNameTypedOnASlowGameNamesTheFileWhenSaveIsClickedSoonAfte
         {
             SlowedGame slowed(*m_pGame);
             const unsigned long long typedAt = m_pGame->Frames();
-            Xdotool("type --delay 60 -- mylevel");
+            Xdotool("type --delay 40 -- mylevel");
             Pause(500);
             m_pHand->ClickAtOnce(kEditorSave);
             *pLanded = m_pGame->Frames() - typedAt < kFramesBeforeTheLastPress;

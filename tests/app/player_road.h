@@ -134,7 +134,7 @@ std::vector<int> Cells(const VKTSavedGame& game);
 // again once it is gone.
 class SlowedGame {
 public:
-    explicit SlowedGame(const GameProcess& game, int runMs = 25, int periodMs = 250);
+    explicit SlowedGame(const GameProcess& game, int runMs = 20, int periodMs = 330);
     ~SlowedGame();
 
 private:

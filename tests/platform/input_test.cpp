@@ -462,29 +462,35 @@ TEST_F(InputTest, AnOverflowedMouseBufferKeepsItsItemsAndTakesTheButtonsFromTheD
 }
 
 // Items waiting behind keys fill the buffer as unread ones do: what does not
-// fit is lost, and so is every item after it, until the keys ahead are read
-// and the loss is told; the buttons then come from the device.
+// fit is lost, and so is every item after it, also once reads have made room,
+// until the keys ahead and the items before the loss are read. The loss is
+// told there, and the buttons come from the device at that point of the
+// order: a click lost whole gives no event, and no release comes alone.
 TEST_F(InputTest, AMouseBufferFullOfItemsWaitingBehindKeysLosesTheRestUntilTheKeysAreRead) {
     Init();
-    host::fake::SetKey(host::DIK_A, true);
-    host::fake::SetKey(host::DIK_A, false);
-    for (int i = 0; i < 255; ++i) ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_X, 1));
-    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));
-    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));   // the buffer is full
+    const ZKInputEvent moveX = {ZK_EVENT_MOUSE_MOVE, 1, 0};
+    for (const uint8_t code : {host::DIK_A, host::DIK_B}) {
+        host::fake::SetKey(code, true);
+        host::fake::SetKey(code, false);
+        for (int i = 0; i < 128; ++i) ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_X, 1));
+    }
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));   // the buffer is full
 
     m_Input.Update();
     EXPECT_THAT(Queue(), ElementsAre(KeyDown(host::DIK_A)));
-    EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), 0);
     Drain();
-    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_Y, 1));   // the loss is not told yet
 
     m_Input.Update();
-    const std::vector<ZKInputEvent> queue = Queue();
-    ASSERT_EQ(queue.size(), 258u);
-    EXPECT_EQ(queue[0], KeyUp(host::DIK_A));
-    EXPECT_EQ(queue[1], (ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 1, 0}));
-    EXPECT_EQ(queue[256], LeftDown());
-    EXPECT_EQ(queue[257], LeftUp());   // the lost release, from the device
+    std::vector<ZKInputEvent> expected = {KeyUp(host::DIK_A), KeyDown(host::DIK_B)};
+    expected.insert(expected.end(), 128, moveX);
+    EXPECT_EQ(Queue(), expected);
+    Drain();
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));   // room, but the loss is not told yet
+
+    m_Input.Update();
+    expected = {KeyUp(host::DIK_B)};
+    expected.insert(expected.end(), 128, moveX);
+    EXPECT_EQ(Queue(), expected);
     EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), 0);
     Drain();
 
