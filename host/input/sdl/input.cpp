@@ -76,7 +76,9 @@ int ButtonIndex(uint8_t sdlButton) {
 char s_XKeysDownAtFocusIn[32] = {};
 bool s_bKeyDownFromBeforeTheFocus = false;
 
-bool IsDownAtFocusIn(unsigned xKeyCode) { return s_XKeysDownAtFocusIn[(xKeyCode / 8) % 32] & (1 << (xKeyCode % 8)); }
+// X key codes run from 8 to 255: one bit each, as the server's keymap keeps them.
+bool IsDownAtFocusIn(uint8_t xKeyCode) { return s_XKeysDownAtFocusIn[xKeyCode / 8] & (1 << (xKeyCode % 8)); }
+void ForgetDownAtFocusIn(uint8_t xKeyCode) { s_XKeysDownAtFocusIn[xKeyCode / 8] &= char(~(1 << (xKeyCode % 8))); }
 
 void PushAxis(DWORD offset, int motion, DWORD timeStamp) {
     if (motion != 0) input_core::PushMouseItem(offset, static_cast<DWORD>(motion), timeStamp);
@@ -98,10 +100,8 @@ void HandleDesktopEvent(const SDL_SysWMmsg* pMessage) {
     const XEvent& event = pMessage->msg.x11.event;
     switch (event.type) {
         case FocusIn: XQueryKeymap(event.xany.display, s_XKeysDownAtFocusIn); break;
-        case KeyPress: s_bKeyDownFromBeforeTheFocus = IsDownAtFocusIn(event.xkey.keycode); break;
-        case KeyRelease:
-            s_XKeysDownAtFocusIn[(event.xkey.keycode / 8) % 32] &= char(~(1 << (event.xkey.keycode % 8)));
-            break;
+        case KeyPress: s_bKeyDownFromBeforeTheFocus = IsDownAtFocusIn(uint8_t(event.xkey.keycode)); break;
+        case KeyRelease: ForgetDownAtFocusIn(uint8_t(event.xkey.keycode)); break;
         default: break;
     }
 }
