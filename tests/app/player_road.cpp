@@ -18,23 +18,6 @@ namespace playerroad {
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-SlowedGame::SlowedGame(const GameProcess& game, int runMs, int periodMs) : m_Game(game) {
-    m_Thread = std::thread([this, runMs, periodMs] {
-        while (!m_bDone) {
-            m_Game.Signal(SIGSTOP);
-            Pause(periodMs - runMs);
-            m_Game.Signal(SIGCONT);
-            Pause(runMs);
-        }
-    });
-}
-
-SlowedGame::~SlowedGame() {
-    m_bDone = true;
-    m_Thread.join();
-    m_Game.Signal(SIGCONT);
-}
-
 namespace {
 
 // Runs the profiles' file access through a files manager that looks in the
@@ -417,6 +400,23 @@ void PlayerRoad::Quit() {
     Click(kMenuQuit);
     Click(kQuitYes);
     EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0) << zktest::ReadFile("stderr.txt");
+}
+
+SlowedGame::SlowedGame(const GameProcess& game, int runMs, int periodMs) : m_Game(game) {
+    m_Thread = std::thread([this, runMs, periodMs] {
+        while (!m_bDone) {
+            m_Game.Signal(SIGSTOP);
+            Pause(periodMs - runMs);
+            m_Game.Signal(SIGCONT);
+            Pause(runMs);
+        }
+    });
+}
+
+SlowedGame::~SlowedGame() {
+    m_bDone = true;
+    m_Thread.join();
+    m_Game.Signal(SIGCONT);
 }
 
 }  // namespace playerroad
