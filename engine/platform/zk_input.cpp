@@ -110,10 +110,15 @@ void ZKIInput::Reacquire(IDirectInputDevice8* pDevice) {
     }
 }
 
+// The mouse gives only the items that came before the keys still waiting:
+// those before the keys this read takes come first, those after them and
+// before the next waiting key come last, so the frame's events are queued in
+// the order they happened.
 void ZKIInput::Update() {
     if (!m_pKeyboard || !m_pMouse) return;
+    const bool mouseRead = ReadMouse();
     ReadKeyboard();
-    ReadMouse();
+    if (mouseRead) ReadMouse();
 }
 
 void ZKIInput::ReadKeyboard() {
@@ -127,18 +132,19 @@ void ZKIInput::ReadKeyboard() {
 // An overflow still delivers the items that were read. Items lost to an
 // overflow or while the mouse was not acquired may hold a button change, so
 // the buttons are then taken from the device state.
-void ZKIInput::ReadMouse() {
+bool ZKIInput::ReadMouse() {
     m_MouseDataCount = kMouseItems;
     const HRESULT hr = m_pMouse->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), m_MouseData, &m_MouseDataCount, 0);
     if (hr != DI_OK && hr != DI_BUFFEROVERFLOW) {
         m_MouseDataCount = 0;
         Reacquire(m_pMouse);
         SyncButtonsWithDevice();
-        return;
+        return false;
     }
     if (m_MouseDataCount > kMouseItems) m_MouseDataCount = kMouseItems;
     for (DWORD i = 0; i < m_MouseDataCount; ++i) AddMouseItem(m_MouseData[i]);
     if (hr == DI_BUFFEROVERFLOW) SyncButtonsWithDevice();
+    return true;
 }
 
 // A button whose device state differs from the one the items left gets the

@@ -25,11 +25,13 @@ struct ZKInputEvent {
     int32_t m_Value;
 };
 
-// Keyboard and mouse. Each Update appends the frame's events to one queue:
-// first the keys whose state changed, in key-code order, then the buffered
-// mouse items in their order. Consumers read the queue in the order the
-// events happened, oldest first, so a press and its release read in one
-// frame still arrive as press, then release.
+// Keyboard and mouse. Each Update appends the frame's events to one queue in
+// the order they happened: the mouse items that came before the keys read,
+// the keys whose state changed (one read a frame, in key-code order), then
+// the mouse items that came after those keys. A mouse item waits, frames if
+// need be, behind the keys typed before it. Consumers read the queue oldest
+// first, so a press and its release read in one frame still arrive as press,
+// then release.
 class ZKIInput : public ZKObject {
 public:
     ZKIInput();
@@ -50,7 +52,8 @@ private:
     bool InitMouse();
     void ReleaseDevices();
     void ReadKeyboard();
-    void ReadMouse();
+    // False when the read failed and gave nothing.
+    bool ReadMouse();
     void AddMouseItem(const host::DIDEVICEOBJECTDATA& item);
     void AddButton(int* pState, int button, host::DWORD data);
     void SyncButtonsWithDevice();

@@ -12,7 +12,11 @@
 // takes. A new acquisition of the keyboard takes what is pending at once, as
 // a state, without replaying it. The mouse keeps a FIFO of up to 256 items: a
 // motion becomes one item per moved axis, a wheel notch is 120 units, a
-// button press has 0x80 in its data.
+// button press has 0x80 in its data. Both devices are one timeline: a read
+// of the buffered data gives only the items that came before every key
+// change still pending, so an item waits behind the keys typed before it.
+// Items that find the FIFO full are lost, and so are the ones after them,
+// until a read tells the loss (DI_BUFFEROVERFLOW) where it happened.
 // Devices set to the foreground level are acquired only while the engine
 // window has the focus; losing it makes the next read answer DIERR_INPUTLOST
 // once and DIERR_NOTACQUIRED after that, and Acquire never answers

@@ -106,6 +106,14 @@ void GameDriver::Click(GamePoint at) {
     WaitFrames(4);
 }
 
+void GameDriver::ClickAtOnce(GamePoint at) {
+    m_Doing = "quick click at " + Point(at);
+    Xdotool("mousemove_relative -- -4000 4000");
+    Xdotool("mousemove_relative -- " + std::to_string(int(std::ceil(ToWindowX(at.x) / 1.1))) + " " +
+            std::to_string(-int(std::ceil(ToWindowY(at.y) / 1.1))));
+    Xdotool("click 1");
+}
+
 void GameDriver::Drag(GamePoint from, GamePoint to) {
     CursorTo(from);
     m_Doing = "drag from " + Point(from) + " to " + Point(to);

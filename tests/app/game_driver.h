@@ -58,6 +58,8 @@ public:
     void CursorTo(GamePoint at);
     // Move, press and release a frame apart, as a hand does.
     void Click(GamePoint at);
+    // The same without waiting for a frame, as a hand quick on a slow game.
+    void ClickAtOnce(GamePoint at);
     // Press at one point, move to the other and release there, a frame apart.
     void Drag(GamePoint from, GamePoint to);
     void Key(const std::string& name);

@@ -476,4 +476,41 @@ TEST_F(GameRoad, ALevelNameTypedQuicklyNamesTheFileTheEditorWrites) {
     CloseTheWindow();
 }
 
+// The file field cleared, "mylevel" typed a key every 40 ms on a game held to
+// a few frames a second, and SAVE clicked 0.5 s later, while keys of the name
+// still wait to be read: they reach the field the pointer was on when they
+// were typed, and the click waits for them. The name takes 8 frames, its last
+// press the 7th; a try whose game drew 6 or more by the click is made again.
+TEST_F(GameRoad, ALevelNameTypedOnASlowGameNamesTheFileWhenSaveIsClickedSoonAfter) {
+    const unsigned long long kFramesBeforeTheLastPress = 6;
+    LandInTheMoment("SAVE clicked while the name's keys wait", [&](bool* pLanded) {
+        ASSERT_NO_FATAL_FAILURE(EnterRelax({"-editor"}, "26_editor_slow", 0));
+        const std::set<std::string> before = LevelFileNames();
+        Click(Cell(0, 0));
+        CursorTo(kEditorFile);
+        std::string backspaces;
+        for (int i = 0; i < 12; ++i) backspaces += " BackSpace";   // the field holds the level's name
+        m_pHand->TapQuickly(backspaces);
+        WaitFrames(40);
+        {
+            SlowedGame slowed(*m_pGame);
+            const unsigned long long typedAt = m_pGame->Frames();
+            Xdotool("type --delay 40 -- mylevel");
+            Pause(500);
+            m_pHand->ClickAtOnce(kEditorSave);
+            *pLanded = m_pGame->Frames() - typedAt < kFramesBeforeTheLastPress;
+        }
+        if (!*pLanded) return;
+        std::set<std::string> written;
+        WaitUntil([&] {
+            written.clear();
+            for (const std::string& name : LevelFileNames())
+                if (!before.count(name)) written.insert(name);
+            return !written.empty();
+        }, 20);
+        EXPECT_EQ(written, std::set<std::string>{"mylevel.lvl"}) << m_pGame->Log();
+        CloseTheWindow();
+    });
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -471,6 +472,23 @@ void PlayerRoad::Quit() {
     Click(kMenuQuit);
     Click(kQuitYes);
     EXPECT_EQ(m_pGame->WaitForExit(kBusyMachineSeconds), 0) << zktest::ReadFile("stderr.txt");
+}
+
+SlowedGame::SlowedGame(const GameProcess& game, int runMs, int periodMs) : m_Game(game) {
+    m_Thread = std::thread([this, runMs, periodMs] {
+        while (!m_bDone) {
+            m_Game.Signal(SIGSTOP);
+            Pause(periodMs - runMs);
+            m_Game.Signal(SIGCONT);
+            Pause(runMs);
+        }
+    });
+}
+
+SlowedGame::~SlowedGame() {
+    m_bDone = true;
+    m_Thread.join();
+    m_Game.Signal(SIGCONT);
 }
 
 }  // namespace playerroad

@@ -4,9 +4,11 @@
 // keys, and screenshots of the window under the test output.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +145,21 @@ VKTProfile StoredQuestRun(const char* name, int level, float clock, int creature
 // A saved game's bonus counts, and its cells as kind, ice and lock of each place.
 std::vector<int> Bonuses(const VKTSavedGame& game);
 std::vector<int> Cells(const VKTSavedGame& game);
+
+// Holds the game to a few frames a second while it lives, as a machine far
+// too busy for it would: a thread of the test stops the game and lets it run
+// in turn (SIGSTOP, SIGCONT), runMs of every period. The game runs freely
+// again once it is gone.
+class SlowedGame {
+public:
+    explicit SlowedGame(const GameProcess& game, int runMs = 20, int periodMs = 330);
+    ~SlowedGame();
+
+private:
+    const GameProcess& m_Game;
+    std::atomic<bool> m_bDone{false};
+    std::thread m_Thread;
+};
 
 class PlayerRoad : public WindowManagerSuite {
 protected:

@@ -90,4 +90,34 @@ TEST_F(PlayerRoad, AFirstNameTypedQuicklyIsStoredExactly) {
     Quit();
 }
 
+// A name typed at a fast typist's pace (a key every 100 ms) on a game held to
+// a few frames a second, and ACCEPT clicked 0.7 s later, while keys of the
+// name still wait to be read: the click waits for them, and the profile holds
+// the whole name. A frame reads one press at most, so the name takes 18
+// frames; a try whose game drew 15 or more by the click (the machine let it
+// run too fast) tested nothing and is made again.
+TEST_F(PlayerRoad, AFirstNameTypedOnASlowGameIsWholeWhenAcceptIsClickedSoonAfter) {
+    const std::string name = "Tessa Varnholt";
+    const unsigned long long kFramesBeforeTheLastPress = 15;
+    LandInTheMoment("ACCEPT clicked while the name's keys wait", [&](bool* pLanded) {
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_TRUE(m_pHand->LeaveTitle(30)) << m_pGame->Log();
+        WaitFrames(10);
+        {
+            SlowedGame slowed(*m_pGame);
+            const unsigned long long typedAt = m_pGame->Frames();
+            Xdotool("type --delay 100 -- '" + name + "'");
+            Pause(700);
+            m_pHand->ClickAtOnce(kNewProfileAccept);
+            *pLanded = m_pGame->Frames() - typedAt < kFramesBeforeTheLastPress;
+        }
+        if (!*pLanded) return;
+        EXPECT_TRUE(MainMenuShown(AwaitPicture("42_main_menu_after_slow_name", MainMenuShown)))
+            << "ACCEPT made no profile: see 42_main_menu_after_slow_name.png";
+        ASSERT_TRUE(fs::exists("Data/profiles.dat")) << "no profile was stored";
+        EXPECT_EQ(SavedProfile().m_Name, name);
+        Quit();
+    });
+}
+
 }  // namespace

@@ -225,6 +225,54 @@ TEST_F(GUIControlsTest, KeysTypedBetweenTwoFramesReachAnEditInTheOrderTyped) {
     }
 }
 
+ZKGUIEdit* s_pEditReadOnClick = nullptr;
+
+int NoteEditOnClick(ZKGUIWindow* pWindow, int, int) {
+    g_Events.push_back(pWindow->m_Name + " clicked with \"" + s_pEditReadOnClick->GetCaption() + "\"");
+    return 1;
+}
+
+// A name typed quickly and OK clicked at once, all between two frames: the
+// click waits for the keys, which reach the edit the pointer was on when they
+// were typed.
+TEST_F(GUIControlsTest, KeysTypedAndThenAClickReachTheEditBeforeTheClick) {
+    s_pEditReadOnClick = m_pEdit;
+    m_pButton->SetOnClick(NoteEditOnClick);
+    MoveTo(120, 175);
+    g_Events.clear();
+    for (const int code : {host::DIK_T, host::DIK_E, host::DIK_S, host::DIK_S, host::DIK_A}) {
+        host::fake::SetKey(uint8_t(code), true);
+        host::fake::SetKey(uint8_t(code), false);
+    }
+    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_Y, 54));   // up onto OK, at (120, 116)
+    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));
+    ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));
+    for (int frame = 0; frame < 12; ++frame) Frame();
+    const std::string changed = "DLG_EDIT:handler(0,0)";
+    EXPECT_THAT(g_Events, ElementsAre(changed, changed, changed, changed, changed, "DLG_OK clicked with \"tessa\""));
+    EXPECT_EQ(m_pEdit->GetCaption(), "tessa");
+}
+
+// "ab", c held while the window loses the focus and gets it back (the desktop
+// releases it at the loss and presses it again on return), released, "dce".
+TEST_F(GUIControlsTest, AKeyHeldOverAFocusChangeTypesItsLetterOnce) {
+    const int C = host::DIK_C;
+    MoveTo(120, 175);
+    Type(host::DIK_A);
+    Type(host::DIK_B);
+    Key(C, true);
+    host::fake::SetKey(C, false);
+    host::fake::SetInputFocus(false);
+    Frame();
+    host::fake::SetInputFocus(true, {C});
+    host::fake::SetKey(C, true);
+    Frame();
+    Frame();
+    Key(C, false);
+    for (const int code : {int(host::DIK_D), C, int(host::DIK_E)}) Type(code);
+    EXPECT_EQ(m_pEdit->GetCaption(), "abcdce");
+}
+
 TEST_F(GUIControlsTest, AnEditsKeyUpCallbackCanSwallowTheChange) {
     m_pEdit->m_Callbacks[ZK_GUI_CB_KEYUP] = [](ZKGUIWindow*, int, int) { return 1; };
     MoveTo(120, 175);

@@ -222,11 +222,15 @@ TEST_F(InputTest, KeysChangedBetweenTwoReadsReachTheFramesInTheOrderTyped) {
 
 // The host holds 256 changes: past that the oldest go straight into the state,
 // so the reads give the newest 128 presses in order and end with every key up.
+// The first hundred letters are of one row of the keyboard and the last
+// hundred of another, so the newest 128 are told from the oldest.
 TEST_F(InputTest, AFloodOfTypedKeysKeepsTheNewestInOrderAndEndsWithTheKeysUp) {
     const uint8_t letters[] = {host::DIK_A, host::DIK_S, host::DIK_D, host::DIK_F, host::DIK_G,
                                host::DIK_H, host::DIK_J, host::DIK_K, host::DIK_L};
+    const uint8_t otherLetters[] = {host::DIK_Q, host::DIK_W, host::DIK_E, host::DIK_R, host::DIK_T,
+                                    host::DIK_Y, host::DIK_U, host::DIK_I, host::DIK_O};
     std::vector<int> typed;
-    for (int i = 0; i < 200; ++i) typed.push_back(letters[i % 9]);
+    for (int i = 0; i < 200; ++i) typed.push_back(i < 100 ? letters[i % 9] : otherLetters[i % 9]);
     Init();
     for (const int code : typed) {
         host::fake::SetKey(uint8_t(code), true);
@@ -242,6 +246,7 @@ TEST_F(InputTest, AFloodOfTypedKeysKeepsTheNewestInOrderAndEndsWithTheKeysUp) {
     }
     EXPECT_EQ(pressesRead, std::vector<int>(typed.end() - 128, typed.end()));
     for (const uint8_t code : letters) EXPECT_EQ(m_Input.GetKey(code), 0) << int(code);
+    for (const uint8_t code : otherLetters) EXPECT_EQ(m_Input.GetKey(code), 0) << int(code);
 }
 
 // A keyboard that lost the focus takes what it missed as a state when it is
@@ -349,13 +354,70 @@ TEST_F(InputTest, MouseItemsBecomeEventsAndButtonStates) {
     EXPECT_EQ(m_Input.GetMouseButton(4), 0);
 }
 
-TEST_F(InputTest, KeyboardEventsOfAFrameComeBeforeItsMouseEvents) {
+struct InputChange {
+    bool isKey;
+    host::DWORD codeOrOffset, data;     // a key's code and 1 for down; a mouse item's offset and data
+};
+InputChange KeyPressed(uint8_t code) { return {true, code, 1}; }
+InputChange KeyReleased(uint8_t code) { return {true, code, 0}; }
+InputChange Mouse(host::DWORD offset, host::DWORD data) { return {false, offset, data}; }
+ZKInputEvent LeftDown() { return {ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_LEFT, 0}; }
+ZKInputEvent LeftUp() { return {ZK_EVENT_MOUSE_UP, ZK_MOUSE_LEFT, 0}; }
+
+// One Update: its events and the left button's state after it.
+struct InputFrame {
+    std::vector<ZKInputEvent> events;
+    int leftButton;
+};
+
+// Keys and mouse are one timeline: a mouse item waits, over frames if need
+// be, behind the keys typed before it, while a frame still takes one read of
+// the keyboard; what the mouse did before the keys comes before them.
+TEST_F(InputTest, KeysAndMouseItemsReachTheQueueInTheOrderTheyHappened) {
+    const uint8_t A = host::DIK_A, T = host::DIK_T, E = host::DIK_E;
+    const InputChange press = Mouse(host::DIMOFS_BUTTON0, 0x80), release = Mouse(host::DIMOFS_BUTTON0, 0);
+    const ZKInputEvent moveX = {ZK_EVENT_MOUSE_MOVE, 4, 0}, wheel = {ZK_EVENT_MOUSE_WHEEL, 120, 0};
+    const struct {
+        const char* what;
+        std::vector<InputChange> changes;   // all before the first frame
+        std::vector<InputFrame> frames;
+    } rows[] = {
+        {"a key tapped, then a click",
+         {KeyPressed(A), KeyReleased(A), press, release},
+         {{{KeyDown(A)}, 0}, {{KeyUp(A), LeftDown(), LeftUp()}, 0}, {{}, 0}}},
+        {"keys for three reads, then a click",
+         {KeyPressed(T), KeyReleased(T), KeyPressed(E), KeyReleased(E), press, release},
+         {{{KeyDown(T)}, 0}, {{KeyDown(E), KeyUp(T)}, 0}, {{KeyUp(E), LeftDown(), LeftUp()}, 0}, {{}, 0}}},
+        {"motion and the wheel wait as clicks do",
+         {KeyPressed(A), KeyReleased(A), Mouse(host::DIMOFS_X, 4), Mouse(host::DIMOFS_Z, 120)},
+         {{{KeyDown(A)}, 0}, {{KeyUp(A), moveX, wheel}, 0}}},
+        {"a click, then a key tapped",
+         {press, release, KeyPressed(A), KeyReleased(A)},
+         {{{LeftDown(), LeftUp(), KeyDown(A)}, 0}, {{KeyUp(A)}, 0}}},
+        {"a press, a key tapped, the release",
+         {press, KeyPressed(A), KeyReleased(A), release},
+         {{{LeftDown(), KeyDown(A)}, 1}, {{KeyUp(A), LeftUp()}, 0}}},
+        {"a key tapped, then a press held: the button reads up until its event comes",
+         {KeyPressed(A), KeyReleased(A), press},
+         {{{KeyDown(A)}, 0}, {{KeyUp(A), LeftDown()}, 1}}},
+    };
     Init();
-    host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80);
-    host::fake::SetKey(host::DIK_A, true);
-    m_Input.Update();
-    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_KEY_DOWN, 0x1E, 0},
-                                     ZKInputEvent{ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_LEFT, 0}));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        host::fake::ClearInputCalls();
+        for (const InputChange& change : row.changes) {
+            if (change.isKey) host::fake::SetKey(uint8_t(change.codeOrOffset), change.data != 0);
+            else ASSERT_TRUE(host::fake::PushMouseItem(change.codeOrOffset, change.data));
+        }
+        for (size_t frame = 0; frame < row.frames.size(); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame + 1));
+            m_Input.Update();
+            EXPECT_EQ(Queue(), row.frames[frame].events);
+            EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), row.frames[frame].leftButton);
+            Drain();
+        }
+        EXPECT_EQ(host::fake::CountInputCalls("Keyboard.GetDeviceState"), int(row.frames.size()));
+    }
 }
 
 TEST_F(InputTest, AFailedKeyboardReadReacquiresUntilInputIsNoLongerLost) {
@@ -381,14 +443,14 @@ TEST_F(InputTest, AnOverflowedMouseBufferKeepsItsItemsAndTakesTheButtonsFromTheD
     for (int i = 0; i < 255; ++i) host::fake::PushMouseItem(host::DIMOFS_X, 1);
     host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80);
     EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));   // lost
-    host::fake::SetKey(host::DIK_W, true);
+    host::fake::SetKey(host::DIK_W, true);   // typed after the mouse's items
     m_Input.Update();
     const std::vector<ZKInputEvent> queue = Queue();
     ASSERT_EQ(queue.size(), 258u);
-    EXPECT_EQ(queue[0], (ZKInputEvent{ZK_EVENT_KEY_DOWN, 0x11, 0}));
-    EXPECT_EQ(queue[1], (ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 1, 0}));
-    EXPECT_EQ(queue[256], (ZKInputEvent{ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_LEFT, 0}));
-    EXPECT_EQ(queue[257], (ZKInputEvent{ZK_EVENT_MOUSE_UP, ZK_MOUSE_LEFT, 0}));
+    EXPECT_EQ(queue[0], (ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 1, 0}));
+    EXPECT_EQ(queue[255], (ZKInputEvent{ZK_EVENT_MOUSE_DOWN, ZK_MOUSE_LEFT, 0}));
+    EXPECT_EQ(queue[256], (ZKInputEvent{ZK_EVENT_MOUSE_UP, ZK_MOUSE_LEFT, 0}));
+    EXPECT_EQ(queue[257], (ZKInputEvent{ZK_EVENT_KEY_DOWN, 0x11, 0}));
     EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), 0);
     EXPECT_EQ(host::fake::CountInputCalls("Mouse.Acquire"), 0);
     Drain();
@@ -397,6 +459,44 @@ TEST_F(InputTest, AnOverflowedMouseBufferKeepsItsItemsAndTakesTheButtonsFromTheD
     for (int i = 0; i < 257; ++i) host::fake::PushMouseItem(host::DIMOFS_Y, 2);
     m_Input.Update();
     EXPECT_EQ(m_Input.GetEventCount(), 256);
+}
+
+// Items waiting behind keys fill the buffer as unread ones do: what does not
+// fit is lost, and so is every item after it, also once reads have made room,
+// until the keys ahead and the items before the loss are read. The loss is
+// told there, and the buttons come from the device at that point of the
+// order: a click lost whole gives no event, and no release comes alone.
+TEST_F(InputTest, AMouseBufferFullOfItemsWaitingBehindKeysLosesTheRestUntilTheKeysAreRead) {
+    Init();
+    const ZKInputEvent moveX = {ZK_EVENT_MOUSE_MOVE, 1, 0};
+    for (const uint8_t code : {host::DIK_A, host::DIK_B}) {
+        host::fake::SetKey(code, true);
+        host::fake::SetKey(code, false);
+        for (int i = 0; i < 128; ++i) ASSERT_TRUE(host::fake::PushMouseItem(host::DIMOFS_X, 1));
+    }
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0x80));   // the buffer is full
+
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(KeyDown(host::DIK_A)));
+    Drain();
+
+    m_Input.Update();
+    std::vector<ZKInputEvent> expected = {KeyUp(host::DIK_A), KeyDown(host::DIK_B)};
+    expected.insert(expected.end(), 128, moveX);
+    EXPECT_EQ(Queue(), expected);
+    Drain();
+    EXPECT_FALSE(host::fake::PushMouseItem(host::DIMOFS_BUTTON0, 0));   // room, but the loss is not told yet
+
+    m_Input.Update();
+    expected = {KeyUp(host::DIK_B)};
+    expected.insert(expected.end(), 128, moveX);
+    EXPECT_EQ(Queue(), expected);
+    EXPECT_EQ(m_Input.GetMouseButton(ZK_MOUSE_LEFT), 0);
+    Drain();
+
+    EXPECT_TRUE(host::fake::PushMouseItem(host::DIMOFS_Y, 1));
+    m_Input.Update();
+    EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 0, 1}));
 }
 
 TEST_F(InputTest, AReleaseWhileTheMouseWasNotAcquiredArrivesWhenItIsBack) {
@@ -430,6 +530,61 @@ TEST_F(InputTest, LosingTheFocusStopsTheMouseUntilItComesBack) {
     host::fake::PushMouseItem(host::DIMOFS_X, 3);
     m_Input.Update();
     EXPECT_THAT(Queue(), ElementsAre(ZKInputEvent{ZK_EVENT_MOUSE_MOVE, 3, 0}));
+}
+
+// One step of a focus row: a key change the host gets, the focus lost, the
+// focus back with the keys then physically down, or an Update and its events.
+struct FocusStep {
+    enum Kind { KEY, FOCUS_LOST, FOCUS_BACK, FRAME } kind;
+    uint8_t code = 0;
+    bool down = false;
+    std::vector<uint8_t> keysDown = {};
+    std::vector<ZKInputEvent> events = {};
+};
+FocusStep KeyChanged(uint8_t code, bool down) { return {FocusStep::KEY, code, down}; }
+FocusStep FocusLost() { return {FocusStep::FOCUS_LOST}; }
+FocusStep FocusBack(std::vector<uint8_t> keysDown) { return {FocusStep::FOCUS_BACK, 0, false, keysDown}; }
+FocusStep FrameGives(std::vector<ZKInputEvent> events) { return {FocusStep::FRAME, 0, false, {}, events}; }
+
+// The desktop releases the keys held as the focus goes and presses again, or
+// repeats, those still held when it comes back. A key down as the focus comes
+// back is no press until it is released; a key released meanwhile reads up.
+TEST_F(InputTest, AKeyDownWhenTheFocusComesBackIsNoPress) {
+    const uint8_t C = host::DIK_C, D = host::DIK_D, E = host::DIK_E;
+    const struct {
+        const char* what;
+        std::vector<FocusStep> steps;
+    } rows[] = {
+        {"a key held over the focus going and coming back, then released",
+         {KeyChanged(C, true), FrameGives({KeyDown(C)}), KeyChanged(C, false), FocusLost(), FocusBack({C}),
+          KeyChanged(C, true), FrameGives({KeyUp(C)}), FrameGives({}), KeyChanged(C, false), FrameGives({}),
+          KeyChanged(C, true), FrameGives({KeyDown(C)}), KeyChanged(C, false), FrameGives({KeyUp(C)})}},
+        {"a key pressed in another window and held as the focus comes back",
+         {FocusLost(), FocusBack({D}), KeyChanged(D, true), FrameGives({}), KeyChanged(D, true), FrameGives({}),
+          KeyChanged(D, false), FrameGives({}), KeyChanged(D, true), FrameGives({KeyDown(D)}),
+          KeyChanged(D, false), FrameGives({KeyUp(D)})}},
+        {"a key released while the window had no focus",
+         {KeyChanged(E, true), FrameGives({KeyDown(E)}), KeyChanged(E, false), FocusLost(), FocusBack({}),
+          FrameGives({KeyUp(E)}), FrameGives({})}},
+    };
+    Init();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        int frame = 0;
+        for (const FocusStep& step : row.steps) {
+            switch (step.kind) {
+                case FocusStep::KEY: host::fake::SetKey(step.code, step.down); break;
+                case FocusStep::FOCUS_LOST: host::fake::SetInputFocus(false); break;
+                case FocusStep::FOCUS_BACK: host::fake::SetInputFocus(true, step.keysDown); break;
+                case FocusStep::FRAME:
+                    m_Input.Update();
+                    EXPECT_EQ(Queue(), step.events) << "frame " << ++frame;
+                    Drain();
+                    break;
+            }
+        }
+        for (const uint8_t code : {C, D, E}) EXPECT_EQ(m_Input.GetKey(code), 0) << int(code);
+    }
 }
 
 TEST_F(InputTest, ReleaseFreesMouseThenKeyboardAndKeepsTheQueue) {

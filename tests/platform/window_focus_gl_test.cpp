@@ -4,9 +4,12 @@
 // once the helper has focused the window again, or fails within seconds
 // naming the step.
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/zk_globals.h"
 #include "tests/platform/focus_thief.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/window_focus.h"
@@ -80,6 +83,52 @@ TEST_F(WindowFocusGL, ALoopThatNeverWakesFailsWithinSecondsNamingTheStepAndTheSt
     EXPECT_TRUE(Contains(message, "no frame for 5 s")) << message;
     EXPECT_TRUE(Contains(message, "it has the focus")) << message;
     EXPECT_TRUE(Contains(message, "the engine window is inactive")) << message;
+}
+
+// Presses and releases of C that the engine's input read, frame by frame.
+int s_CPresses = 0, s_CReleases = 0;
+
+int ReadKeysAndDraw(ZKApplication* pApplication, ZKIRenderSystem* pRender) {
+    GetInput()->Update();
+    ZKInputEvent event;
+    while (GetInput()->PopEvent(&event)) {
+        if (event.m_Code != host::DIK_C) continue;
+        s_CPresses += event.m_Type == ZK_EVENT_KEY_DOWN;
+        s_CReleases += event.m_Type == ZK_EVENT_KEY_UP;
+    }
+    return DrawFrame(pApplication, pRender);
+}
+
+zktest::FrameScript::Step Xdotool(const std::string& arguments) {
+    return [arguments] {
+        EXPECT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
+        return true;
+    };
+}
+
+// Frames for a second after the window has the focus again: the server
+// repeats a held key after half a second.
+zktest::FrameScript::Step ASecondInFront() {
+    auto since = std::make_shared<Clock::time_point>();
+    return [since] {
+        if (!GetWindow()->IsActive()) *since = Clock::time_point();
+        else if (*since == Clock::time_point()) *since = Clock::now();
+        return *since != Clock::time_point() && SecondsSince(*since) >= 1.0;
+    };
+}
+
+// The desktop releases the keys held as the focus goes, and the server
+// repeats, as presses, a key still held when it comes back: the key is read
+// pressed once and released once.
+TEST_F(WindowFocusGL, AKeyHeldWhileTheFocusGoesAndComesBackIsPressedOnce) {
+    s_CPresses = s_CReleases = 0;
+    RunScript(s_Script,
+              {Frames(3), Xdotool("keydown c"), Frames(3), [this] { return m_Thief.TakeFocus(); }, ASecondInFront(),
+               Xdotool("keyup c"), Frames(10)},
+              ReadKeysAndDraw);
+    EXPECT_EQ(s_CPresses, 1);
+    EXPECT_EQ(s_CReleases, 1);
+    EXPECT_EQ(m_Input.GetKey(host::DIK_C), 0);
 }
 
 }  // namespace

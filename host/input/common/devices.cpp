@@ -30,14 +30,17 @@ class Device;
 struct KeyTransition {
     uint8_t code;
     bool down;
+    DWORD sequence;     // shared with the mouse items: the order of both devices
 };
 
 struct SharedState {
     uint8_t reportedKeys[256] = {};     // what the last keyboard read gave
     uint8_t latestKeys[256] = {};       // the reported keys with every pending transition applied
     std::deque<KeyTransition> pendingKeys;
+    bool pressIgnoredUntilRelease[256] = {};
     std::deque<DIDEVICEOBJECTDATA> fifo;
     bool overflow = false;
+    DWORD lossSequence = 0;             // where in the order the lost mouse items began
     bool focused = false;
     DWORD sequence = 0;
     uint8_t mouseButtons[4] = {};
@@ -71,6 +74,12 @@ void ApplyPendingKeysOfOneRead() {
         pressedThisRead = next.down;
         ApplyOldestPendingKey();
     }
+}
+
+// A mouse item waits behind the key changes that came before it, so the
+// mouse never overtakes what was typed before it; the keyboard never waits.
+DWORD OldestPendingKeySequence() {
+    return s_State.pendingKeys.empty() ? UINT32_MAX : s_State.pendingKeys.front().sequence;
 }
 
 // What happened while the keyboard was not read is taken as it stands now,
@@ -191,15 +200,18 @@ public:
         if (!m_bMouse || m_BufferSize == 0) return DIERR_NOTBUFFERED;
         if (!m_bAcquired) return NotAcquiredResult();
         if (itemSize != sizeof(DIDEVICEOBJECTDATA) || !pInOut || flags != 0) return DIERR_INVALIDPARAM;
+        const DWORD before = OldestPendingKeySequence();
         DWORD count = 0;
-        while (count < *pInOut && pItems && !s_State.fifo.empty()) {
+        while (count < *pInOut && pItems && !s_State.fifo.empty() && s_State.fifo.front().dwSequence < before) {
             pItems[count++] = s_State.fifo.front();
             s_State.fifo.pop_front();
         }
         *pInOut = count;
-        const bool overflowed = s_State.overflow;
-        s_State.overflow = false;
-        return overflowed ? DI_BUFFEROVERFLOW : DI_OK;
+        // The loss is told where it happened: after every item stored before
+        // it and every key typed before it.
+        const bool lossReached = s_State.overflow && s_State.fifo.empty() && s_State.lossSequence < before;
+        if (lossReached) s_State.overflow = false;
+        return lossReached ? DI_BUFFEROVERFLOW : DI_OK;
     }
 
     // The focus went away: a foreground device loses its acquisition.
@@ -295,11 +307,17 @@ bool HasFocus() { return s_State.focused; }
 // release) is no transition. A full queue hands its oldest transition to the
 // reported state, so order holds and memory stays bounded.
 void SetKey(uint8_t code, bool down) {
+    if (s_State.pressIgnoredUntilRelease[code]) {
+        if (down) return;
+        s_State.pressIgnoredUntilRelease[code] = false;
+    }
     if (s_State.latestKeys[code] == KeyByte(down)) return;
     s_State.latestKeys[code] = KeyByte(down);
     if (s_State.pendingKeys.size() >= input_core::kPendingKeyChanges) ApplyOldestPendingKey();
-    s_State.pendingKeys.push_back({code, down});
+    s_State.pendingKeys.push_back({code, down, ++s_State.sequence});
 }
+
+void IgnorePressUntilRelease(uint8_t code) { s_State.pressIgnoredUntilRelease[code] = true; }
 
 void SetKeyboardState(const uint8_t state[256]) {
     std::memcpy(s_State.latestKeys, state, sizeof(s_State.latestKeys));
@@ -311,8 +329,13 @@ bool PushMouseItem(DWORD offset, DWORD data, DWORD timeStamp) {
         s_State.mouseButtons[offset - DIMOFS_BUTTON0] = static_cast<uint8_t>(data & 0x80);
     Device* pMouse = s_State.pMouse;
     if (!pMouse || !pMouse->AcceptsItems()) return false;
+    // Once items are lost, the rest are lost too until the loss is told: the
+    // buttons the reader then takes from the device are where the lost
+    // items left them.
+    if (s_State.overflow) return false;
     if (s_State.fifo.size() >= pMouse->BufferSize()) {
         s_State.overflow = true;
+        s_State.lossSequence = ++s_State.sequence;
         return false;
     }
     s_State.fifo.push_back({offset, data, timeStamp, ++s_State.sequence, 0});
@@ -321,6 +344,7 @@ bool PushMouseItem(DWORD offset, DWORD data, DWORD timeStamp) {
 
 void Reset() {
     std::memset(s_State.latestKeys, 0, sizeof(s_State.latestKeys));
+    std::memset(s_State.pressIgnoredUntilRelease, 0, sizeof(s_State.pressIgnoredUntilRelease));
     FoldPendingKeys();
     std::memset(s_State.mouseButtons, 0, sizeof(s_State.mouseButtons));
     s_State.fifo.clear();

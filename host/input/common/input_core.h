@@ -19,11 +19,17 @@ bool HasFocus();
 // change to the state the key already heads to is dropped (auto-repeat); when
 // kPendingKeyChanges wait, the oldest goes straight into the state.
 void SetKey(uint8_t code, bool down);
+// The key has been down since before the engine window got the focus back:
+// its presses are none until it is released (a key held over a focus change,
+// or pressed in another window, types nothing when the focus returns).
+void IgnorePressUntilRelease(uint8_t code);
 // The whole state at once: replaces the keys and drops what is pending.
 void SetKeyboardState(const uint8_t state[256]);
 
 // Queues one mouse item while a mouse is acquired; false when it was dropped
 // (no acquired mouse, or the FIFO is full and the overflow is now flagged).
+// Key changes and mouse items share one count of their order: a read of the
+// mouse gives only the items that came before every key change still pending.
 bool PushMouseItem(DWORD offset, DWORD data, DWORD timeStamp);
 
 // Forgets keys, pending key changes, items and focus (tests start from here).

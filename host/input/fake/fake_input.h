@@ -12,7 +12,10 @@ namespace host::fake {
 // Back to the start: no keys down, no items, no scripts, no recorded calls,
 // and the engine window focused. Devices that exist keep their state.
 void ResetInput();
-void SetInputFocus(bool focused);
+// keysDown: the keys physically down as the focus comes back (pressed in
+// another window or held over the change); a real backend learns them from
+// the desktop.
+void SetInputFocus(bool focused, const std::vector<uint8_t>& keysDown = {});
 
 // A whole keyboard state at once, for the next read; pending key changes go.
 void SetKeyboardState(const uint8_t state[256]);

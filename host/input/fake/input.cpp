@@ -41,7 +41,10 @@ void ResetInput() {
     s_Calls.clear();
 }
 
-void SetInputFocus(bool focused) { input_core::SetFocus(focused); }
+void SetInputFocus(bool focused, const std::vector<uint8_t>& keysDown) {
+    input_core::SetFocus(focused);
+    for (const uint8_t code : keysDown) input_core::IgnorePressUntilRelease(code);
+}
 
 void SetKeyboardState(const uint8_t state[256]) { input_core::SetKeyboardState(state); }
 

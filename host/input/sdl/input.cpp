@@ -1,3 +1,5 @@
+#include <SDL_syswm.h>
+
 #include "host/input/common/input_core.h"
 #include "host/input/sdl/sdl_input.h"
 
@@ -67,6 +69,17 @@ int ButtonIndex(uint8_t sdlButton) {
     }
 }
 
+// The X key codes down as one of our windows got the focus, and whether the
+// X event read last was a press of one of them. Such a key's presses reach
+// the window only as the server repeats a key held down, so the key-down SDL
+// makes of it is no press.
+char s_XKeysDownAtFocusIn[32] = {};
+bool s_bKeyDownFromBeforeTheFocus = false;
+
+// X key codes run from 8 to 255: one bit each, as the server's keymap keeps them.
+bool IsDownAtFocusIn(uint8_t xKeyCode) { return s_XKeysDownAtFocusIn[xKeyCode / 8] & (1 << (xKeyCode % 8)); }
+void ForgetDownAtFocusIn(uint8_t xKeyCode) { s_XKeysDownAtFocusIn[xKeyCode / 8] &= char(~(1 << (xKeyCode % 8))); }
+
 void PushAxis(DWORD offset, int motion, DWORD timeStamp) {
     if (motion != 0) input_core::PushMouseItem(offset, static_cast<DWORD>(motion), timeStamp);
 }
@@ -81,12 +94,26 @@ uint8_t KeyCodeOf(SDL_Scancode scancode) {
     return 0;
 }
 
+void HandleDesktopEvent(const SDL_SysWMmsg* pMessage) {
+    s_bKeyDownFromBeforeTheFocus = false;
+    if (!pMessage || pMessage->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = pMessage->msg.x11.event;
+    switch (event.type) {
+        case FocusIn: XQueryKeymap(event.xany.display, s_XKeysDownAtFocusIn); break;
+        case KeyPress: s_bKeyDownFromBeforeTheFocus = IsDownAtFocusIn(uint8_t(event.xkey.keycode)); break;
+        case KeyRelease: ForgetDownAtFocusIn(uint8_t(event.xkey.keycode)); break;
+        default: break;
+    }
+}
+
 bool HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (const uint8_t code = KeyCodeOf(event.key.keysym.scancode))
+            if (const uint8_t code = KeyCodeOf(event.key.keysym.scancode)) {
+                if (event.type == SDL_KEYDOWN && s_bKeyDownFromBeforeTheFocus) input_core::IgnorePressUntilRelease(code);
                 input_core::SetKey(code, event.type == SDL_KEYDOWN);
+            }
             return true;
         case SDL_MOUSEMOTION:
             PushAxis(DIMOFS_X, event.motion.xrel, event.motion.timestamp);

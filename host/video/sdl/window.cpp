@@ -157,6 +157,7 @@ void FollowMinimize(Window* pWindow, const SDL_SysWMmsg* pDesktopMessage) {
 
 bool Translate(const SDL_Event& event, Message* pMessage) {
     if (event.type == SDL_SYSWMEVENT) {
+        sdl_input::HandleDesktopEvent(event.syswm.msg);
         for (Window* pWindow : s_Windows) FollowMinimize(pWindow, event.syswm.msg);
         return false;
     }
