@@ -199,7 +199,6 @@ void Game_LeaveUnloadableLevel() {
     VKTGameWorld& world = *g_pGameWorld;
     if (!LevelIsUnloadable(world) || !world.Game_LeaveWithFade(Game_Leave)) return;
     Dialog_InGameMenu_Close(world);
-    VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false);
 }
 
 void Dialog_LevelError_Show(VKTGameWorld& world, const std::string& level) {

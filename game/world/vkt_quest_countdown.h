@@ -9,6 +9,9 @@ class VKTQuestCountdown {
 public:
     // 270 s plus 3.3 s a level for the levels 1 to 100; 270 s for any other.
     static float TotalSeconds(int levelIndex);
+    // The play clock after a hint taken at that level: 30 s more while that
+    // leaves the level at least its last 5 s, else as it stands.
+    static float ClockAfterHint(int levelIndex, float playTime);
 
     // A game begins: no tick has sounded, the bar shows its own picture.
     void Reset();
