@@ -196,9 +196,9 @@ VKTEscapeAction VKTGameWorld::Game_EscapeAction() const {
     return Game_IsHeldWithoutScreen() ? ESCAPE_ACTION_NONE : m_Run.EscapeAction();
 }
 
+// The world map's own MENU is one of its ways on, though Escape does nothing there.
 bool VKTGameWorld::Game_IsMenuAllowed() const {
-    if (Game_IsClosedToButtons()) return false;
-    return m_Run.IsOnMap() || m_Run.EscapeAction() != ESCAPE_ACTION_NONE;
+    return !Game_IsClosedToButtons() && m_Run.EscapeAction() != ESCAPE_ACTION_NONE;
 }
 
 // Between two locations the run goes on where the map's PLAY takes it: the

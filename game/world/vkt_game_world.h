@@ -140,9 +140,9 @@ public:
     // screens that allow it hold play, or nothing (always on the world map).
     VKTEscapeAction Game_EscapeAction() const;
     // Whether a MENU button (the side panel's or the world map's) may open
-    // the in-game menu now: where Escape may open or close it, and on the
-    // world map, whose own MENU leads there; never while the game is being
-    // left or a trophy's pop-up runs.
+    // the in-game menu now: where the screens standing let Escape open or
+    // close it, on the world map too; never while the game is being left or
+    // a trophy's pop-up runs.
     bool Game_IsMenuAllowed() const;
     // The level the game was to play could not be loaded, at its start or at a
     // change of level: there is no game to play or to store, and the game is
