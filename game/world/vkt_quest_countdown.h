@@ -4,7 +4,8 @@
 // play clock. In its last 30 seconds a tick sounds once a second and the bar
 // changes between its own picture and the warning one with each tick. The
 // play state runs it in the frames the countdown runs
-// (VKTGameWorld::Game_IsCountdownRunning); the side panel only shows it.
+// (VKTGameWorld::Game_IsCountdownRunning); the side panel shows it and asks
+// it what a hint costs.
 class VKTQuestCountdown {
 public:
     // 270 s plus 3.3 s a level for the levels 1 to 100; 270 s for any other.
