@@ -16,6 +16,7 @@
 #include "game/board/vkt_game_field.h"
 #include "game/world/vkt_callbacks.h"
 #include "game/world/vkt_game_world.h"
+#include "game/world/vkt_quest_countdown.h"
 #include "host/system/system.h"
 
 namespace {
@@ -29,8 +30,6 @@ const int kGameMenuY = 340;
 const char* const kRatingPrefix = "DLG_GAMEMENU_RELAXRATING_";
 
 const int kHintPenalty = 100;
-const float kHintClockCost = 30.0f;
-const float kHintClockLimit = 265.0f;
 
 struct VKTRatingText {
     const char* suffix;
@@ -194,20 +193,15 @@ ZKPoint ToPanelPoint(int x, int y) {
     return ZKPoint{x - at.x, y - at.y};
 }
 
-bool IsMapOpen() { return GetGUIManager()->FindWindow("DLG_GAMEMAP") != nullptr; }
-
 bool IsBoardFlying(const VKTGameField& field) { return field.m_bFlyingIn || field.m_bFlyingOut; }
 
-bool HasEndBanner(const VKTGameField& field) {
-    return field.m_bNoMoves || field.m_bLevelComplete || field.m_bGameOver || field.m_bTimeOut;
-}
-
-// HINT and the bonuses wait while the board moves in or out, the map is up,
-// a trophy is shown or a level has ended.
-bool IsPanelRefused(VKTGameWorld& world) {
+// HINT and the bonuses act on the level in play: never while play is held
+// (the world's one answer: the map, a screen over the game, a trophy's
+// pop-up, the game being left), nor without a board, while it flies in or
+// out or while a level's end banner stands.
+bool IsBoardActionRefused(const VKTGameWorld& world) {
     const VKTGameField* pField = world.m_pField;
-    return !pField || IsBoardFlying(*pField) || IsMapOpen() || world.Trophies().IsPopupShowing() ||
-           HasEndBanner(*pField);
+    return world.Game_IsPlayHeld() || !pField || IsBoardFlying(*pField) || pField->HasEndState();
 }
 
 void TakeHintPenalty(VKTGameWorld& world, VKTProfile& profile) {
@@ -215,7 +209,7 @@ void TakeHintPenalty(VKTGameWorld& world, VKTProfile& profile) {
     score -= kHintPenalty;
     if (score < 0) score = 0;
     if (world.m_Mode != MODE_QUEST) return;
-    if (world.m_PlayTime + kHintClockCost <= kHintClockLimit) world.m_PlayTime += kHintClockCost;
+    world.m_PlayTime = VKTQuestCountdown::ClockAfterHint(world.m_pField->m_LevelIndex, world.m_PlayTime);
     profile.m_QuestGame.m_bHint = 1;
 }
 
@@ -274,6 +268,13 @@ void BonusFly_Hide() {
     if (VKTButtonBonusFly* pFly = FindBonusFly()) pFly->Hide();
 }
 
+void Dialog_GameMenu_UpdateButtons(const VKTGameWorld& world) {
+    VKTEnableWindows({"DLG_GAMEMENU_BTN_HINT", "DLG_GAMEMENU_BTN_BONUS1", "DLG_GAMEMENU_BTN_BONUS2",
+                      "DLG_GAMEMENU_BTN_BONUS3", "DLG_GAMEMENU_BTN_BONUS4", "DLG_GAMEMENU_BTN_BONUS5"},
+                     !world.Game_IsPlayHeld());
+    VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMAP_BTN_MENU"}, world.Game_IsMenuAllowed());
+}
+
 void Dialog_RelaxRating_Update(VKTGameWorld& world) {
     const VKTProfile* pProfile = world.Profiles().Current();
     if (!pProfile) return;
@@ -287,7 +288,7 @@ void Dialog_RelaxRating_Update(VKTGameWorld& world) {
 
 int Dialog_GameMenu_OnHint(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
-    if (IsPanelRefused(world)) return 1;
+    if (IsBoardActionRefused(world)) return 1;
     world.m_pField->FindMoves(0);
     if (VKTProfile* pProfile = world.Profiles().Current()) TakeHintPenalty(world, *pProfile);
     return 1;
@@ -296,7 +297,7 @@ int Dialog_GameMenu_OnHint(ZKGUIWindow*, int, int) {
 int Dialog_GameMenu_OnBonus(ZKGUIWindow* pButton, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     auto* pBonus = dynamic_cast<VKTSkinnedButton*>(pButton);
-    if (!pBonus || IsPanelRefused(world)) return 1;
+    if (!pBonus || IsBoardActionRefused(world)) return 1;
     const int kind = pBonus->GetType();
     world.m_BonusType = kind;
     const VKTProfile* pProfile = world.Profiles().Current();
@@ -307,10 +308,11 @@ int Dialog_GameMenu_OnBonus(ZKGUIWindow* pButton, int, int) {
     return 1;
 }
 
+// While the board flies only the world map's MENU leads to the menu.
 int Dialog_GameMenu_OnMenu(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
-    if (world.Trophies().IsPopupShowing()) return 1;
-    if (world.m_pField && IsBoardFlying(*world.m_pField) && !IsMapOpen()) return 1;
+    if (!world.Game_IsMenuAllowed()) return 1;
+    if (world.m_pField && IsBoardFlying(*world.m_pField) && !world.Run().IsOnMap()) return 1;
     world.FrontEnd().Dialog_InGameMenu_Show();
     return 1;
 }

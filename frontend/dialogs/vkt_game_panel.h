@@ -22,6 +22,10 @@ void BonusFly_Move(int x, int y);
 void BonusFly_Hide();
 // Every RELAX play frame: the counters, the score in coins and the clocks.
 void Dialog_RelaxRating_Update(VKTGameWorld& world);
+// Every play frame: HINT and the bonuses are enabled while play moves, MENU
+// (the panel's and the world map's) while the in-game menu may open; the
+// clicks themselves ask the same.
+void Dialog_GameMenu_UpdateButtons(const VKTGameWorld& world);
 
 int Dialog_GameMenu_OnHint(ZKGUIWindow* pButton, int, int);
 // The button's type is the bonus kind.

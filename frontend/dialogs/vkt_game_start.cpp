@@ -191,7 +191,6 @@ void Game_LeaveUnloadableLevel() {
     VKTGameWorld& world = *g_pGameWorld;
     if (!world.Game_MustLeaveUnloadableLevel() || !world.Game_LeaveWithFade(Game_Leave)) return;
     Dialog_InGameMenu_Close(world);
-    VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false);
 }
 
 void Dialog_LevelError_Show(VKTGameWorld& world, const std::string& level) {

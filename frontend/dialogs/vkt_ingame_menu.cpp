@@ -30,8 +30,6 @@ const VKTButtonSpec kInGameMenuButtons[] = {
     {"DLG_INGAMEMENU_BTN_HELP", "HELP", 52, 100, Dialog_InGameMenu_OnHelp},
 };
 
-// The side panel's buttons do nothing more once the game is being left.
-void DisablePanelButtons() { VKTEnableWindows({"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMENU_BTN_HINT"}, false); }
 
 // No level of a new game has begun, or the level could not be loaded: there
 // is no game to store.
@@ -62,7 +60,6 @@ void Dialog_GameSaved_Show(VKTGameWorld& world) {
     // The game is lost, or the cascade the store ran to its end lost it: it
     // is left as a lost game is, its score to the table, nothing stored.
     if (world.Game_IsLost()) {
-        DisablePanelButtons();
         world.Game_LeaveWithFade(Game_Leave);
         return;
     }
@@ -118,7 +115,6 @@ int Dialog_InGameMenu_OnMainMenu(ZKGUIWindow*, int, int) {
     Dialog_InGameMenu_Close(world);
     if (world.m_Mode == MODE_LOGIC) {
         Dialog_LogicSolved_Close(world);
-        DisablePanelButtons();
         world.Game_LeaveWithFade(Game_Leave);
     } else if (g_bEditorMode || HasNoLevel(world)) {
         world.Game_LeaveWithFade(Game_Leave);
@@ -132,7 +128,6 @@ int Dialog_GameSaved_OnOk(ZKGUIWindow*, int, int) {
     VKTGameWorld& world = *g_pGameWorld;
     if (world.Fade().IsFading()) return 1;
     Dialog_GameSaved_Close(world);
-    DisablePanelButtons();
     world.Game_LeaveWithFade(Game_Leave);
     return 1;
 }

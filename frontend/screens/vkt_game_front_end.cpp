@@ -55,6 +55,8 @@ void VKTGameFrontEnd::Game_LeaveUnloadableLevel() { ::Game_LeaveUnloadableLevel(
 
 void VKTGameFrontEnd::Dialog_RelaxRating_Update() { ::Dialog_RelaxRating_Update(*m_pWorld); }
 
+void VKTGameFrontEnd::Dialog_GameMenu_UpdateButtons() { ::Dialog_GameMenu_UpdateButtons(*m_pWorld); }
+
 void VKTGameFrontEnd::Control_CreateButtonBonusFly() { BonusFly_Create(*m_pWorld); }
 
 void VKTGameFrontEnd::Button_SetType(const char* id, int type) {

@@ -140,12 +140,13 @@ void VKTGameField::FinishLocation() {
 
 // The map covers the board at once and play stands under it, so whatever the
 // finished level still runs would stand there and come back over the next
-// location: its banner ends, its pops and their points go, and a bonus on
-// its way to the panel lands, counted.
+// location: its banner ends, its pops, their points and the pieces of its
+// broken ice go, and a bonus on its way to the panel lands, counted.
 void VKTGameField::ClearLevelInFlight() {
     LandBonus();
     m_bLevelComplete = 0;
     m_BannerTime = 0.0f;
     m_ScorePopups.clear();
+    m_IcePieces.clear();
     ClearEffects();
 }

@@ -44,6 +44,9 @@ public:
     virtual void Dialog_GameMenuLogic_UpdateLevels() = 0;
     virtual void Dialog_GameMenuLogic_UpdatePages() = 0;
     virtual void Dialog_RelaxRating_Update() = 0;
+    // Every play frame: the side panel's buttons and the world map's MENU
+    // show whether their clicks are taken now.
+    virtual void Dialog_GameMenu_UpdateButtons() = 0;
     virtual void Control_CreateButtonBonusFly() = 0;   // the fly-in button, hidden
     virtual void Button_SetType(const char* id, int type) = 0;  // a panel button's icon or state
     // The fly-in button of a won bonus: shown marked with the kind's icon at a

@@ -177,9 +177,9 @@ void VKTGameWorld::Game_ShowCountdown() {
     FrontEnd().QuestTimer_Show(total, m_PlayTime, m_QuestCountdown.IsWarning());
 }
 
-bool VKTGameWorld::Game_IsHeldWithoutScreen() const {
-    return m_Run.IsOnMap() || m_Run.IsLeaving() || m_Trophies.IsPopupRunning();
-}
+bool VKTGameWorld::Game_IsHeldWithoutScreen() const { return m_Run.IsOnMap() || Game_IsClosedToButtons(); }
+
+bool VKTGameWorld::Game_IsClosedToButtons() const { return m_Run.IsLeaving() || m_Trophies.IsPopupRunning(); }
 
 bool VKTGameWorld::Game_LeaveWithFade(VKTFadeCallback leave) {
     if (m_Fade.IsFading()) return false;
@@ -194,6 +194,11 @@ bool VKTGameWorld::Game_LeaveWithFade(VKTFadeCallback leave) {
 // opened.
 VKTEscapeAction VKTGameWorld::Game_EscapeAction() const {
     return Game_IsHeldWithoutScreen() ? ESCAPE_ACTION_NONE : m_Run.EscapeAction();
+}
+
+// The world map's own MENU is one of its ways on, though Escape does nothing there.
+bool VKTGameWorld::Game_IsMenuAllowed() const {
+    return !Game_IsClosedToButtons() && m_Run.EscapeAction() != ESCAPE_ACTION_NONE;
 }
 
 // Between two locations the run goes on where the map's PLAY takes it: the

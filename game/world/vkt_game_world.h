@@ -139,6 +139,11 @@ public:
     // What Escape may do now: close the open in-game menu, open it where only
     // screens that allow it hold play, or nothing (always on the world map).
     VKTEscapeAction Game_EscapeAction() const;
+    // Whether a MENU button (the side panel's or the world map's) may open
+    // the in-game menu now: where the screens standing let Escape open or
+    // close it, on the world map too; never while the game is being left or
+    // a trophy's pop-up runs.
+    bool Game_IsMenuAllowed() const;
     // The level the game was to play could not be loaded, at its start or at a
     // change of level: there is no game to play or to store, and the game is
     // left naming that level.
@@ -242,6 +247,9 @@ private:
     // Play is held by the run itself: on the world map, while the game is
     // being left, while a trophy's pop-up runs.
     bool Game_IsHeldWithoutScreen() const;
+    // The holds of the run that no button of the game is let through: the
+    // game is being left, a trophy's pop-up runs (its first half second too).
+    bool Game_IsClosedToButtons() const;
     // Trophy n as the rules grant it, logged as won by grantedBy (a function
     // of the world), followed by what becomes of it.
     bool Trophy_Grant(int n, const char* grantedBy, const char* what);

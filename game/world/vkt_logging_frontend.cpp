@@ -33,6 +33,7 @@ void VKTLoggingFrontEnd::Achievements_Draw() {}
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdateLevels() { LogCall("Dialog_GameMenuLogic_UpdateLevels"); }
 void VKTLoggingFrontEnd::Dialog_GameMenuLogic_UpdatePages() { LogCall("Dialog_GameMenuLogic_UpdatePages"); }
 void VKTLoggingFrontEnd::Dialog_RelaxRating_Update() {}  // every RELAX frame: too many to log
+void VKTLoggingFrontEnd::Dialog_GameMenu_UpdateButtons() {}  // every play frame
 void VKTLoggingFrontEnd::Control_CreateButtonBonusFly() { LogCall("Control_CreateButtonBonusFly"); }
 
 void VKTLoggingFrontEnd::Button_SetType(const char* id, int type) {

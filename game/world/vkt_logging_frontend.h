@@ -26,6 +26,7 @@ public:
     void Dialog_GameMenuLogic_UpdateLevels() override;
     void Dialog_GameMenuLogic_UpdatePages() override;
     void Dialog_RelaxRating_Update() override;
+    void Dialog_GameMenu_UpdateButtons() override;
     void Control_CreateButtonBonusFly() override;
     void Button_SetType(const char* id, int type) override;
     void BonusFly_Show(int kind, int x, int y) override;

@@ -70,6 +70,8 @@ void VKTPlayState::Update() {
         }
     }
     if (ZKGUIManager* pGUI = GetGUIManager()) pGUI->ProcessInput(true);
+    // After the frame's clicks: the frame draws the buttons as the hold now stands.
+    m_World.FrontEnd().Dialog_GameMenu_UpdateButtons();
 }
 
 void VKTPlayState::UpdatePlayClock(float dt) {

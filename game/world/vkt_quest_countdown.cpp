@@ -9,12 +9,19 @@ const float kSecondsPerLevel = 0.01f * 330.0f;
 const int kLastTimedLevel = 100;
 const float kTickingSeconds = 30.0f;
 const float kTickInterval = 1.0f;
+const float kHintCost = 30.0f;
+const float kHintSpareSeconds = 5.0f;
 
 }  // namespace
 
 float VKTQuestCountdown::TotalSeconds(int levelIndex) {
     if (levelIndex < 1 || levelIndex > kLastTimedLevel) return kBaseSeconds;
     return kBaseSeconds + levelIndex * kSecondsPerLevel;
+}
+
+float VKTQuestCountdown::ClockAfterHint(int levelIndex, float playTime) {
+    const float hinted = playTime + kHintCost;
+    return hinted <= TotalSeconds(levelIndex) - kHintSpareSeconds ? hinted : playTime;
 }
 
 void VKTQuestCountdown::Reset() {

@@ -1473,5 +1473,56 @@ INSTANTIATE_TEST_SUITE_P(
         CloseMoment{"CascadeBreakingTheLastIceFallingDisplayLoss", MODE_RELAX, kByDisplayLoss,
                     CloseInACascade<kChainBreakingTheLastIce, PlayIntoTheFall>, PlaysTheNextLevel}),
     [](const ::testing::TestParamInfo<CloseMoment>& info) { return std::string(info.param.name); });
+
+// The level after the one that flies out cannot be loaded (its file is cut
+// short): the game has no level left to play and nothing of it is stored.
+// Whether the program is left in the fly-out, whose store lands the board on
+// that level, in the fade of the leave the level change starts, or while THE
+// LEVEL ... CAN'T BE LOADED stands at the main menu, the profiles file holds
+// no game of the mode and the next start offers none to continue.
+class UnloadableNextLevelTest : public CloseMomentTest {};
+
+void CompleteTheLevelBeforeADamagedOne(CloseMomentTest& t) {
+    const std::string file = "Levels/" + t.m_pWorld->m_LevelLists[t.Mode()][kNextLevel] + ".lvl";
+    zktest::WriteFile(file, zktest::ReadFile(file).substr(0, 100));
+    CompleteALevel(t, kNextLevel - 1);
+}
+void LeaveForTheDamagedLevel(CloseMomentTest& t) {
+    CompleteTheLevelBeforeADamagedOne(t);
+    for (int frame = 0; frame < 60 && !t.m_pWorld->Fade().IsFading(); ++frame) t.PlayFor(0.05f);
+    ASSERT_TRUE(t.m_pWorld->Fade().IsFading());
+    ASSERT_EQ(t.m_pWorld->m_State, STATE_GAME);
+}
+void NameTheDamagedLevel(CloseMomentTest& t) {
+    LeaveForTheDamagedLevel(t);
+    t.RunFade();
+    ASSERT_TRUE(t.IsOpen("DLG_LEVELERROR"));
+}
+
+TEST_P(UnloadableNextLevelTest, NothingOfTheGameIsStored) {
+    const CloseMoment& c = GetParam();
+    c.stage(*this);
+    if (HasFatalFailure()) return;
+    if (c.leave == kByDisplayLoss) LoseTheDisplay();
+    else CloseTheProgram();
+
+    VKTProfile stored;
+    ASSERT_TRUE(StoredProfile(&stored));
+    EXPECT_EQ((Mode() == MODE_QUEST ? stored.m_QuestGame : stored.m_RelaxGame).m_bSaved, 0);
+    ReopenTheProgram();
+    Dialog_GameType_Show(*m_pWorld);
+    Click(ModeButton());
+    EXPECT_FALSE(IsOpen("DLG_CONTINUE"));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Moments, UnloadableNextLevelTest,
+    ::testing::Values(
+        CloseMoment{"QuestFlyOutClose", MODE_QUEST, kByClose, CompleteTheLevelBeforeADamagedOne, nullptr},
+        CloseMoment{"RelaxFlyOutDisplayLoss", MODE_RELAX, kByDisplayLoss, CompleteTheLevelBeforeADamagedOne, nullptr},
+        CloseMoment{"QuestLeavesFadeClose", MODE_QUEST, kByClose, LeaveForTheDamagedLevel, nullptr},
+        CloseMoment{"RelaxLeavesFadeClose", MODE_RELAX, kByClose, LeaveForTheDamagedLevel, nullptr},
+        CloseMoment{"QuestLevelErrorClose", MODE_QUEST, kByClose, NameTheDamagedLevel, nullptr},
+        CloseMoment{"RelaxLevelErrorClose", MODE_RELAX, kByClose, NameTheDamagedLevel, nullptr}),
+    [](const ::testing::TestParamInfo<CloseMoment>& info) { return std::string(info.param.name); });
 }  // namespace
 }  // namespace dialogtest

@@ -271,6 +271,20 @@ TEST_F(PanelTest, TheCountdownsLastSecondsTickAndBlinkOnTheBar) {
     }
 }
 
+// The bar's warning picture goes with the countdown's last 30 seconds: the
+// next level of the game starts with its whole countdown and its own picture.
+TEST_F(PanelTest, TheNextLevelStartsWithoutTheWarningPicture) {
+    Profile().m_bQuestHelp = 0;
+    StoreRun(0, 250.0f);
+    StartGame(MODE_QUEST, true);
+    PlayFor(1.0f);
+    ASSERT_TRUE(Timer().m_bWarning);
+    m_pWorld->m_pField->NextLevel();
+    PlayFor(0.05f);
+    ASSERT_EQ(m_pWorld->m_pField->m_LevelIndex, 1);
+    EXPECT_FALSE(Timer().m_bWarning);
+}
+
 // The score in gold (10000), silver (100) and bronze coins, the counters and
 // the clocks; the total counts on from the profile's time during play.
 TEST_F(GamePanelTest, RelaxRatingShowsCoinsCountersAndClocks) {
@@ -309,21 +323,33 @@ TEST_F(GamePanelTest, RelaxRatingShowsCoinsCountersAndClocks) {
 }
 
 // The hint costs 100 points (never below 0); in QUEST it also adds 30 s when
-// the clock stays within 265 s, and marks the location as hinted.
+// that leaves the level's last 5 s of its countdown (265 s of level 0's 270,
+// 364 s of level 30's 369), and marks the location as hinted.
 TEST_F(GamePanelTest, HintTakesItsPenalty) {
+    const int kLevel30 = 30;
+    WriteLevels(MODE_QUEST, kLevel30 + 1);
     const struct {
         int mode;
+        int level;
         int score;
         float clock;
         int scoreAfter;
         float clockAfter;
     } cases[] = {
-        {MODE_QUEST, 60, 240.0f, 0, 240.0f},
-        {MODE_QUEST, 500, 235.0f, 400, 265.0f},
-        {MODE_RELAX, 150, 10.0f, 50, 10.0f},
+        {MODE_QUEST, 0, 60, 240.0f, 0, 240.0f},
+        {MODE_QUEST, 0, 500, 235.0f, 400, 265.0f},
+        {MODE_QUEST, kLevel30, 500, 300.0f, 400, 330.0f},
+        {MODE_QUEST, kLevel30, 500, 334.0f, 400, 364.0f},
+        {MODE_QUEST, kLevel30, 500, 335.0f, 400, 335.0f},
+        {MODE_QUEST, kLevel30, 500, 364.0f, 400, 364.0f},
+        {MODE_RELAX, 0, 150, 10.0f, 50, 10.0f},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.clock) + " s");
         StartMode(c.mode);
+        if (c.level) {
+            ASSERT_TRUE(m_pWorld->m_pField->LoadLevelByIndex(c.level));
+        }
         int& score = c.mode == MODE_QUEST ? Profile().m_QuestScore : Profile().m_RelaxScore;
         score = c.score;
         Profile().m_QuestGame.m_bHint = 0;
@@ -336,8 +362,8 @@ TEST_F(GamePanelTest, HintTakesItsPenalty) {
     }
 }
 
-// HINT and the bonuses wait while the board flies, the map is up, a trophy
-// is shown or a level has ended.
+// HINT and the bonuses wait while the board flies, a level has ended, a
+// trophy's pop-up runs (its first half second too) or the map is up.
 TEST_F(GamePanelTest, HintAndBonusAreRefusedAtTheWrongMoment) {
     StartMode(MODE_RELAX);
     VKTGameField& field = *m_pWorld->m_pField;
@@ -355,19 +381,23 @@ TEST_F(GamePanelTest, HintAndBonusAreRefusedAtTheWrongMoment) {
         EXPECT_EQ(m_pWorld->m_bBonusArmed, 0);
         *pFlag = 0;
     }
-    ZKGUIWindow* pMap = Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
-    Click("DLG_GAMEMENU_BTN_HINT");
-    EXPECT_EQ(Profile().m_RelaxScore, 500);
-    m_Manager.DestroyWindow(pMap->m_Name);
     ShowTrophyPopup();
     ASSERT_TRUE(m_pWorld->Trophies().IsPopupShowing());
     Dialog_GameMenu_OnHint(nullptr, 0, 0);
     EXPECT_EQ(Profile().m_RelaxScore, 500);
-    // Before the pop-up shows, in its first half second, the hint is taken.
     m_pWorld->Trophy_End();
     m_pWorld->Trophies().StartPopup(3, m_pWorld->Textures(), m_FrontEnd);
     Dialog_GameMenu_OnHint(nullptr, 0, 0);
-    EXPECT_EQ(Profile().m_RelaxScore, 400);
+    EXPECT_EQ(Profile().m_RelaxScore, 500) << "in the pop-up's first half second";
+    m_pWorld->Trophy_End();
+    Dialog_GameMenu_Close(*m_pWorld);
+
+    m_FrontEnd.onMapShow = [] { ::Dialog_GameMap_Show(*g_pGameWorld); };
+    StartMode(MODE_QUEST, true);
+    ASSERT_TRUE(IsOpen("DLG_GAMEMAP"));
+    Profile().m_QuestScore = 500;
+    Dialog_GameMenu_OnHint(nullptr, 0, 0);
+    EXPECT_EQ(Profile().m_QuestScore, 500) << "on the world map";
 }
 
 // A bonus of which the player has none stores its kind only; while crystals
@@ -420,18 +450,24 @@ TEST_F(GamePanelTest, MenuOpensTheInGameMenuUnlessRefused) {
     m_pWorld->m_pField->m_bFlyingIn = 1;
     Dialog_GameMenu_OnMenu(nullptr, 0, 0);
     EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
-    Attach(new ZKGUIWindow, "DLG_GAMEMAP", 0, 0, 1, 1);
+    m_pWorld->m_pField->m_bFlyingIn = 0;
+    ShowTrophyPopup();
+    Dialog_GameMenu_OnMenu(nullptr, 0, 0);
+    EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
+    m_pWorld->Trophy_End();
+    Dialog_GameMenu_Close(*m_pWorld);
+
+    // The board of a new QUEST game waits above the screen under its map.
+    m_FrontEnd.onMapShow = [] { ::Dialog_GameMap_Show(*g_pGameWorld); };
+    StartMode(MODE_QUEST, true);
+    m_pWorld->m_pField->m_bFlyingIn = 1;
+    ASSERT_TRUE(IsOpen("DLG_GAMEMAP"));
     Dialog_GameMenu_OnMenu(nullptr, 0, 0);
     EXPECT_TRUE(IsOpen("DLG_INGAMEMENU"));
     Dialog_GameMenu_OnMenu(nullptr, 0, 0);
     EXPECT_TRUE(IsOpen("DLG_INGAMEMENU_BTN_HELP"));
     Dialog_InGameMenu_Close(*m_pWorld);
     EXPECT_FALSE(IsOpen("DLG_INGAMEMENU_DUMMY"));
-
-    m_pWorld->m_pField->m_bFlyingIn = 0;
-    ShowTrophyPopup();
-    Dialog_GameMenu_OnMenu(nullptr, 0, 0);
-    EXPECT_FALSE(IsOpen("DLG_INGAMEMENU"));
 }
 
 // MAIN MENU: LOGIC leaves at once; a QUEST or RELAX level is stored, in the
@@ -467,6 +503,7 @@ TEST_F(GamePanelTest, MainMenuLeavesEachModeItsWay) {
             Click("DLG_GAMESAVED_BTN_OK");
             EXPECT_FALSE(IsOpen("DLG_GAMESAVED_DUMMY")) << c.mode;
             EXPECT_TRUE(m_pWorld->Fade().IsFading()) << c.mode;
+            PlayFor(0.05f);
             EXPECT_FALSE(Find("DLG_GAMEMENU_BTN_HINT")->IsEnabled()) << c.mode;
         }
         RunFade();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "frontend/dialogs/vkt_game_panel.h"
 #include "frontend/dialogs/vkt_game_start.h"
 #include "frontend/dialogs/vkt_game_type.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
@@ -26,6 +27,7 @@ void RecordingFrontEnd::Dialog_InGameMenu_Show() { ::Dialog_InGameMenu_Show(*g_p
 void RecordingFrontEnd::Dialog_InGameMenu_Close() { ::Dialog_InGameMenu_Close(*g_pGameWorld); }
 void RecordingFrontEnd::Game_Leave() { ::Game_Leave(); }
 void RecordingFrontEnd::Game_LeaveUnloadableLevel() { ::Game_LeaveUnloadableLevel(); }
+void RecordingFrontEnd::Dialog_GameMenu_UpdateButtons() { ::Dialog_GameMenu_UpdateButtons(*g_pGameWorld); }
 void RecordingFrontEnd::Penguins_Spawn(int count) {
     spawns.push_back(count);
     VKTLoggingFrontEnd::Penguins_Spawn(count);

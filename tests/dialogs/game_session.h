@@ -31,6 +31,7 @@ public:
     void Dialog_InGameMenu_Close() override;
     void Game_Leave() override;
     void Game_LeaveUnloadableLevel() override;
+    void Dialog_GameMenu_UpdateButtons() override;
     void Penguins_Spawn(int count) override;
     void Penguin_Click(int index) override {
         ++creatureClicks;

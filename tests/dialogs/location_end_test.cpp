@@ -13,6 +13,7 @@
 #include "frontend/screens/vkt_penguins.h"
 #include "game/board/vkt_field_item.h"
 #include "game/board/vkt_game_field.h"
+#include "game/board/vkt_ice_shards.h"
 #include "game/board/vkt_quest_map.h"
 #include "game/particles/vkt_particle_system.h"
 #include "game/world/vkt_callbacks.h"
@@ -239,9 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LocationEnd>& info) { return std::string(info.param.name); });
 
 // MAIN MENU while the last level of a location flies out, NO HINTS due, a
-// chain's score pop-up and a bonus's effect still running: the store
-// finishes the location, and GAME SAVED stands over a play screen with
-// nothing of the level left (no board, banner, cube, pop-up or effect).
+// chain's score pop-up, a bonus's effect and a piece of the last ice still
+// running: the store finishes the location, and GAME SAVED stands over a
+// play screen with nothing of the level left (no board, banner, cube,
+// pop-up, effect or ice).
 // Neither the map nor the trophy's pop-up opens under it, nor in the fade
 // after its OK, which leaves to the main menu with the trophy kept.
 class LocationLeftInTheFlyOut : public LocationEndSession {
@@ -256,6 +258,7 @@ TEST_F(LocationLeftInTheFlyOut, OpensNoMapAndNoPopupInTheFade) {
     ASSERT_NO_FATAL_FAILURE(FlyOutOfTheLastLevel());
     Field().m_ScorePopups.push_back(VKTScorePopup{200.0f, 300.0f, 64.0f, 64.0f, 0.0f, 2.0f, 1});
     Field().m_Effects.push_back(new VKTParticleSystem);
+    Field().m_IcePieces.push_back(VKTLaunchIcePiece(400.0f, 300.0f, 71.0f, 71.0f, 1));
     Dialog_InGameMenu_Show(*m_pWorld);
     Click("DLG_INGAMEMENU_BTN_MAINMENU");
     ASSERT_TRUE(IsOpen("DLG_GAMESAVED_BTN_OK"));
@@ -264,16 +267,18 @@ TEST_F(LocationLeftInTheFlyOut, OpensNoMapAndNoPopupInTheFade) {
     EXPECT_EQ(m_pWorld->IceCube().X(), m_pWorld->Layout().ScreenScaleX(1024)) << "the cube stands under GAME SAVED";
     EXPECT_TRUE(Field().m_ScorePopups.empty()) << "the score pop-up stands under GAME SAVED";
     EXPECT_TRUE(Field().m_Effects.empty()) << "the bonus's effect stands under GAME SAVED";
+    EXPECT_TRUE(Field().m_IcePieces.empty()) << "a piece of the ice stands under GAME SAVED";
     Click("DLG_GAMESAVED_BTN_OK");
     ASSERT_TRUE(m_pWorld->Fade().IsFading());
     int shown = 0, leftOfTheLevel = 0;
     for (int frame = 0; frame < 200 && m_pWorld->Fade().IsFading(); ++frame) {
         PlayFor(0.05f);
         shown += IsOpen("DLG_GAMEMAP") || IsOpen("DLG_TROPHY_DUMMY") || m_pWorld->Trophies().IsPopupRunning();
-        leftOfTheLevel += !Field().m_ScorePopups.empty() || !Field().m_Effects.empty();
+        leftOfTheLevel +=
+            !Field().m_ScorePopups.empty() || !Field().m_Effects.empty() || !Field().m_IcePieces.empty();
     }
     EXPECT_EQ(shown, 0) << "frames of the fade with the map or the pop-up";
-    EXPECT_EQ(leftOfTheLevel, 0) << "frames of the fade with the score pop-up or the bonus's effect";
+    EXPECT_EQ(leftOfTheLevel, 0) << "frames of the fade with the score pop-up, the bonus's effect or the ice";
     EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
     EXPECT_EQ(Profile().m_Trophies[TROPHY_NO_HINTS].m_bEarned, 1);
 }

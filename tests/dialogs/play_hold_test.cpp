@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "frontend/dialogs/vkt_achievements_dialog.h"
+#include "frontend/dialogs/vkt_game_panel.h"
+#include "frontend/dialogs/vkt_game_type.h"
 #include "frontend/dialogs/vkt_ingame_menu.h"
 #include "frontend/dialogs/vkt_logic_menu.h"
 #include "frontend/dialogs/vkt_world_map.h"
@@ -36,6 +38,8 @@ const int kPressColumn = 0, kPressRow = 2;
 const int kCreatureX = 898, kCreatureY = 660;
 // The countdown bar's seconds left: its last seconds, which tick once a second.
 const float kCountdownLeft = 20.0f;
+// A score a hint's penalty shows on.
+const int kScore = 1000;
 
 // No group on the board, and one move makes one: column 3 slid up by a cell
 // brings its bottom crystal between the two marked ones of row 1.
@@ -69,6 +73,7 @@ public:
         m_FrontEnd.onAchievements = [] { ::Dialog_Achievements_Show(*g_pGameWorld); };
         VKTProfile& p = Profile();
         p.m_bLogicHelp = p.m_bQuestHelp = p.m_bRelaxHelp = 0;
+        p.m_RelaxScore = kScore;
     }
 
     VKTGameField& Field() { return *m_pWorld->m_pField; }
@@ -130,6 +135,43 @@ public:
         PlayFor(2.0f);
     }
 
+    // HINT, a bonus in hand and MENU as the player's clicks reach them in the
+    // frame a hold begins: HINT and the bonus take nothing (neither the clock,
+    // the score, the location's hint flag nor the bonus), and MENU opens the
+    // in-game menu only where the hold lets it. A frame later the buttons
+    // show it.
+    void ExpectThePanelHeld(bool bMenuAllowed) {
+        VKTProfile& p = Profile();
+        p.m_Bonuses[BONUS_ONEREMOVE] = 1;
+        const VKTProfile before = p;
+        const float clock = m_pWorld->m_PlayTime;
+        const bool bMenuWasOpen = IsOpen("DLG_INGAMEMENU");
+        const bool bBoardButtons = m_pWorld->m_Mode != MODE_LOGIC;
+        if (bBoardButtons) {
+            Dialog_GameMenu_OnHint(Find("DLG_GAMEMENU_BTN_HINT"), 0, 0);
+            Dialog_GameMenu_OnBonus(Find("DLG_GAMEMENU_BTN_BONUS1"), 0, 0);
+        }
+        Dialog_GameMenu_OnMenu(Find("DLG_GAMEMENU_BTN_MENU"), 0, 0);
+        EXPECT_EQ(m_pWorld->m_PlayTime, clock) << "HINT moved the clock";
+        EXPECT_EQ(p.m_QuestScore, before.m_QuestScore) << "HINT's penalty";
+        EXPECT_EQ(p.m_RelaxScore, before.m_RelaxScore) << "HINT's penalty";
+        EXPECT_EQ(p.m_QuestGame.m_bHint, before.m_QuestGame.m_bHint) << "HINT marked the location";
+        EXPECT_EQ(m_pWorld->m_bBonusArmed, 0) << "the bonus";
+        EXPECT_EQ(IsOpen("DLG_INGAMEMENU"), bMenuWasOpen || bMenuAllowed) << "MENU";
+        if (!bMenuWasOpen) ::Dialog_InGameMenu_Close(*m_pWorld);
+        PlayFor(0.05f);
+        if (bBoardButtons) {
+            for (const char* id : {"DLG_GAMEMENU_BTN_HINT", "DLG_GAMEMENU_BTN_BONUS1", "DLG_GAMEMENU_BTN_BONUS5"}) {
+                EXPECT_FALSE(Find(id)->IsEnabled()) << id;
+            }
+        }
+        for (const char* id : {"DLG_GAMEMENU_BTN_MENU", "DLG_GAMEMAP_BTN_MENU"}) {
+            if (ZKGUIWindow* pMenu = Find(id)) {
+                EXPECT_EQ(pMenu->IsEnabled() != 0, bMenuAllowed) << id;
+            }
+        }
+    }
+
     // A level of the mode on the motif, in play once it has flown in: a new
     // QUEST game after its map's PLAY, its countdown in its last seconds; a
     // RELAX game continued; a LOGIC puzzle that starts on the motif.
@@ -147,6 +189,7 @@ public:
         ASSERT_TRUE(IsOpen("DLG_GAMEMAP"));
         Click("DLG_GAMEMAP_BTN_CONTINUE");
         m_pWorld->m_PlayTime = VKTQuestCountdown::TotalSeconds(Field().m_LevelIndex) - kCountdownLeft;
+        Profile().m_QuestScore = kScore;
     }
     // A RELAX level loads without its crystals: the motif comes as a stored game.
     void ContinueARelaxGame() {
@@ -301,6 +344,7 @@ TEST_P(PlayHoldTest, AScreenHoldsPlayForExactlyAsLongAsItStands) {
     HoldTheWinningDrag();
     c.open(*this);
     ASSERT_TRUE(Stands());
+    ExpectThePanelHeld(c.escape != ESCAPE_ACTION_NONE);
     Button(0, false);
     ExpectPlayHeld();
     EXPECT_EQ(Kinds(), board) << "the held drag was taken";
@@ -314,6 +358,7 @@ TEST_P(PlayHoldTest, AScreenHoldsPlayForExactlyAsLongAsItStands) {
 
     // An armed bonus waits under the screen, and a right press puts it back.
     if (c.mode != MODE_LOGIC) {
+        PlayFor(0.05f);  // the frame that shows the panel's buttons taken again
         Profile().m_Bonuses[BONUS_ONEREMOVE] = 1;
         Click("DLG_GAMEMENU_BTN_BONUS1");
         ASSERT_EQ(m_pWorld->m_bBonusArmed, 1);
@@ -439,6 +484,7 @@ TEST_P(LeaveHoldTest, PlayStandsThroughTheLeavesFade) {
     ASSERT_NO_FATAL_FAILURE(c.start(*this));
     ASSERT_NO_FATAL_FAILURE(c.leave(*this));
     ASSERT_TRUE(m_pWorld->Fade().IsFading());
+    ExpectThePanelHeld(false);
     const std::vector<int> board = Kinds();
     const float clock = m_pWorld->m_PlayTime, levelTime = Field().m_LevelTime;
     m_FrontEnd.questElapsed = -1.0f;
@@ -508,6 +554,22 @@ TEST_F(RunHoldTest, ALocationsScreensWaitForTheInGameMenu) {
     EXPECT_TRUE(m_pWorld->Trophies().IsPopupRunning()) << "the location's trophy";
     Escape();
     EXPECT_FALSE(IsOpen("DLG_INGAMEMENU")) << "Escape opened the menu over the map";
+}
+
+// A leave asked while another fade runs waits for that fade: the damaged
+// second puzzle, chosen while the fade that started the LOGIC game still
+// clears the screen, leaves the game once it has ended, naming the puzzle.
+TEST_F(RunHoldTest, ALeaveAskedInAnotherFadeWaitsForIt) {
+    WriteLevels(MODE_LOGIC, 2);
+    Dialog_GameType_Show(*m_pWorld);
+    Click("DLG_GAMETYPE_BTN_LOGIC");
+    for (int frame = 0; frame < 40 && m_pWorld->m_State != STATE_GAME; ++frame) PlayFor(0.05f);
+    ASSERT_EQ(m_pWorld->m_State, STATE_GAME);
+    ChooseADamagedPuzzle(*this);
+    ASSERT_TRUE(m_pWorld->Fade().IsFading()) << "the start's fade ended before the puzzle was chosen";
+    PlayFor(2.0f);
+    EXPECT_EQ(m_pWorld->m_State, STATE_MAINMENU);
+    EXPECT_TRUE(IsOpen("DLG_LEVELERROR"));
 }
 
 // The world map of a new game holds play until its PLAY: the clocks stand,
