@@ -36,6 +36,19 @@ std::set<std::string> LevelFileNames() {
     return names;
 }
 
+// The level files that stand once the editor's SAVE has written one, less
+// those that stood before: empty when none came within the bound.
+std::set<std::string> LevelFilesWrittenSince(const std::set<std::string>& before, int seconds) {
+    std::set<std::string> written;
+    WaitUntil([&] {
+        written.clear();
+        for (const std::string& name : LevelFileNames())
+            if (!before.count(name)) written.insert(name);
+        return !written.empty();
+    }, seconds);
+    return written;
+}
+
 
 // The places of the stored board that hold a crystal: every cell of a board at rest.
 CellList StoredCrystals(const VKTSavedGame& game) {
@@ -465,14 +478,8 @@ TEST_F(GameRoad, ALevelNameTypedQuicklyNamesTheFileTheEditorWrites) {
     WaitFrames(40);
     Click(Cell(0, 0));
     Click(kEditorSave);
-    std::set<std::string> written;
-    WaitUntil([&] {
-        written.clear();
-        for (const std::string& name : LevelFileNames())
-            if (!before.count(name)) written.insert(name);
-        return !written.empty();
-    });
-    EXPECT_EQ(written, std::set<std::string>{"mylevel.lvl"}) << m_pGame->Log();
+    EXPECT_EQ(LevelFilesWrittenSince(before, kBusyMachineSeconds), std::set<std::string>{"mylevel.lvl"})
+        << m_pGame->Log();
     CloseTheWindow();
 }
 
@@ -501,14 +508,7 @@ TEST_F(GameRoad, ALevelNameTypedOnASlowGameNamesTheFileWhenSaveIsClickedSoonAfte
             *pLanded = m_pGame->Frames() - typedAt < kFramesBeforeTheLastPress;
         }
         if (!*pLanded) return;
-        std::set<std::string> written;
-        WaitUntil([&] {
-            written.clear();
-            for (const std::string& name : LevelFileNames())
-                if (!before.count(name)) written.insert(name);
-            return !written.empty();
-        }, 20);
-        EXPECT_EQ(written, std::set<std::string>{"mylevel.lvl"}) << m_pGame->Log();
+        EXPECT_EQ(LevelFilesWrittenSince(before, 20), std::set<std::string>{"mylevel.lvl"}) << m_pGame->Log();
         CloseTheWindow();
     });
 }
