@@ -15,14 +15,16 @@ endfunction()
 include(ZKWindowTests)
 
 # zk_add_test(<name> LABEL <label> [HOST fake|sdl] [NO_WINDOW] [OWN_DISPLAY]
-#             [TIMEOUT <s>] [ENVIRONMENT ...] SOURCES ... [LIBS ...])
+#             [DECLARED_APART] [TIMEOUT <s>] [ENVIRONMENT ...] SOURCES ... [LIBS ...])
 # A GoogleTest executable registered with CTest under one label through
-# zk_declare_test. Unit tests link the fake host; gl and e2e tests the real one.
+# zk_declare_test, or, with DECLARED_APART, built only: its caller declares
+# its tests. Unit tests link the fake host; gl and e2e tests the real one.
 # A gl or e2e test fails at once without a display, unless NO_WINDOW says it
 # opens none or OWN_DISPLAY that it starts its own; it has RunInFront
 # (tests/support/window_focus.h) for running its window's loop.
 function(zk_add_test name)
-  cmake_parse_arguments(ARG "NO_WINDOW;OWN_DISPLAY" "LABEL;HOST;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_WINDOW;OWN_DISPLAY;DECLARED_APART" "LABEL;HOST;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT"
+                        ${ARGN})
   if(NOT ARG_HOST)
     set(ARG_HOST fake)
   endif()
@@ -38,7 +40,9 @@ function(zk_add_test name)
   if(ARG_TIMEOUT)
     list(APPEND options TIMEOUT ${ARG_TIMEOUT})
   endif()
-  zk_declare_test(${name} LABEL ${ARG_LABEL} ${options} ENVIRONMENT ${ARG_ENVIRONMENT})
+  if(NOT ARG_DECLARED_APART)
+    zk_declare_test(${name} LABEL ${ARG_LABEL} ${options} ENVIRONMENT ${ARG_ENVIRONMENT})
+  endif()
   if(ARG_LABEL STREQUAL "unit")
     zk_add_unit_test_target(${name})
   endif()
