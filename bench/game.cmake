@@ -10,7 +10,6 @@ target_include_directories(bench_game PRIVATE ${CMAKE_SOURCE_DIR})
 find_package(X11 REQUIRED)
 target_link_libraries(bench_game PRIVATE brindor_world zk_test_support zk_host_fake X11::X11)
 target_compile_definitions(bench_game PRIVATE BRINDOR_EXE="$<TARGET_FILE:brindor>"
-  BENCH_PLAY_EXE="$<TARGET_FILE:bench_play>" BENCH_MAIN_MENU_EXE="$<TARGET_FILE:bench_main_menu>"
-  BRINDOR_DATA="${CMAKE_BINARY_DIR}/Data")
+  BENCH_PLAY_EXE="$<TARGET_FILE:bench_play>" BENCH_MAIN_MENU_EXE="$<TARGET_FILE:bench_main_menu>")
+zk_use_data_set(bench_game)
 add_dependencies(bench_game brindor bench_play bench_main_menu)
-add_dependencies(bench_game datagen_data)

@@ -15,14 +15,16 @@ endfunction()
 include(ZKWindowTests)
 
 # zk_add_test(<name> LABEL <label> [HOST fake|sdl] [NO_WINDOW] [OWN_DISPLAY]
-#             [TIMEOUT <s>] [ENVIRONMENT ...] SOURCES ... [LIBS ...])
+#             [DECLARED_APART] [TIMEOUT <s>] [ENVIRONMENT ...] SOURCES ... [LIBS ...])
 # A GoogleTest executable registered with CTest under one label through
-# zk_declare_test. Unit tests link the fake host; gl and e2e tests the real one.
+# zk_declare_test, or, with DECLARED_APART, built only: its caller declares
+# its tests. Unit tests link the fake host; gl and e2e tests the real one.
 # A gl or e2e test fails at once without a display, unless NO_WINDOW says it
 # opens none or OWN_DISPLAY that it starts its own; it has RunInFront
 # (tests/support/window_focus.h) for running its window's loop.
 function(zk_add_test name)
-  cmake_parse_arguments(ARG "NO_WINDOW;OWN_DISPLAY" "LABEL;HOST;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_WINDOW;OWN_DISPLAY;DECLARED_APART" "LABEL;HOST;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT"
+                        ${ARGN})
   if(NOT ARG_HOST)
     set(ARG_HOST fake)
   endif()
@@ -38,7 +40,9 @@ function(zk_add_test name)
   if(ARG_TIMEOUT)
     list(APPEND options TIMEOUT ${ARG_TIMEOUT})
   endif()
-  zk_declare_test(${name} LABEL ${ARG_LABEL} ${options} ENVIRONMENT ${ARG_ENVIRONMENT})
+  if(NOT ARG_DECLARED_APART)
+    zk_declare_test(${name} LABEL ${ARG_LABEL} ${options} ENVIRONMENT ${ARG_ENVIRONMENT})
+  endif()
   if(ARG_LABEL STREQUAL "unit")
     zk_add_unit_test_target(${name})
   endif()
@@ -67,20 +71,31 @@ endfunction()
 # (not the game's own leaks): given to LeakSanitizer by the tests that run it.
 set(ZK_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan_system_libraries.supp)
 
-# The generated data set the game's end-to-end tests copy: the one this build
+# The generated data set the tests and benchmarks read: the one this build
 # generates, or the one ZK_DATA_SET names (the sanitizer build takes the main
 # build's instead of generating its own with an instrumented generator).
-set(ZK_DATA_SET "" CACHE PATH "A generated Data folder for the game's tests; empty: this build's own")
+set(ZK_DATA_SET "" CACHE PATH "A generated Data folder for the tests; empty: this build's own")
+if(ZK_DATA_SET)
+  get_filename_component(zk_data_set_name "${ZK_DATA_SET}" NAME)
+  if(NOT zk_data_set_name STREQUAL "Data")
+    message(FATAL_ERROR "ZK_DATA_SET must name a folder called Data (the tests open Data/... from the "
+                        "folder that holds it), not ${ZK_DATA_SET}")
+  endif()
+endif()
 
-# zk_use_data_set(<target>): BRINDOR_DATA names the data set in the target's
-# code, and the target is built after it.
+# zk_use_data_set(<target>): the only way a target reaches the data set.
+# BRINDOR_DATA names the Data folder in the target's code and BRINDOR_DATA_ROOT
+# the folder that holds it (a working folder for the game's "Data/..." paths);
+# the target is built after the data set when this build generates it.
 function(zk_use_data_set target)
   if(ZK_DATA_SET)
-    target_compile_definitions(${target} PRIVATE BRINDOR_DATA="${ZK_DATA_SET}")
-    return()
+    set(data "${ZK_DATA_SET}")
+  else()
+    set(data "${CMAKE_BINARY_DIR}/Data")
+    add_dependencies(${target} datagen_data)
   endif()
-  target_compile_definitions(${target} PRIVATE BRINDOR_DATA="${CMAKE_BINARY_DIR}/Data")
-  add_dependencies(${target} datagen_data)
+  get_filename_component(root "${data}" DIRECTORY)
+  target_compile_definitions(${target} PRIVATE BRINDOR_DATA="${data}" BRINDOR_DATA_ROOT="${root}")
 endfunction()
 
 # zk_add_sanitized_game_test(<name> TARGET <test target> [TIMEOUT <s>] [ARGS ...]):

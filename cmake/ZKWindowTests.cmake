@@ -36,6 +36,58 @@ function(zk_declare_test name)
   endif()
 endfunction()
 
+# zk_declare_roads(<binary> <source> TRIES <n> TRY_SECONDS <s>)
+# Declares each test of a source of the real game's roads (each TEST, TEST_F
+# or TEST_P at the start of a line) as a CTest entry of its own,
+# <binary>.<test>, running the binary on that test alone, on a display of its
+# own. The source is read again whenever it changes. A road plays once, or
+# TRIES times for each call of LandInTheMoment in its body (each a moment a
+# busy machine may miss, tried again); its limit is its tries times
+# TRY_SECONDS.
+function(zk_declare_roads binary source)
+  cmake_parse_arguments(ARG "" "TRIES;TRY_SECONDS" "" ${ARGN})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  set(road_pattern "\n(TEST|TEST_F|TEST_P)\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\)")
+  string(REGEX MATCHALL "${road_pattern}" roads "${text}")
+  if(NOT roads)
+    message(FATAL_ERROR "${source} holds no road (TEST, TEST_F or TEST_P at the start of a line)")
+  endif()
+  # Where each road starts; its body runs to the next one's start, or the end.
+  set(starts)
+  foreach(road IN LISTS roads)
+    string(FIND "${text}" "${road}" start)
+    list(APPEND starts ${start})
+  endforeach()
+  string(LENGTH "${text}" end)
+  list(APPEND starts ${end})
+  list(LENGTH roads count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(GET roads ${i} road)
+    list(GET starts ${i} start)
+    math(EXPR next "${i} + 1")
+    list(GET starts ${next} stop)
+    math(EXPR length "${stop} - ${start}")
+    string(SUBSTRING "${text}" ${start} ${length} body)
+    string(REGEX MATCH "${road_pattern}" road "${road}")
+    set(test ${CMAKE_MATCH_3})
+    set(filter ${CMAKE_MATCH_2}.${test})
+    if(CMAKE_MATCH_1 STREQUAL "TEST_P")
+      set(filter */${filter}/*)
+    endif()
+    string(REGEX MATCHALL "LandInTheMoment\\(" moments "${body}")
+    list(LENGTH moments moment_count)
+    set(tries 1)
+    if(moment_count GREATER 0)
+      math(EXPR tries "${moment_count} * ${ARG_TRIES}")
+    endif()
+    math(EXPR timeout "${tries} * ${ARG_TRY_SECONDS}")
+    zk_declare_test(${binary}.${test} LABEL e2e OWN_DISPLAY TIMEOUT ${timeout}
+                    COMMAND ${binary} --gtest_filter=${filter})
+  endforeach()
+endfunction()
+
 # A window test runs in seconds unless it declares a longer limit: a hang
 # fails it within a minute, not ten.
 function(zk_default_timeout label out)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
@@ -415,6 +416,20 @@ void PlayerRoad::Restart() {
 
 namespace {
 
+// A step of the running road done again: said on the standard output, and
+// appended to the build's record of retries, which shows them after a green
+// run too (CTest hides what a passing test writes). Roads run side by side:
+// each line goes out in one write.
+void NoteRetry(const std::string& what) {
+    std::cout << what << "\n";
+    const testing::TestInfo* pRoad = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string line = std::string(pRoad->test_suite_name()) + "." + pRoad->name() + ": " + what + "\n";
+    if (FILE* pFile = std::fopen(ZK_ROAD_RETRIES_FILE, "a")) {
+        std::fputs(line.c_str(), pFile);
+        std::fclose(pFile);
+    }
+}
+
 int FailuresSoFar() {
     const testing::TestResult* pResult = testing::UnitTest::GetInstance()->current_test_info()->result();
     int failures = 0;
@@ -432,7 +447,7 @@ bool PlayerRoad::LandInTheMoment(const std::string& moment, const std::function<
         tryTheMoment(&bLanded);
         if (FailuresSoFar() != failuresBefore) return false;
         if (bLanded) return true;
-        std::cout << moment << ": missed on try " << attempt << " of " << kMomentTries << "\n";
+        NoteRetry(moment + ": missed on try " + std::to_string(attempt) + " of " + std::to_string(kMomentTries));
     }
     ADD_FAILURE() << moment << ": missed on all " << kMomentTries
                   << " tries; the machine is too busy to land the input in time, or the input does not hold the moment";
@@ -461,7 +476,7 @@ void PlayerRoad::CloseTheWindow() {
     const int kTries = 4;
     int code = -1;
     for (int attempt = 1; attempt <= kTries && code == -1; ++attempt) {
-        if (attempt > 1) std::cout << "the window manager's close did not end the game: asked again\n";
+        if (attempt > 1) NoteRetry("the window manager's close did not end the game: asked again");
         Xdotool("key alt+F4");  // the window manager's Close
         code = m_pGame->WaitForExit(kBusyMachineSeconds / kTries);
     }

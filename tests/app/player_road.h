@@ -257,9 +257,10 @@ protected:
     // has left), which a busy machine may miss. tryTheMoment plays the road
     // on a new game up to the input and tells whether it landed in time; a
     // miss ends that game and the road is tried again, kMomentTries times in
-    // all. False, with a failure naming the moment, when no try landed; a try
-    // that fails a check ends the tries.
-    static constexpr int kMomentTries = 5;
+    // all (the build gives the road a time limit for that many tries). False,
+    // with a failure naming the moment, when no try landed; a try that fails a
+    // check ends the tries.
+    static constexpr int kMomentTries = ZK_ROAD_TRIES;
     bool LandInTheMoment(const std::string& moment, const std::function<void(bool* pLanded)>& tryTheMoment);
     // MENU, MAIN MENU: GAME SAVED has written the profiles file by the time it shows.
     VKTProfile SaveThroughTheMenu(const std::string& shot);

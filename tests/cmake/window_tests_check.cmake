@@ -1,10 +1,13 @@
 # Configures a small project per case, its tests declared in a folder of its
 # own, and checks that the configuration fails naming the offending test, or
-# passes with the display lock where a window test needs it.
+# passes with the display lock where a window test needs it, and that each
+# road of a road source is an entry of its own with a limit for its tries.
 # Run with -DHELPERS=<ZKWindowTests.cmake> -DWORK=<scratch folder>.
 
 set(failures)
 
+# configure_case(<name> <declarations> [<road source>]): the road source is
+# the folder's roads.cpp.
 function(configure_case name declarations)
   set(dir ${WORK}/${name})
   file(REMOVE_RECURSE ${dir})
@@ -12,6 +15,9 @@ function(configure_case name declarations)
        "cmake_minimum_required(VERSION 3.25)\nproject(check NONE)\ninclude(${HELPERS})\n"
        "enable_testing()\nadd_subdirectory(room)\n")
   file(WRITE ${dir}/src/room/CMakeLists.txt "${declarations}\n")
+  if(ARGC GREATER 2)
+    file(WRITE ${dir}/src/room/roads.cpp "${ARGV2}")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${dir}/src -B ${dir}/build
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(result ${result} PARENT_SCOPE)
@@ -83,6 +89,79 @@ else()
   if(NOT seen STREQUAL expected)
     fail("declared: tests are ${seen}, want ${expected}")
   endif()
+endif()
+
+# Roads: one entry each, the binary run on that road alone on a display of
+# its own (no lock), its limit its tries (one, or TRIES for each moment to
+# land) times TRY_SECONDS; a moment counts for the road whose body holds it.
+set(roads [[
+#include "roads.h"
+
+TEST_F(Road, Plain) {
+    Play();
+}
+
+// A helper between two roads.
+void Helper() {}
+
+TEST_F(Road, OneMoment) {
+    LandInTheMoment("a moment", [](bool* pLanded) { *pLanded = true; });
+}
+
+TEST_P(Kinds, TwoMoments) {
+    LandInTheMoment("a moment", [](bool* pLanded) { *pLanded = true; });
+    LandInTheMoment("another", [](bool* pLanded) { *pLanded = true; });
+}
+
+TEST(Free, Alone) {}
+]])
+configure_case(roads [[
+zk_declare_roads(road_binary ${CMAKE_CURRENT_SOURCE_DIR}/roads.cpp TRIES 5 TRY_SECONDS 100)
+]] "${roads}")
+if(NOT result EQUAL 0)
+  fail("roads: the configuration failed:\n${output}")
+else()
+  # A stand-in for the binary, so that CTest names the command it runs.
+  file(WRITE ${build}/room/road_binary "#!/bin/sh\n")
+  file(CHMOD ${build}/room/road_binary PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --show-only=json-v1 WORKING_DIRECTORY ${build}
+                  OUTPUT_VARIABLE json)
+  string(JSON count LENGTH "${json}" tests)
+  set(seen)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON test GET "${json}" tests ${i} name)
+    string(JSON filter GET "${json}" tests ${i} command 1)
+    set(timeout "none")
+    set(lock "none")
+    string(JSON properties LENGTH "${json}" tests ${i} properties)
+    math(EXPR last_property "${properties} - 1")
+    foreach(p RANGE ${last_property})
+      string(JSON property GET "${json}" tests ${i} properties ${p} name)
+      string(JSON value GET "${json}" tests ${i} properties ${p} value)
+      if(property STREQUAL "TIMEOUT")
+        set(timeout ${value})
+      elseif(property STREQUAL "RESOURCE_LOCK")
+        string(JSON lock GET "${json}" tests ${i} properties ${p} value 0)
+      endif()
+    endforeach()
+    list(APPEND seen "${test} ${filter} ${timeout} ${lock}")
+  endforeach()
+  set(expected
+    "road_binary.Plain --gtest_filter=Road.Plain 100.0 none"
+    "road_binary.OneMoment --gtest_filter=Road.OneMoment 500.0 none"
+    "road_binary.TwoMoments --gtest_filter=*/Kinds.TwoMoments/* 1000.0 none"
+    "road_binary.Alone --gtest_filter=Free.Alone 100.0 none")
+  if(NOT seen STREQUAL expected)
+    fail("roads: tests are\n  ${seen}\nwant\n  ${expected}")
+  endif()
+endif()
+
+configure_case(no_roads [[
+zk_declare_roads(road_binary ${CMAKE_CURRENT_SOURCE_DIR}/roads.cpp TRIES 5 TRY_SECONDS 100)
+]] "// TEST_F(Road, Commented) {}\n")
+if(result EQUAL 0 OR NOT output MATCHES "holds no road")
+  fail("no_roads: a source without a road configured:\n${output}")
 endif()
 
 if(failures)

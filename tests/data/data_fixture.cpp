@@ -7,7 +7,7 @@ namespace zkdata {
 
 void DataTest::SetUp() {
     m_OldDir = std::filesystem::current_path().string();
-    std::filesystem::current_path(DG_DATA_ROOT);
+    std::filesystem::current_path(BRINDOR_DATA_ROOT);
     m_CodecSet.RegisterWith(m_Codecs);
     m_Files.SetSearchPath("Data", 1);
     g_ZKSingletons.pFilesManager = &m_Files;

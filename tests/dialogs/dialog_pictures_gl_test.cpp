@@ -76,7 +76,7 @@ bool IsWhite(const unsigned char* p) { return p[0] >= 240 && p[1] >= 240 && p[2]
 class DialogPicturesGL : public zktest::GLWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor dialog pictures test", kWidth, kHeight, DIALOG_DATA_ROOT));
+        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor dialog pictures test", kWidth, kHeight, BRINDOR_DATA_ROOT));
         ASSERT_NO_FATAL_FAILURE(UseBaseFont());
         m_pWorld = new VKTGameWorld;
         g_pGameWorld = m_pWorld;

@@ -4,10 +4,26 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <string>
+#include <thread>
 
 namespace {
 
 Display* DisplayOf(void* pConnection) { return static_cast<Display*>(pConnection); }
+
+// Without a window manager the server shows a mapped window at once; a
+// window manager is asked to map it and frames and shows it when it gets to it.
+const int kShowSeconds = 10;
+
+bool WaitUntilShown(Display* pDisplay, Window window) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kShowSeconds);
+    XWindowAttributes attributes;
+    while (XGetWindowAttributes(pDisplay, window, &attributes) && attributes.map_state != IsViewable) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return attributes.map_state == IsViewable;
+}
 
 }  // namespace
 
@@ -29,9 +45,9 @@ bool FocusThief::Open() {
     XStoreName(pDisplay, m_Window, "focus thief");
     XMapRaised(pDisplay, m_Window);
     XSync(pDisplay, False);
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(pDisplay, m_Window, &attributes) || attributes.map_state != IsViewable) {
-        m_Error = "the thief's window is not shown (a window manager holds it back?)";
+    if (!WaitUntilShown(pDisplay, m_Window)) {
+        m_Error = "the thief's window is not shown after " + std::to_string(kShowSeconds) +
+                  " s (a window manager holds it back?)";
         return false;
     }
     return true;

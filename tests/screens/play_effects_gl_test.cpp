@@ -68,7 +68,7 @@ class PlayEffectsGL : public zktest::GLWindowTest {
 protected:
     void SetUp() override {
         g_pParticleManager = &m_Particles;
-        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor play effects test", kWidth, kHeight, PLAY_DATA_ROOT));
+        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor play effects test", kWidth, kHeight, BRINDOR_DATA_ROOT));
         // Without a profiles file the load asks for a first player; the
         // logging front end takes that, the game's own the rest.
         m_pWorld = zktest::NewPlayWorld();

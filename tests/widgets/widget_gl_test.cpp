@@ -48,7 +48,7 @@ Probe At(const std::string& name, const std::string& skin, int x1, int y1, int x
 class WidgetsGL : public zktest::GLWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor widgets test", kWidth, kHeight, WIDGETS_DATA_ROOT));
+        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor widgets test", kWidth, kHeight, BRINDOR_DATA_ROOT));
         ASSERT_NO_FATAL_FAILURE(UseBaseFont());
         m_pWorld = new VKTGameWorld;
         g_pGameWorld = m_pWorld;

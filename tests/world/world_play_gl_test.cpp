@@ -57,7 +57,7 @@ class PlayGL : public zktest::GLWindowTest {
 protected:
     void SetUp() override {
         g_pParticleManager = &m_Particles;
-        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor play test", kWidth, kHeight, PLAY_DATA_ROOT));
+        ASSERT_NO_FATAL_FAILURE(OpenWindow("Brindor play test", kWidth, kHeight, BRINDOR_DATA_ROOT));
         // A long opening chain of a RELAX level can earn a trophy, whose pop-up
         // holds the board until it is clicked: the player has them all already.
         m_pWorld = zktest::NewPlayWorld();
