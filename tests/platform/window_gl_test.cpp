@@ -163,7 +163,8 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
     EXPECT_EQ(s_Scene.frames, closeAtFrame);
     EXPECT_EQ(s_Scene.clearedPixel, 0xFF00FF00u);   // R 0, G 255, B 0, A 255 in memory order
 
-    // The keys in the order pressed, the first read's mouse items after its key.
+    // The keys in the order pressed, then the mouse items pushed after them:
+    // they wait for the last key to be read.
     std::vector<ZKInputEvent> expected;
     for (const KeyRow& key : kKeys) expected.push_back({ZK_EVENT_KEY_DOWN, key.code, 0});
     const std::vector<ZKInputEvent> mouse = {
@@ -171,7 +172,7 @@ TEST(PlatformGL, ARealWindowRunsFramesFromShowAndEndsOnClose) {
         {ZK_EVENT_MOUSE_DOWN, 1, 0}, {ZK_EVENT_MOUSE_UP, 2, 0},         {ZK_EVENT_MOUSE_DOWN, 3, 0},
         {ZK_EVENT_MOUSE_DOWN, 0, 0},
     };
-    expected.insert(expected.begin() + 1, mouse.begin(), mouse.end());
+    expected.insert(expected.end(), mouse.begin(), mouse.end());
     ASSERT_EQ(s_Scene.events.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
